@@ -124,9 +124,9 @@ int main(int argc, char **argv)
     // 20,000 positions decoded and indexed by node.
     const QByteArray detailsBytes = detailsAnswer();
     clock.restart();
-    const CostLists::DetailsRead answer = *CostLists::details(detailsBytes);
+    const auto answer = *CostLists::details(detailsBytes);
     CostDetails details;
-    details.plans = *answer.plans;
+    details.plans = *answer.payload;
     details.fact = CostFact::fromJson(answer.answer.value(u"fact").toObject());
     const auto held = CostHeldDetails::index(std::move(details));
     report("20,000 positions in 400 nodes decoded and indexed", msOf(clock), 80);

@@ -100,7 +100,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     // As MemoApi::list reads them: records straight from the answer's bytes.
-    const QList<HrMemo> list = readListAnswer<HrMemo>(body, "memos"_L1)->records.value();
+    const QList<HrMemo> list = readListAnswer<HrMemo>(body, "memos"_L1)->payload.value();
     const double decoded = ms(timer);
     model->setMemos(list, MemoRights{u"hr@quilmo.local"_qs, true, true});
     const double modelled = ms(timer) - decoded;

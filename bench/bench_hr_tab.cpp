@@ -74,7 +74,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    const auto month = readHrTabMonth(bytes)->month; // as the time sheet reads its answer
+    const auto month = readHrTabMonth(bytes)->payload; // as the time sheet reads its answer
     bool ok = benchFigure("month read (decode + records)", ms(timer), "ms", 30);
 
     HrTabDayView view;

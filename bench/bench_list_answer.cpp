@@ -55,7 +55,7 @@ qsizetype readWhole(const QByteArray &bytes)
 
 qsizetype readStraight(const QByteArray &bytes)
 {
-    return readListAnswer<ProdItem>(bytes, QLatin1StringView("items")).value().records.value().size();
+    return readListAnswer<ProdItem>(bytes, QLatin1StringView("items")).value().payload.value().size();
 }
 
 // Runs one reading in a child; prints its time and peak growth per element.

@@ -54,7 +54,7 @@ QJsonObject node(qint64 id, qint64 projectId, int n)
 // As the production reads do it: records straight from the answer's bytes.
 template <typename Record> QList<Record> decode(const QByteArray &bytes)
 {
-    return readListAnswer<Record>(bytes, "items"_L1)->records.value();
+    return readListAnswer<Record>(bytes, "items"_L1)->payload.value();
 }
 
 } // namespace

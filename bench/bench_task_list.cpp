@@ -80,7 +80,7 @@ int main(int argc, char **argv)
     timer.start();
     // As the task lists read their answer: straight from the bytes.
     const QList<DeskTask> tasks =
-        readListAnswer<DeskTask>(body, "tasks"_L1)->records.value_or(QList<DeskTask>{});
+        readListAnswer<DeskTask>(body, "tasks"_L1)->payload.value_or(QList<DeskTask>{});
     const qint64 decoded = timer.elapsed();
     DeskTaskListModel model;
     model.setTasks(tasks);

@@ -110,15 +110,14 @@ QCoro::Task<Api::Result<StorageSummary>> storageSummary(QString email)
     const QString path = Api::withQuery(u"/storage/summary"_s, query);
     const Api::Reply reply = co_await Api::get(path, kSummaryTimeout);
     // A missing right must not read as an outage, nor an outage as a missing right.
-    if (reply.completed && reply.status == 403)
-        co_return Api::fail(Api::refusal({}, reply.status));
-    if (reply.completed && reply.status != 200)
-        co_return Api::fail(Api::unreadable(reply));
-    co_return Api::readObject(reply).and_then([&](const QJsonObject &answer) -> Api::Result<StorageSummary> {
-        if (auto summary = StorageSummary::fromJson(answer))
-            return std::move(*summary);
-        return Api::fail(Api::unreadable(reply));
-    });
+    static const Api::ReadRule rule{.statusFirst = Api::StatusFirst::Unreadable,
+                                    .forbiddenIsNoPermission = true};
+    co_return Api::readObject(reply, rule)
+        .and_then([&](const QJsonObject &answer) -> Api::Result<StorageSummary> {
+            if (auto summary = StorageSummary::fromJson(answer))
+                return std::move(*summary);
+            return Api::fail(Api::malformed(reply, rule));
+        });
 }
 
 QCoro::Task<Api::Result<StorageCleanup>> storageCleanup(QString email)

@@ -134,8 +134,7 @@ QCoro::Task<Api::Result<QString>> uploadApk(QString email, QString filePath, QSt
 QCoro::Task<Api::Result<AndroidRelease>> androidVersion()
 {
     const Api::Reply reply = co_await Api::get(u"/version-android"_s, std::chrono::seconds(20));
-    co_return Api::readObject(reply, {.absentOkAccepts = true, .needs200 = true})
-        .map(AndroidRelease::fromJson);
+    co_return Api::readObject(reply, Api::kStatus200).map(AndroidRelease::fromJson);
 }
 
 } // namespace ApiClient

@@ -16,12 +16,6 @@ namespace {
 
 constexpr auto kTimeout = std::chrono::seconds(25);
 
-// An action, and the breakdown opened from a salary line, tell a failed exchange as the general failure.
-QString actionFailure(const Api::Reply &)
-{
-    return errorText({});
-}
-
 // Opening a sheet posts nothing: a failed exchange is told as the opening's, with the failure's own words.
 QString openFailure(const Api::Reply &reply)
 {
@@ -32,18 +26,18 @@ QString openFailure(const Api::Reply &reply)
 // refusals and failed exchanges its own way.
 Api::ReadRule deskRule(QString (*words)(const QString &), Api::FailureWording failure)
 {
-    return {.missingCode = u"error"_s, .refusal = Api::wordedWith(words), .failure = failure};
+    return {.missingCode = u"error"_s, .refusal = Api::wordedWith(words), .failure = std::move(failure)};
 }
 
-const Api::ReadRule kLoad = deskRule(loadErrorText, Api::failureText);
+// An accepted load whose lists do not read says the load's general failure.
+const Api::ReadRule kLoad = [] {
+    Api::ReadRule load = deskRule(loadErrorText, Api::failureText);
+    load.malformed = loadErrorText({});
+    return load;
+}();
 const Api::ReadRule kOpen = deskRule(openErrorText, openFailure);
-const Api::ReadRule kAction = deskRule(errorText, actionFailure);
-
-// An accepted load whose lists do not read.
-Api::Failure unreadableLoad(const Api::Reply &reply)
-{
-    return Api::unreadableAs(loadErrorText({}), reply.status);
-}
+// An action, and the breakdown opened from a salary line, tell a failed exchange as the general failure.
+const Api::ReadRule kAction = deskRule(errorText, Api::saying(errorText({})));
 
 QString id(qint64 value)
 {
@@ -57,10 +51,10 @@ QCoro::Task<Api::Reply> getAsActor(QString path, QString actor)
 }
 
 // A payment refused for want of money says how much the desk holds.
-Api::Failure withBalance(Api::Failure failure, const Api::Reply &reply)
+Api::Failure withBalance(Api::Failure failure)
 {
     if (failure.code == u"no_money") {
-        const double balance = CashText::asD(reply.object().value_or(QJsonObject{}).value(u"balance"));
+        const double balance = CashText::asD(failure.answer.value(u"balance"));
         failure.words += u"  В кассе сейчас "_s + moneyFull(balance) + u" ₽."_s;
     }
     return failure;
@@ -106,7 +100,7 @@ QCoro::Task<Api::Result<CashSheetRead>> sheet(QString actor, qint64 sheetId)
             auto payouts = readRecords<CashOp>(answer.value(u"rows"));
             const QJsonValue names = answer.value(u"names");
             if (!payouts || !(names.isUndefined() || names.isNull() || names.isObject()))
-                return Api::fail(unreadableLoad(reply));
+                return Api::fail(Api::malformed(reply, kLoad));
             const QJsonObject head = answer.value(u"sheet").toObject();
             return CashSheetRead{!head.isEmpty(),
                                  CashText::monthName(head.value(u"month")) + u' ' +
@@ -144,7 +138,7 @@ QCoro::Task<Api::Result<CashAdded>> add(QString actor, QString amount, qint64 em
         .map([](const QJsonObject &answer) {
             return CashAdded{Api::asInt(answer.value(u"id")), Api::asFlag(answer.value(u"signFailed"))};
         })
-        .map_error([&reply](Api::Failure failure) { return withBalance(std::move(failure), reply); });
+        .map_error(withBalance);
 }
 
 QCoro::Task<Api::Result<CashSalaryRead>> salary(QString actor, qint64 sheetId)
@@ -154,7 +148,7 @@ QCoro::Task<Api::Result<CashSalaryRead>> salary(QString actor, qint64 sheetId)
         .and_then([&reply](const QJsonObject &answer) -> Api::Result<CashSalaryRead> {
             auto rows = readRecords<CashSalaryRow>(answer.value(u"rows"));
             if (!rows)
-                return Api::fail(unreadableLoad(reply));
+                return Api::fail(Api::malformed(reply, kLoad));
             return CashSalaryRead{CashSheet::fromJson(answer.value(u"sheet").toObject()), std::move(*rows),
                                   Api::asFlag(answer.value(u"allClosed"))};
         });
@@ -198,7 +192,7 @@ QCoro::Task<Api::Result<CashSalaryReturned>> salaryReject(QString actor, int yea
     const bool asked = !answer && !wipePaid && answer.error().code == u"confirm_wipe";
     if (!answer && !asked)
         co_return Api::fail(answer.error());
-    co_return returnedFrom(asked ? reply.object().value_or(QJsonObject{}) : *answer, asked);
+    co_return returnedFrom(asked ? answer.error().answer : *answer, asked);
 }
 
 QString signUrl(const QString &actor, qint64 opId)

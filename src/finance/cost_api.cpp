@@ -9,9 +9,6 @@ using namespace std::chrono_literals;
 namespace ApiClient {
 namespace {
 
-// A project's details want status 200 and `ok` true.
-const Api::ReadRule kDetailsRule{.needs200 = true};
-
 // The project's fact: missing or null is no fact yet; anything but a fact that reads is nothing.
 std::optional<CostFact> factIn(const QJsonObject &answer)
 {
@@ -37,16 +34,15 @@ QCoro::Task<Api::Result<QList<CostProject>>> costProjects()
 QCoro::Task<Api::Result<CostDetails>> costProjectDetails(qint64 projectId)
 {
     const Api::Reply reply = co_await Api::get(u"/cost/project/"_s + QString::number(projectId), 60s);
-    // A project's positions run to tens of thousands: the answer is read once, straight from its bytes.
-    auto details = reply.completed ? CostLists::details(reply.body) : std::nullopt;
-    if (!details)
-        co_return Api::fail(Api::unreadable(reply, kDetailsRule));
-    if (auto verdict = Api::accepted(details->answer, reply, kDetailsRule); !verdict)
-        co_return Api::fail(std::move(verdict.error()));
-    const std::optional<CostFact> fact = factIn(details->answer);
-    if (!details->plans || !fact)
-        co_return Api::fail(Api::unreadable(reply, kDetailsRule));
-    co_return CostDetails{std::move(*details->plans), *fact};
+    // A project's positions run to tens of thousands: the answer is read once, straight from its bytes. The
+    // details want status 200 and `ok` true.
+    const auto &rule = Api::kOkStatus200;
+    co_return readLong(reply, rule, CostLists::details)
+        .and_then([&](LongAnswer<QList<CostPlan>> details) -> Api::Result<CostDetails> {
+            if (const std::optional<CostFact> fact = factIn(details.answer))
+                return CostDetails{std::move(details.payload), *fact};
+            return Api::fail(Api::malformed(reply, rule));
+        });
 }
 
 QCoro::Task<Api::Result<>> costSetMass(qint64 itemId, QString actorEmail, double kg)

@@ -13,7 +13,7 @@
 namespace ApiClient {
 
 // The costing's lists (projects, prices and their history) want status 200 and may come without `ok`.
-inline const Api::ReadRule kCostListRule{.absentOkAccepts = true, .needs200 = true};
+inline const Api::ReadRule &kCostListRule = Api::kStatus200;
 
 // GET /cost/projects (120 s).
 QCoro::Task<Api::Result<QList<CostProject>>> costProjects();

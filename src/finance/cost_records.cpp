@@ -225,7 +225,7 @@ std::optional<QList<CostPlan>> plans(const QJsonValue &value)
     return checkedList<CostPlan>(value);
 }
 
-std::optional<DetailsRead> details(const QByteArray &utf8)
+std::optional<CutAnswer<QList<CostPlan>>> details(const QByteArray &utf8)
 {
     const ListAnswerSplit split(utf8, "plans"_L1);
     if (split.isSplit()) {
@@ -239,13 +239,13 @@ std::optional<DetailsRead> details(const QByteArray &utf8)
         std::optional<QJsonObject> rest =
             plans.size() == split.elements().size() ? split.rest() : std::nullopt;
         if (rest)
-            return DetailsRead{std::move(*rest), std::move(plans)};
+            return CutAnswer<QList<CostPlan>>{std::move(*rest), std::move(plans)};
     }
     std::optional<QJsonObject> answer = Api::parseObject(utf8);
     if (!answer)
         return std::nullopt;
     std::optional<QList<CostPlan>> plans = CostLists::plans(answer->value(u"plans"));
-    return DetailsRead{std::move(*answer), std::move(plans)};
+    return CutAnswer<QList<CostPlan>>{std::move(*answer), std::move(plans)};
 }
 
 } // namespace CostLists

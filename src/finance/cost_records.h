@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/list_answer.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -144,13 +146,8 @@ namespace CostLists {
 std::optional<QList<CostProject>> projects(const QJsonValue &value);
 std::optional<QList<CostPlan>> plans(const QJsonValue &value);
 
-// A project's details answer: the answer object, and its plans as `plans` reads them from "plans".
-struct DetailsRead
-{
-    QJsonObject answer; // the plans' long lists may be left out of it
-    std::optional<QList<CostPlan>> plans;
-};
-// The answer read from its bytes, the positions of each plan straight from them (a project runs to tens of
-// thousands); nullopt when the bytes are not a JSON object.
-std::optional<DetailsRead> details(const QByteArray &utf8);
+// A project's details answer read from its bytes, the positions of each plan straight from them (a project
+// runs to tens of thousands): the answer object (the plans' long lists may be left out of it) and its plans
+// as `plans` reads them from "plans"; nullopt when the bytes are not a JSON object.
+std::optional<CutAnswer<QList<CostPlan>>> details(const QByteArray &utf8);
 } // namespace CostLists

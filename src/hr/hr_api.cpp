@@ -77,7 +77,7 @@ QString errorText(const QString &code)
 
 Api::ReadRule ruleWordedBy(Wording words, Api::FailureWording failure)
 {
-    return {.refusal = Api::wordedWith(words), .failure = failure};
+    return {.refusal = Api::wordedWith(words), .failure = std::move(failure)};
 }
 
 const Api::ReadRule &rule()

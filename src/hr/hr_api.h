@@ -21,7 +21,7 @@ QString errorText(const QString &code);
 // A part's table of refusal sentences.
 using Wording = QString (*)(const QString &code);
 // The HR reading with refusals worded by `words` and failed exchanges by `failure`.
-Api::ReadRule ruleWordedBy(Wording words, Api::FailureWording failure = nullptr);
+Api::ReadRule ruleWordedBy(Wording words, Api::FailureWording failure = {});
 // The staff table's reading.
 const Api::ReadRule &rule();
 

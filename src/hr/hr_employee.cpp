@@ -64,7 +64,7 @@ QCoro::Task<Api::Result<HrAdded>> add(QString actorEmail, Api::JsonBody fields, 
     const Api::Reply reply = co_await Api::post(u"/hr/employee/add"_s, fields, kTimeout);
     const Api::Result<QJsonObject> answer = Api::readObject(reply, rule());
     if (!force && !answer && answer.error().code == u"duplicate_fio") {
-        const QJsonObject refusal = *reply.object();
+        const QJsonObject &refusal = answer.error().answer;
         co_return HrAdded{0, HrEmployee::fromJson(refusal.value(u"existing").toObject())};
     }
     co_return answer.map([](const QJsonObject &added) {

@@ -16,7 +16,7 @@ Api::Result<HrTabStep> stepOf(const Api::Reply &reply)
 {
     const Api::Result<QJsonObject> answer = Api::readObject(reply, rule());
     if (!answer && answer.error().code == u"plan_missing")
-        return HrTabStep{{}, 0, Api::asTexts(reply.object()->value(u"missing"))};
+        return HrTabStep{{}, 0, Api::asTexts(answer.error().answer.value(u"missing"))};
     return answer.map([](const QJsonObject &step) {
         return HrTabStep{Api::asText(step.value(u"status")), Api::asInt(step.value(u"filled")), std::nullopt};
     });
@@ -59,14 +59,9 @@ QCoro::Task<Api::Result<HrTabMonth>> month(QString actorEmail, QString dept, int
     const QString path = u"/hr/tab/month"_s;
     const Api::Reply reply = co_await Api::get(Api::withQuery(path, query), HrApi::kTimeout);
     // A month of a big department is thousands of cells: read straight from the answer's bytes.
-    auto read = reply.completed ? readHrTabMonth(reply.body) : std::nullopt;
-    if (!read)
-        co_return Api::fail(Api::unreadable(reply, rule()));
-    if (auto verdict = Api::accepted(read->answer, reply, rule()); !verdict)
-        co_return Api::fail(std::move(verdict.error()));
-    if (!read->month)
-        co_return Api::fail(Api::unreadable(reply, rule()));
-    co_return std::move(*read->month);
+    co_return readLong(reply, rule(), readHrTabMonth).map([](LongAnswer<HrTabMonth> read) {
+        return std::move(read.payload);
+    });
 }
 
 QCoro::Task<Api::Result<HrTabPlace>> byId(QString actorEmail, qint64 id)
@@ -189,10 +184,10 @@ QCoro::Task<Api::Result<HrTabPending>> pending(QString actorEmail)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}};
     const Api::Reply reply = co_await Api::get(Api::withQuery(u"/hr/tab/pending"_s, query), HrApi::kTimeout);
-    if (reply.completed && reply.status == 403)
-        co_return Api::fail(Api::refusal(QJsonObject{{u"error"_s, u"no_permission"_s}}, 403, rule()));
-    co_return Api::readObject(reply, rule()).and_then([&](const QJsonObject &answer) {
-        return recordsIn<HrTabPendingRow>(answer, u"sheets", reply, rule())
+    Api::ReadRule pendingRule = rule();
+    pendingRule.forbiddenIsNoPermission = true;
+    co_return Api::readObject(reply, pendingRule).and_then([&](const QJsonObject &answer) {
+        return recordsIn<HrTabPendingRow>(answer, u"sheets", reply, pendingRule)
             .map([&](QList<HrTabPendingRow> rows) {
                 return HrTabPending{std::move(rows), Api::asFlag(answer.value(u"viewOnly"))};
             });

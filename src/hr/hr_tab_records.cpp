@@ -353,7 +353,7 @@ std::optional<HrTabMonth> HrTabMonth::fromAnswer(const QJsonObject &answer)
                    readRecords<HrTabPlanDay>(answer.value(u"plan")), skudByEmp(answer.value(u"skud")));
 }
 
-std::optional<HrTabMonthRead> readHrTabMonth(const QByteArray &utf8)
+std::optional<CutAnswer<HrTabMonth>> readHrTabMonth(const QByteArray &utf8)
 {
     const ListAnswerSplit split(utf8, {"days"_L1, "plan"_L1}, {"skud"_L1});
     if (split.isSplit()) {
@@ -362,12 +362,12 @@ std::optional<HrTabMonthRead> readHrTabMonth(const QByteArray &utf8)
         auto skud = skudFromBytes(split.object(0));
         std::optional<QJsonObject> rest = days && plan && skud ? split.rest() : std::nullopt;
         if (rest)
-            return HrTabMonthRead{*rest, monthOf(*rest, days, plan, std::move(skud))};
+            return CutAnswer<HrTabMonth>{*rest, monthOf(*rest, days, plan, std::move(skud))};
     }
     std::optional<QJsonObject> whole = Api::parseObject(utf8);
     if (!whole)
         return std::nullopt;
-    return HrTabMonthRead{*whole, HrTabMonth::fromAnswer(*whole)};
+    return CutAnswer<HrTabMonth>{*whole, HrTabMonth::fromAnswer(*whole)};
 }
 
 bool HrTabMonth::byPlan(const HrEmployee &employee) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/records/list_answer.h"
 #include "hr/hr_employee.h"
 
 #include <QHash>
@@ -143,18 +144,13 @@ struct HrTabMonth
     QList<HrEmployee> missingPlan() const;
 };
 
-// The plan-day list of an answer filed by employee and date (a later day replaces an earlier one); missing or
-// null gives an empty plan, a value of another kind nothing.
 // The answer object and its month as HrTabMonth::fromAnswer gives them, read straight from the answer's
 // bytes: the day and plan lists (a cell per person and day) without a document tree. nullopt when the bytes
 // are not one JSON object.
-struct HrTabMonthRead
-{
-    QJsonObject answer;
-    std::optional<HrTabMonth> month;
-};
-std::optional<HrTabMonthRead> readHrTabMonth(const QByteArray &utf8);
+std::optional<CutAnswer<HrTabMonth>> readHrTabMonth(const QByteArray &utf8);
 
+// The plan-day list of an answer filed by employee and date (a later day replaces an earlier one); missing or
+// null gives an empty plan, a value of another kind nothing.
 std::optional<HrTabPlan> planByEmp(const QJsonValue &list);
 HrTabPlan planByEmp(const QList<HrTabPlanDay> &days);
 

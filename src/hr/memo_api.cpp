@@ -85,15 +85,10 @@ QString HrMemo::nameOf(const QString &email) const
 namespace MemoApi {
 namespace {
 
-// The memo screens word a failed exchange as any failure: the table's general sentence.
-QString failureWords(const Api::Reply &)
-{
-    return errorText({});
-}
-
 const Api::ReadRule &rule()
 {
-    static const Api::ReadRule memo = HrApi::ruleWordedBy(errorText, failureWords);
+    // The memo screens word a failed exchange as any failure: the table's general sentence.
+    static const Api::ReadRule memo = HrApi::ruleWordedBy(errorText, Api::saying(errorText({})));
     return memo;
 }
 
@@ -120,19 +115,13 @@ QCoro::Task<Api::Result<HrMemoList>> list(QString actor)
     const Api::QueryItems query{{u"actor"_s, actor}};
     const QString path = u"/hr/memo/list"_s;
     const Api::Reply reply = co_await Api::get(Api::withQuery(path, query), HrApi::kTimeout);
-    // The memos are read straight from the answer's bytes; an answer that is no object is a failure as for
-    // every other read.
-    auto read = reply.completed ? readListAnswer<HrMemo>(reply.body, "memos"_L1) : std::nullopt;
-    if (!read)
-        co_return Api::fail(Api::unreadable(reply, rule()));
-    const QJsonObject &answer = read->answer;
-    if (auto verdict = Api::accepted(answer, reply, rule()); !verdict)
-        co_return Api::fail(std::move(verdict.error()));
-    // A list of another shape fails whole rather than showing a part of the memos.
-    if (!read->records)
-        co_return Api::fail(Api::unreadable(reply, rule()));
-    co_return HrMemoList{std::move(*read->records), Api::asFlag(answer.value(u"canCreate")),
-                         Api::asFlag(answer.value(u"canSign")), Api::asFlag(answer.value(u"canDelete"))};
+    // The memos are read straight from the answer's bytes; a list of another shape fails whole rather than
+    // showing a part of the memos.
+    co_return readLongList<HrMemo>(reply, "memos"_L1, rule()).map([](LongAnswer<QList<HrMemo>> read) {
+        const QJsonObject &answer = read.answer;
+        return HrMemoList{std::move(read.payload), Api::asFlag(answer.value(u"canCreate")),
+                          Api::asFlag(answer.value(u"canSign")), Api::asFlag(answer.value(u"canDelete"))};
+    });
 }
 
 QCoro::Task<Api::Result<qint64>> create(QString actor, HrMemoDraft draft)

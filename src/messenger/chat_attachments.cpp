@@ -1,5 +1,6 @@
 #include "messenger/chat_attachments.h"
 
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/platform/file_dialogs.h"
 #include "core/ui/label_style.h"
@@ -96,12 +97,11 @@ QCoro::Task<> downloadFileWithDialog(QWidget *context, QString ext, QString name
     const Api::Reply reply = co_await Api::getUrl(target, kDownloadTimeout);
     if (!screen)
         co_return;
-    if (!reply.completed) {
-        QToast::err(screen, u"Ошибка скачивания"_s);
-        co_return;
-    }
-    if (reply.status != 200) {
-        QToast::err(screen, u"Не удалось скачать файл"_s);
+    // A status the server gave says the file did not come; no answer, that the download broke.
+    static const Api::ReadRule rule{.refusal = Api::wordedBy({}, u"Не удалось скачать файл"_s),
+                                    .failure = Api::saying(u"Ошибка скачивания"_s)};
+    if (const Api::Result<> received = Api::readStatus(reply, rule); !received) {
+        QToast::err(screen, received.error().words);
         co_return;
     }
     QString extension = normExt(ext);

@@ -288,15 +288,15 @@ QCoro::Task<> FileViewerDialog::prepare()
     const Api::Reply reply = co_await Api::download(target, &sink, kStartTimeout, progress, stopped);
     if (!self || d->closed)
         co_return;
-    if (!reply.completed) {
-        if (reply.timedOut)
-            fail(kTimedOut);
-        else
-            fail(QString::fromUtf8(Api::kNoConnection));
-        co_return;
-    }
-    if (reply.status != 200) {
-        fail(fileviewer::httpErrorText(reply.status));
+    // A status is worded by what it says of the file; no answer as a time-out or no connection.
+    static const Api::ReadRule rule{
+        .refusal = [](const QString &, int status) { return fileviewer::httpErrorText(status); },
+        .failure =
+            [](const Api::Reply &lost) {
+                return lost.timedOut ? kTimedOut : QString::fromUtf8(Api::kNoConnection);
+            }};
+    if (const Api::Result<> received = Api::readStatus(reply, rule); !received) {
+        fail(received.error().words);
         co_return;
     }
     QByteArray bytes = sink.data();

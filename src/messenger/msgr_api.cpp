@@ -13,9 +13,9 @@ namespace {
 constexpr auto kTimeout = std::chrono::seconds(20);
 constexpr auto kFileTimeout = std::chrono::seconds(180);
 
-constexpr char kChatUnread[] = "Не удалось загрузить переписку";
-constexpr char kNotSent[] = "Сообщение не отправлено";
-constexpr char kNotDeleted[] = "Не удалось удалить сообщение";
+const QString kChatUnread = u"Не удалось загрузить переписку"_s;
+const QString kNotSent = u"Сообщение не отправлено"_s;
+const QString kNotDeleted = u"Не удалось удалить сообщение"_s;
 
 } // namespace
 
@@ -47,9 +47,10 @@ QCoro::Task<Api::Result<ChatContent>> ApiClient::fetchChatContent(qint64 chatId,
     const QString path = u"/chats/%1/messages?email="_s.arg(chatId) + Api::uriComponent(email);
     const Api::Reply reply = co_await Api::get(path, kTimeout);
     // The conversation carries no "ok" of its own: only an explicit refusal, or another status, refuses.
-    Api::ReadRule rule = Api::oneSentenceRule<kChatUnread>();
-    rule.absentOkAccepts = true;
-    rule.needs200 = true;
+    static const Api::ReadRule rule{.absentOkAccepts = true,
+                                    .needs200 = true,
+                                    .refusal = Api::wordedBy({}, kChatUnread),
+                                    .failure = Api::saying(kChatUnread)};
     co_return Api::readObject(reply, rule)
         .and_then([&](const QJsonObject &answer) -> Api::Result<ChatContent> {
             auto members = recordsIn<ChatMember>(answer, u"members", reply, rule);
@@ -70,7 +71,7 @@ QCoro::Task<Api::Result<>> ApiClient::sendMsgrMessage(qint64 chatId, QString act
     Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"text"_s, text}};
     body.addIf(replyTo > 0, u"replyTo"_s, replyTo);
     const QString path = u"/chats/%1/send"_s.arg(chatId);
-    co_return co_await Api::postAction(path, body, kTimeout, Api::oneSentenceRule<kNotSent>());
+    co_return co_await Api::postAction(path, body, kTimeout, Api::sentenceRule(kNotSent));
 }
 
 QCoro::Task<Api::Result<>> ApiClient::sendMsgrFile(qint64 chatId, QString actorEmail, QString fileName,
@@ -110,7 +111,7 @@ QCoro::Task<Api::Result<>> ApiClient::deleteMessengerMessage(qint64 messageId, Q
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     const QString path = u"/chats/message/%1/delete"_s.arg(messageId);
-    co_return co_await Api::postAction(path, body, kTimeout, Api::oneSentenceRule<kNotDeleted>());
+    co_return co_await Api::postAction(path, body, kTimeout, Api::sentenceRule(kNotDeleted));
 }
 
 QString ApiClient::msgrFileUrl(qint64 chatId, qint64 fileId)

@@ -1,6 +1,7 @@
 #include "messenger/voice_message_player.h"
 #include "core/ui/label_style.h"
 
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/platform/audio_player_platform.h"
 #include "core/platform/private_temp_folder.h"
@@ -161,7 +162,7 @@ void VoiceMessagePlayer::ensurePlayer()
     m_audio->reports.failed = [this] { failed(); };
 }
 
-void VoiceMessagePlayer::failed()
+void VoiceMessagePlayer::failed(const QString &reason)
 {
     // A copy that cannot be played (an error page saved as the file) is fetched again next time.
     voiceCache().remove(cacheKey);
@@ -170,7 +171,8 @@ void VoiceMessagePlayer::failed()
     m_started = false;
     m_positionMs = 0;
     refresh();
-    QToast::err(this, u"Не удалось воспроизвести голосовое"_s);
+    const QString failure = u"Не удалось воспроизвести голосовое"_s;
+    QToast::err(this, reason.isEmpty() ? failure : failure + u". "_s + reason);
 }
 
 void VoiceMessagePlayer::stopFromOther()
@@ -205,11 +207,11 @@ QCoro::Task<> VoiceMessagePlayer::toggle()
     m_loading = true;
     refresh();
     QPointer self(this);
-    const QString path = co_await localFile();
+    const Api::Result<QString> path = co_await localFile();
     if (!self)
         co_return;
-    if (path.isEmpty()) {
-        failed();
+    if (!path) {
+        failed(path.error().words);
         co_return;
     }
     m_loading = false;
@@ -221,29 +223,37 @@ QCoro::Task<> VoiceMessagePlayer::toggle()
     m_started = true;
     m_playing = true;
     m_audio->setSpeed(sharedRate);
-    m_audio->play(path);
+    m_audio->play(*path);
     refresh();
 }
 
-QCoro::Task<QString> VoiceMessagePlayer::localFile()
+QCoro::Task<Api::Result<QString>> VoiceMessagePlayer::localFile()
 {
     const QString cached = voiceCache().value(cacheKey);
     if (!cached.isEmpty() && QFileInfo(cached).isFile())
         co_return cached;
+    // No copy can be kept on this machine: nothing is asked of the server.
+    const Api::Failure notKept{.words = u"Не удалось сохранить файл на этом компьютере."_s};
     // The private folder rather than the shared temporary one: the name is predictable.
     const QString folder = privateTempFolder();
     if (folder.isEmpty())
-        co_return QString();
+        co_return Api::fail(notKept);
     const QString path = folder + u"/quilmo_voice_"_s + cacheKey + u".m4a"_s;
     // Written aside and put in place whole, so a broken download never leaves a half file under the name.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        co_return QString();
+        co_return Api::fail(notKept);
     const QUrl target(url);
     const Api::Timeout timeout = kDownloadTimeout;
     const Api::Reply reply = co_await Api::download(target, &file, timeout);
-    if (!reply.completed || reply.status != 200 || file.size() == 0 || !file.commit())
-        co_return QString();
+    // A status is told by its code; an empty file as an answer that does not read.
+    static const Api::ReadRule rule{.refusal = Api::wordedBy({}, u"Сервер не отдал файл (код %1)."_s)};
+    if (const Api::Result<> received = Api::readStatus(reply, rule); !received)
+        co_return Api::fail(received.error());
+    if (file.size() == 0)
+        co_return Api::fail(Api::unreadable(reply, rule));
+    if (!file.commit())
+        co_return Api::fail(notKept);
     voiceCache().insert(cacheKey, path);
     co_return path;
 }

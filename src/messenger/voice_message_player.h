@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/result.h"
+
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QString>
@@ -52,8 +54,10 @@ private:
     qint64 total() const;
     void ensurePlayer();
     void stopFromOther();
-    QCoro::Task<QString> localFile();
-    void failed();
+    // The voice file on this machine: the cached copy, or one downloaded now; the failure as read or kept.
+    QCoro::Task<Api::Result<QString>> localFile();
+    // Back to the idle look, with the toast of a note that cannot be played and the reason when one is known.
+    void failed(const QString &reason = {});
     void refresh();
 
     std::unique_ptr<AudioPlayerPlatform> m_audio;

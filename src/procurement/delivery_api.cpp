@@ -33,7 +33,7 @@ namespace ApiClient {
 QCoro::Task<Api::Result<QList<DeskTask>>> fetchDeliveryTasks()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/deliveries"_s, kDeliveriesTimeout);
-    co_return readList<DeskTask>(reply, u"tasks", {.needs200 = true});
+    co_return readList<DeskTask>(reply, u"tasks", Api::kOkStatus200);
 }
 
 QCoro::Task<Api::Result<>> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail)
@@ -41,9 +41,7 @@ QCoro::Task<Api::Result<>> setDeliveryPercent(qint64 taskId, int percent, QStrin
     Api::JsonBody body{{u"taskId"_s, taskId}, {u"percent"_s, percent}, {u"actorEmail"_s, actorEmail}};
     const Api::Reply reply = co_await Api::post(u"/supply/set-delivery"_s, std::move(body), kMarkTimeout);
     // Only a 200 answer tells the outcome: any other status is no answer of this action, not its refusal.
-    if (reply.completed && reply.status != 200)
-        co_return Api::fail(Api::unreadable(reply));
-    co_return Api::readAction(reply);
+    co_return Api::readAction(reply, {.statusFirst = Api::StatusFirst::Unreadable});
 }
 
 QCoro::Task<Api::Result<QList<WriteOff>>> writeoffs(qint64 taskId)
@@ -72,7 +70,7 @@ QCoro::Task<Api::Result<WriteoffAdded>> addWriteoff(qint64 taskId, QString summa
     auto answer = Api::readObject(reply, kWriteoffRule);
     if (!answer) {
         if (answer.error().code == u"over_schet")
-            co_return WriteoffAdded{.over = OverSchet::fromJson(*reply.object())};
+            co_return WriteoffAdded{.over = OverSchet::fromJson(answer.error().answer)};
         co_return Api::fail(answer.error());
     }
     // The record is written whatever the list looks like: reporting a failure here would invite a second,

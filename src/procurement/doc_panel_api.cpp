@@ -23,7 +23,7 @@ QCoro::Task<Api::Result<QList<TaskFileInfo>>> fileList(QString path)
     const Api::Reply reply = co_await Api::get(path, 30s);
     if (reply.completed && reply.status == 404)
         co_return QList<TaskFileInfo>{};
-    co_return readList<TaskFileInfo>(reply, u"files", {.absentOkAccepts = true, .needs200 = true});
+    co_return readList<TaskFileInfo>(reply, u"files", Api::kStatus200);
 }
 
 } // namespace

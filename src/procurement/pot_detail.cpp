@@ -22,17 +22,19 @@ QString statementRefusal(const QString &code, int status)
     return u"Сервер: "_s + (code.isEmpty() ? u"неизвестная ошибка"_s : code);
 }
 
-const Api::ReadRule kStatementRule{.refusal = statementRefusal, .failure = Api::noAnswerText};
+// Any status but 200 is refused by that status whatever the body says; a statement whose rows cannot be
+// read is no statement (shown, it would hide top-ups or works) and is told as an unnamed server error.
+const Api::ReadRule kStatementRule{.statusFirst = Api::StatusFirst::Refusal,
+                                   .refusal = statementRefusal,
+                                   .failure = Api::noAnswerText,
+                                   .malformed = statementRefusal({}, 200)};
 
 Api::Result<PotDetail> statementOf(const Api::Reply &reply)
 {
-    if (reply.completed && reply.status != 200)
-        return Api::fail(Api::refusal({}, reply.status, kStatementRule));
     return Api::readObject(reply, kStatementRule).and_then([&reply](const QJsonObject &answer) {
-        // A statement whose rows cannot be read is no statement: shown, it would hide top-ups or works.
         if (auto detail = PotDetail::fromJson(answer))
             return Api::Result<PotDetail>(std::move(*detail));
-        return Api::Result<PotDetail>(Api::fail(Api::unreadableAs(statementRefusal({}, 200), reply.status)));
+        return Api::Result<PotDetail>(Api::fail(Api::malformed(reply, kStatementRule)));
     });
 }
 

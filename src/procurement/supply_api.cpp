@@ -22,12 +22,16 @@ enum class CountRule {
     StrictOrRows // the key as a JSON integer when present (anything else fails the load), else the row count
 };
 
-// A grid's list: any status but 200 and any refusal say the list's own sentence; an answer that does not
-// read says the transport's words. `ok` need not be there, but one that is there and not true refuses: read
-// as no rows, a refusal would show an empty column.
+// A grid's list: any status but 200 (whatever its body) and any refusal say the list's own sentence, and so
+// do rows that do not read; an answer that does not read says the transport's words. `ok` need not be there,
+// but one that is there and not true refuses: read as no rows, a refusal would show an empty column.
 Api::ReadRule gridRule(const QString &statusText)
 {
-    return {.absentOkAccepts = true, .refusal = Api::wordedBy({}, statusText), .failure = Api::transportText};
+    return {.absentOkAccepts = true,
+            .statusFirst = Api::StatusFirst::Refusal,
+            .refusal = Api::wordedBy({}, statusText),
+            .failure = Api::transportText,
+            .malformed = statusText};
 }
 
 // The report's lists and the arrived tasks must say ok; a refusal shows its code as it came.
@@ -35,6 +39,17 @@ const Api::ReadRule kCodeRule{.missingCode = kRefused,
                               .emptyCodeIsMissing = true,
                               .refusal = [](const QString &code, int) { return code; },
                               .failure = Api::transportText};
+
+// A report's list by kCodeRule, whose status but 200 (whatever its body) and rows that do not read say the
+// list's own sentence: a refusal of the body always names a code.
+Api::ReadRule reportRule(const QString &statusText)
+{
+    Api::ReadRule rule = kCodeRule;
+    rule.statusFirst = Api::StatusFirst::Refusal;
+    rule.refusal = [statusText](const QString &code, int) { return code.isEmpty() ? statusText : code; };
+    rule.malformed = statusText;
+    return rule;
+}
 
 std::optional<int> strictCount(const QJsonValue &value)
 {
@@ -60,34 +75,18 @@ QCoro::Task<Api::Result<SupplyList>> fetchList(QString path, Api::Timeout timeou
 {
     const Api::Reply reply = co_await Api::get(path, timeout);
     const Api::ReadRule rule = gridRule(statusText);
-    if (reply.completed && reply.status != 200)
-        co_return Api::fail(Api::refusal({}, reply.status, rule));
     // The rows are read straight from the answer's bytes: a payment list runs to thousands of invoices.
-    auto read = readListAnswer<SupplyRow>(reply.body, "rows"_L1);
-    if (!read)
-        co_return Api::fail(Api::unreadable(reply, rule));
-    if (auto verdict = Api::accepted(read->answer, reply, rule); !verdict)
-        co_return Api::fail(std::move(verdict.error()));
-    if (!read->records)
-        co_return Api::fail(Api::unreadableAs(statusText, reply.status));
-    SupplyList data{std::move(*read->records)};
-    const std::optional<int> count = taskCountOf(read->answer.value(key), countRule, data.items.size());
-    if (!count)
-        co_return Api::fail(Api::unreadableAs(statusText, reply.status));
-    // The header counts what the column shows: a count beside no rows would stand above an empty column.
-    data.taskCount = data.items.isEmpty() ? 0 : *count;
-    co_return data;
-}
-
-// The `rows` of an answer that must say ok; `malformed` words rows that do not read.
-template <typename Row>
-Api::Result<QList<Row>> acceptedRows(const Api::Reply &reply, const QString &malformed)
-{
-    return Api::readObject(reply, kCodeRule)
-        .and_then([&](const QJsonObject &answer) -> Api::Result<QList<Row>> {
-            if (auto rows = readRecords<Row>(answer.value(u"rows")))
-                return std::move(*rows);
-            return Api::fail(Api::unreadableAs(malformed, reply.status));
+    co_return readLongList<SupplyRow>(reply, "rows"_L1, rule)
+        .and_then([&](LongAnswer<QList<SupplyRow>> read) -> Api::Result<SupplyList> {
+            SupplyList data{std::move(read.payload)};
+            const std::optional<int> count =
+                taskCountOf(read.answer.value(key), countRule, data.items.size());
+            if (!count)
+                return Api::fail(Api::malformed(reply, rule));
+            // The header counts what the column shows: a count beside no rows would stand above an empty
+            // column.
+            data.taskCount = data.items.isEmpty() ? 0 : *count;
+            return data;
         });
 }
 
@@ -135,9 +134,7 @@ QCoro::Task<Api::Result<SupplyList>> fetchReportList(QString block)
     // The block key is a path segment: one that held "/" or "?" would reach another address.
     const Api::Reply reply =
         co_await Api::get(u"/supply/report-list/"_s + Api::uriComponent(block), kLongTimeout);
-    if (reply.completed && reply.status != 200)
-        co_return Api::fail(Api::refusal({}, reply.status, gridRule(statusText)));
-    co_return acceptedRows<SupplyRow>(reply, statusText).map([](QList<SupplyRow> rows) {
+    co_return readList<SupplyRow>(reply, u"rows", reportRule(statusText)).map([](QList<SupplyRow> rows) {
         const int count = int(rows.size());
         return SupplyList{std::move(rows), count};
     });
@@ -154,7 +151,7 @@ QCoro::Task<Api::Result<PlanReport>> fetchPlanReport()
 QCoro::Task<Api::Result<QList<ArrivedUnpaidRow>>> fetchArrivedUnpaid()
 {
     const Api::Reply reply = co_await Api::get(u"/supply/arrived-unpaid"_s, kShortTimeout);
-    co_return acceptedRows<ArrivedUnpaidRow>(reply, QString::fromUtf8(Api::kMalformed));
+    co_return readList<ArrivedUnpaidRow>(reply, u"rows", kCodeRule);
 }
 
 } // namespace ApiClient

@@ -35,8 +35,7 @@ namespace ApiClient {
 QCoro::Task<Api::Result<QList<ChatMessage>>> fetchChat(QString taskKey)
 {
     const Api::Reply reply = co_await Api::get(u"/supply/chat/"_s + Api::uriComponent(taskKey), 30s);
-    co_return readList<ChatMessage>(reply, u"messages", {.absentOkAccepts = true, .needs200 = true},
-                                    OddElements::Skip);
+    co_return readList<ChatMessage>(reply, u"messages", Api::kStatus200, OddElements::Skip);
 }
 
 QCoro::Task<Api::Result<SupplyMoved>> chatSend(QString taskKey, QString text, QString actorEmail)

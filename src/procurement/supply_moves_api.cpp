@@ -21,10 +21,17 @@ QString unworded(const QString &, int)
     return {};
 }
 
-// An exchange that brought back no answer object: no connection, or an answer that is no object.
-QString moveFailure(const Api::Reply &reply)
+// An exchange that brought back no answer object: no connection, an error status told with that status in
+// the move's words (no answer of this move came back, whatever the body), or an answer that is no object.
+Api::FailureWording moveFailure(QString failure)
 {
-    return QString::fromUtf8(reply.completed ? Api::kMalformed : Api::kNoConnection);
+    return [failure = std::move(failure)](const Api::Reply &reply) {
+        if (!reply.completed)
+            return QString::fromUtf8(Api::kNoConnection);
+        if (reply.status != 200)
+            return u"%1 (%2)."_s.arg(failure).arg(reply.status);
+        return QString::fromUtf8(Api::kMalformed);
+    };
 }
 
 // Most moves: an answer without `ok` counts as done, only an explicit refusal refuses.
@@ -41,11 +48,9 @@ QCoro::Task<Api::Result<SupplyMoved>> postMove(QString path, Api::JsonBody body,
                                                QString failure, Api::ReadRule rule)
 {
     const Api::Reply reply = co_await Api::post(path, body, timeout);
-    // An error status is told with that status whatever its body: no answer of this move came back.
-    if (reply.completed && reply.status != 200)
-        co_return Api::fail(Api::unreadableAs(u"%1 (%2)."_s.arg(failure).arg(reply.status), reply.status));
+    rule.statusFirst = Api::StatusFirst::Unreadable;
     rule.refusal = unworded;
-    rule.failure = moveFailure;
+    rule.failure = moveFailure(std::move(failure));
     co_return Api::readObject(reply, rule).map(counted);
 }
 

@@ -17,35 +17,22 @@ constexpr auto kReportTimeout = std::chrono::seconds(60);
 
 const auto kNoReportRight = u"Нет права на отчёты. Обратитесь к администратору."_s;
 
-// The department's lists need status 200 and `ok` true.
-const Api::ReadRule kListRule{.needs200 = true};
-
-// The tasks of an answer read by kListRule. The list is read straight from the answer's bytes: a
-// department's list runs to thousands of tasks.
+// The tasks of a department's list, which needs status 200 and `ok` true. The list is read straight from the
+// answer's bytes: a department's list runs to thousands of tasks.
 Api::Result<QList<DeskTask>> taskList(const Api::Reply &reply)
 {
-    auto read = reply.completed ? readListAnswer<DeskTask>(reply.body, "tasks"_L1) : std::nullopt;
-    if (!read)
-        return Api::fail(Api::unreadable(reply, kListRule));
-    if (auto verdict = Api::accepted(read->answer, reply, kListRule); !verdict)
-        return Api::fail(std::move(verdict.error()));
-    if (!read->records)
-        return Api::fail(Api::unreadable(reply, kListRule));
-    return std::move(*read->records);
+    return readLongList<DeskTask>(reply, "tasks"_L1, Api::kOkStatus200)
+        .map([](LongAnswer<QList<DeskTask>> read) { return std::move(read.payload); });
 }
 
 // A report's answer counts at any status; an answer that does not read came from the server all the same:
-// "no connection" only when none came.
+// "no connection" only when none came. Tasks that do not read are told as a refusal.
 QCoro::Task<Api::Result<QList<DeskTask>>> report(QString path, QString refusedText)
 {
     const Api::Reply reply = co_await Api::get(path, kReportTimeout);
-    const Api::ReadRule rule{.refusal = Api::wordedBy({{u"no_permission"_s, kNoReportRight}}, refusedText)};
-    co_return Api::readObject(reply, rule)
-        .and_then([&](const QJsonObject &answer) -> Api::Result<QList<DeskTask>> {
-            if (auto tasks = readRecords<DeskTask>(answer.value(u"tasks")))
-                return std::move(*tasks);
-            return Api::fail(Api::unreadableAs(refusedText, reply.status));
-        });
+    const Api::ReadRule rule{.refusal = Api::wordedBy({{u"no_permission"_s, kNoReportRight}}, refusedText),
+                             .malformed = refusedText};
+    co_return readList<DeskTask>(reply, u"tasks", rule);
 }
 
 } // namespace
@@ -75,7 +62,7 @@ QCoro::Task<Api::Result<QList<ReportSuggest>>> reportSuggest(QString q)
 {
     const Api::Reply reply =
         co_await Api::get(u"/report/suggest?q="_s + Api::uriComponent(q), kSuggestTimeout);
-    co_return readList<ReportSuggest>(reply, u"items", {.absentOkAccepts = true, .needs200 = true});
+    co_return readList<ReportSuggest>(reply, u"items", Api::kStatus200);
 }
 
 QCoro::Task<Api::Result<QList<DeskTask>>> reportTasks(QString num, QString email)

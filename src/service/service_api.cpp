@@ -125,8 +125,8 @@ QCoro::Task<Api::Result<ServiceSaved>> save(QString email, ServiceClient draft)
             return ServiceSaved{Api::asInt(answer.value(u"id")), answer.value(u"renamed") == QJsonValue(true),
                                 Api::asInt32(answer.value(u"tasksMoved"))};
         })
-        .map_error([&reply](Api::Failure failure) {
-            const QString other = textOf(reply.object().value_or(QJsonObject{}), u"otherName"_s);
+        .map_error([](Api::Failure failure) {
+            const QString other = textOf(failure.answer, u"otherName"_s);
             if (failure.code == u"inn_duplicate" && !other.isEmpty())
                 failure.words = u"Клиент с таким ИНН уже существует: «%1»."_s.arg(other);
             return failure;
@@ -142,7 +142,7 @@ QCoro::Task<Api::Result<ServiceDeleted>> deleteClient(QString email, qint64 id, 
     const bool asked = !answer && !confirm && answer.error().code == u"in_use";
     if (!answer && !asked)
         co_return Api::fail(answer.error());
-    const QJsonObject told = asked ? reply.object().value_or(QJsonObject{}) : *answer;
+    const QJsonObject told = asked ? answer.error().answer : *answer;
     co_return ServiceDeleted{asked, Api::asInt32(told.value(u"total"))};
 }
 

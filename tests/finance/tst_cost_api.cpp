@@ -287,9 +287,9 @@ void TestCostApi::detailsFromBytesAsWhole()
     const auto plans = CostLists::plans(whole->value(u"plans"));
     const auto read = CostLists::details(bytes);
     QVERIFY(read);
-    QCOMPARE(read->plans.has_value(), plans.has_value());
+    QCOMPARE(read->payload.has_value(), plans.has_value());
     if (plans)
-        QCOMPARE(fieldsOf(*read->plans), fieldsOf(*plans));
+        QCOMPARE(fieldsOf(*read->payload), fieldsOf(*plans));
     QCOMPARE(read->answer.value(u"ok"), whole->value(u"ok"));
 }
 

@@ -387,7 +387,7 @@ void TestHrTabRecords::readFromBytes()
 {
     QFETCH(QByteArray, utf8);
     const std::optional<QJsonObject> whole = Api::parseObject(utf8);
-    const std::optional<HrTabMonthRead> read = readHrTabMonth(utf8);
+    const auto read = readHrTabMonth(utf8);
     QCOMPARE(read.has_value(), whole.has_value());
     if (!read)
         return;
@@ -400,9 +400,9 @@ void TestHrTabRecords::readFromBytes()
     }
     QCOMPARE(rest, expected);
     const std::optional<HrTabMonth> month = HrTabMonth::fromAnswer(*whole);
-    QCOMPARE(read->month.has_value(), month.has_value());
+    QCOMPARE(read->payload.has_value(), month.has_value());
     if (month)
-        QCOMPARE(cellsOf(*read->month), cellsOf(*month));
+        QCOMPARE(cellsOf(*read->payload), cellsOf(*month));
 }
 
 QTEST_GUILESS_MAIN(TestHrTabRecords)

@@ -229,17 +229,25 @@ void TestVoicePlayer::unplayableFile_data()
 {
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("reachesPlayer");
-    QTest::newRow("not found") << Answer::raw("no file", "text/plain", 404) << false;
-    QTest::newRow("empty") << Answer::raw(QByteArray(), "audio/mp4") << false;
-    QTest::newRow("no answer") << Answer::none() << false;
-    QTest::newRow("dropped") << Answer::cutShort(QByteArray()) << false;
-    QTest::newRow("an error page") << Answer::raw("<html>oops</html>", "text/html") << true;
+    QTest::addColumn<QString>("toast");
+    const QString failed = u"Не удалось воспроизвести голосовое"_s;
+    QTest::newRow("not found") << Answer::raw("no file", "text/plain", 404) << false
+                               << failed + u". Сервер не отдал файл (код 404)."_s;
+    QTest::newRow("empty") << Answer::raw(QByteArray(), "audio/mp4") << false
+                           << failed + u". Сервер прислал ответ, который не удалось прочитать."_s;
+    QTest::newRow("no answer") << Answer::none() << false
+                               << failed + u". Превышено время ожидания ответа сервера."_s;
+    QTest::newRow("dropped") << Answer::cutShort(QByteArray()) << false
+                             << failed + u". Нет связи с сервером."_s;
+    // The file came, but the audio player cannot play it.
+    QTest::newRow("an error page") << Answer::raw("<html>oops</html>", "text/html") << true << failed;
 }
 
 void TestVoicePlayer::unplayableFile()
 {
     QFETCH(Answer, answer);
     QFETCH(bool, reachesPlayer);
+    QFETCH(QString, toast);
     env.server.on("GET", u"/chats/5/file/3"_s, answer);
     VoiceMessagePlayer *voice = player(3);
     tap(voice);
@@ -247,7 +255,7 @@ void TestVoicePlayer::unplayableFile()
         waitPlaying(voice);
         speaker.alive().at(0)->reports.failed();
     }
-    QTRY_COMPARE(shownToast(host.get()), u"Не удалось воспроизвести голосовое"_s);
+    QTRY_COMPARE(shownToast(host.get()), toast);
     QVERIFY(!voice->loading());
     QVERIFY(!PlayerSeam::playing(*voice));
     QVERIFY(!voice->started());

@@ -3,6 +3,8 @@
 #include "core/net/api_json.h"
 #include "core/net/reply_failure.h"
 
+using namespace Qt::StringLiterals;
+
 namespace Api {
 
 RefusalWording wordedBy(RefusalTexts texts, QString otherwise)
@@ -29,14 +31,24 @@ RefusalWording wordedWith(QString (*words)(const QString &code))
     return [words](const QString &code, int) { return words(code); };
 }
 
+FailureWording saying(QString words)
+{
+    return [words = std::move(words)](const Reply &) { return words; };
+}
+
 ReadRule tableRule(RefusalTexts texts, QString otherwise)
 {
     return {.refusal = wordedBy(std::move(texts), std::move(otherwise)), .failure = noAnswerText};
 }
 
+ReadRule sentenceRule(QString sentence, RefusalTexts texts)
+{
+    return {.refusal = wordedBy(std::move(texts), sentence), .failure = saying(sentence)};
+}
+
 Failure unreadable(const Reply &reply, const ReadRule &rule)
 {
-    const QString words = (rule.failure ? rule.failure : failureText)(reply);
+    const QString words = rule.failure ? rule.failure(reply) : failureText(reply);
     if (reply.completed)
         return {.kind = FailureKind::Unreadable, .words = words, .status = reply.status};
     return {.kind = reply.timedOut ? FailureKind::TimedOut : FailureKind::NoAnswer, .words = words};
@@ -47,31 +59,70 @@ Failure unreadableAs(QString words, int status)
     return {.kind = FailureKind::Unreadable, .words = std::move(words), .status = status};
 }
 
+Failure malformed(const Reply &reply, const ReadRule &rule)
+{
+    if (rule.malformed.isEmpty())
+        return unreadable(reply, rule);
+    return unreadableAs(rule.malformed, reply.status);
+}
+
+namespace {
+
+Failure refusedAs(QString code, int status, QJsonObject answer, const ReadRule &rule)
+{
+    QString words = rule.refusal ? rule.refusal(code, status) : QString::fromUtf8(kOperationFailed);
+    return {.kind = FailureKind::Refused,
+            .words = std::move(words),
+            .code = std::move(code),
+            .status = status,
+            .answer = std::move(answer)};
+}
+
+// The failure an answer's status gives by the rule before its body is read, if any.
+std::optional<Failure> statusFailure(const Reply &reply, const ReadRule &rule)
+{
+    if (!reply.completed || reply.status == 200)
+        return std::nullopt;
+    if (rule.forbiddenIsNoPermission && reply.status == 403)
+        return refusedAs(u"no_permission"_s, reply.status, {}, rule);
+    switch (rule.statusFirst) {
+    case StatusFirst::No:
+        return std::nullopt;
+    case StatusFirst::Refusal:
+        return refusedAs({}, reply.status, {}, rule);
+    case StatusFirst::Unreadable:
+        return unreadable(reply, rule);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 Failure refusal(const QJsonObject &answer, int status, const ReadRule &rule)
 {
     QString code = asText(answer.value(u"error"), rule.missingCode);
     if (code.isEmpty() && rule.emptyCodeIsMissing)
         code = rule.missingCode;
-    QString words = rule.refusal ? rule.refusal(code, status) : QString::fromUtf8(kOperationFailed);
-    return {
-        .kind = FailureKind::Refused, .words = std::move(words), .code = std::move(code), .status = status};
+    return refusedAs(std::move(code), status, answer, rule);
 }
 
-Result<> accepted(const QJsonObject &answer, const Reply &reply, const ReadRule &rule)
+Result<> accepted(const std::optional<QJsonObject> &answer, const Reply &reply, const ReadRule &rule)
 {
-    const QJsonValue ok = answer.value(u"ok");
+    if (auto early = statusFailure(reply, rule))
+        return fail(std::move(*early));
+    if (!reply.completed || !answer)
+        return fail(unreadable(reply, rule));
+    const QJsonValue ok = answer->value(u"ok");
     const bool accepts = asFlag(ok) || (rule.absentOkAccepts && ok.isUndefined());
     if (!accepts || (rule.needs200 && reply.status != 200))
-        return fail(refusal(answer, reply.status, rule));
+        return fail(refusal(*answer, reply.status, rule));
     return {};
 }
 
 Result<QJsonObject> readObject(const Reply &reply, const ReadRule &rule)
 {
     auto answer = reply.object();
-    if (!reply.completed || !answer)
-        return fail(unreadable(reply, rule));
-    return accepted(*answer, reply, rule).map([&answer] { return std::move(*answer); });
+    return accepted(answer, reply, rule).map([&answer] { return std::move(*answer); });
 }
 
 Result<> readAction(const Reply &reply, const ReadRule &rule)
@@ -85,7 +136,9 @@ Result<> readStatus(const Reply &reply, const ReadRule &rule)
         return fail(unreadable(reply, rule));
     if (reply.status == 200)
         return {};
-    return fail(refusal({}, reply.status, rule));
+    if (auto early = statusFailure(reply, rule))
+        return fail(std::move(*early));
+    return fail(refusedAs({}, reply.status, {}, rule));
 }
 
 QCoro::Task<Result<QJsonObject>> getObject(QString path, QueryItems query, Timeout timeout, ReadRule rule)

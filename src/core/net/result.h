@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 #include <tl/expected.hpp>
@@ -24,6 +25,9 @@ struct Failure
     QString code =
         {};         // the server's refusal code as sent (or as the area's rule reads it); "" unless refused
     int status = 0; // the answer's HTTP status; 0 when no answer came
+    // The refused answer's object as it came (what it says beside its code); empty unless an answer that read
+    // refused.
+    QJsonObject answer = {};
 
     // An answer came (the server was reached), so a screen does not say there is no connection.
     bool answered() const { return kind == FailureKind::Refused || kind == FailureKind::Unreadable; }

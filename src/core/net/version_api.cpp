@@ -12,7 +12,7 @@ QCoro::Task<Api::Result<VersionInfo>> latestVersion()
     const QString path = u"/version"_s;
     const Api::Timeout timeout = std::chrono::seconds(15);
     const Api::Reply reply = co_await Api::get(path, timeout);
-    co_return Api::readObject(reply, {.absentOkAccepts = true, .needs200 = true}).map(VersionInfo::fromJson);
+    co_return Api::readObject(reply, Api::kStatus200).map(VersionInfo::fromJson);
 }
 
 } // namespace ApiClient

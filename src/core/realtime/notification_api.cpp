@@ -13,8 +13,8 @@ constexpr auto kListTimeout = std::chrono::seconds(20);
 constexpr auto kCountTimeout = std::chrono::seconds(15);
 constexpr auto kMarkTimeout = std::chrono::seconds(15);
 // Every answer is read on status 200 alone; the count's answer may leave out `ok`, the others must say it.
-const Api::ReadRule kMarkRule{.needs200 = true};
-const Api::ReadRule kCountRule{.absentOkAccepts = true, .needs200 = true};
+const Api::ReadRule &kMarkRule = Api::kOkStatus200;
+const Api::ReadRule &kCountRule = Api::kStatus200;
 } // namespace
 
 AppNotification AppNotification::fromJson(const QJsonObject &json)

@@ -22,10 +22,10 @@ QString chatPath(qint64 chatId, const QString &tail)
     return u"/chats/%1/%2"_s.arg(chatId).arg(tail);
 }
 
-constexpr char kInfoFailed[] = "Не удалось загрузить данные группы";
-constexpr char kDirectFailed[] = "Не удалось открыть переписку";
-constexpr char kPictureKept[] = "Не удалось убрать картинку.";
-constexpr char kGroupUnchanged[] = "Не удалось сохранить изменения.";
+const QString kInfoFailed = u"Не удалось загрузить данные группы"_s;
+const QString kDirectFailed = u"Не удалось открыть переписку"_s;
+const QString kPictureKept = u"Не удалось убрать картинку."_s;
+const QString kGroupUnchanged = u"Не удалось сохранить изменения."_s;
 
 Api::JsonBody actorBody(const QString &email)
 {
@@ -108,7 +108,7 @@ QCoro::Task<Api::Result<ChatList>> ApiClient::fetchChats(QString email)
     const QString path = u"/chats?email="_s + Api::uriComponent(email);
     const Api::Reply reply = co_await Api::get(path, kReadTimeout);
     // The list carries no "ok" of its own: only an explicit refusal refuses.
-    const Api::ReadRule rule{.absentOkAccepts = true, .needs200 = true};
+    const Api::ReadRule &rule = Api::kStatus200;
     co_return Api::readObject(reply, rule).and_then([&](const QJsonObject &answer) {
         return recordsIn<ChatSummary>(answer, u"chats", reply, rule).and_then([&](QList<ChatSummary> groups) {
             return recordsIn<MsgrContact>(answer, u"contacts", reply, rule)
@@ -146,7 +146,7 @@ QCoro::Task<Api::Result<GroupInfo>> ApiClient::fetchGroupInfo(qint64 chatId, QSt
 {
     const QString path = chatPath(chatId, u"info?email="_s + Api::uriComponent(email));
     const Api::Reply reply = co_await Api::get(path, kReadTimeout);
-    const Api::ReadRule rule = Api::oneSentenceRule<kInfoFailed>();
+    const Api::ReadRule rule = Api::sentenceRule(kInfoFailed);
     co_return Api::readObject(reply, rule).and_then([&](const QJsonObject &answer) {
         return recordsIn<ChatMember>(answer, u"members", reply, rule).map([&](QList<ChatMember> members) {
             return GroupInfo::fromJson(answer, std::move(members));
@@ -158,7 +158,7 @@ QCoro::Task<Api::Result<qint64>> ApiClient::openDirectChat(QString email, QStrin
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}, {u"email"_s, peerEmail}};
     const Api::Reply reply = co_await Api::post(u"/chats/open-direct"_s, body, kReadTimeout);
-    const Api::ReadRule rule = Api::oneSentenceRule<kDirectFailed>();
+    const Api::ReadRule rule = Api::sentenceRule(kDirectFailed);
     co_return Api::readObject(reply, rule).and_then([&](const QJsonObject &answer) -> Api::Result<qint64> {
         const qint64 chatId = Api::asInt(answer.value(u"chatId"));
         if (chatId < 1)
@@ -208,7 +208,7 @@ QCoro::Task<Api::Result<>> ApiClient::deleteGroupAvatar(qint64 chatId, QString e
 {
     const Api::JsonBody body = actorBody(email);
     const QString path = chatPath(chatId, u"avatar/delete"_s);
-    co_return co_await Api::postAction(path, body, kReadTimeout, Api::oneSentenceRule<kPictureKept>());
+    co_return co_await Api::postAction(path, body, kReadTimeout, Api::sentenceRule(kPictureKept));
 }
 
 QCoro::Task<Api::Result<>> ApiClient::updateGroup(qint64 chatId, QString actorEmail,
@@ -222,10 +222,9 @@ QCoro::Task<Api::Result<>> ApiClient::updateGroup(qint64 chatId, QString actorEm
                                             {u"empty_title"_s, u"Название не может быть пустым."_s},
                                             {u"not_group"_s, u"Это не групповой чат."_s},
                                         },
-                                        QString::fromUtf8(kGroupUnchanged)),
+                                        kGroupUnchanged),
                                     .failure = [](const Api::Reply &reply) {
-                                        return reply.completed ? QString::fromUtf8(kGroupUnchanged)
-                                                               : Api::noAnswerText(reply);
+                                        return reply.completed ? kGroupUnchanged : Api::noAnswerText(reply);
                                     }};
     Api::JsonBody body = actorBody(actorEmail);
     body.addIf(title.has_value(), u"title"_s, title.value_or(QString()));

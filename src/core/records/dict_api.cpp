@@ -17,7 +17,7 @@ namespace {
 
 constexpr auto kDictTimeout = std::chrono::seconds(20);
 // The reference lists are read on status 200 alone; an answer that carries `ok` must say true.
-const Api::ReadRule kDictRule{.absentOkAccepts = true, .needs200 = true};
+const Api::ReadRule &kDictRule = Api::kStatus200;
 
 // An option list: every item as text, blank ones dropped, the rest kept as they are and in order.
 std::optional<QStringList> pick(const QJsonObject &answer, const QString &key)

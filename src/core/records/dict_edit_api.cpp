@@ -42,19 +42,12 @@ const Api::ReadRule &editRule()
     return rule;
 }
 
-// The answer's text field, or "" when there is no readable answer.
-QString field(const Api::Reply &reply, QStringView key)
-{
-    const auto answer = reply.object();
-    return answer ? Api::asText(answer->value(key)) : QString();
-}
-
 // A duplicate INN names the supplier that already holds it.
 Api::Result<QJsonObject> readEntry(const Api::Reply &reply, const Api::ReadRule &rule)
 {
     auto answer = Api::readObject(reply, rule);
     if (!answer && answer.error().code == kDuplicateInn) {
-        const QString name = Api::asText(reply.object()->value(u"existing").toObject().value(u"name"));
+        const QString name = Api::asText(answer.error().answer.value(u"existing").toObject().value(u"name"));
         answer.error().words = u"Поставщик с таким ИНН уже заведён: «"_s + name + u"»."_s;
     }
     return answer;
@@ -139,6 +132,12 @@ bool asks(const Api::Result<QJsonObject> &answer, QStringView code)
     return !answer && answer.error().code == code;
 }
 
+// The base project an asking answer names.
+QString baseOf(const Api::Result<QJsonObject> &answer)
+{
+    return Api::asText(answer.error().answer.value(u"base"));
+}
+
 } // namespace
 
 QCoro::Task<Api::Result<ProektAdded>> proektAdd(QString num, QString subtype, QString actorEmail,
@@ -150,9 +149,9 @@ QCoro::Task<Api::Result<ProektAdded>> proektAdd(QString num, QString subtype, QS
     const Api::Reply reply = co_await Api::post(u"/proekt/add"_s, body, kEditTimeout);
     const auto answer = Api::readObject(reply, proektAddRule());
     if (asks(answer, u"base_found"))
-        co_return ProektAdded{.base = field(reply, u"base"), .baseFound = true};
+        co_return ProektAdded{.base = baseOf(answer), .baseFound = true};
     if (asks(answer, u"base_missing"))
-        co_return ProektAdded{.base = field(reply, u"base"), .baseMissing = true};
+        co_return ProektAdded{.base = baseOf(answer), .baseMissing = true};
     co_return answer.map([](const QJsonObject &) { return ProektAdded{}; });
 }
 
@@ -165,8 +164,9 @@ QCoro::Task<Api::Result<ProektLinked>> proektLink(qint64 id, QString actorEmail,
         Api::tableRule({{u"no_permission"_s, kNoRight}}, u"Не удалось привязать."_s);
     const auto answer = Api::readObject(reply, rule);
     if (asks(answer, u"base_missing"))
-        co_return ProektLinked{.base = field(reply, u"base"), .baseMissing = true};
-    co_return answer.map([&](const QJsonObject &) { return ProektLinked{.base = field(reply, u"base")}; });
+        co_return ProektLinked{.base = baseOf(answer), .baseMissing = true};
+    co_return answer.map(
+        [](const QJsonObject &linked) { return ProektLinked{.base = Api::asText(linked.value(u"base"))}; });
 }
 
 QCoro::Task<Api::Result<ProektDeleted>> proektDelete(qint64 id, QString actorEmail, bool confirm)
@@ -183,7 +183,7 @@ QCoro::Task<Api::Result<ProektDeleted>> proektDelete(qint64 id, QString actorEma
         u"Не удалось удалить."_s);
     const auto answer = Api::readObject(reply, rule);
     if (asks(answer, u"in_use"))
-        co_return ProektDeleted{.inUse = true, .total = Api::asInt(reply.object()->value(u"total"))};
+        co_return ProektDeleted{.inUse = true, .total = Api::asInt(answer.error().answer.value(u"total"))};
     co_return answer.map([](const QJsonObject &) { return ProektDeleted{}; });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/answer_reader.h"
 #include "core/net/api_json.h"
 #include "core/records/json_fields.h"
 #include "core/records/record_list.h"
@@ -11,6 +12,7 @@
 #include <QList>
 
 #include <optional>
+#include <type_traits>
 
 // An answer object holding one long list of records, read straight from its bytes. A whole-document reading
 // builds a tree of every element before the first record is made, and looks each field up in it; on a large
@@ -69,13 +71,18 @@ concept ReadsJsonFields = requires(const JsonFields &fields)
     Record::fromFields(fields);
 };
 
-// The answer object and the records of its list under `key`, as `readRecords` gives them. The list is read
-// from `records` only: in `answer` its place may hold an empty list.
-template <typename Record> struct ListAnswer
+// What an answer's bytes come to when its long parts are read straight from them: the answer object (where
+// each long part's place may hold an empty value) and what those parts read as (nullopt: not what the request
+// expects).
+template <typename Read> struct CutAnswer
 {
+    using Payload = Read;
     QJsonObject answer;
-    std::optional<QList<Record>> records;
+    std::optional<Read> payload;
 };
+
+// The answer object and the records of its list under `key`, as `readRecords` gives them.
+template <typename Record> using ListAnswer = CutAnswer<QList<Record>>;
 
 // The records of split elements; nullopt when one of them is no object, and the answer is then read whole.
 template <typename Record>
@@ -116,4 +123,35 @@ std::optional<ListAnswer<Record>> readListAnswer(const QByteArray &utf8, QLatin1
         return std::nullopt;
     auto records = readRecords<Record>(whole->value(key), odd);
     return ListAnswer<Record>{std::move(*whole), std::move(records)};
+}
+
+// A long answer that the rule accepted, and what its long parts read as.
+template <typename Read> struct LongAnswer
+{
+    QJsonObject answer;
+    Read payload;
+};
+
+// A long answer read straight from its bytes by `cut` (bytes to an optional CutAnswer), under the rule as
+// readObject reads: its status first where the rule says so, no answer object, the verdict of `ok` and the
+// status, then long parts that did not read are the rule's malformed answer.
+template <typename Cut,
+          typename Read = typename std::invoke_result_t<Cut &, const QByteArray &>::value_type::Payload>
+Api::Result<LongAnswer<Read>> readLong(const Api::Reply &reply, const Api::ReadRule &rule, Cut cut)
+{
+    std::optional<CutAnswer<Read>> read = reply.completed ? cut(reply.body) : std::nullopt;
+    const std::optional<QJsonObject> answer = read ? std::optional(read->answer) : std::nullopt;
+    if (auto verdict = Api::accepted(answer, reply, rule); !verdict)
+        return Api::fail(std::move(verdict.error()));
+    if (!read->payload)
+        return Api::fail(Api::malformed(reply, rule));
+    return LongAnswer<Read>{std::move(read->answer), std::move(*read->payload)};
+}
+
+// A long list under `key`, read by readLong.
+template <typename Record>
+Api::Result<LongAnswer<QList<Record>>> readLongList(const Api::Reply &reply, QLatin1StringView key,
+                                                    const Api::ReadRule &rule = {})
+{
+    return readLong(reply, rule, [key](const QByteArray &utf8) { return readListAnswer<Record>(utf8, key); });
 }

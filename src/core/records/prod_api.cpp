@@ -19,8 +19,8 @@ const QString kNotAllDone =
 
 // How the reads take an answer: status 200, and `ok` true where the answer carries it (an answer with `ok`
 // not true refuses everywhere). Some reads ask for `ok` outright; the kitting list reads any status.
-const Api::ReadRule kRead{.absentOkAccepts = true, .needs200 = true};
-const Api::ReadRule kOkRead{.needs200 = true};
+const Api::ReadRule &kRead = Api::kStatus200;
+const Api::ReadRule &kOkRead = Api::kOkStatus200;
 const Api::ReadRule kKomplRead{};
 
 // The list is read straight from the answer's bytes (long lists are the norm here). keyRequired: a missing
@@ -30,14 +30,10 @@ QCoro::Task<Api::Result<QList<Record>>> getList(QString path, Api::Timeout timeo
                                                 Api::ReadRule rule = kRead, bool keyRequired = false)
 {
     const Api::Reply reply = co_await Api::get(path, timeout);
-    auto read = reply.completed ? readListAnswer<Record>(reply.body, key) : std::nullopt;
-    if (!read)
-        co_return Api::fail(Api::unreadable(reply, rule));
-    if (auto verdict = Api::accepted(read->answer, reply, rule); !verdict)
-        co_return Api::fail(std::move(verdict.error()));
-    if (!read->records || (keyRequired && !read->answer.contains(key)))
-        co_return Api::fail(Api::unreadable(reply, rule));
-    co_return std::move(*read->records);
+    auto read = readLongList<Record>(reply, key, rule);
+    if (read && keyRequired && !read->answer.contains(key))
+        co_return Api::fail(Api::malformed(reply, rule));
+    co_return std::move(read).map([](LongAnswer<QList<Record>> list) { return std::move(list.payload); });
 }
 
 QJsonArray idList(const QList<qint64> &ids)
@@ -194,7 +190,7 @@ QCoro::Task<Api::Result<>> ApiClient::prodMoveTask(qint64 taskId, QString stage,
     Api::Result<> result = Api::readAction(reply, Api::tableRule({}, u"Не удалось перевести задачу."_s));
     if (!result && result.error().code == "supply_pending"_L1) {
         // A refusal is an object: the count of what still waits for supply is read from it.
-        const qint64 pending = Api::asInt(reply.object()->value(u"pending"));
+        const qint64 pending = Api::asInt(result.error().answer.value(u"pending"));
         QString text =
             u"Нельзя перевести в «Готовность»: "_s + (pending >= 1 ? QString::number(pending) : QString()) +
             u" позиций блока ещё в снабжении. Этап откроется, когда поставка будет закрыта на 100%."_s;
@@ -238,9 +234,7 @@ QCoro::Task<Api::Result<ProdLink>> ApiClient::prodSupplyLink(qint64 taskId, QLis
     const Api::ReadRule rule{
         .refusal = Api::wordedBy({{u"no_permission"_s, kNoAccess}},
                                  u"Заявка создана, но чертежи прикрепить не удалось."_s),
-        .failure = [](const Api::Reply &) {
-            return u"Заявка создана, но связь с сервером пропала — чертежи не прикрепились."_s;
-        }};
+        .failure = Api::saying(u"Заявка создана, но связь с сервером пропала — чертежи не прикрепились."_s)};
     const auto answer = co_await Api::postObject(u"/prod/supply-link"_s, body, 300s, rule);
     co_return answer.map([](const QJsonObject &linked) {
         return ProdLink{Api::asInt(linked.value(u"files")), Api::asInt(linked.value(u"linked"))};

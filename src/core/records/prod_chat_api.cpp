@@ -12,7 +12,7 @@ namespace {
 constexpr auto kTimeout = std::chrono::seconds(30);
 constexpr auto kFileTimeout = std::chrono::seconds(180);
 const QString kNoAccess = u"Нет доступа к разделу «Производство»."_s;
-constexpr char kNotDeleted[] = "Не удалось удалить сообщение.";
+const QString kNotDeleted = u"Не удалось удалить сообщение."_s;
 
 // A send or an upload, refused also for want of access to production.
 Api::ReadRule sendRule(Api::RefusalTexts texts, QString otherwise)
@@ -47,7 +47,7 @@ QCoro::Task<Api::Result<QList<ProdChatMsg>>> ApiClient::prodTaskChat(qint64 task
 {
     const QString path = chatPath(taskId);
     const Api::Reply reply = co_await Api::get(path, kTimeout);
-    co_return readList<ProdChatMsg>(reply, u"messages", {.needs200 = true});
+    co_return readList<ProdChatMsg>(reply, u"messages", Api::kOkStatus200);
 }
 
 QCoro::Task<Api::Result<>> ApiClient::prodTaskChatSend(qint64 taskId, QString actorEmail, QString text)
@@ -86,7 +86,7 @@ QString ApiClient::prodChatFileUrl(qint64 taskId, qint64 fileId)
 
 QCoro::Task<Api::Result<>> ApiClient::prodTaskChatDelete(qint64 taskId, qint64 messageId, QString actorEmail)
 {
-    static const Api::ReadRule rule = Api::oneSentenceRule<kNotDeleted>();
+    static const Api::ReadRule rule = Api::sentenceRule(kNotDeleted);
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     const QString path = u"/prod/task/%1/chat/%2/delete"_s.arg(taskId).arg(messageId);
     co_return co_await Api::postAction(path, body, kTimeout, rule);

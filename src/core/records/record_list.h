@@ -55,15 +55,15 @@ inline std::optional<QStringList> readTexts(const QJsonValue &value)
     return Api::asTexts(value);
 }
 
-// The records under `key` of an answer already read (by `reply`, under `rule`): the list, or the answer's
-// failure to read when the value is not a list of records.
+// The records under `key` of an answer already read (by `reply`, under `rule`): the list, or the rule's
+// malformed answer when the value is not a list of records.
 template <typename Record>
 Api::Result<QList<Record>> recordsIn(const QJsonObject &answer, QStringView key, const Api::Reply &reply,
                                      const Api::ReadRule &rule = {}, OddElements odd = OddElements::Fail)
 {
     if (auto records = readRecords<Record>(answer.value(key), odd))
         return std::move(*records);
-    return Api::fail(Api::unreadable(reply, rule));
+    return Api::fail(Api::malformed(reply, rule));
 }
 
 // The same for a list of texts.
@@ -72,7 +72,7 @@ inline Api::Result<QStringList> textsIn(const QJsonObject &answer, QStringView k
 {
     if (auto texts = readTexts(answer.value(key)))
         return std::move(*texts);
-    return Api::fail(Api::unreadable(reply, rule));
+    return Api::fail(Api::malformed(reply, rule));
 }
 
 // A list answer: an object that says `ok` by the rule and holds its records under `key` (missing or null is

@@ -53,10 +53,7 @@ Api::ReadRule cancelRule(CancelWording words)
 QCoro::Task<Api::Result<>> taskAction(QString path, Api::JsonBody body, QString failure)
 {
     const Api::Reply reply = co_await Api::post(kTaskPrefix + path, body, kTaskActionTimeout);
-    co_return Api::readAction(reply).map_error([&failure](Api::Failure failed) {
-        failed.words = failure;
-        return failed;
-    });
+    co_return Api::readAction(reply, Api::sentenceRule(failure));
 }
 
 QCoro::Task<Api::Result<>> cancelPost(QString path, Api::JsonBody body, CancelWording words)

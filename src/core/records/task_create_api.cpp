@@ -15,17 +15,6 @@ constexpr auto kAttachFileTimeout = std::chrono::seconds(120);
 
 const auto kMissingFields = u"missing_fields"_s;
 
-// Every exchange without a readable answer is told as the connection's fault.
-QString createFailureText(const Api::Reply &)
-{
-    return u"Нет связи с сервером. Проверьте интернет."_s;
-}
-
-QString attachFailureText(const Api::Reply &)
-{
-    return u"Файл слишком большой или нет связи."_s;
-}
-
 const Api::ReadRule &createRule()
 {
     static const Api::ReadRule rule{
@@ -40,7 +29,8 @@ const Api::ReadRule &createRule()
                 {u"db_failed"_s, u"Не удалось сохранить задачу. Обратитесь к администратору."_s},
             },
             u"Не удалось создать задачу. Обратитесь к администратору."_s),
-        .failure = createFailureText,
+        // Every exchange without a readable answer is told as the connection's fault.
+        .failure = Api::saying(u"Нет связи с сервером. Проверьте интернет."_s),
     };
     return rule;
 }
@@ -56,7 +46,7 @@ const Api::ReadRule &attachRule()
                 {u"empty_file"_s, u"Файл повреждён или пустой."_s},
             },
             u"Не удалось прикрепить файл."_s),
-        .failure = attachFailureText,
+        .failure = Api::saying(u"Файл слишком большой или нет связи."_s),
     };
     return rule;
 }
@@ -90,7 +80,7 @@ QCoro::Task<Api::Result<CreatedTask>> createSupplyTask(QString actorEmail, NewSu
         // The refusal of missing fields names them, which no table can.
         Api::Failure failure = answer.error();
         if (failure.code == kMissingFields)
-            failure.words = missingFieldsText(*reply.object());
+            failure.words = missingFieldsText(failure.answer);
         co_return Api::fail(std::move(failure));
     }
     co_return CreatedTask{

@@ -49,7 +49,7 @@ Api::Result<DocsState> readDocsAnswer(const Api::Reply &reply, MayAsk mayAsk)
     const Api::Result<QJsonObject> answer = Api::readObject(reply, docsRule());
     if (!answer) {
         if (mayAsk == MayAsk::Yes && answer.error().code == kOverSchet)
-            return DocsState{.overSchet = OverSchet::fromJson(*reply.object())};
+            return DocsState{.overSchet = OverSchet::fromJson(answer.error().answer)};
         return Api::fail(answer.error());
     }
     if (auto state = DocsState::fromJson(*answer))

@@ -34,7 +34,7 @@ QString emailKey(const QString &email)
 QCoro::Task<> fetchAvatars()
 {
     const Api::Reply reply = co_await Api::get(u"/user/avatars"_s, kAvatarsTimeout);
-    const auto answer = Api::readObject(reply, {.needs200 = true});
+    const auto answer = Api::readObject(reply, Api::kOkStatus200);
     if (!answer)
         co_return;
     const QJsonValue versions = answer->value(u"versions");

@@ -1,17 +1,12 @@
 #include "core/session/name_answer.h"
 
-using namespace Qt::StringLiterals;
-
 namespace NameApi {
 
-QCoro::Task<Api::Result<QJsonObject>> postAnswer(QString path, Api::JsonBody body, Api::ReadRule rule)
+Api::ReadRule actionRule(QString failed, Api::RefusalTexts texts)
 {
-    const Api::Reply reply = co_await Api::post(std::move(path), std::move(body), kTimeout);
-    if (reply.completed && reply.status == 403) {
-        const QJsonObject forbidden{{u"error"_s, u"no_permission"_s}};
-        co_return Api::fail(Api::refusal(forbidden, reply.status, rule));
-    }
-    co_return Api::readObject(reply, rule);
+    Api::ReadRule rule = Api::sentenceRule(std::move(failed), std::move(texts));
+    rule.forbiddenIsNoPermission = true;
+    return rule;
 }
 
 } // namespace NameApi

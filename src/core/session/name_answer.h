@@ -1,12 +1,8 @@
 #pragma once
 
 #include "core/net/answer_reader.h"
-#include "core/net/api_base.h"
 
-#include <QJsonObject>
 #include <QString>
-
-#include <QCoro/QCoroTask>
 
 #include <chrono>
 
@@ -15,8 +11,8 @@ namespace NameApi {
 // The name and account actions wait 20 s for their answer.
 inline constexpr auto kTimeout = std::chrono::seconds(20);
 
-// A name or account action sent as a POST and read by the rule, except that a 403 refuses with
-// "no_permission" whatever its body says.
-QCoro::Task<Api::Result<QJsonObject>> postAnswer(QString path, Api::JsonBody body, Api::ReadRule rule);
+// A name or account action's rule: its words for its refusal codes, its general words for any other code and
+// for a failed exchange; a 403 refuses as a missing right whatever its body says.
+Api::ReadRule actionRule(QString failed, Api::RefusalTexts texts = {});
 
 } // namespace NameApi

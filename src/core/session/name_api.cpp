@@ -32,9 +32,8 @@ QCoro::Task<Api::Result<MyName>> setMine(QString email, QString first, QString l
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}, {u"first"_s, first}, {u"last"_s, last}};
     // Saving the name fails in the same words whether refused or never answered.
-    static const Api::ReadRule rule{.refusal = Api::wordedBy({}, kNotSaved),
-                                    .failure = [](const Api::Reply &) { return kNotSaved; }};
-    const auto answer = co_await postAnswer(u"/me/name"_s, body, rule);
+    static const Api::ReadRule rule = actionRule(kNotSaved);
+    const auto answer = co_await Api::postObject(u"/me/name"_s, body, kTimeout, rule);
     co_return answer.map(nameOf);
 }
 

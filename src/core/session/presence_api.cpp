@@ -15,7 +15,7 @@ constexpr auto kOfflineTimeout = std::chrono::seconds(8);
 constexpr auto kUnreadTimeout = std::chrono::seconds(15);
 constexpr auto kPlatform = "windows";
 // The count is read on status 200 alone; an answer that carries `ok` must say true.
-const Api::ReadRule kCountRule{.absentOkAccepts = true, .needs200 = true};
+const Api::ReadRule &kCountRule = Api::kStatus200;
 
 Api::JsonBody presenceBody(const QString &email)
 {

@@ -5,11 +5,10 @@
 Api::Result<QJsonObject> readStatusWorded(const Api::Reply &reply, const StatusWording &wording)
 {
     const Api::RefusalWording words = Api::wordedBy(wording.texts, wording.otherwise);
-    const Api::ReadRule rule{.needs200 = true, .refusal = words};
-    return Api::readObject(reply, rule).map_error([&](Api::Failure failure) {
-        // An answer that does not read is told as a refusal naming no code.
-        if (!failure.refused())
-            failure.words = reply.completed ? words({}, reply.status) : wording.noAnswer;
-        return failure;
-    });
+    // An answer that does not read is told as a refusal naming no code.
+    const Api::ReadRule rule{
+        .needs200 = true, .refusal = words, .failure = [&words, &wording](const Api::Reply &exchange) {
+            return exchange.completed ? words({}, exchange.status) : wording.noAnswer;
+        }};
+    return Api::readObject(reply, rule);
 }

@@ -7,34 +7,23 @@ using namespace Qt::StringLiterals;
 namespace NameApi {
 namespace {
 
-// Each action's words for its refusal codes; its general words stand for any other code and for a failed
-// exchange.
-const auto kNameFailed = u"Не удалось сохранить имя."_s;
-const auto kPasswordFailed = u"Не удалось установить пароль."_s;
-const auto kDeleteFailed = u"Не удалось удалить пользователя."_s;
-
-const Api::ReadRule kNameRule{
-    .refusal = Api::wordedBy(
-        {{u"no_permission"_s, u"Менять чужие имена может только супер-администратор."_s}}, kNameFailed),
-    .failure = [](const Api::Reply &) { return kNameFailed; }};
-const Api::ReadRule kPasswordRule{
-    .refusal = Api::wordedBy({{u"no_permission"_s, u"Задать пароль может только супер-администратор."_s},
-                              {u"too_short"_s, u"Пароль не короче 3 знаков."_s},
-                              {u"user_deleted"_s, u"Пользователь удалён."_s}},
-                             kPasswordFailed),
-    .failure = [](const Api::Reply &) { return kPasswordFailed; }};
-const Api::ReadRule kDeleteRule{
-    .refusal =
-        Api::wordedBy({{u"no_permission"_s, u"Удалить пользователя может только супер-администратор."_s},
-                       {u"self_delete"_s, u"Себя удалить нельзя."_s},
-                       {u"super_delete"_s, u"Супер-администратора удалить нельзя."_s}},
-                      kDeleteFailed),
-    .failure = [](const Api::Reply &) { return kDeleteFailed; }};
+const Api::ReadRule kNameRule =
+    actionRule(u"Не удалось сохранить имя."_s,
+               {{u"no_permission"_s, u"Менять чужие имена может только супер-администратор."_s}});
+const Api::ReadRule kPasswordRule =
+    actionRule(u"Не удалось установить пароль."_s,
+               {{u"no_permission"_s, u"Задать пароль может только супер-администратор."_s},
+                {u"too_short"_s, u"Пароль не короче 3 знаков."_s},
+                {u"user_deleted"_s, u"Пользователь удалён."_s}});
+const Api::ReadRule kDeleteRule =
+    actionRule(u"Не удалось удалить пользователя."_s,
+               {{u"no_permission"_s, u"Удалить пользователя может только супер-администратор."_s},
+                {u"self_delete"_s, u"Себя удалить нельзя."_s},
+                {u"super_delete"_s, u"Супер-администратора удалить нельзя."_s}});
 
 QCoro::Task<Api::Result<>> act(QString path, Api::JsonBody body, const Api::ReadRule &rule)
 {
-    const auto answer = co_await postAnswer(std::move(path), std::move(body), rule);
-    co_return answer.map([](const QJsonObject &) {});
+    co_return co_await Api::postAction(std::move(path), std::move(body), kTimeout, rule);
 }
 
 } // namespace

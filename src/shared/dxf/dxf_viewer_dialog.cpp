@@ -1,5 +1,6 @@
 #include "shared/dxf/dxf_viewer_dialog.h"
 
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
@@ -249,10 +250,13 @@ QCoro::Task<> DxfViewerDialog::load()
     const Api::Reply reply = co_await Api::getUrl(QUrl(d->url), kLoadTimeout);
     if (!self)
         co_return;
-    if (!reply.completed) {
-        d->error = u"Не удалось разобрать чертёж.\n"_s + reply.transportError;
-    } else if (reply.status != 200) {
-        d->error = u"Сервер не отдал файл (код %1)."_s.arg(reply.status);
+    // A status is told by its code; no answer by the transport's own description.
+    static const Api::ReadRule rule{.refusal = Api::wordedBy({}, u"Сервер не отдал файл (код %1)."_s),
+                                    .failure = [](const Api::Reply &lost) {
+                                        return u"Не удалось разобрать чертёж.\n"_s + lost.transportError;
+                                    }};
+    if (const Api::Result<> received = Api::readStatus(reply, rule); !received) {
+        d->error = received.error().words;
     } else {
         DxfReading reading = co_await readDxfInBackground(reply.body, d->stop);
         if (!self)

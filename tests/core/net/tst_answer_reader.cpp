@@ -1,5 +1,6 @@
 #include "core/net/answer_reader.h"
 #include "core/net/reply_failure.h"
+#include "core/records/list_answer.h"
 #include "core/records/record_list.h"
 
 #include <QtTest>
@@ -62,51 +63,76 @@ private slots:
     void object();
     void status_data();
     void status();
+    void refusalKeepsItsAnswer();
 };
 
-// The answers a faulty or hostile server gives a list read, and what each comes to.
+// The answers a faulty or hostile server gives a list read, and what each comes to; a long list read straight
+// from the bytes comes to the same.
 void TestAnswerReader::list_data()
 {
     QTest::addColumn<Api::Reply>("reply");
-    QTest::addColumn<bool>("absentOkAccepts");
+    QTest::addColumn<Api::ReadRule>("rule");
     QTest::addColumn<QString>("expected");
 
+    const Api::ReadRule okNeeded;
+    const Api::ReadRule okOptional{.absentOkAccepts = true};
     const QString refused = u"refused [] 200: "_s + QString::fromUtf8(Api::kOperationFailed);
-    QTest::newRow("the list") << answer(R"({"ok":true,"rows":[{"name":"a"},{"name":"b"}]})") << false
+    QTest::newRow("the list") << answer(R"({"ok":true,"rows":[{"name":"a"},{"name":"b"}]})") << okNeeded
                               << u"value (a,b)"_s;
     QTest::newRow("ok false without error")
-        << answer(R"({"ok":false,"rows":[{"name":"a"}]})") << false << refused;
+        << answer(R"({"ok":false,"rows":[{"name":"a"}]})") << okNeeded << refused;
     QTest::newRow("ok false, ok not needed")
-        << answer(R"({"ok":false,"rows":[{"name":"a"}]})") << true << refused;
-    QTest::newRow("ok as a string") << answer(R"({"ok":"true","rows":[]})") << false << refused;
-    QTest::newRow("ok missing") << answer(R"({"rows":[{"name":"a"}]})") << false << refused;
-    QTest::newRow("ok missing, not needed") << answer(R"({"rows":[{"name":"a"}]})") << true << u"value (a)"_s;
+        << answer(R"({"ok":false,"rows":[{"name":"a"}]})") << okOptional << refused;
+    QTest::newRow("ok as a string") << answer(R"({"ok":"true","rows":[]})") << okNeeded << refused;
+    QTest::newRow("ok missing") << answer(R"({"rows":[{"name":"a"}]})") << okNeeded << refused;
+    QTest::newRow("ok missing, not needed")
+        << answer(R"({"rows":[{"name":"a"}]})") << okOptional << u"value (a)"_s;
     QTest::newRow("list as a string")
-        << answer(R"({"ok":true,"rows":"x"})") << false << u"unreadable [] 200: "_s + kUnreadable;
-    QTest::newRow("an element not an object") << answer(R"({"ok":true,"rows":[{"name":"a"},7]})") << false
+        << answer(R"({"ok":true,"rows":"x"})") << okNeeded << u"unreadable [] 200: "_s + kUnreadable;
+    QTest::newRow("an element not an object") << answer(R"({"ok":true,"rows":[{"name":"a"},7]})") << okNeeded
                                               << u"unreadable [] 200: "_s + kUnreadable;
-    QTest::newRow("list null with ok true") << answer(R"({"ok":true,"rows":null})") << false << u"value ()"_s;
-    QTest::newRow("list missing with ok true") << answer(R"({"ok":true})") << false << u"value ()"_s;
+    QTest::newRow("a malformed list in the rule's words")
+        << answer(R"({"ok":true,"rows":[7]})") << Api::ReadRule{.malformed = u"Список не прочитан."_s}
+        << u"unreadable [] 200: Список не прочитан."_s;
+    QTest::newRow("list null with ok true")
+        << answer(R"({"ok":true,"rows":null})") << okNeeded << u"value ()"_s;
+    QTest::newRow("list missing with ok true") << answer(R"({"ok":true})") << okNeeded << u"value ()"_s;
     QTest::newRow("500 with an HTML body")
-        << answer("<html>500</html>", 500) << false << u"unreadable [] 500: "_s + kUnreadable;
-    QTest::newRow("truncated JSON") << answer(R"({"ok":true,"rows":[{)") << false
+        << answer("<html>500</html>", 500) << okNeeded << u"unreadable [] 500: "_s + kUnreadable;
+    QTest::newRow("500 with the list, status first: refused")
+        << answer(R"({"ok":true,"rows":[{"name":"a"}]})", 500)
+        << Api::ReadRule{.statusFirst = Api::StatusFirst::Refusal,
+                         .refusal = Api::wordedBy({}, u"Список (%1)."_s),
+                         .malformed = u"Не тот список."_s}
+        << u"refused [] 500: Список (500)."_s;
+    QTest::newRow("a refusal at 502, status first: unreadable")
+        << answer(R"({"ok":false,"error":"busy"})", 502)
+        << Api::ReadRule{.statusFirst = Api::StatusFirst::Unreadable}
+        << u"unreadable [] 502: "_s + kUnreadable;
+    QTest::newRow("truncated JSON") << answer(R"({"ok":true,"rows":[{)") << okNeeded
                                     << u"unreadable [] 200: "_s + kUnreadable;
-    QTest::newRow("empty 200") << answer({}) << false << u"unreadable [] 200: "_s + kUnreadable;
-    QTest::newRow("a JSON array") << answer(R"([{"ok":true}])") << false
+    QTest::newRow("empty 200") << answer({}) << okNeeded << u"unreadable [] 200: "_s + kUnreadable;
+    QTest::newRow("a JSON array") << answer(R"([{"ok":true}])") << okNeeded
                                   << u"unreadable [] 200: "_s + kUnreadable;
-    QTest::newRow("no answer") << noAnswer(false) << false << u"no answer [] 0: "_s + kNoConnection;
-    QTest::newRow("timed out") << noAnswer(true) << false
+    QTest::newRow("no answer") << noAnswer(false) << okNeeded << u"no answer [] 0: "_s + kNoConnection;
+    QTest::newRow("no answer, status first")
+        << noAnswer(false) << Api::ReadRule{.statusFirst = Api::StatusFirst::Refusal}
+        << u"no answer [] 0: "_s + kNoConnection;
+    QTest::newRow("timed out") << noAnswer(true) << okNeeded
                                << u"timed out [] 0: Превышено время ожидания ответа сервера."_s;
 }
 
 void TestAnswerReader::list()
 {
     QFETCH(Api::Reply, reply);
-    QFETCH(bool, absentOkAccepts);
+    QFETCH(Api::ReadRule, rule);
     QFETCH(QString, expected);
 
-    const auto read = readList<Item>(reply, u"rows", {.absentOkAccepts = absentOkAccepts});
-    QCOMPARE(told<QList<Item>>(read, names), expected);
+    QCOMPARE(told<QList<Item>>(readList<Item>(reply, u"rows", rule), names), expected);
+    const auto cut = readLongList<Item>(reply, "rows"_L1, rule).map([](LongAnswer<QList<Item>> read) {
+        return std::move(read.payload);
+    });
+    QCOMPARE(told<QList<Item>>(cut, names), expected);
 }
 
 // The rule's options: the refusal's code and words, the status, the words of a failed exchange.
@@ -154,6 +180,40 @@ void TestAnswerReader::object_data()
         << answer(R"({"ok":false,"error":"x"})")
         << Api::ReadRule{.refusal = Api::wordedByCode({}, u"Нет."_s, u"Код: "_s)}
         << u"refused [x] 200: Код: x"_s;
+    QTest::newRow("status first, a refusal whatever the body")
+        << answer(R"({"ok":true,"n":1})", 500)
+        << Api::ReadRule{.statusFirst = Api::StatusFirst::Refusal, .refusal = worded.refusal}
+        << u"refused [] 500: Ошибка (код 500)."_s;
+    QTest::newRow("status first, 200 read by its body")
+        << answer(R"({"ok":false,"error":"gone"})")
+        << Api::ReadRule{.statusFirst = Api::StatusFirst::Refusal, .refusal = worded.refusal}
+        << u"refused [gone] 200: Удалено."_s;
+    QTest::newRow("status first, unreadable whatever the body")
+        << answer(R"({"ok":false,"error":"gone"})", 404)
+        << Api::ReadRule{.statusFirst = Api::StatusFirst::Unreadable, .refusal = worded.refusal}
+        << u"unreadable [] 404: "_s + kUnreadable;
+    QTest::newRow("403 as no permission whatever the body")
+        << answer(R"({"ok":true,"n":1})", 403) << Api::ReadRule{.forbiddenIsNoPermission = true}
+        << u"refused [no_permission] 403: Не удалось выполнить операцию."_s;
+    QTest::newRow("403 as no permission before status first")
+        << answer("<html>", 403)
+        << Api::ReadRule{.statusFirst = Api::StatusFirst::Unreadable,
+                         .forbiddenIsNoPermission = true,
+                         .refusal = Api::wordedBy({{u"no_permission"_s, u"Нет права."_s}}, {})}
+        << u"refused [no_permission] 403: Нет права."_s;
+    QTest::newRow("another status beside the 403 map")
+        << answer(R"({"ok":false,"error":"gone"})", 404)
+        << Api::ReadRule{.forbiddenIsNoPermission = true, .refusal = worded.refusal}
+        << u"refused [gone] 404: Удалено."_s;
+    QTest::newRow("one sentence: a code of its table")
+        << answer(R"({"ok":false,"error":"gone"})")
+        << Api::sentenceRule(u"Не сохранено."_s, {{u"gone"_s, u"Удалено."_s}})
+        << u"refused [gone] 200: Удалено."_s;
+    QTest::newRow("one sentence: another code")
+        << answer(R"({"ok":false,"error":"odd"})") << Api::sentenceRule(u"Не сохранено."_s)
+        << u"refused [odd] 200: Не сохранено."_s;
+    QTest::newRow("one sentence: no answer")
+        << noAnswer(true) << Api::sentenceRule(u"Не сохранено."_s) << u"timed out [] 0: Не сохранено."_s;
     QTest::newRow("the area's words of a failed exchange")
         << answer("<html>") << Api::ReadRule{.failure = Api::transportText}
         << u"unreadable [] 200: "_s + QString::fromUtf8(Api::kMalformed);
@@ -193,6 +253,19 @@ void TestAnswerReader::status()
 
     const auto read = Api::readStatus(reply, {.refusal = Api::wordedBy({}, u"Файл (%1)"_s)});
     QCOMPARE(told<bool>(read.map([] { return true; }), [](bool) { return QString(); }), expected);
+}
+
+// A refusal keeps the answer that refused, for what it says beside its code.
+void TestAnswerReader::refusalKeepsItsAnswer()
+{
+    const auto refused = Api::readObject(answer(R"({"ok":false,"error":"dup","existing":{"id":7}})", 409));
+    QVERIFY(!refused);
+    QCOMPARE(refused.error().answer.value(u"existing").toObject().value(u"id").toInt(), 7);
+    // A refusal decided by its status alone has no answer to keep.
+    const auto forbidden = Api::readObject(answer(R"({"ok":false,"existing":{"id":7}})", 403),
+                                           {.forbiddenIsNoPermission = true});
+    QVERIFY(!forbidden);
+    QVERIFY(forbidden.error().answer.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAnswerReader)

@@ -47,7 +47,7 @@ template <typename Record> void compareWithWholeReading(const QByteArray &utf8, 
     QCOMPARE(read.has_value(), whole.has_value());
     if (!read)
         return;
-    QCOMPARE(read->records, readRecords<Record>(whole->value(u"items"), odd));
+    QCOMPARE(read->payload, readRecords<Record>(whole->value(u"items"), odd));
     QJsonObject rest = read->answer;
     QCOMPARE(rest.contains(u"items"), whole->contains(u"items"));
     rest.remove(u"items");
@@ -184,7 +184,7 @@ void TestListAnswer::answerKeepsTheRest()
     QCOMPARE(read->answer.value(u"ok"), QJsonValue(true));
     QCOMPARE(read->answer.value(u"canSign"), QJsonValue(u"1"_s));
     QVERIFY(read->answer.contains(u"items"));
-    QCOMPARE(read->records->size(), 1);
+    QCOMPARE(read->payload->size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestListAnswer)
