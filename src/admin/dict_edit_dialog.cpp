@@ -1,5 +1,7 @@
 #include "admin/dict_edit_dialog.h"
 
+#include "core/net/unanswered_action.h"
+#include "core/records/dict_api.h"
 #include "core/records/dict_edit_api.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
@@ -174,6 +176,35 @@ QCoro::Task<> DictEditDialog::save()
         accept();
         co_return;
     }
+    if (Api::leftOpen(result.error())) {
+        const DictItem sent{m_entry.id, name, inn, fullName};
+        co_await settleEdit(sent, result.error().words);
+        co_return;
+    }
     setSaving(false);
     showError(result.error().words);
+}
+
+// The save stays under way while the dictionary is read again: an edit the server made without answering
+// closes the dialog as saved; only one the entry does not carry is offered again.
+QCoro::Task<> DictEditDialog::settleEdit(DictItem sent, QString failure)
+{
+    QPointer self(this);
+    showError(QString::fromUtf8(Api::kCheckingUnanswered));
+    m_cancel->setEnabled(true); // the check may wait as long as the server is away
+    const Api::DoneLook look = [kind = m_kind, sent]() -> QCoro::Task<Api::Result<bool>> {
+        const auto entries = co_await ApiClient::dictList(kind);
+        co_return entries.map([&sent](const QList<DictItem> &read) { return dictHolds(read, sent); });
+    };
+    const Api::Settled settled = co_await Api::settleUnanswered(this, look);
+    if (!self || !isVisible() || settled == Api::Settled::Gone)
+        co_return;
+    if (settled == Api::Settled::Done) {
+        // The server's summary of the change went with the answer that never came.
+        m_details = sent.name;
+        accept();
+        co_return;
+    }
+    setSaving(false);
+    showError(failure);
 }

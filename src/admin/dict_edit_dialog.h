@@ -26,6 +26,7 @@ public:
 private:
     QLineEdit *field(const QString &label, const QString &value);
     QCoro::Task<> save();
+    QCoro::Task<> settleEdit(DictItem sent, QString failure);
     void setSaving(bool saving);
     void showError(const QString &text);
 

@@ -4,6 +4,7 @@
 #include "admin/dict_edit_dialog.h"
 #include "admin/dict_entry_list.h"
 #include "admin/dict_search.h"
+#include "core/net/unanswered_action.h"
 #include "core/records/dict_api.h"
 #include "core/records/dict_edit_api.h"
 #include "core/records/supplier_index.h"
@@ -184,9 +185,23 @@ QCoro::Task<> DictManageScreen::add()
     const Api::Result<> result = co_await ApiClient::dictAdd(kind, name, email, fullName, inn);
     if (!self)
         co_return;
+    bool added = result.has_value();
+    if (!result && Api::leftOpen(result.error())) {
+        // Offered again before the list shows it missing, the entry would be added twice.
+        snack(QString::fromUtf8(Api::kCheckingUnanswered), false);
+        const DictItem sent{0, name, inn, fullName};
+        const Api::DoneLook look = [kind = kind, sent]() -> QCoro::Task<Api::Result<bool>> {
+            const auto entries = co_await ApiClient::dictList(kind);
+            co_return entries.map([&sent](const QList<DictItem> &read) { return dictHolds(read, sent); });
+        };
+        const Api::Settled settled = co_await Api::settleUnanswered(this, look);
+        if (!self || settled == Api::Settled::Gone)
+            co_return;
+        added = settled == Api::Settled::Done;
+    }
     m_state.busy = false;
     refresh();
-    if (!result) {
+    if (!added) {
         snack(result.error().words, false);
         co_return;
     }

@@ -1,5 +1,6 @@
 #include "finance/cash_screen.h"
 
+#include "core/net/unanswered_action.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/accent_frame.h"
 #include "core/ui/divider_line.h"
@@ -43,6 +44,17 @@
 
 using namespace Qt::StringLiterals;
 
+// A posting as it was sent, to be found among the desk's operations.
+struct CashPosting
+{
+    QString kind;
+    QString empFio;
+    QString reason;
+    qint64 kopecks = 0;
+    QString actor;
+    qint64 newerThan = 0; // the newest operation the desk showed when it was sent
+};
+
 namespace {
 
 constexpr int kFormWidth = 480;
@@ -50,6 +62,27 @@ constexpr int kFormWidth = 480;
 constexpr int kFormMinWidth = 340;
 constexpr int kFeedMinWidth = 420;
 constexpr int kPageMargins = 40;
+
+// An operation sent without an answer is looked for among those of the last days: the server books it on
+// its own clock, which may be a day behind the desk's.
+constexpr int kLookBackDays = 1;
+
+bool holds(const CashState &state, const CashPosting &sent)
+{
+    return std::any_of(state.ops.cbegin(), state.ops.cend(), [&sent](const CashOp &op) {
+        return op.id > sent.newerThan && op.kind == sent.kind && op.empFio == sent.empFio &&
+               op.reason.trimmed() == sent.reason && qRound64(op.amount * 100) == sent.kopecks &&
+               op.createdBy.compare(sent.actor, Qt::CaseInsensitive) == 0;
+    });
+}
+
+qint64 newestOp(const CashState &state)
+{
+    qint64 newest = 0;
+    for (const CashOp &op : state.ops)
+        newest = std::max(newest, op.id);
+    return newest;
+}
 
 QString figure(bool known, double amount)
 {
@@ -280,7 +313,9 @@ QCoro::Task<> CashScreen::load()
     }
     if (state) {
         m_loadError = staff ? QString() : HrApi::staffFailure(staff.error());
-        m_form->setMessage(QString());
+        // A posting on its way keeps its own line.
+        if (!m_busy)
+            m_form->setMessage(QString());
     } else {
         m_loadError = state.error().words;
     }
@@ -361,16 +396,50 @@ QCoro::Task<> CashScreen::add()
         co_return;
     setBusy(true);
     m_form->setMessage(QString());
+    const CashPosting sent{kind, m_form->employeeFio(), reason, *kopecks, email, newestOp(m_state)};
     const Api::Result<CashAdded> reply = co_await CashApi::add(email, amount, empId, kind, reason, *png);
     if (!self)
         co_return;
+    if (!reply && Api::leftOpen(reply.error())) {
+        co_await settlePosting(sent, reply.error().words);
+        co_return;
+    }
     setBusy(false);
     if (!reply) {
         m_form->setMessage(reply.error().words);
         co_return;
     }
+    posted(out, reply->signFailed);
+}
+
+// The form stays shut while the desk is read again: a posting the server booked without answering is found
+// there and shown as posted; only one missing from the desk is offered again.
+QCoro::Task<> CashScreen::settlePosting(CashPosting sent, QString failure)
+{
+    QPointer self(this);
+    m_form->setMessage(QString::fromUtf8(Api::kCheckingUnanswered));
+    const QString from = CashText::ymd(QDate::currentDate().addDays(-kLookBackDays));
+    const Api::DoneLook look = [this, sent, from]() -> QCoro::Task<Api::Result<bool>> {
+        const QString to;
+        const Api::Result<CashState> state = co_await CashApi::state(email, from, to);
+        co_return state.map([&sent](const CashState &read) { return holds(read, sent); });
+    };
+    const Api::Settled settled = co_await Api::settleUnanswered(this, look);
+    if (!self || settled == Api::Settled::Gone)
+        co_return;
+    setBusy(false);
+    if (settled == Api::Settled::Done) {
+        posted(sent.kind == u"out", false);
+        co_return;
+    }
+    m_form->setMessage(failure);
+}
+
+void CashScreen::posted(bool out, bool signFailed)
+{
     m_form->clearEntry();
-    if (reply->signFailed)
+    m_form->setMessage(QString());
+    if (signFailed)
         QToast::err(
             this,
             u"Операция проведена, но ПОДПИСЬ НЕ СОХРАНИЛАСЬ. Сообщите об этом — в журнале сервера есть запись."_s);

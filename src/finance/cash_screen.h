@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+struct CashPosting;
 class CashFeedModel;
 class CashForm;
 class LoadStatePage;
@@ -41,6 +42,8 @@ private:
     bool periodOn() const;
     QCoro::Task<> pickBound(bool from);
     QCoro::Task<> add();
+    QCoro::Task<> settlePosting(CashPosting sent, QString failure);
+    void posted(bool out, bool signFailed);
     QCoro::Task<> openSheet();
     QCoro::Task<> goSheet(qint64 sheetId, bool salary);
     QCoro::Task<> showSign(CashOp op);

@@ -1,5 +1,6 @@
 #include "hr/hr_employee_dialog.h"
 
+#include "core/net/unanswered_action.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/first_show.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,6 +29,33 @@ namespace {
 
 const auto kCasual = u"Приходящий"_s;
 constexpr int kWidth = 640;
+
+// Whether the stored card carries every field the edit sent: an edit whose answer never came was made.
+bool carries(const HrEmployee &stored, const QJsonObject &sent)
+{
+    const HrEmployee want = HrEmployee::fromJson(sent);
+    const auto kopecks = [](double amount) { return qRound64(amount * 100); };
+    const auto same = [&sent](const char *key, bool equal) {
+        return !sent.contains(QLatin1String(key)) || equal;
+    };
+    return same("fio", stored.fio.trimmed() == want.fio) &&
+           same("birthDate", stored.birthDate == want.birthDate) &&
+           same("position", stored.position == want.position) &&
+           same("razryad", stored.razryad.trimmed() == want.razryad) &&
+           same("phone", stored.phone.trimmed() == want.phone) &&
+           same("hireDate", stored.hireDate == want.hireDate) &&
+           same("userEmail", stored.userEmail.trimmed().compare(want.userEmail, Qt::CaseInsensitive) == 0) &&
+           same("note", stored.note.trimmed() == want.note) &&
+           same("payMode", stored.payMode == want.payMode) &&
+           same("rate", kopecks(stored.rate) == kopecks(want.rate)) &&
+           same("officialSalary", kopecks(stored.officialSalary) == kopecks(want.officialSalary)) &&
+           same("chiefPosition", stored.chiefPosition == want.chiefPosition) &&
+           same("schedule", stored.schedule == want.schedule) &&
+           same("vacationStart", kopecks(stored.vacationStart) == kopecks(want.vacationStart)) &&
+           same("debtStart", kopecks(stored.debtStart) == kopecks(want.debtStart)) &&
+           same("officialDate", stored.officialDate == want.officialDate) &&
+           same("official", stored.official == want.official) && same("dept", stored.dept == want.dept);
+}
 
 QLineEdit *input(const QString &hint, QWidget *parent)
 {
@@ -361,7 +390,8 @@ void HrEmployeeDialog::refresh()
     m_errorLabel->setVisible(!m_error.isEmpty());
     m_saveButton->setText(m_saving ? u"Сохраняю…"_s : u"Сохранить"_s);
     m_saveButton->setEnabled(!m_saving);
-    m_cancel->setEnabled(!m_saving);
+    // A check of an unanswered save may wait as long as the server is away: the form may be left meanwhile.
+    m_cancel->setEnabled(!m_saving || m_checking);
 }
 
 void HrEmployeeDialog::setError(const QString &error)
@@ -446,6 +476,10 @@ QCoro::Task<> HrEmployeeDialog::save()
     Api::Result<> answer;
     if (m_employee) {
         answer = co_await HrApi::update(m_actorEmail, m_employee->id, fields);
+        if (!answer && Api::leftOpen(answer.error()) && self && isVisible()) {
+            co_await settleEdit(fields, answer.error().words);
+            co_return;
+        }
     } else {
         Api::Result<HrAdded> added = co_await HrApi::add(m_actorEmail, fields);
         if (!self || !isVisible())
@@ -474,6 +508,31 @@ QCoro::Task<> HrEmployeeDialog::save()
     setError(answer.error().words);
 }
 
+// The save stays under way while the card is read again: an edit the server made without answering closes
+// the form as saved; only one the card does not carry is offered again.
+QCoro::Task<> HrEmployeeDialog::settleEdit(Api::JsonBody fields, QString failure)
+{
+    QPointer self(this);
+    m_checking = true;
+    setError(QString::fromUtf8(Api::kCheckingUnanswered));
+    const QJsonObject sent = QJsonDocument::fromJson(fields.toJson()).object();
+    const Api::DoneLook look = [actor = m_actorEmail, id = m_employee->id,
+                                sent]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<HrCard> card = co_await HrApi::employee(actor, id);
+        co_return card.map([&sent](const HrCard &read) { return carries(read.employee, sent); });
+    };
+    const Api::Settled settled = co_await Api::settleUnanswered(this, look);
+    if (!self || !isVisible() || settled == Api::Settled::Gone)
+        co_return;
+    m_saving = false;
+    m_checking = false;
+    if (settled == Api::Settled::Done) {
+        accept();
+        co_return;
+    }
+    setError(failure);
+}
+
 QCoro::Task<bool> HrEmployeeDialog::askDuplicate(HrEmployee other)
 {
     QString text = u"В списке уже числится "_s + other.fio;
@@ -488,7 +547,7 @@ QCoro::Task<bool> HrEmployeeDialog::askDuplicate(HrEmployee other)
 void HrEmployeeDialog::reject()
 {
     // Escape and "Отмена" wait while a save is on its way.
-    if (m_saving)
+    if (m_saving && !m_checking)
         return;
     QDialog::reject();
 }

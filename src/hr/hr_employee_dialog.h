@@ -35,6 +35,7 @@ private:
     QCoro::Task<> loadPositions();
     QCoro::Task<> loadDepts();
     QCoro::Task<> save();
+    QCoro::Task<> settleEdit(Api::JsonBody fields, QString failure);
     QCoro::Task<bool> askDuplicate(HrEmployee other);
     void buildForm();
     QWidget *buildTabNumber(QWidget *form);
@@ -50,6 +51,7 @@ private:
     const bool m_canSeePay;
     QString m_schedule;
     bool m_saving = false;
+    bool m_checking = false; // a save without an answer is being looked for on the server
     QString m_error;
 
     QLineEdit *m_fio = nullptr;

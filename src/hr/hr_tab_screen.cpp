@@ -1,5 +1,6 @@
 #include "hr/hr_tab_screen.h"
 
+#include "core/net/unanswered_action.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/flow_layout.h"
@@ -43,6 +44,20 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const auto kCellUnderWay = u"Этот день ещё записывается. Дождитесь ответа сервера."_s;
+
+// Whether the sheet as read holds the day as it was written.
+bool dayHolds(const HrTabMonth &month, const HrTabDayEdit &edit)
+{
+    const auto tenths = [](double hours) { return qRound64(hours * 10); };
+    const HrTabDay *day = month.dayAt(edit.empId, edit.ymd);
+    if (!day)
+        return edit.mark.isEmpty() && tenths(edit.hours) <= 0 && tenths(edit.nightHours) <= 0 &&
+               !edit.compLeave;
+    return day->mark == edit.mark && tenths(day->hours) == tenths(edit.hours) &&
+           tenths(day->nightHours) == tenths(edit.nightHours) && day->compLeave == edit.compLeave;
+}
 
 constexpr int kMargin = 20;
 
@@ -679,6 +694,10 @@ QCoro::Task<> HrTabScreen::editCell(int row, QString ymd)
 {
     if (row < 0 || row >= m_data.employees.size())
         co_return;
+    if (m_cellsUnderWay.contains({m_data.employees.at(row).id, ymd})) {
+        err(kCellUnderWay);
+        co_return;
+    }
     QPointer self(this);
     const HrEmployee employee = m_data.employees.at(row);
     const HrTabDay *record = m_data.dayAt(employee.id, ymd);
@@ -726,14 +745,37 @@ QCoro::Task<std::optional<QString>> HrTabScreen::askLeave(HrEmployee employee, Q
 QCoro::Task<> HrTabScreen::setDay(HrTabDayEdit edit)
 {
     QPointer self(this);
+    const CellKey cell{edit.empId, edit.ymd};
+    if (m_cellsUnderWay.contains(cell)) {
+        err(kCellUnderWay);
+        co_return;
+    }
+    m_cellsUnderWay.insert(cell);
     ++m_writes;
     setBusy(true);
-    const Api::Result<> answer = co_await m_queue->write(m_dept, edit);
+    const QString dept = m_dept;
+    const Api::Result<> answer = co_await m_queue->write(dept, edit);
     if (!self)
         co_return;
+    bool written = answer.has_value();
+    if (!answer && Api::leftOpen(answer.error())) {
+        // The server may have written the day all the same: the sheet is read again before the day is
+        // offered again, so a value it holds stays on screen.
+        okMsg(QString::fromUtf8(Api::kCheckingUnanswered));
+        const Api::DoneLook look = [email = email, dept, edit]() -> QCoro::Task<Api::Result<bool>> {
+            const QDate day = QDate::fromString(edit.ymd, Qt::ISODate);
+            const auto month = co_await TabApi::month(email, dept, day.year(), day.month());
+            co_return month.map([&edit](const HrTabMonth &read) { return dayHolds(read, edit); });
+        };
+        const Api::Settled settled = co_await Api::settleUnanswered(this, look);
+        if (!self || settled == Api::Settled::Gone)
+            co_return;
+        written = settled == Api::Settled::Done;
+    }
+    m_cellsUnderWay.remove(cell);
     --m_writes;
     setBusy(m_writes > 0);
-    if (!answer)
+    if (!written)
         err(answer.error().words);
     co_await load(true);
 }

@@ -5,12 +5,14 @@
 #include "hr/hr_tab_api.h"
 #include "hr/hr_tab_records.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <QCoro/QCoroTask>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class HrTabDayView;
 class HrTabGridView;
@@ -109,6 +111,9 @@ private:
     bool m_grid = false; // the month grid instead of the day view
     bool m_booted = false;
     int m_writes = 0; // day writes made and not answered yet
+    // The days (employee, date) whose write is on its way or being looked for: not written again meanwhile.
+    using CellKey = std::pair<qint64, QString>;
+    QSet<CellKey> m_cellsUnderWay;
     HrTabWriteQueue *m_queue = nullptr;
     QString m_openError; // why the asked-for sheet did not open
     QString m_bootError; // why the departments could not be read

@@ -1,17 +1,66 @@
 #include "procurement/supply_moves.h"
 
+#include "core/net/unanswered_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
+#include "procurement/supply_api.h"
 #include "procurement/supply_move_dialogs.h"
 #include "procurement/supply_moves_api.h"
 
 #include <QWidget>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const auto kOwnPrefix = u"quilmo_"_s;
+const auto kUnderWay = u"Отправлено. Ждём ответа сервера…"_s;
+const auto kStillOut = u"По этим счетам ещё ждём ответа сервера. Повторить можно после него."_s;
+// The under-way line stays until the outcome replaces it: at most the longest time a move waits.
+constexpr auto kUnderWayTime = std::chrono::minutes(5);
+
+// A task as a move names it: its task id, or its invoice number where the grid has no task id.
+QStringList keysOf(const QList<MoveTarget> &targets)
+{
+    QStringList keys;
+    for (const MoveTarget &target : targets)
+        keys << (target.taskId.isEmpty() ? target.num : target.taskId);
+    return keys;
+}
+
+// The count of those tasks gone from a read of the list; none when every one is still there.
+std::optional<SupplyMoved> goneOf(const QStringList &taskIds, const QList<SupplyRow> &rows)
+{
+    int gone = 0;
+    for (const QString &id : taskIds) {
+        if (std::none_of(rows.cbegin(), rows.cend(),
+                         [&id](const SupplyRow &row) { return row.taskId == id; }))
+            ++gone;
+    }
+    if (gone == 0)
+        return std::nullopt;
+    return SupplyMoved{.moved = gone};
+}
+
+// Whether every row of those invoice numbers shows that payment order; none when a row does not.
+std::optional<SupplyMoved> orderShown(const QStringList &nums, qint64 value, const QList<SupplyRow> &rows)
+{
+    bool seen = false;
+    for (const SupplyRow &row : rows) {
+        if (!nums.contains(row.idTaskCommon) && !nums.contains(row.quilmoNum))
+            continue;
+        bool read = false;
+        const double order = QString(row.ochorodnost).replace(u',', u'.').trimmed().toDouble(&read);
+        if (!read || order != double(value))
+            return std::nullopt;
+        seen = true;
+    }
+    if (!seen)
+        return std::nullopt;
+    return SupplyMoved{};
+}
 
 // The desk's own tasks among the targets: only they can be moved to approval or returned.
 QList<MoveTarget> ownTasks(const QList<MoveTarget> &targets)
@@ -49,19 +98,74 @@ QString reworkTitle(int count)
 
 SupplyMoves::SupplyMoves(Host host, QObject *parent) : QObject(parent), m_host(std::move(host)) {}
 
-void SupplyMoves::tell(const QString &text, const QColor &color)
+bool SupplyMoves::free(const QStringList &keys)
+{
+    if (std::none_of(keys.cbegin(), keys.cend(),
+                     [this](const QString &key) { return m_underWay.contains(key); }))
+        return true;
+    tell(kStillOut, Theme::kAccent);
+    return false;
+}
+
+bool SupplyMoves::claim(const QStringList &keys)
+{
+    if (!free(keys))
+        return false;
+    for (const QString &key : keys)
+        m_underWay.insert(key);
+    // The window keeps its bars: the line goes with the screen that waits.
+    if (MessageBar *bar = tell(kUnderWay, Theme::kText, kUnderWayTime))
+        connect(this, &QObject::destroyed, bar, &QObject::deleteLater);
+    return true;
+}
+
+void SupplyMoves::letGo(const QStringList &keys)
+{
+    for (const QString &key : keys)
+        m_underWay.remove(key);
+}
+
+QCoro::Task<Api::Result<SupplyMoved>> SupplyMoves::settle(Api::Result<SupplyMoved> answer, Made made)
+{
+    if (answer || !Api::leftOpen(answer.error()) || !m_host.readList)
+        co_return answer;
+    if (MessageBar *bar = tell(QString::fromUtf8(Api::kCheckingUnanswered), Theme::kText, kUnderWayTime))
+        connect(this, &QObject::destroyed, bar, &QObject::deleteLater);
+    const auto found = std::make_shared<SupplyMoved>();
+    const Api::DoneLook look = [read = m_host.readList, made, found]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<SupplyList> list = co_await read();
+        co_return list.map([&](const SupplyList &rows) {
+            const std::optional<SupplyMoved> seen = made(rows.items);
+            if (seen)
+                *found = *seen;
+            return seen.has_value();
+        });
+    };
+    const Api::Settled settled = co_await Api::settleUnanswered(this, look);
+    if (settled == Api::Settled::Done)
+        co_return *found;
+    co_return answer;
+}
+
+MessageBar *SupplyMoves::tell(const QString &text, const QColor &color, std::chrono::milliseconds time)
 {
     if (!m_host.screen)
-        return;
-    auto *bar =
-        showMessage(m_host.screen, text, {.arrival = MessageLook::Arrival::ReplaceAll, .text = color});
+        return nullptr;
+    auto *bar = showMessage(m_host.screen, text,
+                            {.arrival = MessageLook::Arrival::ReplaceAll, .time = time, .text = color});
     if (!bar)
-        return;
+        return nullptr;
     bar->setObjectName(u"moveOutcome"_s);
     if (m_host.footRoom && MessageBars::of(m_host.screen).current() == bar) {
         m_host.footRoom(bar->height());
-        connect(bar, &QObject::destroyed, this, [footRoom = m_host.footRoom] { footRoom(0); });
+        m_footBar = bar;
+        // A bar that a later one of ours replaced leaves the room to that one.
+        connect(bar, &QObject::destroyed, this, [this] {
+            if (!m_footBar)
+                m_host.footRoom(0);
+        });
     }
+    return bar;
 }
 
 void SupplyMoves::tellMoved(const Api::Result<SupplyMoved> &answer, const QString &failure,
@@ -90,17 +194,27 @@ void SupplyMoves::showQueuedSnack(int skipped)
 QCoro::Task<> SupplyMoves::askOchorodnost(QList<MoveTarget> targets)
 {
     QPointer self(this);
+    const QStringList keys = keysOf(targets);
+    if (!free(keys))
+        co_return;
     QStringList nums;
     for (const MoveTarget &target : targets)
         nums << target.num;
     const QString title =
         nums.size() >= 2 ? u"Очерёдность для %1 счетов"_s.arg(nums.size()) : u"Очерёдность"_s;
     const std::optional<qint64> value = co_await SupplyMoveDialogs::order(m_host.screen, title);
-    if (!self || !value)
+    if (!self || !value || !claim(keys))
         co_return;
-    const auto answer = co_await ApiClient::setOchorodnost(nums, *value, m_host.email);
+    const auto sent = co_await ApiClient::setOchorodnost(nums, *value, m_host.email);
     if (!self)
         co_return;
+    const Made shown = [nums, value = *value](const QList<SupplyRow> &rows) {
+        return orderShown(nums, value, rows);
+    };
+    const auto answer = co_await settle(sent, shown);
+    if (!self)
+        co_return;
+    letGo(keys);
     if (!answer)
         tell(u"Ошибка записи очерёдности."_s, Theme::kAccent);
     else
@@ -115,17 +229,25 @@ QCoro::Task<> SupplyMoves::confirmMoveToPay(QList<MoveTarget> targets)
         tell(u"Нет задач для переноса."_s, Theme::kAccent);
         co_return;
     }
+    const QStringList ids = idsOf(own);
+    if (!free(ids))
+        co_return;
     const QString line =
         own.size() == 1
             ? u"Счёт %1 будет перенесён в «К оплате»."_s.arg(own.first().num)
             : u"Будет перенесено счетов: %1. Они уйдут из «Плана оплат» в «К оплате»."_s.arg(own.size());
     const bool go =
         co_await SupplyMoveDialogs::confirm(m_host.screen, u"Перенести к оплате?"_s, line, u"Перенести"_s);
-    if (!self || !go)
+    if (!self || !go || !claim(ids))
         co_return;
-    const auto answer = co_await ApiClient::quilmoToApproval(idsOf(own), m_host.email);
+    const auto sent = co_await ApiClient::quilmoToApproval(ids, m_host.email);
     if (!self)
         co_return;
+    const Made gone = [ids](const QList<SupplyRow> &rows) { return goneOf(ids, rows); };
+    const auto answer = co_await settle(sent, gone);
+    if (!self)
+        co_return;
+    letGo(ids);
     tellMoved(answer, u"Ошибка переноса."_s, u"Перенесено на согласование: %1"_s, Theme::kGreen);
 }
 
@@ -137,21 +259,29 @@ QCoro::Task<> SupplyMoves::askReworkReason(QList<MoveTarget> targets)
         tell(u"Нет задач для возврата."_s, Theme::kAccent);
         co_return;
     }
+    const QStringList ids = idsOf(own);
+    if (!free(ids))
+        co_return;
     SupplyMoveDialogs::ReasonAsk ask{reworkTitle(int(own.size())), u"Укажите причину возврата:"_s,
                                      u"Например: неверная сумма в счёте"_s, false};
     const std::optional<QString> reason = co_await SupplyMoveDialogs::reason(m_host.screen, ask);
-    if (!self || !reason)
+    if (!self || !reason || !claim(ids))
         co_return;
-    const auto answer = co_await ApiClient::quilmoRework(idsOf(own), *reason, m_host.email);
+    const auto sent = co_await ApiClient::quilmoRework(ids, *reason, m_host.email);
     if (!self)
         co_return;
+    const Made gone = [ids](const QList<SupplyRow> &rows) { return goneOf(ids, rows); };
+    const auto answer = co_await settle(sent, gone);
+    if (!self)
+        co_return;
+    letGo(ids);
     tellMoved(answer, u"Ошибка возврата на доработку."_s, u"Возвращено на доработку: %1"_s,
               Theme::kTangerine);
 }
 
 QCoro::Task<> SupplyMoves::confirmFinanceApprove(QStringList taskIds)
 {
-    if (taskIds.isEmpty())
+    if (taskIds.isEmpty() || !free(taskIds))
         co_return;
     QPointer self(this);
     const QString line =
@@ -160,11 +290,16 @@ QCoro::Task<> SupplyMoves::confirmFinanceApprove(QStringList taskIds)
             : u"Будет согласовано задач: %1. Они уйдут в раздел «Оплаты»."_s.arg(taskIds.size());
     const bool go =
         co_await SupplyMoveDialogs::confirm(m_host.screen, u"Согласовать?"_s, line, u"Согласовать"_s);
-    if (!self || !go)
+    if (!self || !go || !claim(taskIds))
         co_return;
-    const auto answer = co_await ApiClient::financeApprove(taskIds, m_host.email);
+    const auto sent = co_await ApiClient::financeApprove(taskIds, m_host.email);
     if (!self)
         co_return;
+    const Made gone = [taskIds](const QList<SupplyRow> &rows) { return goneOf(taskIds, rows); };
+    const auto answer = co_await settle(sent, gone);
+    if (!self)
+        co_return;
+    letGo(taskIds);
     if (!answer)
         tell(u"Ошибка согласования."_s, Theme::kAccent);
     else
@@ -181,21 +316,28 @@ QCoro::Task<> SupplyMoves::askFinanceReworkReason(QStringList taskIds)
         tell(u"Нет задач для возврата."_s, Theme::kAccent);
         co_return;
     }
+    if (!free(own))
+        co_return;
     SupplyMoveDialogs::ReasonAsk ask{reworkTitle(int(own.size())),
                                      u"Задача вернётся исполнителю на доработку. Укажите причину:"_s,
                                      u"Например: неверные реквизиты"_s, false};
     const std::optional<QString> reason = co_await SupplyMoveDialogs::reason(m_host.screen, ask);
-    if (!self || !reason)
+    if (!self || !reason || !claim(own))
         co_return;
-    const auto answer = co_await ApiClient::quilmoApprovalReturn(own, *reason, m_host.email);
+    const auto sent = co_await ApiClient::quilmoApprovalReturn(own, *reason, m_host.email);
     if (!self)
         co_return;
+    const Made gone = [own](const QList<SupplyRow> &rows) { return goneOf(own, rows); };
+    const auto answer = co_await settle(sent, gone);
+    if (!self)
+        co_return;
+    letGo(own);
     tellMoved(answer, u"Ошибка возврата."_s, u"Возвращено в план оплат: %1"_s, Theme::kRoyalBlue);
 }
 
 QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
 {
-    if (taskIds.isEmpty())
+    if (taskIds.isEmpty() || !free(taskIds))
         co_return;
     QPointer self(this);
     const QString line =
@@ -205,11 +347,16 @@ QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
               u"«Оплаченные счета»."_s.arg(taskIds.size());
     const bool go =
         co_await SupplyMoveDialogs::confirm(m_host.screen, u"Отметить оплаченной?"_s, line, u"Оплачено"_s);
-    if (!self || !go)
+    if (!self || !go || !claim(taskIds))
         co_return;
-    const auto answer = co_await ApiClient::markPaid(taskIds, m_host.email);
+    const auto sent = co_await ApiClient::markPaid(taskIds, m_host.email);
     if (!self)
         co_return;
+    const Made gone = [taskIds](const QList<SupplyRow> &rows) { return goneOf(taskIds, rows); };
+    const auto answer = co_await settle(sent, gone);
+    if (!self)
+        co_return;
+    letGo(taskIds);
     if (!answer && answer.error().refused()) {
         const bool noRight = answer.error().code == u"no_permission";
         tell(noRight ? u"Нет права на отметку оплаты."_s : u"Не удалось отметить оплату."_s, Theme::kAccent);
@@ -225,7 +372,7 @@ QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
 
 QCoro::Task<> SupplyMoves::askPaymentReturnReason(QStringList taskIds)
 {
-    if (taskIds.isEmpty())
+    if (taskIds.isEmpty() || !free(taskIds))
         co_return;
     QPointer self(this);
     SupplyMoveDialogs::ReasonAsk ask{
@@ -234,10 +381,15 @@ QCoro::Task<> SupplyMoves::askPaymentReturnReason(QStringList taskIds)
                             : u"Задач: %1. Они вернутся в «Согласование оплат»."_s.arg(taskIds.size()),
         u"Причина (попадёт в обсуждение задачи)"_s, true};
     const std::optional<QString> reason = co_await SupplyMoveDialogs::reason(m_host.screen, ask);
-    if (!self || !reason)
+    if (!self || !reason || !claim(taskIds))
         co_return;
-    const auto answer = co_await ApiClient::paymentReturn(taskIds, m_host.email, *reason);
+    const auto sent = co_await ApiClient::paymentReturn(taskIds, m_host.email, *reason);
     if (!self)
         co_return;
+    const Made gone = [taskIds](const QList<SupplyRow> &rows) { return goneOf(taskIds, rows); };
+    const auto answer = co_await settle(sent, gone);
+    if (!self)
+        co_return;
+    letGo(taskIds);
     tellMoved(answer, u"Не удалось вернуть задачи"_s, u"Возвращено в согласование: %1"_s, Theme::kGreen);
 }

@@ -1,20 +1,26 @@
 #pragma once
 
 #include "core/net/result.h"
+#include "core/ui/screen_message.h"
 
 #include <QColor>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 class QWidget;
+struct SupplyList;
 struct SupplyMoved;
+struct SupplyRow;
 
 // One invoice a payment-plan move acts on: its number as the grid shows it and its own row's task id.
 struct MoveTarget
@@ -25,7 +31,10 @@ struct MoveTarget
 
 // The moves of invoices along the payment road, started by the grid's row menu: each asks in its dialog,
 // sends one request, tells the outcome for 4 s in a bar at the foot of the screen and, where the server
-// moved the tasks at once, reloads the list. Nothing is shown once the screen is gone.
+// moved the tasks at once, reloads the list. Nothing is shown once the screen is gone. A move says it is
+// under way until its answer comes, and no task is moved again while a move of it is out; a move without an
+// answer is looked for in the list before it is told as failed, so the menu never offers again a move the
+// server made.
 class SupplyMoves : public QObject
 {
     Q_OBJECT
@@ -38,6 +47,8 @@ public:
         std::function<void()> reload;
         // Keeps that many pixels free under the grid, so that the outcome bar covers no row (0: none).
         std::function<void(int)> footRoom;
+        // The screen's list as the server holds it now, shown nowhere.
+        std::function<QCoro::Task<Api::Result<SupplyList>>()> readList;
     };
 
     SupplyMoves(Host host, QObject *parent);
@@ -52,11 +63,24 @@ public:
     void showQueuedSnack(int skipped = 0);
 
 private:
-    void tell(const QString &text, const QColor &color);
+    // Whether the tasks are free to move; else says they are under way. Checked before the dialog as well.
+    bool free(const QStringList &keys);
+    // Takes the tasks for a move about to be sent and says it is under way; false (and told) when one of them
+    // is already out.
+    bool claim(const QStringList &keys);
+    void letGo(const QStringList &keys);
+    // A move that got no answer: the list is read until it shows the move made (`made` of a read) or shows it
+    // not made twice running. The answer's failure when it was not made, else what `made` counted.
+    using Made = std::function<std::optional<SupplyMoved>(const QList<SupplyRow> &)>;
+    QCoro::Task<Api::Result<SupplyMoved>> settle(Api::Result<SupplyMoved> answer, Made made);
+    MessageBar *tell(const QString &text, const QColor &color,
+                     std::chrono::milliseconds time = MessageTime::kStandard);
     // A move that took the tasks at once: the failure in red, or `done` with the count moved and a reload.
     void tellMoved(const Api::Result<SupplyMoved> &answer, const QString &failure, const QString &done,
                    const QColor &color);
     void reload();
 
     Host m_host;
+    QSet<QString> m_underWay;       // tasks whose move is out or being looked for
+    QPointer<MessageBar> m_footBar; // the bar the room under the grid is kept for
 };

@@ -262,7 +262,8 @@ SupplyScreen::SupplyScreen(const QString &email, SupplyScreenOptions options, QW
                                        footRoom->setFixedHeight(height);
                                        footRoom->setVisible(height > 0);
                                    }
-                               }},
+                               },
+                               [mode = mode, block = reportBlock] { return fetchList(mode, block); }},
                               this);
     connect(m_search, &SupplySearchPanel::changed, this, &SupplyScreen::applyFilters);
     connect(m_search, &SupplySearchPanel::closeRequested, this, &SupplyScreen::toggleSearch);
@@ -344,35 +345,33 @@ void SupplyScreen::onRealtime()
         loadArrived();
 }
 
+QCoro::Task<Api::Result<SupplyList>> SupplyScreen::fetchList(SupplyMode mode, QString reportBlock)
+{
+    switch (mode) {
+    case SupplyMode::reportList:
+        co_return co_await ApiClient::fetchReportList(reportBlock);
+    case SupplyMode::paidList:
+        co_return co_await ApiClient::fetchPaid();
+    case SupplyMode::sentList:
+        co_return co_await ApiClient::fetchSentToday();
+    case SupplyMode::reworkList:
+        co_return co_await ApiClient::fetchRework();
+    case SupplyMode::payments:
+        co_return co_await ApiClient::fetchPayments();
+    case SupplyMode::approval:
+    case SupplyMode::financeList:
+        co_return co_await ApiClient::fetchFinance();
+    case SupplyMode::planOplat:
+        co_return co_await ApiClient::fetchPlanOplat();
+    }
+    co_return co_await ApiClient::fetchPlanOplat();
+}
+
 QCoro::Task<> SupplyScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_listLoads.take();
-    Api::Result<SupplyList> result;
-    switch (mode) {
-    case SupplyMode::reportList:
-        result = co_await ApiClient::fetchReportList(reportBlock);
-        break;
-    case SupplyMode::paidList:
-        result = co_await ApiClient::fetchPaid();
-        break;
-    case SupplyMode::sentList:
-        result = co_await ApiClient::fetchSentToday();
-        break;
-    case SupplyMode::reworkList:
-        result = co_await ApiClient::fetchRework();
-        break;
-    case SupplyMode::payments:
-        result = co_await ApiClient::fetchPayments();
-        break;
-    case SupplyMode::approval:
-    case SupplyMode::financeList:
-        result = co_await ApiClient::fetchFinance();
-        break;
-    case SupplyMode::planOplat:
-        result = co_await ApiClient::fetchPlanOplat();
-        break;
-    }
+    Api::Result<SupplyList> result = co_await fetchList(mode, reportBlock);
     // An older answer that arrives after a newer one must not put an outdated list back on screen.
     if (!self || !m_listLoads.isLatest(ticket))
         co_return;

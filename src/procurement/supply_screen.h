@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/net/result.h"
 #include "core/records/dict_records.h"
 #include "procurement/supply_mode.h"
 #include "procurement/supply_records.h"
@@ -13,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+struct SupplyList;
 class ArrivedBanner;
 class DelayedReload;
 class DocPanel;
@@ -111,6 +113,8 @@ private:
     int panelWidth() const;
 
     QCoro::Task<> load();
+    // The list of a mode as the server holds it now, shown nowhere.
+    static QCoro::Task<Api::Result<SupplyList>> fetchList(SupplyMode mode, QString reportBlock);
     QCoro::Task<> loadReport();
     QCoro::Task<> loadArrived();
     QCoro::Task<> loadDicts();

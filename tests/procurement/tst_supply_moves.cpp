@@ -392,40 +392,42 @@ void TestSupplyMoves::outcomes_data()
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("reloads");
+    // Reads of the list that look for a move whose answer never came or did not read (shown nowhere).
+    QTest::addColumn<int>("looks");
 
     const auto json = [](const QJsonObject &object, int status = 200) {
         return Answer::json(object, status);
     };
     QTest::newRow("approve") << u"approval"_s << SupplyMenu::Action::financeApprove
                              << u"/supply/finance-approve"_s << json({{u"queued"_s, 1}}) << u"Готово."_s
-                             << false;
+                             << false << 0;
     QTest::newRow("approve ok false")
         << u"approval"_s << SupplyMenu::Action::financeApprove << u"/supply/finance-approve"_s
-        << json({{u"ok"_s, false}}) << u"Ошибка согласования."_s << false;
+        << json({{u"ok"_s, false}}) << u"Ошибка согласования."_s << false << 0;
     QTest::newRow("approve 500") << u"approval"_s << SupplyMenu::Action::financeApprove
                                  << u"/supply/finance-approve"_s << json({}, 500) << u"Ошибка согласования."_s
-                                 << false;
+                                 << false << 2;
     QTest::newRow("paid") << u"payments"_s << SupplyMenu::Action::paymentDone << u"/supply/quilmo-mark-paid"_s
-                          << json({{u"ok"_s, true}}) << u"Отмечено оплаченными: 0"_s << true;
+                          << json({{u"ok"_s, true}}) << u"Отмечено оплаченными: 0"_s << true << 0;
     QTest::newRow("paid without right")
         << u"payments"_s << SupplyMenu::Action::paymentDone << u"/supply/quilmo-mark-paid"_s
         << json({{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}}) << u"Нет права на отметку оплаты."_s
-        << false;
+        << false << 0;
     QTest::newRow("paid without ok") << u"payments"_s << SupplyMenu::Action::paymentDone
                                      << u"/supply/quilmo-mark-paid"_s << json({{u"moved"_s, 1}})
-                                     << u"Не удалось отметить оплату."_s << false;
+                                     << u"Не удалось отметить оплату."_s << false << 0;
     QTest::newRow("paid 500") << u"payments"_s << SupplyMenu::Action::paymentDone
                               << u"/supply/quilmo-mark-paid"_s << json({}, 500) << u"Ошибка отметки оплаты."_s
-                              << false;
+                              << false << 2;
     QTest::newRow("paid non-json") << u"payments"_s << SupplyMenu::Action::paymentDone
                                    << u"/supply/quilmo-mark-paid"_s << Answer::raw("oops", "text/plain")
-                                   << u"Ошибка отметки оплаты."_s << false;
+                                   << u"Ошибка отметки оплаты."_s << false << 2;
     QTest::newRow("to approval ok false")
         << u"plan"_s << SupplyMenu::Action::moveToPay << u"/supply/quilmo-to-approval"_s
-        << json({{u"ok"_s, false}, {u"moved"_s, 1}}) << u"Ошибка переноса."_s << false;
+        << json({{u"ok"_s, false}, {u"moved"_s, 1}}) << u"Ошибка переноса."_s << false << 0;
     QTest::newRow("to approval time-out")
         << u"plan"_s << SupplyMenu::Action::moveToPay << u"/supply/quilmo-to-approval"_s << Answer::none()
-        << u"Ошибка переноса."_s << false;
+        << u"Ошибка переноса."_s << false << 2;
 }
 
 void TestSupplyMoves::outcomes()
@@ -436,6 +438,7 @@ void TestSupplyMoves::outcomes()
     QFETCH(Answer, answer);
     QFETCH(QString, text);
     QFETCH(bool, reloads);
+    QFETCH(int, looks);
     env.server.on("POST", path, answer);
     SupplyScreen *screen = open(mode);
     const int loads = listLoads();
@@ -445,7 +448,7 @@ void TestSupplyMoves::outcomes()
     ask->findChild<QPushButton *>(u"confirmButton"_s)->click();
     QTRY_COMPARE(barText(screen), text);
     QCoreApplication::processEvents();
-    QCOMPARE(listLoads(), loads + (reloads ? 1 : 0));
+    QCOMPARE(listLoads(), loads + (reloads ? 1 : 0) + looks);
     // The bar covers no row: the grid ends where it begins.
     const MessageBar *bar = MessageBars::of(screen).current();
     const auto *grid = screen->findChild<QWidget *>(u"supplyGrid"_s);

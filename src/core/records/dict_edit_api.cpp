@@ -4,6 +4,8 @@
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ApiClient {
@@ -188,3 +190,21 @@ QCoro::Task<Api::Result<ProektDeleted>> proektDelete(qint64 id, QString actorEma
 }
 
 } // namespace ApiClient
+
+bool dictHolds(const QList<DictItem> &entries, const DictItem &sent)
+{
+    const auto digits = [](const QString &text) {
+        QString only;
+        for (const QChar c : text)
+            if (c >= u'0' && c <= u'9')
+                only += c;
+        return only;
+    };
+    return std::any_of(entries.cbegin(), entries.cend(), [&](const DictItem &entry) {
+        const bool same = sent.id != 0 ? entry.id == sent.id
+                                       : entry.name.trimmed().compare(sent.name, Qt::CaseInsensitive) == 0;
+        return same && entry.name.trimmed() == sent.name &&
+               (sent.inn.isEmpty() || digits(entry.inn) == sent.inn) &&
+               (sent.fullName.isEmpty() || entry.fullName.trimmed() == sent.fullName);
+    });
+}

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/net/result.h"
+#include "core/records/dict_records.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -20,6 +23,11 @@ QCoro::Task<Api::Result<QString>> dictEdit(QString kind, qint64 id, QString name
 QCoro::Task<Api::Result<>> dictDelete(QString kind, qint64 id, QString actorEmail);
 
 } // namespace ApiClient
+
+// Whether a dictionary read holds an entry as an add (id 0: an entry of that name) or an edit (that id) sent
+// it; an INN or a full name sent empty is not looked at. An add or an edit whose answer never came was made
+// when it does.
+bool dictHolds(const QList<DictItem> &entries, const DictItem &sent);
 
 // A project number added, or the server asking first about a revision's base: baseFound (the base exists;
 // repeat with confirmBase to link to it) or baseMissing (repeat with createBase to create it too).
