@@ -13,6 +13,7 @@
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/success_dialog.h"
+#include "core/ui/tab_order.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "shared/popup_dialog.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -112,6 +114,8 @@ public:
     PickerRow(TaskIcon icon, const QString &label, QWidget *parent) : QWidget(parent), m_iconKind(icon)
     {
         setCursor(Qt::PointingHandCursor);
+        // A stop of Tab like any field: Enter, Space or Alt+Down opens it.
+        setFocusPolicy(Qt::StrongFocus);
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 6, 0, 6);
         m_icon = new QLabel(this);
@@ -151,6 +155,38 @@ protected:
     {
         if (onTap)
             onTap();
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = event->key();
+        const bool opens = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
+                           key == Qt::Key_F4 || (key == Qt::Key_Down && event->modifiers() & Qt::AltModifier);
+        if (!opens || !onTap) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        onTap();
+    }
+    // The row in focus is drawn on a faint ground, as a button under the pointer.
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!hasFocus())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::kSurfaceHover);
+        p.drawRoundedRect(QRectF(rect()).adjusted(-6, 0, 6, 0), 8, 8);
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
     }
 
 private:
@@ -367,6 +403,8 @@ void NewTaskScreen::buildForm()
     auto *scroll = new QScrollArea(d->body);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The form scrolls to the field Tab moves to; the scroll area itself is no stop a person could see.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *content = new QWidget(scroll);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 18, 24, 24);
@@ -444,6 +482,8 @@ void NewTaskScreen::buildForm()
     d->text = new QPlainTextEdit(about);
     d->text->setObjectName(u"description"_s);
     d->text->setPlaceholderText(u"Что именно нужно заказать, характеристики, количество…"_s);
+    // Tab goes on to the next field; a description has no use for a tab character.
+    d->text->setTabChangesFocus(true);
     d->text->setFixedHeight(d->text->fontMetrics().lineSpacing() * kDescriptionLines + 16);
     connect(d->text, &QPlainTextEdit::textChanged, this, &NewTaskScreen::refresh);
     about->layout()->addWidget(d->text);
@@ -475,6 +515,8 @@ void NewTaskScreen::buildForm()
     d->body->addWidget(scroll);
     d->body->setCurrentWidget(scroll);
     refreshFiles();
+    // The form opens ready for the first word of its title.
+    d->title->setFocus();
 }
 
 void NewTaskScreen::refresh()
@@ -491,6 +533,8 @@ void NewTaskScreen::refresh()
                 d->pickers[key].choose(option);
                 d->openField.reset();
                 refresh();
+                // Back on the row, so Tab goes on to the next field.
+                d->pickers[key].row->setFocus(Qt::OtherFocusReason);
             });
             picker.place->addWidget(picker.panel);
             picker.panel->setFocus();
@@ -517,6 +561,8 @@ void NewTaskScreen::refresh()
     d->send->setEnabled(canSend());
     d->send->setText(d->sending ? QString() : u"СОЗДАТЬ ЗАКАЗ"_s);
     d->sendRing->setVisible(d->sending);
+    // An open list, a project line or a file added since: each is walked where it stands.
+    tabInLayoutOrder(this);
 }
 
 void NewTaskScreen::refreshFiles()
