@@ -86,8 +86,9 @@ CashForm::CashForm(QWidget *parent) : QWidget(parent)
     m_message->setObjectName(u"message"_s);
     m_message->setWordWrap(true);
     setTextColor(m_message, Theme::kOrange);
-    // Two lines hold every refusal of the form: "Провести" stays where the pointer left it.
-    keepRoomForLines(m_message, 2);
+    // Three lines hold every refusal of the form, the server's longest as well: "Провести" stays where the
+    // pointer left it.
+    keepRoomForLines(m_message, 3);
     m_message->hide();
     layout->addWidget(m_message);
 

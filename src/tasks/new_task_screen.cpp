@@ -11,6 +11,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/month_names.h"
 #include "core/ui/navigator.h"
+#include "core/ui/picker_keys.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/tab_order.h"
@@ -27,7 +28,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -114,8 +114,10 @@ public:
     PickerRow(TaskIcon icon, const QString &label, QWidget *parent) : QWidget(parent), m_iconKind(icon)
     {
         setCursor(Qt::PointingHandCursor);
-        // A stop of Tab like any field: Enter, Space or Alt+Down opens it.
-        setFocusPolicy(Qt::StrongFocus);
+        pickerKeys(this, [this] {
+            if (onTap)
+                onTap();
+        });
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 6, 0, 6);
         m_icon = new QLabel(this);
@@ -156,27 +158,16 @@ protected:
         if (onTap)
             onTap();
     }
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        const int key = event->key();
-        const bool opens = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
-                           key == Qt::Key_F4 || (key == Qt::Key_Down && event->modifiers() & Qt::AltModifier);
-        if (!opens || !onTap) {
-            QWidget::keyPressEvent(event);
-            return;
-        }
-        onTap();
-    }
-    // The row in focus is drawn on a faint ground, as a button under the pointer.
+    // The row in focus is drawn on a faint ground inside the accent line of a field in focus.
     void paintEvent(QPaintEvent *) override
     {
         if (!hasFocus())
             return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
+        p.setPen(QPen(Theme::kAccent, 1));
         p.setBrush(Theme::kSurfaceHover);
-        p.drawRoundedRect(QRectF(rect()).adjusted(-6, 0, 6, 0), 8, 8);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
     void focusInEvent(QFocusEvent *event) override
     {
@@ -499,6 +490,7 @@ void NewTaskScreen::buildForm()
     d->send->setFixedHeight(50);
     d->send->setFont(Theme::captionFont(16));
     d->send->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 12px; }"
+                           u"QPushButton:focus { border: 2px solid %2; }"
                            u"QPushButton:disabled { background: %3; color: %4; }"_s.arg(
                                Theme::css(Theme::kAccent), Theme::css(Theme::kText),
                                Theme::css(Theme::kBorder), Theme::css(Theme::kTextSecondary)));

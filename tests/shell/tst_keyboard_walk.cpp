@@ -21,6 +21,7 @@ QWidget *pickerRow(const QString &name, bool takesFocus)
     auto *row = new QWidget;
     row->setObjectName(name);
     row->setCursor(Qt::PointingHandCursor);
+    row->setProperty("picker", true);
     row->setFocusPolicy(takesFocus ? Qt::StrongFocus : Qt::NoFocus);
     row->setFixedHeight(36);
     auto *layout = new QHBoxLayout(row);

@@ -1,5 +1,7 @@
 #include "support/keyboard_walk.h"
 
+#include "support/test_time.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -7,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,7 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QTest>
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -22,9 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A picker's row is no taller than this: a card of a list that opens what it stands for is no picker.
-constexpr int kPickerHeight = 64;
 
 QString nameOf(const QWidget *w)
 {
@@ -72,19 +72,10 @@ bool isField(const QWidget *w)
            qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w);
 }
 
-// A row drawn by hand that opens a choice on a click: the pointer turns to a hand over it, and it is no
-// button, list or text of its own.
+// A picker drawn by hand (a row that opens a list or a calendar) says so by its property "picker".
 bool isPicker(const QWidget *w)
 {
-    if (w->cursor().shape() != Qt::PointingHandCursor || w->height() > kPickerHeight)
-        return false;
-    if (qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QAbstractItemView *>(w) ||
-        qobject_cast<const QLabel *>(w) || isField(w))
-        return false;
-    // The hand is set on the row itself, not taken from a row around it.
-    const QWidget *parent = w->parentWidget();
-    return !parent || !parent->testAttribute(Qt::WA_SetCursor) ||
-           parent->cursor().shape() != Qt::PointingHandCursor;
+    return w->property("picker").toBool();
 }
 
 bool isDefaultButton(const QWidget *w)
@@ -99,13 +90,21 @@ QRect placeOf(const QWidget *w, const QWidget *window)
     return {w->mapTo(window, QPoint(0, 0)), w->size()};
 }
 
-// Whether `a` stands wholly before `b` as one reads: on a line above it, or on the same line (either's
-// middle within the other's height) to its left.
+// Two widgets stand on one line when either's middle lies within the other's height.
+bool oneLine(const QRect &a, const QRect &b)
+{
+    return (a.center().y() >= b.top() && a.center().y() <= b.bottom()) ||
+           (b.center().y() >= a.top() && b.center().y() <= a.bottom());
+}
+
+// Whether `a` stands wholly before `b` as one reads: to its left on the same line, or above it in the same
+// column (a form beside a list is read column by column).
 bool wholeBefore(const QRect &a, const QRect &b)
 {
-    const bool oneLine = (a.center().y() >= b.top() && a.center().y() <= b.bottom()) ||
-                         (b.center().y() >= a.top() && b.center().y() <= a.bottom());
-    return oneLine ? a.right() <= b.left() : a.bottom() <= b.top();
+    if (oneLine(a, b))
+        return a.right() <= b.left();
+    const bool oneColumn = a.left() < b.right() && b.left() < a.right();
+    return oneColumn && a.bottom() <= b.top();
 }
 
 // Whether the focus on `focused` is the focus of `stop`: the widget itself, its proxy, or a part of it.
@@ -122,6 +121,17 @@ bool reaches(const QWidget *focused, const QWidget *stop)
     return false;
 }
 
+// A scroll area around what Tab stops on; one around a text alone takes the focus to scroll by the keys.
+bool holdsStops(const QScrollArea *scroll)
+{
+    if (!scroll->widget())
+        return false;
+    const auto inside = scroll->widget()->findChildren<QWidget *>();
+    return std::any_of(inside.cbegin(), inside.cend(), [](const QWidget *w) {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled();
+    });
+}
+
 class Walk
 {
 public:
@@ -132,8 +142,11 @@ public:
         const QList<QWidget *> stops = expectedStops();
         if (std::none_of(stops.cbegin(), stops.cend(), [](QWidget *w) { return isField(w) || isPicker(w); }))
             return {};
+        // Focus moves, and what a widget does as it takes the focus happens, only in the active window.
+        m_window->activateWindow();
+        (void)QTest::qWaitForWindowActive(m_window, TestTime::ceilingMs());
         const QPointer<QWidget> before = m_window->focusWidget();
-        remember();
+        remember(stops);
         const QList<QWidget *> visited = walk(stops.first());
         restore();
         if (before)
@@ -156,17 +169,26 @@ private:
             if (shown(w) && (isField(w) || isPicker(w) || isDefaultButton(w)))
                 stops.append(w);
         }
-        std::stable_sort(stops.begin(), stops.end(), [this](QWidget *a, QWidget *b) {
+        // The first in reading order leads: on the top line (any whose middle lies within its height), the
+        // leftmost.
+        const auto first = std::min_element(stops.begin(), stops.end(), [this](QWidget *a, QWidget *b) {
             const QRect one = placeOf(a, m_window);
             const QRect other = placeOf(b, m_window);
-            return std::pair(one.top(), one.left()) < std::pair(other.top(), other.left());
+            return oneLine(one, other) ? one.left() < other.left() : one.top() < other.top();
         });
+        if (first != stops.end())
+            std::iter_swap(stops.begin(), first);
         return stops;
     }
 
-    // Typing that a kept Tab puts into a text box is taken out again.
-    void remember()
+    // Typing that a kept Tab puts into a text box is taken out again, and a form scrolled to the field in
+    // focus is scrolled back. Where each stop stands is taken before the walk scrolls anything.
+    void remember(const QList<QWidget *> &stops)
     {
+        for (QWidget *stop : stops)
+            m_places.insert(stop, placeOf(stop, m_window));
+        for (QScrollBar *bar : m_window->findChildren<QScrollBar *>())
+            m_bars.append({bar, bar->value()});
         for (QWidget *w : m_window->findChildren<QWidget *>()) {
             if (auto *plain = qobject_cast<QPlainTextEdit *>(w); plain && isTextBox(w))
                 m_texts.append({plain, plain->toPlainText()});
@@ -176,6 +198,10 @@ private:
     }
     void restore()
     {
+        for (const auto &[bar, value] : std::as_const(m_bars)) {
+            if (bar)
+                bar->setValue(value);
+        }
         for (const auto &[w, text] : std::as_const(m_texts)) {
             if (!w)
                 continue;
@@ -234,9 +260,10 @@ private:
     void compare(const QList<QWidget *> &stops, const QList<QWidget *> &visited)
     {
         for (QWidget *w : visited) {
-            if (!shown(w) || w->visibleRegion().isEmpty())
+            // Scrolled out of view is no fault: the focus brings it into view.
+            if (!shown(w))
                 add(u"blind stop"_s, w, u"Tab stops on it, and it shows nothing"_s);
-            else if (auto *scroll = qobject_cast<QScrollArea *>(w); scroll && scroll->widget())
+            else if (auto *scroll = qobject_cast<QScrollArea *>(w); scroll && holdsStops(scroll))
                 add(u"blind stop"_s, w, u"Tab stops on the scroll area around the fields"_s);
         }
         // The stops in the order Tab reached them.
@@ -253,8 +280,11 @@ private:
                     isPicker(stop) ? u"a picker Tab never reaches"_s : u"Tab never reaches it"_s);
         }
         for (qsizetype i = 1; i < reached.size(); ++i) {
-            const QRect previous = placeOf(reached.at(i - 1), m_window);
-            const QRect here = placeOf(reached.at(i), m_window);
+            // The dialog's own action may stand anywhere: Tab need only reach it.
+            if (isDefaultButton(reached.at(i)) || isDefaultButton(reached.at(i - 1)))
+                continue;
+            const QRect previous = m_places.value(reached.at(i - 1));
+            const QRect here = m_places.value(reached.at(i));
             if (wholeBefore(here, previous))
                 add(u"tab order"_s, reached.at(i),
                     u"reached after %1, which stands after it"_s.arg(nameOf(reached.at(i - 1))));
@@ -268,6 +298,8 @@ private:
 
     QWidget *m_window;
     QList<std::pair<QPointer<QWidget>, QString>> m_texts;
+    QList<std::pair<QPointer<QScrollBar>, int>> m_bars;
+    QHash<const QWidget *, QRect> m_places;
     QStringList m_findings;
 };
 
