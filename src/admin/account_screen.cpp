@@ -325,7 +325,7 @@ QCoro::Task<> AccountScreen::_removeAvatar()
     if (m_state.avatarBusy)
         co_return;
     QPointer self(this);
-    const bool yes = co_await askQuestion(
+    const bool yes = co_await askBeforeWiping(
         this, u"Удалить фото?"_s, u"Вместо фото снова будут показываться ваши инициалы."_s, u"Удалить"_s);
     if (!self || !yes || m_state.avatarBusy)
         co_return;

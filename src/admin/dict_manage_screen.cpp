@@ -237,7 +237,7 @@ QCoro::Task<> DictManageScreen::remove(DictItem entry)
     const QString text =
         u"Удалить «"_s + entry.name + u"» из справочника?\n\nЗаписи в уже созданных задачах не изменятся."_s;
     const QString confirmLabel = u"Удалить"_s;
-    const bool confirmed = co_await askQuestion(this, title, text, confirmLabel);
+    const bool confirmed = co_await askBeforeWiping(this, title, text, confirmLabel);
     if (!self || !confirmed || m_state.busy)
         co_return;
     m_state.busy = true;

@@ -374,7 +374,7 @@ QCoro::Task<> ProektManageScreen::remove(ProektItem entry)
         const QString inUseTitle = u"Номер используется"_s;
         const QString yes = u"Да, удалить"_s;
         const QString no = u"Нет"_s;
-        const bool again = co_await askQuestion(this, inUseTitle, question, yes, no);
+        const bool again = co_await askBeforeWiping(this, inUseTitle, question, yes, no);
         if (!self || !again)
             co_return;
         setBusy(true);

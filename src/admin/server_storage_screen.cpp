@@ -219,7 +219,7 @@ QCoro::Task<> ServerStorageScreen::cleanup()
         u"Будет стёрто папок: %1, освободится %2.\n\nЭто файлы проектов, которых в системе уже "
         u"нет. На работающие проекты уборка не влияет."_s.arg(held.garbageCount)
             .arg(prettyBytes(held.garbageBytes));
-    const bool yes = co_await askQuestion(this, u"Убрать мусор?"_s, text, u"Убрать"_s);
+    const bool yes = co_await askBeforeWiping(this, u"Убрать мусор?"_s, text, u"Убрать"_s);
     if (!self || !yes)
         co_return;
     m_state.cleaning = true;

@@ -1,5 +1,6 @@
 #include "finance/cash_form.h"
 
+#include "core/ui/kept_room.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -85,6 +86,9 @@ CashForm::CashForm(QWidget *parent) : QWidget(parent)
     m_message->setObjectName(u"message"_s);
     m_message->setWordWrap(true);
     setTextColor(m_message, Theme::kOrange);
+    // Three lines hold every refusal of the form, the server's longest as well: "Провести" stays where the
+    // pointer left it.
+    keepRoomForLines(m_message, 3);
     m_message->hide();
     layout->addWidget(m_message);
 

@@ -3,6 +3,7 @@
 #include "core/records/dict_api.h"
 #include "core/ui/accent_frame.h"
 #include "core/ui/label_style.h"
+#include "core/ui/picker_keys.h"
 #include "core/ui/theme.h"
 #include "hr/hr_employee.h"
 #include "hr/hr_icons.h"
@@ -92,8 +93,12 @@ HrDateField::HrDateField(const QString &caption, const QDate &first, const QDate
 {
     setObjectName(u"dateField"_s);
     setCursor(Qt::PointingHandCursor);
+    pickerKeys(this, [this] { pick(); });
+    // By its class, so the frame stays when a form names the field; in focus it takes the accent line of a
+    // field in focus.
     setStyleSheet(
-        u"#dateField { border: 1px solid %1; border-radius: 6px; }"_s.arg(Theme::css(Theme::kBorder)));
+        u"HrDateField { border: 1px solid %1; border-radius: 6px; } HrDateField:focus { border-color: %2; }"_s
+            .arg(Theme::css(Theme::kBorder), Theme::css(Theme::kAccent)));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 6, 6, 6);
     auto *icon = new QLabel(this);

@@ -400,7 +400,7 @@ QCoro::Task<> HrHireCardScreen::cancel()
         u"Заявка будет закрыта, согласование прекратится. Восстановить её нельзя — придётся создавать заново."_s;
     const QString yesLabel = u"Отозвать"_s;
     const QString noLabel = u"Нет"_s;
-    const bool yes = co_await askQuestion(this, title, text, yesLabel, noLabel);
+    const bool yes = co_await askBeforeWiping(this, title, text, yesLabel, noLabel);
     if (!self || !yes)
         co_return;
     const Api::Result<> answer = co_await HireApi::cancel(email, requestId);

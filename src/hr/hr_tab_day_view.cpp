@@ -1,9 +1,11 @@
 #include "hr/hr_tab_day_view.h"
 
 #include "core/ui/divider_line.h"
+#include "core/ui/enter_opens.h"
 #include "core/ui/row_click.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_marks.h"
+#include "hr/hr_tab_widgets.h"
 
 #include <QAbstractItemView>
 #include <QDate>
@@ -256,6 +258,8 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         p->drawText(QRect(g.figures.left(), y, g.figures.width(), heights[i]),
                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, lines[i]);
     }
+    if (option.state & QStyle::State_HasFocus)
+        paintHrTabCurrentCell(*p, option.rect.adjusted(0, 0, 0, -kGap));
     p->restore();
 }
 
@@ -348,6 +352,15 @@ HrTabDayView::HrTabDayView(QWidget *parent) : QWidget(parent)
     m_delegate = new HrTabDayDelegate(m_model, m_list);
     m_list->setModel(m_model);
     m_list->setItemDelegate(m_delegate);
+    // Up and Down walk the people of the day, Enter opens the day of the one in focus, as a click on the
+    // hours.
+    openWithEnter(
+        m_list,
+        [this](const QModelIndex &index) {
+            if (m_model->month().canEdit)
+                emit m_delegate->hoursClicked(index.row());
+        },
+        [this] { return m_model->index(0); });
     layout->addWidget(m_list, 1);
 }
 

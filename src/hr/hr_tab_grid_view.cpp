@@ -1,5 +1,6 @@
 #include "hr/hr_tab_grid_view.h"
 
+#include "core/ui/enter_opens.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_grid_model.h"
@@ -56,6 +57,8 @@ void HrTabGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         rect.setHeight(rect.height() - 6);
     const int lead = index.column() == 0 ? HrTabGridModel::kTabWidth : 0;
     paintHrTabGridCell(*painter, rect, m_model->cell(index.row(), index.column()), lead);
+    if (option.state & QStyle::State_HasFocus)
+        paintHrTabCurrentCell(*painter, rect);
 }
 
 HrTabGridView::HrTabGridView(QWidget *parent) : QWidget(parent)
@@ -70,6 +73,11 @@ HrTabGridView::HrTabGridView(QWidget *parent) : QWidget(parent)
     connect(m_model, &HrTabGridModel::modelReset, this, &HrTabGridView::applySizes);
     connect(m_table, &QTableView::clicked, this,
             [this](const QModelIndex &index) { clickCell(index.row(), index.column()); });
+    // Filled without a mouse as well: the arrows walk the cells, Enter opens one; the walk starts on the
+    // first person's first day.
+    openWithEnter(
+        m_table, [this](const QModelIndex &index) { clickCell(index.row(), index.column()); },
+        [this] { return m_model->rowCount() > 1 ? m_model->index(1, 1) : QModelIndex(); });
     layout->addWidget(m_table, 1);
 
     auto *legend = new QHBoxLayout;

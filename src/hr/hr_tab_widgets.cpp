@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -37,4 +38,14 @@ QTableView *hrTabTable(const QString &name, int rowHeight, QWidget *parent)
     table->verticalHeader()->setDefaultSectionSize(rowHeight);
     table->setStyleSheet(u"QTableView { background: transparent; }"_s);
     return table;
+}
+
+void paintHrTabCurrentCell(QPainter &painter, const QRect &cell)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Theme::kAccent, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(cell).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+    painter.restore();
 }

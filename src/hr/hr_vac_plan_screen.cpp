@@ -334,7 +334,7 @@ QCoro::Task<> HrVacPlanScreen::removeSegment(VacRow row, VacSeg segment)
     QPointer self(this);
     const QString text = row.fio + u'\n' + vacHuman(segment.from) + u" — "_s + vacHuman(segment.to) +
                          u", "_s + VacText::_days(segment.days);
-    const bool sure = co_await askQuestion(this, u"Убрать отрезок?"_s, text, u"Убрать"_s);
+    const bool sure = co_await askBeforeWiping(this, u"Убрать отрезок?"_s, text, u"Убрать"_s);
     if (!self || !sure)
         co_return;
     m_acting = true;

@@ -264,7 +264,7 @@ QCoro::Task<> PotStatementScreen::_zeroOne()
         co_return;
     const QPointer self(this);
     const QString supplier = d->detail->supplier;
-    const bool yes = co_await askQuestion(
+    const bool yes = co_await askBeforeWiping(
         this, u"Обнулить баланс?"_s,
         u"Поставщик: "_s + supplier +
             u".\n\nБаланс начнёт считаться заново, с этого момента. Задачи и документы остаются на месте."_s,

@@ -219,7 +219,7 @@ void SupplierPotsScreen::_open(const QString &key)
 QCoro::Task<> SupplierPotsScreen::_zeroAll()
 {
     const QPointer self(this);
-    const bool yes = co_await askQuestion(
+    const bool yes = co_await askBeforeWiping(
         this, u"Обнулить все балансы?"_s,
         u"Баланс каждого поставщика начнёт считаться заново, с этого момента. Всё, что было раньше, в расчёт "
         u"больше не пойдёт — а будущие пополнения зачтутся полностью.\n\nЗадачи, документы и история "

@@ -79,8 +79,11 @@ QCoro::Task<bool> confirm(QWidget *screen, QString title, QString line, QString 
     QPointer dialog = new MoveDialog(screen, title);
     dialog->addLine(line);
     QPushButton *button = dialog->addButtons(confirmLabel, Theme::kGreen);
+    // The move is the question's answer: Enter gives it, and the focus stands on it to show so.
+    button->setDefault(true);
     QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
     openAsPopup(dialog, screen);
+    button->setFocus();
     const int result = co_await DialogClosed(dialog);
     co_return result == QDialog::Accepted;
 }

@@ -12,7 +12,7 @@ class QWidget;
 // click beside the dialog all cancel.
 namespace SupplyMoveDialogs {
 
-// A title, a grey line and the green confirming button: true only for that button.
+// A title, a grey line and the green confirming button, which Enter presses: true only for that button.
 QCoro::Task<bool> confirm(QWidget *screen, QString title, QString line, QString confirmLabel);
 
 // A reason in a three-line field and the red "Вернуть": the trimmed reason, or nothing when cancelled. When

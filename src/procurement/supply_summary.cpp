@@ -2,6 +2,7 @@
 
 #include "core/ui/divider_line.h"
 #include "core/ui/flow_layout.h"
+#include "core/ui/kept_room.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "procurement/mixed_currency_badge.h"
@@ -61,7 +62,15 @@ void SupplySummaryBar::present(const SummaryFigures &figures)
         delete item->widget();
         delete item;
     }
-    const QList<SummaryItem> items = summaryItems(figures);
+    // The figures of a selection keep their room while nothing is selected (held for the largest sum a
+    // selection can reach): the first selection must not wrap the bar and push the grid down.
+    const qsizetype shown = summaryItems(figures).size();
+    SummaryFigures reserved = figures;
+    if (reserved.selCount == 0) {
+        reserved.selCount = std::max(1, reserved.visible);
+        reserved.selSum = std::max(std::abs(reserved.total), std::abs(reserved.toPay));
+    }
+    const QList<SummaryItem> items = summaryItems(reserved);
     for (int i = 0; i < items.size(); ++i) {
         const SummaryItem &item = items[i];
         // Each figure after the first brings its divider along, so a wrapped line starts with one.
@@ -92,6 +101,10 @@ void SupplySummaryBar::present(const SummaryFigures &figures)
         column->addWidget(value);
         cellRow->addWidget(box);
         row->addWidget(cell);
+        if (i >= shown) {
+            keepRoomWhileHidden(cell);
+            cell->setObjectName(u"keptRoom"_s);
+        }
         row->setAlignment(cell, Qt::AlignVCenter);
         if (figures.mixed && item.caption == u"Сумма счетов") {
             QWidget *badge = mixedCurrencyBadge(this);
@@ -101,7 +114,7 @@ void SupplySummaryBar::present(const SummaryFigures &figures)
     }
     // Children added to a shown bar wait for the next layout pass to appear otherwise.
     for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        child->show();
+        child->setVisible(child->objectName() != u"keptRoom");
 }
 
 void SupplySummaryBar::paintEvent(QPaintEvent *)

@@ -347,7 +347,7 @@ QCoro::Task<> ServiceClientEditScreen::deleteClient()
             u"Клиент указан проектом в задачах: %1.\nВ них вместо названия будет написано «Проект "
             "удалён».\n\nВсё равно удалить?"_s.arg(result->total);
         const bool yes =
-            co_await askQuestion(this, u"Клиент используется"_s, body, u"Да, удалить"_s, u"Нет"_s);
+            co_await askBeforeWiping(this, u"Клиент используется"_s, body, u"Да, удалить"_s, u"Нет"_s);
         if (!self || !yes)
             co_return;
         setBusy(true);

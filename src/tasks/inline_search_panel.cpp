@@ -1,5 +1,6 @@
 #include "tasks/inline_search_panel.h"
 
+#include "core/ui/search_list_keys.h"
 #include "core/ui/theme.h"
 #include "shared/option_filter.h"
 #include "shared/task_icons.h"
@@ -49,6 +50,10 @@ InlineSearchPanel::InlineSearchPanel(const QStringList &items, std::function<voi
 
     connect(m_query, &QLineEdit::textChanged, this, &InlineSearchPanel::filter);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) {
+        if (m_onPick)
+            m_onPick(m_model->optionAt(index.row()));
+    });
+    linkSearchKeys(m_query, m_list, [this](const QModelIndex &index) {
         if (m_onPick)
             m_onPick(m_model->optionAt(index.row()));
     });

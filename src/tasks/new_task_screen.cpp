@@ -11,8 +11,10 @@
 #include "core/ui/label_style.h"
 #include "core/ui/month_names.h"
 #include "core/ui/navigator.h"
+#include "core/ui/picker_keys.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/success_dialog.h"
+#include "core/ui/tab_order.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "shared/popup_dialog.h"
@@ -112,6 +114,10 @@ public:
     PickerRow(TaskIcon icon, const QString &label, QWidget *parent) : QWidget(parent), m_iconKind(icon)
     {
         setCursor(Qt::PointingHandCursor);
+        pickerKeys(this, [this] {
+            if (onTap)
+                onTap();
+        });
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 6, 0, 6);
         m_icon = new QLabel(this);
@@ -151,6 +157,27 @@ protected:
     {
         if (onTap)
             onTap();
+    }
+    // The row in focus is drawn on a faint ground inside the accent line of a field in focus.
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!hasFocus())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Theme::kAccent, 1));
+        p.setBrush(Theme::kSurfaceHover);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
     }
 
 private:
@@ -367,6 +394,8 @@ void NewTaskScreen::buildForm()
     auto *scroll = new QScrollArea(d->body);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The form scrolls to the field Tab moves to; the scroll area itself is no stop a person could see.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *content = new QWidget(scroll);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 18, 24, 24);
@@ -444,6 +473,8 @@ void NewTaskScreen::buildForm()
     d->text = new QPlainTextEdit(about);
     d->text->setObjectName(u"description"_s);
     d->text->setPlaceholderText(u"Что именно нужно заказать, характеристики, количество…"_s);
+    // Tab goes on to the next field; a description has no use for a tab character.
+    d->text->setTabChangesFocus(true);
     d->text->setFixedHeight(d->text->fontMetrics().lineSpacing() * kDescriptionLines + 16);
     connect(d->text, &QPlainTextEdit::textChanged, this, &NewTaskScreen::refresh);
     about->layout()->addWidget(d->text);
@@ -459,6 +490,7 @@ void NewTaskScreen::buildForm()
     d->send->setFixedHeight(50);
     d->send->setFont(Theme::captionFont(16));
     d->send->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 12px; }"
+                           u"QPushButton:focus { border: 2px solid %2; }"
                            u"QPushButton:disabled { background: %3; color: %4; }"_s.arg(
                                Theme::css(Theme::kAccent), Theme::css(Theme::kText),
                                Theme::css(Theme::kBorder), Theme::css(Theme::kTextSecondary)));
@@ -475,6 +507,8 @@ void NewTaskScreen::buildForm()
     d->body->addWidget(scroll);
     d->body->setCurrentWidget(scroll);
     refreshFiles();
+    // The form opens ready for the first word of its title.
+    d->title->setFocus();
 }
 
 void NewTaskScreen::refresh()
@@ -491,6 +525,8 @@ void NewTaskScreen::refresh()
                 d->pickers[key].choose(option);
                 d->openField.reset();
                 refresh();
+                // Back on the row, so Tab goes on to the next field.
+                d->pickers[key].row->setFocus(Qt::OtherFocusReason);
             });
             picker.place->addWidget(picker.panel);
             picker.panel->setFocus();
@@ -517,6 +553,8 @@ void NewTaskScreen::refresh()
     d->send->setEnabled(canSend());
     d->send->setText(d->sending ? QString() : u"СОЗДАТЬ ЗАКАЗ"_s);
     d->sendRing->setVisible(d->sending);
+    // An open list, a project line or a file added since: each is walked where it stands.
+    tabInLayoutOrder(this);
 }
 
 void NewTaskScreen::refreshFiles()

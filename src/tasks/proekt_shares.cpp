@@ -4,6 +4,7 @@
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/search_list_keys.h"
 #include "core/ui/theme.h"
 #include "shared/money.h"
 #include "shared/option_filter.h"
@@ -489,10 +490,8 @@ ProektSearchDialog::ProektSearchDialog(const QStringList &items, const std::opti
         m_model->setQuery(query);
         showList();
     });
-    connect(search, &QLineEdit::returnPressed, this, [this] {
-        if (m_model->rowCount() == 1)
-            choose(m_model->optionAt(0));
-    });
+    linkSearchKeys(search, list,
+                   [this](const QModelIndex &index) { choose(m_model->optionAt(index.row())); });
     connect(list, &QListView::clicked, this,
             [this](const QModelIndex &index) { choose(m_model->optionAt(index.row())); });
     search->setFocus();

@@ -461,11 +461,16 @@ void TestCashScreen::postingRefused()
     open(desk(true));
     fillForm(u"Иванов Иван"_s, u"Расходники"_s, u"100"_s);
     env.server.on("POST", u"/cash/add"_s, answer);
-    screen->findChild<QPushButton *>(u"submit"_s)->click();
+    auto *submit = screen->findChild<QPushButton *>(u"submit"_s);
+    const QPoint place = submit->mapTo(screen, QPoint(0, 0));
+    submit->click();
     QWidget *pad = nullptr;
     QTRY_VERIFY((pad = SignatureDriver::openPad()));
     SignatureDriver::sign(pad);
     QTRY_COMPARE(text(u"message"_s), message);
+    // The refusal fills the room kept for it above the button: the button stays under the pointer.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(submit->mapTo(screen, QPoint(0, 0)), place);
     QVERIFY(toast(screen).isEmpty());
     QCOMPARE(screen->findChild<QLineEdit *>(u"amount"_s)->text(), u"100"_s);
     QCOMPARE(screen->findChild<QPushButton *>(u"employee"_s)->text(), u"Иванов Иван"_s);

@@ -23,10 +23,12 @@
 #include <QDate>
 #include <QJsonArray>
 #include <QLabel>
+#include <QListView>
 #include <QNetworkAccessManager>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QtTest>
@@ -107,6 +109,8 @@ private Q_SLOTS:
     void chipBannerNorms();
     void viewSwitch();
     void gridCellsOpenTheirDialogs();
+    void keysFillADay_data();
+    void keysFillADay();
     void planButtonThenReload();
     void planMissingOpensThePlan();
 
@@ -502,6 +506,57 @@ void TestHrTabScreen::gridCellsOpenTheirDialogs()
                                  u"табельщик."_s}));
     QVERIFY(pressDialogButton(terminal, u"Закрыть"_s));
     QTRY_VERIFY(!shownDialog());
+}
+
+// A day filled without a mouse, in either view: the arrows move to a person's day, Enter opens it, the hours
+// are typed and Enter saves them.
+void TestHrTabScreen::keysFillADay_data()
+{
+    QTest::addColumn<bool>("grid");
+    QTest::addColumn<QList<Qt::Key>>("keys");
+    QTest::addColumn<int>("day");
+    const int today = QDate::currentDate().day();
+    QTest::newRow("day, the second person") << false << QList<Qt::Key>{Qt::Key_Down} << today;
+    QTest::newRow("month, the second person's second day")
+        << true << QList<Qt::Key>{Qt::Key_Right, Qt::Key_Down} << 2;
+}
+
+void TestHrTabScreen::keysFillADay()
+{
+    QFETCH(bool, grid);
+    QFETCH(QList<Qt::Key>, keys);
+    QFETCH(int, day);
+    const QJsonArray people{QJsonObject{{u"id"_s, 1}, {u"fio"_s, u"Иванов И. И."_s}},
+                            QJsonObject{{u"id"_s, 2}, {u"fio"_s, u"Петров П. П."_s}}};
+    env.server.on("GET", u"/hr/tab/month"_s,
+                  Answer::json(monthOf(5, u"draft"_s, {{u"canEdit"_s, true}, {u"employees"_s, people}})));
+    env.server.on("POST", u"/hr/tab/day"_s, okAnswer({}));
+    Navigator navigator;
+    auto *screen = open(navigator);
+    navigator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&navigator, TestTime::ceilingMs()));
+    if (grid)
+        screen->findChild<QPushButton *>(u"monthTab"_s)->click();
+    QAbstractItemView *cells =
+        grid ? static_cast<QAbstractItemView *>(gridView(screen)->table()) : dayView(screen)->list();
+    cells->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(cells->hasFocus());
+    for (const Qt::Key key : std::as_const(keys))
+        QTest::keyClick(cells, key);
+    QTest::keyClick(cells, Qt::Key_Return);
+    HrTabCellDialog *cell = nullptr;
+    QTRY_VERIFY((cell = shownDialog<HrTabCellDialog>()));
+    // The hours of the day are where the dialog opens.
+    QWidget *hours = cell->focusWidget();
+    QCOMPARE(hours ? hours->objectName() : QString(), u"day"_s);
+    QTest::keyClicks(hours, u"8"_s);
+    QTest::keyClick(hours, Qt::Key_Return);
+    QTRY_COMPARE(env.server.requestsTo(u"/hr/tab/day"_s).size(), 1);
+    const QJsonObject sent = env.server.requestsTo(u"/hr/tab/day"_s).first().json();
+    QCOMPARE(sent.value(u"empId"_s).toInteger(), 2);
+    QCOMPARE(sent.value(u"ymd"_s).toString(),
+             ymdOf(QDate::currentDate().year(), QDate::currentDate().month(), day));
+    QCOMPARE(sent.value(u"hours"_s).toDouble(), 8.0);
 }
 
 void TestHrTabScreen::planButtonThenReload()

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void outcomes_data();
     void outcomes();
     void clickBesideCancels();
+    void enterAnswersTheQuestion_data();
+    void enterAnswersTheQuestion();
     void closedScreenShowsNothing();
 
 private:
@@ -466,6 +468,36 @@ void TestSupplyMoves::clickBesideCancels()
     QTRY_VERIFY(!ask || !ask->isVisible());
     QCoreApplication::processEvents();
     QVERIFY(!env.server.lastRequest(u"/supply/finance-approve"_s));
+}
+
+// A move's question opens with its answer in focus: Enter, pressed where the focus stands, sends the move.
+void TestSupplyMoves::enterAnswersTheQuestion_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<SupplyMenu::Action>("value");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("to approval") << u"plan"_s << SupplyMenu::Action::moveToPay
+                                 << u"/supply/quilmo-to-approval"_s;
+    QTest::newRow("approve") << u"approval"_s << SupplyMenu::Action::financeApprove
+                             << u"/supply/finance-approve"_s;
+    QTest::newRow("paid") << u"payments"_s << SupplyMenu::Action::paymentDone
+                          << u"/supply/quilmo-mark-paid"_s;
+}
+
+void TestSupplyMoves::enterAnswersTheQuestion()
+{
+    QFETCH(QString, mode);
+    QFETCH(SupplyMenu::Action, value);
+    QFETCH(QString, path);
+    env.server.on("POST", path, Answer::json(QJsonObject{{u"ok"_s, true}, {u"moved"_s, 1}}));
+    SupplyScreen *screen = open(mode);
+    choose(rightClick(screen, 0), value);
+    QDialog *ask = dialog();
+    QVERIFY(ask);
+    QWidget *focused = ask->focusWidget();
+    QCOMPARE(focused ? focused->objectName() : QString(), u"confirmButton"_s);
+    QTest::keyClick(focused, Qt::Key_Return);
+    QTRY_VERIFY(env.server.lastRequest(path));
 }
 
 void TestSupplyMoves::closedScreenShowsNothing()

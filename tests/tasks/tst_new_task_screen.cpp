@@ -1,3 +1,4 @@
+#include "core/ui/keyboard_rules.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "core/ui/success_dialog.h"
@@ -49,6 +50,17 @@ QStringList shownOptions(const InlineSearchPanel *panel)
     for (int row = 0; row < model->rowCount(); ++row)
         options << model->index(row, 0).data().toString();
     return options;
+}
+
+// Presses a key where the focus stands, as a person at the keyboard does.
+void press(Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+void typeHere(const QString &text)
+{
+    typeText(QApplication::focusWidget(), text);
 }
 
 template <typename T> T *shown()
@@ -107,6 +119,9 @@ private Q_SLOTS:
     void refusedCreationKeepsTheForm();
     void leavingDuringCreationStillAttaches();
     void pickingFiles();
+    void tabStops_data();
+    void tabStops();
+    void keyboardAloneSends();
 
 private:
     NewTaskScreen *openScreen();
@@ -124,6 +139,7 @@ private:
 void TestNewTaskScreen::initTestCase()
 {
     Theme::apply(*qApp);
+    installKeyboardRules(*qApp);
     navigator = new Navigator;
     navigator->addWidget(new QWidget);
     navigator->resize(900, 1000);
@@ -468,3 +484,84 @@ void TestNewTaskScreen::pickingFiles()
 
 QTEST_MAIN(TestNewTaskScreen)
 #include "tst_new_task_screen.moc"
+
+// The form opens on its title, and Tab walks its fields in the order they stand, every picker among them
+// ("СОЗДАТЬ ЗАКАЗ" joins them once the form is filled).
+void TestNewTaskScreen::tabStops_data()
+{
+    QTest::addColumn<int>("tabs");
+    const QStringList stops{u"title"_s,     u"even"_s,     u"picker"_s,   u"add"_s,         u"zakazchik"_s,
+                            u"prioritet"_s, u"deadline"_s, u"assignee"_s, u"description"_s, u"attach"_s};
+    for (int i = 0; i < stops.size(); ++i)
+        QTest::newRow(qPrintable(stops.at(i))) << i;
+}
+
+void TestNewTaskScreen::tabStops()
+{
+    QFETCH(int, tabs);
+    openScreen();
+    navigator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(navigator, TestTime::ceilingMs()));
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"title"_s);
+    // Typed at once, the first word lands in the title.
+    typeHere(u"Труба"_s);
+    QCOMPARE(navigator->top()->findChild<QLineEdit *>(u"title"_s)->text(), u"Труба"_s);
+    for (int i = 0; i < tabs; ++i)
+        press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(QTest::currentDataTag()));
+}
+
+// Every field filled from the keyboard alone: pickers open with Enter, narrow by typing and take the one left
+// with Enter; Tab leaves the description; Enter on "СОЗДАТЬ ЗАКАЗ" sends.
+void TestNewTaskScreen::keyboardAloneSends()
+{
+    NewTaskScreen *screen = openScreen();
+    navigator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(navigator, TestTime::ceilingMs()));
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"title"_s);
+    typeHere(u"Труба 40×40"_s);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Return);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    const auto choose = [&](const QString &key, const QString &typed) {
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), key);
+        press(Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"query"_s);
+        typeHere(typed);
+        press(Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), key);
+        press(Qt::Key_Tab);
+    };
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    choose(u"zakazchik"_s, u"Серв"_s);
+    choose(u"prioritet"_s, u"Обыч"_s);
+    QCOMPARE(QApplication::focusWidget()->objectName(), u"deadline"_s);
+    press(Qt::Key_Return);
+    QVERIFY(answerDatePicker(QDate::currentDate().addDays(3)));
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), u"deadline"_s);
+    press(Qt::Key_Tab);
+    choose(u"assignee"_s, u"Олег"_s);
+    QCOMPARE(QApplication::focusWidget()->objectName(), u"description"_s);
+    typeHere(u"6 м, 10 шт."_s);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), u"send"_s);
+    QVERIFY(screen->findChild<QPushButton *>(u"send"_s)->isEnabled());
+    press(Qt::Key_Return);
+
+    QTRY_COMPARE(env.server.requestsTo(u"/supply/create-task"_s).size(), 1);
+    const QJsonObject sent = env.server.requestsTo(u"/supply/create-task"_s).first().json();
+    QCOMPARE(sent.value(u"title"_s).toString(), u"Труба 40×40"_s);
+    QCOMPARE(sent.value(u"zakazchik"_s).toString(), u"Сервис"_s);
+    QCOMPARE(sent.value(u"prioritet"_s).toString(), u"Обычный"_s);
+    QCOMPARE(sent.value(u"assigneeName"_s).toString(), u"Олег Петров"_s);
+    QCOMPARE(sent.value(u"taskText"_s).toString(), u"6 м, 10 шт."_s);
+    QVERIFY(!sent.value(u"proekt"_s).toString().isEmpty());
+    QTRY_VERIFY(shown<QSuccessDialog>());
+}

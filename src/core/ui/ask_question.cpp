@@ -1,6 +1,7 @@
 #include "core/ui/ask_question.h"
 
 #include "core/ui/card_dialog.h"
+#include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -56,50 +57,58 @@ public:
         auto *buttons = new QHBoxLayout;
         buttons->addStretch();
         if (!cancelLabel.isEmpty()) {
-            auto *cancel = textButton(cancelLabel, Theme::kTextSecondary, QFont::Normal);
-            connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-            buttons->addWidget(cancel);
+            m_cancel = dialogTextButton(this, cancelLabel, Theme::kTextSecondary, QFont::Normal);
+            m_cancel->setObjectName(u"cancel"_s);
+            connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+            buttons->addWidget(m_cancel);
         }
-        auto *confirm = textButton(confirmLabel, Theme::kSalmon, QFont::Bold);
-        connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
-        buttons->addWidget(confirm);
+        m_confirm = dialogTextButton(this, confirmLabel, Theme::kSalmon, QFont::Bold);
+        m_confirm->setObjectName(u"confirm"_s);
+        connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
+        buttons->addWidget(m_confirm);
         layout->addLayout(buttons);
     }
 
+    // The button Enter answers with as the question opens: the declining one where the step deletes or wipes.
+    void focusAnswer(bool declining) { (declining && m_cancel ? m_cancel : m_confirm)->setFocus(); }
+
 private:
-    QPushButton *textButton(const QString &text, const QColor &color, QFont::Weight weight)
-    {
-        auto *button = new QPushButton(text, this);
-        button->setFlat(true);
-        button->setAutoDefault(false);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFont(Theme::bodyFont(14, weight));
-        button->setStyleSheet(
-            u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 14px;"
-            " border-radius: 8px; } QPushButton:hover { background: %2; }"_s.arg(
-                Theme::css(color), Theme::css(Theme::kSurfaceHover)));
-        return button;
-    }
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_confirm = nullptr;
 };
+
+QCoro::Task<bool> ask(QWidget *screen, QString title, QString text, QString confirmLabel, QString cancelLabel,
+                      bool declining)
+{
+    QPointer<QuestionDialog> dialog =
+        new QuestionDialog(screen ? screen->window() : nullptr, title, text, confirmLabel, cancelLabel);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    dialog->focusAnswer(declining);
+    const int result = co_await DialogClosed(dialog);
+    co_return result == QDialog::Accepted;
+}
 
 } // namespace
 
 QCoro::Task<bool> askQuestion(QWidget *screen, QString title, QString text, QString confirmLabel,
                               QString cancelLabel)
 {
-    QPointer<QDialog> dialog =
-        new QuestionDialog(screen ? screen->window() : nullptr, title, text, confirmLabel, cancelLabel);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    const int result = co_await DialogClosed(dialog);
-    co_return result == QDialog::Accepted;
+    co_return co_await ask(screen, title, text, confirmLabel, cancelLabel, false);
+}
+
+QCoro::Task<bool> askBeforeWiping(QWidget *screen, QString title, QString text, QString confirmLabel,
+                                  QString cancelLabel)
+{
+    co_return co_await ask(screen, title, text, confirmLabel, cancelLabel, true);
 }
 
 QCoro::Task<> tellNotice(QWidget *screen, QString title, QString text, QString buttonLabel, QColor titleColor)
 {
-    QPointer<QDialog> dialog = new QuestionDialog(screen ? screen->window() : nullptr, title, text,
-                                                  buttonLabel, QString(), titleColor);
+    QPointer<QuestionDialog> dialog = new QuestionDialog(screen ? screen->window() : nullptr, title, text,
+                                                         buttonLabel, QString(), titleColor);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
+    dialog->focusAnswer(false);
     co_await DialogClosed(dialog);
 }

@@ -21,5 +21,5 @@ QString confirmDeleteBody(const QString &text, const ConfirmDeleteOptions &optio
 QCoro::Task<bool> confirmDelete(QWidget *screen, QString title, QString text, ConfirmDeleteOptions options)
 {
     const QString body = confirmDeleteBody(text, options);
-    co_return co_await askQuestion(screen, title, body, options.confirmText);
+    co_return co_await askBeforeWiping(screen, title, body, options.confirmText);
 }

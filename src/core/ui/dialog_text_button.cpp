@@ -17,7 +17,7 @@ QPushButton *dialogTextButton(QWidget *parent, const QString &text, const QColor
     button->setFont(Theme::bodyFont(14, weight));
     button->setStyleSheet(
         u"QPushButton { color: %1; background: transparent; border: none; padding: 8px 14px;"
-        " border-radius: 8px; } QPushButton:hover { background: %2; }"
+        " border-radius: 8px; } QPushButton:hover, QPushButton:focus { background: %2; }"
         " QPushButton:disabled { color: %3; background: transparent; }"_s.arg(
             Theme::css(color), Theme::css(Theme::kSurfaceHover), Theme::css(Theme::kBorder.lighter(150))));
     return button;

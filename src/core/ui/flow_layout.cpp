@@ -79,7 +79,8 @@ int FlowLayout::arrange(const QRect &rect, bool place) const
     int x = area.x();
     int y = area.y();
     for (QLayoutItem *item : m_items) {
-        if (item->widget() && item->widget()->isHidden())
+        // A hidden widget that keeps its room while hidden keeps its place in the flow as well.
+        if (item->isEmpty())
             continue;
         QSize size = item->sizeHint();
         const int least = item->minimumSize().width();

@@ -75,6 +75,8 @@ private Q_SLOTS:
     void confirmDeleteAnswers_data();
     void confirmDeleteAnswers();
     void noticeHasItsTitleColourAndOneButton();
+    void enterAnswersQuestions_data();
+    void enterAnswersQuestions();
     void successDialogNumberBox_data();
     void successDialogNumberBox();
     void successDialogLongTextFits();
@@ -259,6 +261,37 @@ void TestUiKit::noticeHasItsTitleColourAndOneButton()
     QTest::mouseClick(buttons.first(), Qt::LeftButton);
     QCoro::waitFor(std::move(task));
     QTRY_VERIFY(!openDialog<QDialog>());
+}
+
+// Every question opens with a button in focus, so Enter answers it: yes to a plain question, the safe no to
+// one that deletes or wipes.
+void TestUiKit::enterAnswersQuestions_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("question") << u"question"_s << u"Сдать табель"_s << true;
+    QTest::newRow("deletion") << u"deletion"_s << u"Отмена"_s << false;
+    QTest::newRow("wiping") << u"wiping"_s << u"Нет"_s << false;
+}
+
+void TestUiKit::enterAnswersQuestions()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, focused);
+    QFETCH(bool, expected);
+    auto task =
+        kind == u"question" ? askQuestion(window.get(), u"Сдать табель?"_s, u"Текст"_s, u"Сдать табель"_s)
+        : kind == u"deletion"
+            ? confirmDelete(window.get(), u"Удаление"_s, u"Удалить?"_s)
+            : askBeforeWiping(window.get(), u"Обнулить баланс?"_s, u"Текст"_s, u"Обнулить"_s, u"Нет"_s);
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog<QDialog>()));
+    auto *button = qobject_cast<QPushButton *>(dialog->focusWidget());
+    QVERIFY(button);
+    QCOMPARE(button->text(), focused);
+    QTest::keyClick(button, Qt::Key_Return);
+    QCOMPARE(QCoro::waitFor(std::move(task)), expected);
 }
 
 void TestUiKit::successDialogNumberBox_data()

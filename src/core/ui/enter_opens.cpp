@@ -1,0 +1,58 @@
+#include "core/ui/enter_opens.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+
+namespace {
+
+class EnterOpens : public QObject
+{
+public:
+    EnterOpens(QAbstractItemView *view, std::function<void(const QModelIndex &)> open,
+               std::function<QModelIndex()> first)
+        : QObject(view), m_view(view), m_open(std::move(open)), m_first(std::move(first))
+    {
+        view->setFocusPolicy(Qt::StrongFocus);
+        // Tab leaves the grid for the next control; the arrows walk its cells.
+        view->setTabKeyNavigation(false);
+        view->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            if (!m_view->currentIndex().isValid()) {
+                if (const QModelIndex first = m_first(); first.isValid())
+                    m_view->setCurrentIndex(first);
+            }
+            m_view->viewport()->update();
+            return false;
+        }
+        if (event->type() == QEvent::FocusOut) {
+            m_view->viewport()->update();
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        const bool enter = (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+                           (key.modifiers() == Qt::NoModifier || key.modifiers() == Qt::KeypadModifier);
+        if (!enter || !m_view->currentIndex().isValid())
+            return false;
+        m_open(m_view->currentIndex());
+        return true;
+    }
+
+private:
+    QAbstractItemView *m_view;
+    std::function<void(const QModelIndex &)> m_open;
+    std::function<QModelIndex()> m_first;
+};
+
+} // namespace
+
+void openWithEnter(QAbstractItemView *view, std::function<void(const QModelIndex &)> open,
+                   std::function<QModelIndex()> first)
+{
+    new EnterOpens(view, std::move(open), std::move(first));
+}

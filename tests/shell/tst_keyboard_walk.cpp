@@ -1,0 +1,133 @@
+#include "core/ui/card_dialog.h"
+#include "support/keyboard_walk.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A row of the new-task kind: a caption and a value, opened by a click.
+QWidget *pickerRow(const QString &name, bool takesFocus)
+{
+    auto *row = new QWidget;
+    row->setObjectName(name);
+    row->setCursor(Qt::PointingHandCursor);
+    row->setProperty("picker", true);
+    row->setFocusPolicy(takesFocus ? Qt::StrongFocus : Qt::NoFocus);
+    row->setFixedHeight(36);
+    auto *layout = new QHBoxLayout(row);
+    layout->addWidget(new QLabel(u"Заказчик"_s));
+    layout->addWidget(new QLabel(u"выберите участок"_s), 1);
+    return row;
+}
+
+QLineEdit *field(const QString &name)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(name);
+    return edit;
+}
+
+} // namespace
+
+class TestKeyboardWalk : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void faultsAreFound_data();
+    void faultsAreFound();
+};
+
+// A form of a title, a picker, a description and the dialog's own action, built the program's way, passes;
+// each fault planted in it alone is named with its kind.
+void TestKeyboardWalk::faultsAreFound_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << QString() << QString();
+    QTest::newRow("picker without focus")
+        << u"picker"_s << u"tab misses: QWidget #customer: a picker Tab never reaches"_s;
+    QTest::newRow("text box that keeps Tab")
+        << u"keeps"_s << u"keeps tab: QPlainTextEdit #description: Tab does not leave it"_s;
+    QTest::newRow("field out of reading order")
+        << u"order"_s << u"tab order: QLineEdit #amount: reached after QPlainTextEdit #description"_s;
+    QTest::newRow("field Tab skips") << u"skipped"_s << u"tab misses: QLineEdit #amount: Tab never reaches"_s;
+    QTest::newRow("scroll area as a stop")
+        << u"scroll"_s << u"blind stop: QScrollArea #form: Tab stops on the scroll area"_s;
+    QTest::newRow("action Tab skips")
+        << u"action"_s << u"tab misses: QPushButton #create \"Создать\": Tab never reaches"_s;
+}
+
+void TestKeyboardWalk::faultsAreFound()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, expected);
+    QWidget page;
+    page.resize(420, 360);
+    auto *outer = new QVBoxLayout(&page);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(u"form"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(fault == u"scroll" ? Qt::StrongFocus : Qt::NoFocus);
+    outer->addWidget(scroll);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    QLineEdit *amount = field(u"amount"_s);
+    QLineEdit *title = field(u"title"_s);
+    // Made in the order given, so the focus chain follows it unless a fault reorders it.
+    if (fault == u"order") {
+        layout->addWidget(amount);
+        layout->insertWidget(0, title);
+    } else {
+        layout->addWidget(title);
+        layout->addWidget(amount);
+    }
+    if (fault == u"skipped")
+        amount->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(pickerRow(u"customer"_s, fault != u"picker"));
+    auto *description = new QPlainTextEdit;
+    description->setObjectName(u"description"_s);
+    description->setTabChangesFocus(fault != u"keeps");
+    layout->addWidget(description);
+    scroll->setWidget(content);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QStringList found = keyboardFindings(&page);
+
+    // The dialog's own action is a stop of its own.
+    CardDialog dialog(&page);
+    auto *column = new QVBoxLayout(&dialog);
+    column->addWidget(field(u"reason"_s));
+    auto *create = new QPushButton(u"Создать"_s);
+    create->setObjectName(u"create"_s);
+    create->setDefault(true);
+    if (fault == u"action")
+        create->setFocusPolicy(Qt::NoFocus);
+    column->addWidget(create);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    found += keyboardFindings(&dialog);
+    // The walk leaves the typing as it was.
+    QCOMPARE(description->toPlainText(), QString());
+
+    const QString all = found.join(u'\n');
+    if (expected.isEmpty()) {
+        QVERIFY2(found.isEmpty(), qPrintable(all));
+        return;
+    }
+    QVERIFY2(all.contains(expected), qPrintable(all));
+    QCOMPARE(found.size(), 1);
+}
+
+QTEST_MAIN(TestKeyboardWalk)
+#include "tst_keyboard_walk.moc"

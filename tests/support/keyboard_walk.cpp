@@ -1,0 +1,311 @@
+#include "support/keyboard_walk.h"
+
+#include "support/test_time.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextEdit>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString nameOf(const QWidget *w)
+{
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        name += u" #"_s + w->objectName();
+    QString text;
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+        text = button->text();
+    else if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+        text = edit->placeholderText();
+    text = text.simplified();
+    if (!text.isEmpty())
+        name += u" \""_s + (text.size() > 40 ? text.left(39) + u'…' : text) + u'"';
+    return name;
+}
+
+// The parts of a drop-down or a spin box are the outer widget's.
+bool insideCompound(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p))
+            return true;
+    }
+    return false;
+}
+
+bool isTextBox(const QWidget *w)
+{
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return !plain->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(w))
+        return !rich->isReadOnly();
+    return false;
+}
+
+// Where a person types or chooses.
+bool isField(const QWidget *w)
+{
+    if (insideCompound(w))
+        return false;
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+        return !edit->isReadOnly();
+    return isTextBox(w) || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+           qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w);
+}
+
+// A picker drawn by hand (a row that opens a list or a calendar) says so by its property "picker".
+bool isPicker(const QWidget *w)
+{
+    return w->property("picker").toBool();
+}
+
+bool isDefaultButton(const QWidget *w)
+{
+    const auto *button = qobject_cast<const QPushButton *>(w);
+    return button && button->isDefault() && qobject_cast<const QDialog *>(w->window());
+}
+
+// The rectangle the widget takes in the window.
+QRect placeOf(const QWidget *w, const QWidget *window)
+{
+    return {w->mapTo(window, QPoint(0, 0)), w->size()};
+}
+
+// Two widgets stand on one line when either's middle lies within the other's height.
+bool oneLine(const QRect &a, const QRect &b)
+{
+    return (a.center().y() >= b.top() && a.center().y() <= b.bottom()) ||
+           (b.center().y() >= a.top() && b.center().y() <= a.bottom());
+}
+
+// Whether `a` stands wholly before `b` as one reads: to its left on the same line, or above it in the same
+// column (a form beside a list is read column by column).
+bool wholeBefore(const QRect &a, const QRect &b)
+{
+    if (oneLine(a, b))
+        return a.right() <= b.left();
+    const bool oneColumn = a.left() < b.right() && b.left() < a.right();
+    return oneColumn && a.bottom() <= b.top();
+}
+
+// Whether the focus on `focused` is the focus of `stop`: the widget itself, its proxy, or a part of it.
+bool reaches(const QWidget *focused, const QWidget *stop)
+{
+    for (const QWidget *w = focused; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (w == stop)
+            return true;
+    }
+    for (const QWidget *proxy = stop->focusProxy(); proxy; proxy = proxy->focusProxy()) {
+        if (proxy == focused)
+            return true;
+    }
+    return false;
+}
+
+// A scroll area around what Tab stops on; one around a text alone takes the focus to scroll by the keys.
+bool holdsStops(const QScrollArea *scroll)
+{
+    if (!scroll->widget())
+        return false;
+    const auto inside = scroll->widget()->findChildren<QWidget *>();
+    return std::any_of(inside.cbegin(), inside.cend(), [](const QWidget *w) {
+        return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled();
+    });
+}
+
+class Walk
+{
+public:
+    explicit Walk(QWidget *window) : m_window(window) {}
+
+    QStringList run()
+    {
+        const QList<QWidget *> stops = expectedStops();
+        if (std::none_of(stops.cbegin(), stops.cend(), [](QWidget *w) { return isField(w) || isPicker(w); }))
+            return {};
+        // Focus moves, and what a widget does as it takes the focus happens, only in the active window.
+        m_window->activateWindow();
+        (void)QTest::qWaitForWindowActive(m_window, TestTime::ceilingMs());
+        const QPointer<QWidget> before = m_window->focusWidget();
+        remember(stops);
+        const QList<QWidget *> visited = walk(stops.first());
+        restore();
+        if (before)
+            before->setFocus(Qt::OtherFocusReason);
+        compare(stops, visited);
+        return m_findings;
+    }
+
+private:
+    bool shown(const QWidget *w) const
+    {
+        return w->isVisible() && w->isEnabled() && w->width() > 0 && w->height() > 0 &&
+               w->window() == m_window;
+    }
+
+    QList<QWidget *> expectedStops() const
+    {
+        QList<QWidget *> stops;
+        for (QWidget *w : m_window->findChildren<QWidget *>()) {
+            if (shown(w) && (isField(w) || isPicker(w) || isDefaultButton(w)))
+                stops.append(w);
+        }
+        // The first in reading order leads: on the top line (any whose middle lies within its height), the
+        // leftmost.
+        const auto first = std::min_element(stops.begin(), stops.end(), [this](QWidget *a, QWidget *b) {
+            const QRect one = placeOf(a, m_window);
+            const QRect other = placeOf(b, m_window);
+            return oneLine(one, other) ? one.left() < other.left() : one.top() < other.top();
+        });
+        if (first != stops.end())
+            std::iter_swap(stops.begin(), first);
+        return stops;
+    }
+
+    // Typing that a kept Tab puts into a text box is taken out again, and a form scrolled to the field in
+    // focus is scrolled back. Where each stop stands is taken before the walk scrolls anything.
+    void remember(const QList<QWidget *> &stops)
+    {
+        for (QWidget *stop : stops)
+            m_places.insert(stop, placeOf(stop, m_window));
+        for (QScrollBar *bar : m_window->findChildren<QScrollBar *>())
+            m_bars.append({bar, bar->value()});
+        for (QWidget *w : m_window->findChildren<QWidget *>()) {
+            if (auto *plain = qobject_cast<QPlainTextEdit *>(w); plain && isTextBox(w))
+                m_texts.append({plain, plain->toPlainText()});
+            else if (auto *rich = qobject_cast<QTextEdit *>(w); rich && isTextBox(w))
+                m_texts.append({rich, rich->toPlainText()});
+        }
+    }
+    void restore()
+    {
+        for (const auto &[bar, value] : std::as_const(m_bars)) {
+            if (bar)
+                bar->setValue(value);
+        }
+        for (const auto &[w, text] : std::as_const(m_texts)) {
+            if (!w)
+                continue;
+            if (auto *plain = qobject_cast<QPlainTextEdit *>(w.data()); plain && plain->toPlainText() != text)
+                plain->setPlainText(text);
+            else if (auto *rich = qobject_cast<QTextEdit *>(w.data()); rich && rich->toPlainText() != text)
+                rich->setPlainText(text);
+        }
+    }
+
+    // Tab from the first stop round the window: every widget the focus lands on, until it comes back.
+    QList<QWidget *> walk(QWidget *first)
+    {
+        first->setFocus(Qt::TabFocusReason);
+        QList<QWidget *> visited;
+        QWidget *at = m_window->focusWidget();
+        if (!at)
+            return visited;
+        visited.append(at);
+        const int most = int(m_window->findChildren<QWidget *>().size()) + 2;
+        for (int i = 0; i < most; ++i) {
+            QTest::keyClick(at, Qt::Key_Tab);
+            QWidget *next = m_window->focusWidget();
+            if (!next || next == visited.first())
+                break;
+            if (next == at) {
+                // A list or a table may walk its own cells with Tab; the walk goes on past it.
+                if (isField(at)) {
+                    add(u"keeps tab"_s, at, u"Tab does not leave it"_s);
+                    break;
+                }
+                next = nextStop(at);
+                if (!next || next == at || next == visited.first())
+                    break;
+                next->setFocus(Qt::TabFocusReason);
+            }
+            if (visited.contains(next))
+                break;
+            visited.append(next);
+            at = next;
+        }
+        return visited;
+    }
+
+    // The widget Tab would move to from `w` by the focus chain alone.
+    QWidget *nextStop(QWidget *w) const
+    {
+        for (QWidget *next = w->nextInFocusChain(); next && next != w; next = next->nextInFocusChain()) {
+            if (next->window() == m_window && (next->focusPolicy() & Qt::TabFocus) && next->isVisible() &&
+                next->isEnabled() && !next->focusProxy())
+                return next;
+        }
+        return nullptr;
+    }
+
+    void compare(const QList<QWidget *> &stops, const QList<QWidget *> &visited)
+    {
+        for (QWidget *w : visited) {
+            // Scrolled out of view is no fault: the focus brings it into view.
+            if (!shown(w))
+                add(u"blind stop"_s, w, u"Tab stops on it, and it shows nothing"_s);
+            else if (auto *scroll = qobject_cast<QScrollArea *>(w); scroll && holdsStops(scroll))
+                add(u"blind stop"_s, w, u"Tab stops on the scroll area around the fields"_s);
+        }
+        // The stops in the order Tab reached them.
+        QList<QWidget *> reached;
+        for (QWidget *focused : visited) {
+            for (QWidget *stop : stops) {
+                if (!reached.contains(stop) && reaches(focused, stop))
+                    reached.append(stop);
+            }
+        }
+        for (QWidget *stop : stops) {
+            if (!reached.contains(stop))
+                add(u"tab misses"_s, stop,
+                    isPicker(stop) ? u"a picker Tab never reaches"_s : u"Tab never reaches it"_s);
+        }
+        for (qsizetype i = 1; i < reached.size(); ++i) {
+            // The dialog's own action may stand anywhere: Tab need only reach it.
+            if (isDefaultButton(reached.at(i)) || isDefaultButton(reached.at(i - 1)))
+                continue;
+            const QRect previous = m_places.value(reached.at(i - 1));
+            const QRect here = m_places.value(reached.at(i));
+            if (wholeBefore(here, previous))
+                add(u"tab order"_s, reached.at(i),
+                    u"reached after %1, which stands after it"_s.arg(nameOf(reached.at(i - 1))));
+        }
+    }
+
+    void add(const QString &kind, const QWidget *w, const QString &detail)
+    {
+        m_findings << u"%1: %2: %3"_s.arg(kind, nameOf(w), detail);
+    }
+
+    QWidget *m_window;
+    QList<std::pair<QPointer<QWidget>, QString>> m_texts;
+    QList<std::pair<QPointer<QScrollBar>, int>> m_bars;
+    QHash<const QWidget *, QRect> m_places;
+    QStringList m_findings;
+};
+
+} // namespace
+
+QStringList keyboardFindings(QWidget *window)
+{
+    return Walk(window).run();
+}
