@@ -3,6 +3,7 @@
 #include "core/realtime/realtime.h"
 #include "messenger/chat_pane.h"
 #include "messenger/chat_pane_seam.h"
+#include "messenger/msgr_api.h"
 #include "shared/chat/message_list_view_seam.h"
 #include "support/local_server.h"
 
@@ -16,10 +17,10 @@
 #include <QSignalSpy>
 #include <QTextStream>
 
-// A conversation of 10,000 messages: the time to decode the answer and the time from opening the pane to its
-// end shown with the request (each held to 150 ms), then a quiet reload of the unchanged chat, which must
-// keep the bubbles it has. Ends within about 15 s: each load is waited for at most 5 s. Run with
-// QT_QPA_PLATFORM=offscreen.
+// A conversation of 10,000 messages: the time to read the answer (request, decoding, records) and the time
+// from opening the pane to its end shown with the request (each held to 150 ms), then a quiet reload of the
+// unchanged chat, which must keep the bubbles it has. Ends within about 15 s: each load is waited for at most
+// 5 s. Run with QT_QPA_PLATFORM=offscreen.
 namespace {
 
 constexpr int kMessages = 10'000;
@@ -53,20 +54,20 @@ int main(int argc, char *argv[])
     const QJsonObject answer = conversation();
     const QByteArray body = QJsonDocument(answer).toJson(QJsonDocument::Compact);
 
-    QElapsedTimer clock;
-    clock.start();
-    const auto decoded = ChatContent::fromJson(QJsonDocument::fromJson(body).object());
-    const double decodeMs = clock.nsecsElapsed() / 1e6;
-    if (!decoded || decoded->messages.size() != kMessages) {
-        benchCannotMeasure("chat pane: 10,000 messages decoded", "the answer was not read whole");
-        return 1;
-    }
-    benchFigure("chat pane: 10,000 messages decoded", decodeMs, "ms", 150);
-
     LocalServer server;
     server.listen();
     ServerConfig::overrideBaseUrl(server.baseUrl());
     server.on("GET", QStringLiteral("/chats/1/messages"), LocalServer::Answer::raw(body, "application/json"));
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto read = QCoro::waitFor(ApiClient::fetchChatContent(1, QStringLiteral("me@plant.ru")));
+    const double readMs = clock.nsecsElapsed() / 1e6;
+    if (!read || read->messages.size() != kMessages) {
+        benchCannotMeasure("chat pane: 10,000 messages read", "the answer was not read whole");
+        return 1;
+    }
+    benchFigure("chat pane: 10,000 messages read", readMs, "ms", 150);
 
     ChatPane pane(
         1, QStringLiteral("me@plant.ru"), [] {}, false, 0);

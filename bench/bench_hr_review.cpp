@@ -104,7 +104,8 @@ int main(int argc, char **argv)
     RecordingFileDialogs dialogs;
     dialogs.answer(dir.filePath(QStringLiteral("tab.xlsx")));
     clock.restart();
-    const auto printed = printTabMonth(month, QStringLiteral("Участок"), 1, QStringLiteral("a@b"), 2026);
+    const auto printed =
+        QCoro::waitFor(printTabMonth(month, QStringLiteral("Участок"), 1, QStringLiteral("a@b"), 2026));
     const qint64 printMs = clock.elapsed();
     clock.restart();
     const auto saved =

@@ -60,14 +60,14 @@ QJsonObject answer()
     return QJsonObject{{u"ok"_s, true}, {u"year"_s, kYear}, {u"canEdit"_s, true}, {u"rows"_s, rows}};
 }
 
-QCoro::Task<QString> noChange(VacRow, QString, QString, QString)
+QCoro::Task<Api::Result<>> noChange(VacRow, QString, QString, QString)
 {
-    co_return QString();
+    co_return Api::Result<>{};
 }
 
-QCoro::Task<QString> noRemoval(VacRow, VacSeg)
+QCoro::Task<Api::Result<>> noRemoval(VacRow, VacSeg)
 {
-    co_return QString();
+    co_return Api::Result<>{};
 }
 
 bool allWithin = true;
@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     std::optional<VacPlan> plan;
     step("plan read (decode + records)", 100,
          [&] { plan = VacPlan::fromJson(QJsonDocument::fromJson(bytes).object()); });
-    const QList<VacRow> &rows = plan->rows;
+    const QList<VacRow> &rows = plan->items;
 
     qsizetype keys = 0;
     QHash<QString, QList<int>> who;

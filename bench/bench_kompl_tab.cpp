@@ -101,8 +101,13 @@ int main(int argc, char *argv[])
 
     QElapsedTimer timer;
     timer.start();
-    const ProdTree read = QCoro::waitFor(ApiClient::prodProject(kitting.projectId));
+    const Api::Result<ProdTree> read = QCoro::waitFor(ApiClient::prodProject(kitting.projectId));
     const qint64 readMs = timer.elapsed();
+    if (!read) {
+        benchCannotMeasure("unfolding a stored composition of 6,000 parts (worst of 10)",
+                           "the project did not read");
+        return 1;
+    }
     timer.restart();
     toggle(tab, kitting.id);
     paint(&tab);
@@ -123,7 +128,7 @@ int main(int argc, char *argv[])
         worstMs = std::max(worstMs, ns / 1'000'000);
     }
     QTextStream out(stdout);
-    out << "kitting composition " << rows << " of " << read.items.size()
+    out << "kitting composition " << rows << " of " << read->items.size()
         << " parts: the project read alone (request, answer, records) " << readMs
         << " ms; first unfolding (read, filter, draw) " << firstMs << " ms; unfolding the stored composition "
         << double(totalNs) / 1e6 / kRounds << " ms on average, worst " << worstMs << " ms" << Qt::endl;

@@ -2,6 +2,8 @@
 
 #include "shared/money.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace PriceTemplate {
@@ -88,7 +90,9 @@ QString resultNotice(const PriceImportCounts &counts, int nonNumeric)
     part(u"изменено цен: "_s, counts.updated);
     part(u"добавлено позиций: "_s, counts.added);
     part(u"без изменений: "_s, counts.same);
-    part(u"без цены: "_s, counts.skipped);
+    // The server counts every row that came without a price above 0 as skipped, the rows whose price cell
+    // held something else than a price among them: those are said once, under the heading that says why.
+    part(u"без цены: "_s, std::max(0, counts.skipped - nonNumeric));
     part(u"нечисловых цен: "_s, nonNumeric);
     return parts.isEmpty() ? u"Изменений нет."_s : parts.join(u",  "_s);
 }

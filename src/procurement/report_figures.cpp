@@ -75,6 +75,17 @@ int _cancelled(const QList<DeskTask> &tasks)
         std::count_if(tasks.begin(), tasks.end(), [](const DeskTask &task) { return task.isCancelled(); }));
 }
 
+QList<TaskExportTotal> reportTotals(const QList<DeskTask> &tasks)
+{
+    const bool shares = _hasShares(tasks);
+    QList<TaskExportTotal> totals{{u"Задач"_s, double(tasks.size())}, {u"Закрыто"_s, double(_closed(tasks))}};
+    if (_cancelled(tasks) > 0)
+        totals.append({u"Отменено"_s, double(_cancelled(tasks))});
+    totals.append({shares ? u"Сумма счетов (доля)"_s : u"Сумма счетов"_s, _sumScheta(tasks), true});
+    totals.append({shares ? u"Оплачено (доля)"_s : u"Оплачено"_s, _sumPaid(tasks), true});
+    return totals;
+}
+
 bool mixedCurrencies(const QList<DeskTask> &tasks)
 {
     return std::any_of(tasks.begin(), tasks.end(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/desk_task.h"
+#include "tasks/task_export.h"
 
 #include <QList>
 #include <QString>
@@ -25,6 +26,9 @@ bool _hasShares(const QList<DeskTask> &tasks);
 // Archived and not cancelled.
 int _closed(const QList<DeskTask> &tasks);
 int _cancelled(const QList<DeskTask> &tasks);
+// The totals over the report's tasks as their chips show them, after the project: "Задач", "Закрыто",
+// "Отменено" when a task is cancelled, and the two sums, captioned "(доля)" when a task is split.
+QList<TaskExportTotal> reportTotals(const QList<DeskTask> &tasks);
 // Some task is invoiced in another currency than roubles: the sums then mix currencies.
 bool mixedCurrencies(const QList<DeskTask> &tasks);
 

@@ -292,9 +292,10 @@ QWidget *ReportsScreen::projectPage()
     d->totalsChips->setObjectName(u"totals"_s);
     new FlowLayout(d->totalsChips, 8);
     totals->addWidget(d->totalsChips, 1);
-    totals->addWidget(
-        _exportBtn([this] { return d->reportModel.tasks(); }, [this] { return u"Проект "_s + d->query; }), 0,
-        Qt::AlignTop);
+    totals->addWidget(_exportBtn([this] { return d->reportModel.tasks(); },
+                                 [this] { return u"Проект "_s + d->query; },
+                                 [this] { return reportTotals(d->reportModel.tasks()); }),
+                      0, Qt::AlignTop);
     column->addWidget(d->totalsRow);
     d->reportList =
         new TaskCardList(d->reportShown.get(), [this](const DeskTask &task) { return reportEntry(task); });
@@ -472,18 +473,13 @@ void ReportsScreen::refreshProject()
 void ReportsScreen::_totals()
 {
     const QList<DeskTask> &tasks = d->reportModel.tasks();
-    const bool shares = _hasShares(tasks);
     // Sums of tasks in several currencies are no rouble amount: they show without the sign, marked.
     const bool mixed = mixedCurrencies(tasks);
     d->totals.clear();
     d->totals.append({u"Проект"_s, d->query});
-    d->totals.append({u"Задач"_s, QString::number(tasks.size())});
-    d->totals.append({u"Закрыто"_s, QString::number(_closed(tasks))});
-    if (_cancelled(tasks) > 0)
-        d->totals.append({u"Отменено"_s, QString::number(_cancelled(tasks))});
-    d->totals.append(
-        {shares ? u"Сумма счетов (доля)"_s : u"Сумма счетов"_s, _money(_sumScheta(tasks), !mixed)});
-    d->totals.append({shares ? u"Оплачено (доля)"_s : u"Оплачено"_s, _money(_sumPaid(tasks), !mixed)});
+    for (const TaskExportTotal &total : reportTotals(tasks))
+        d->totals.append(
+            {total.caption, total.money ? _money(total.value, !mixed) : QString::number(total.value)});
 
     QLayout *flow = d->totalsChips->layout();
     while (QLayoutItem *item = flow->takeAt(0)) {
@@ -649,13 +645,16 @@ void ReportsScreen::refreshAll()
     refreshExportButtons();
 }
 
-QPushButton *ReportsScreen::_exportBtn(std::function<QList<DeskTask>()> tasks, std::function<QString()> title)
+QPushButton *ReportsScreen::_exportBtn(std::function<QList<DeskTask>()> tasks, std::function<QString()> title,
+                                       std::function<QList<TaskExportTotal>()> totals)
 {
     auto *button = new QPushButton;
     button->setObjectName(u"exportButton"_s);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    connect(button, &QPushButton::clicked, this, [this, tasks, title] { _export(tasks(), title()); });
+    connect(button, &QPushButton::clicked, this, [this, tasks, title, totals] {
+        _export(tasks(), title(), totals ? totals() : QList<TaskExportTotal>());
+    });
     d->exportButtons.append(button);
     refreshExportButtons();
     return button;
@@ -671,7 +670,7 @@ void ReportsScreen::refreshExportButtons()
     }
 }
 
-QCoro::Task<> ReportsScreen::_export(QList<DeskTask> tasks, QString title)
+QCoro::Task<> ReportsScreen::_export(QList<DeskTask> tasks, QString title, QList<TaskExportTotal> totals)
 {
     if (tasks.isEmpty()) {
         QToast::err(this, u"На экране пусто — выгружать нечего."_s);
@@ -686,7 +685,7 @@ QCoro::Task<> ReportsScreen::_export(QList<DeskTask> tasks, QString title)
     const bool excel = *format == QString::fromLatin1(kExportExcel);
     std::optional<TaskExportOutcome> outcome;
     if (excel) {
-        outcome = saveTasksExcel(this, tasks, email, title);
+        outcome = saveTasksExcel(this, tasks, email, title, totals);
     } else {
         const std::optional<QString> failure = co_await printTasksRegistry(tasks, email, title);
         if (failure)

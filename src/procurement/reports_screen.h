@@ -2,6 +2,7 @@
 
 #include "core/records/desk_task.h"
 #include "procurement/task_lists_api.h"
+#include "tasks/task_export.h"
 
 #include <QList>
 #include <QWidget>
@@ -55,7 +56,8 @@ private:
     QCoro::Task<> _fetchSuggest(QString q);
     QCoro::Task<> _run(QString text);
     QCoro::Task<> _loadAll(bool force = false);
-    QCoro::Task<> _export(QList<DeskTask> tasks, QString title);
+    // The totals go under the rows of a workbook.
+    QCoro::Task<> _export(QList<DeskTask> tasks, QString title, QList<TaskExportTotal> totals);
     QList<DeskTask> _allFiltered() const;
     QWidget *_tabs();
     void refreshTabs(bool all);
@@ -68,7 +70,9 @@ private:
     void _totals();
     void refreshAll();
     void refreshExportButtons();
-    QPushButton *_exportBtn(std::function<QList<DeskTask>()> tasks, std::function<QString()> title);
+    // `totals` may be empty: a list without figures of its own.
+    QPushButton *_exportBtn(std::function<QList<DeskTask>()> tasks, std::function<QString()> title,
+                            std::function<QList<TaskExportTotal>()> totals = {});
     QWidget *reportEntry(const DeskTask &task);
     class TaskCard *cardFor(const DeskTask &task, bool dimmed);
     QCoro::Task<> _open(DeskTask task);

@@ -32,8 +32,8 @@ const QStringList &headings()
     return list;
 }
 
-// Right-aligned, unwrapped cells: the running number, the task number, the three amounts, the two
-// percentages.
+// Right-aligned, unwrapped cells, and number cells in the workbook: the running number, the task number, the
+// three amounts, the two percentages.
 constexpr std::array<bool, kColumns> kNumeric{true,  true,  false, false, false, false, false,
                                               false, false, false, false, true,  true,  true,
                                               false, true,  true,  false, false};
@@ -56,6 +56,46 @@ QString registryCss()
     for (const char *rule : kCss)
         css += rule ? QString::fromLatin1(rule) : exportBrandCss();
     return css;
+}
+
+// The workbook is for counting: the numeric columns go out as numbers, the amounts shown to the kopeck.
+const Xlsx::CellStyle kMoneyCell{.numberFormat = u"#,##0.00"_s};
+constexpr int kFirstMoneyColumn = 11; // "Сумма счёта", "К оплате", "Оплачено"
+constexpr int kLastMoneyColumn = 13;
+constexpr int kTotalCaptionColumn = 10; // the totals stand under "Статус" and "Сумма счёта"
+
+// The number a numeric column holds; asked only where its text is not empty.
+double numberOf(const DeskTask &task, int index, int column)
+{
+    switch (column) {
+    case 0:
+        return index;
+    case 1:
+        return double(task.quilmoNum);
+    case 11:
+        return task.summaScheta;
+    case 12:
+        return task.summaKOplate;
+    case 13:
+        return task.paid;
+    case 15:
+        return task.deliveryPercent;
+    default:
+        return task.docsPercent;
+    }
+}
+
+void writeRow(Xlsx::Sheet &sheet, int row, const DeskTask &task, int index)
+{
+    const QStringList cells = taskExportRow(task, index);
+    for (int column = 0; column < kColumns; ++column) {
+        if (!kNumeric[column] || cells[column].isEmpty()) {
+            sheet.setText(row, column, cells[column]);
+            continue;
+        }
+        const bool money = column >= kFirstMoneyColumn && column <= kLastMoneyColumn;
+        sheet.setNumber(row, column, numberOf(task, index, column), money ? kMoneyCell : Xlsx::CellStyle{});
+    }
 }
 
 QString printFailure(const QString &reason)
@@ -156,7 +196,7 @@ QCoro::Task<std::optional<QString>> printTasksRegistry(QList<DeskTask> tasks, QS
 }
 
 std::optional<QByteArray> tasksWorkbook(const QList<DeskTask> &tasks, const QString &actorEmail,
-                                        const QString &selection)
+                                        const QString &selection, const QList<TaskExportTotal> &totals)
 {
     Xlsx::Workbook workbook;
     Xlsx::Sheet &sheet = workbook.addSheet(u"Задачи"_s);
@@ -165,21 +205,27 @@ std::optional<QByteArray> tasksWorkbook(const QList<DeskTask> &tasks, const QStr
     for (int column = 0; column < kColumns; ++column)
         sheet.setText(headRow, column, headings()[column]);
     exportExcelBold(sheet, headRow, kColumns);
-    for (qsizetype i = 0; i < tasks.size(); ++i) {
-        const QStringList cells = taskExportRow(tasks[i], int(i) + 1);
-        for (int column = 0; column < kColumns; ++column)
-            sheet.setText(headRow + 1 + int(i), column, cells[column]);
+    for (qsizetype i = 0; i < tasks.size(); ++i)
+        writeRow(sheet, headRow + 1 + int(i), tasks[i], int(i) + 1);
+    // One empty row, then the screen's own figures.
+    int row = headRow + 1 + int(tasks.size()) + 1;
+    for (const TaskExportTotal &total : totals) {
+        sheet.setText(row, kTotalCaptionColumn, total.caption, {.bold = true});
+        sheet.setNumber(row, kTotalCaptionColumn + 1, total.value,
+                        total.money ? kMoneyCell : Xlsx::CellStyle{});
+        ++row;
     }
     std::optional<QByteArray> bytes = workbook.toBytes();
     return bytes && !bytes->isEmpty() ? bytes : std::nullopt;
 }
 
 std::optional<TaskExportOutcome> saveTasksExcel(QWidget *context, const QList<DeskTask> &tasks,
-                                                const QString &actorEmail, const QString &selection)
+                                                const QString &actorEmail, const QString &selection,
+                                                const QList<TaskExportTotal> &totals)
 {
     if (tasks.isEmpty())
         return TaskExportOutcome{false, u"Список пуст — выгружать нечего."_s};
-    const std::optional<QByteArray> bytes = tasksWorkbook(tasks, actorEmail, selection);
+    const std::optional<QByteArray> bytes = tasksWorkbook(tasks, actorEmail, selection, totals);
     if (!bytes)
         return TaskExportOutcome{false, u"Не удалось собрать файл."_s};
 

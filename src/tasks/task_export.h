@@ -26,9 +26,18 @@ QString buildTasksRegistryHtml(const ExportBrand &brand, const QList<DeskTask> &
 // The name the save dialog suggests for the workbook.
 QString tasksExcelName(const QString &selection);
 
-// The encoded workbook of the registry; nothing when it could not be encoded.
+// A figure the exporting screen shows over its list, written under the rows: a count, or an amount.
+struct TaskExportTotal
+{
+    QString caption;
+    double value = 0;
+    bool money = false;
+};
+
+// The encoded workbook of the registry; nothing when it could not be encoded. Numbers are number cells, the
+// amounts to the kopeck; the totals follow the rows after an empty one.
 std::optional<QByteArray> tasksWorkbook(const QList<DeskTask> &tasks, const QString &actorEmail,
-                                        const QString &selection);
+                                        const QString &selection, const QList<TaskExportTotal> &totals = {});
 
 // What an export came to, for the user: a success or a failure and its text.
 struct TaskExportOutcome
@@ -42,7 +51,8 @@ QCoro::Task<std::optional<QString>> printTasksRegistry(QList<DeskTask> tasks, QS
                                                        QString selection);
 // `context` parents the save dialog. Nothing when the user cancelled it.
 std::optional<TaskExportOutcome> saveTasksExcel(QWidget *context, const QList<DeskTask> &tasks,
-                                                const QString &actorEmail, const QString &selection);
+                                                const QString &actorEmail, const QString &selection,
+                                                const QList<TaskExportTotal> &totals = {});
 
 namespace TaskExport {
 

@@ -69,7 +69,8 @@ void TestPriceTemplate::exportReadsBack()
     QFETCH(QString, section);
     QFETCH(QString, sheetName);
     QFETCH(QStringList, header);
-    const QList<PriceItem> items{{1, u"Ст20"_s, u"16"_s, 95.5, {}}, {2, u"Ст3"_s, u"1.5"_s, 0, {}}};
+    // 97.15 is no exact binary fraction: it must read back as typed, not as its nearest neighbour.
+    const QList<PriceItem> items{{1, u"Ст20"_s, u"16"_s, 97.15, {}}, {2, u"Ст3"_s, u"1.5"_s, 0, {}}};
     const QList<Xlsx::ReadSheet> sheets = readBack(PriceTemplate::build(items, section));
     QCOMPARE(sheets.size(), 1);
     const Xlsx::ReadSheet &sheet = sheets[0];
@@ -85,7 +86,8 @@ void TestPriceTemplate::exportReadsBack()
         QCOMPARE(sheet.text(1, 1), u"16"_s);
     }
     QCOMPARE(sheet.cell(1, price).kind, Xlsx::ReadCell::Kind::Number);
-    QCOMPARE(sheet.cell(1, price).number, 95.5);
+    QCOMPARE(sheet.cell(1, price).number, 97.15);
+    QCOMPARE(sheet.text(1, price), u"97.15"_s);
     QCOMPARE(sheet.text(2, price), QString());
     QVERIFY(!sheet.cell(1, price).bold);
 
@@ -94,7 +96,7 @@ void TestPriceTemplate::exportReadsBack()
     QCOMPARE(rows.items.size(), 2);
     QCOMPARE(rows.items[0].material, u"Ст20"_s);
     QCOMPARE(rows.items[0].thickness, sheetMetal ? u"16"_s : QString());
-    QCOMPARE(rows.items[0].price, 95.5);
+    QCOMPARE(rows.items[0].price, 97.15);
     QCOMPARE(rows.items[1].price, 0.0);
     QCOMPARE(rows.nonNumeric, 0);
     QCOMPARE(PriceTemplate::fileName(section),
@@ -191,8 +193,10 @@ void TestPriceTemplate::resultNotice_data()
     QTest::addColumn<QString>("notice");
     QTest::newRow("nothing") << 0 << 0 << 0 << 0 << 0 << u"Изменений нет."_s;
     QTest::newRow("all") << 2 << 1 << 4 << 3 << 1
-                         << u"изменено цен: 2,  добавлено позиций: 1,  без изменений: 4,  без цены: 3,  "
+                         << u"изменено цен: 2,  добавлено позиций: 1,  без изменений: 4,  без цены: 2,  "
                             u"нечисловых цен: 1"_s;
+    // The server counts the rows of a text price as without a price too: each row is said once.
+    QTest::newRow("only text prices") << 1 << 0 << 0 << 2 << 2 << u"изменено цен: 1,  нечисловых цен: 2"_s;
     QTest::newRow("only skipped") << 0 << 0 << 0 << 5 << 0 << u"без цены: 5"_s;
 }
 

@@ -462,11 +462,11 @@ void TestPricesScreen::importNotices_data()
     QTest::addColumn<QString>("text");
     const Answer counts = Answer::json(QJsonObject{
         {u"ok"_s, true}, {u"updated"_s, 2}, {u"added"_s, "1"}, {u"same"_s, 0}, {u"skipped"_s, 1}});
+    // The server counts the row of a word (or a date) for a price as skipped too: it is said once, as such.
     QTest::newRow("counts") << u"good"_s << counts
-                            << u"изменено цен: 2,  добавлено позиций: 1,  без цены: 1,  нечисловых цен: 1"_s;
+                            << u"изменено цен: 2,  добавлено позиций: 1,  нечисловых цен: 1"_s;
     QTest::newRow("a date for a price")
-        << u"dated"_s << counts
-        << u"изменено цен: 2,  добавлено позиций: 1,  без цены: 1,  нечисловых цен: 1"_s;
+        << u"dated"_s << counts << u"изменено цен: 2,  добавлено позиций: 1,  нечисловых цен: 1"_s;
     QTest::newRow("no change") << u"clean"_s << Answer::json(QJsonObject{{u"ok"_s, true}})
                                << u"Изменений нет."_s;
     QTest::newRow("refused") << u"good"_s << Answer::json(QJsonObject{{u"ok"_s, false}}, 403)
@@ -558,7 +558,7 @@ void TestPricesScreen::importNotices()
 void TestPricesScreen::importsAFilledFixture()
 {
     env.server.on("POST", u"/cost/prices/import"_s,
-                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"updated"_s, 2}, {u"skipped"_s, 1}}));
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"updated"_s, 2}, {u"skipped"_s, 3}}));
     RecordingFileDialogs dialogs;
     dialogs.answer(testDataPath(u"finance/fixtures/filled_price_template.xlsx"_s));
     auto *screen = open();

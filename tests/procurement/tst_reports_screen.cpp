@@ -6,6 +6,7 @@
 #include "procurement/reports_screen.h"
 #include "procurement/task_card.h"
 #include "procurement/task_card_list.h"
+#include "shared/xlsx/xlsx_reader.h"
 #include "support/answers_taken.h"
 #include "support/click_button.h"
 #include "support/failure_modes.h"
@@ -475,14 +476,40 @@ void TestReportsScreen::exportLists()
     QTemporaryDir dir;
     dialogs.answer(dir.filePath(u"tasks.xlsx"_s));
     m_env->server.on("GET", u"/report/tasks"_s,
-                     tasks({taskJson(1, u"paid"_s, 10, 10), taskJson(2, u"new"_s, 1, 0)}));
+                     tasks({taskJson(1, u"paid"_s, 86400, 400), taskJson(2, u"cancelled"_s, 500, 100),
+                            taskJson(3, u"supply_done"_s, 12500.5, 12500.5, 50)}));
     runReport(screen, u"490"_s);
     QVERIFY(clickButton(screen, u"exportButton"_s));
     QTRY_VERIFY(openDialog());
     QTest::mouseClick(openDialog()->findChild<QWidget *>(u"excelEntry"_s), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(toast(), u"Выгружено задач: 2."_s, TestTime::ceilingMs());
-    QVERIFY(QFile::exists(dir.filePath(u"tasks.xlsx"_s)));
+    QTRY_COMPARE_WITH_TIMEOUT(toast(), u"Выгружено задач: 3."_s, TestTime::ceilingMs());
     QVERIFY(!Seam::isExporting(*screen));
+
+    // The workbook counts: its amounts are numbers, and the screen's share totals stand under the rows.
+    QFile file(dir.filePath(u"tasks.xlsx"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Xlsx::ReadResult read = Xlsx::readWorkbook(file.readAll());
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    const Xlsx::ReadSheet &sheet = read.sheets.value(0);
+    const int firstRow = 5, invoiceColumn = 11;
+    double invoices = 0;
+    for (int row = firstRow; row < firstRow + 3; ++row) {
+        QCOMPARE(sheet.cell(row, invoiceColumn).kind, Xlsx::ReadCell::Kind::Number);
+        invoices += sheet.cell(row, invoiceColumn).number;
+    }
+    QCOMPARE(invoices, 86400 + 500 + 12500.5);
+    QHash<QString, double> totals;
+    for (int row = firstRow + 4; row < sheet.rowCount; ++row) { // after the empty row
+        QCOMPARE(sheet.cell(row, invoiceColumn).kind, Xlsx::ReadCell::Kind::Number);
+        totals.insert(sheet.text(row, invoiceColumn - 1), sheet.cell(row, invoiceColumn).number);
+    }
+    const QHash<QString, double> shown{{u"Задач"_s, 3},
+                                       {u"Закрыто"_s, 1},
+                                       {u"Отменено"_s, 1},
+                                       {u"Сумма счетов (доля)"_s, 86400 + 6250.25},
+                                       {u"Оплачено (доля)"_s, 400 + 100 + 6250.25}};
+    QCOMPARE(totals, shown);
+    QCOMPARE(totalOf(screen, u"Сумма счетов (доля)"_s), u"92 650 ₽"_s);
 }
 
 void TestReportsScreen::deletionRerunsBoth()

@@ -73,6 +73,7 @@ private Q_SLOTS:
     void printOpenerVerdict_data();
     void printOpenerVerdict();
     void excelReadsBack();
+    void excelTotals();
     void excelNames_data();
     void excelNames();
     void excelOutcomes();
@@ -262,16 +263,46 @@ void TestTaskExport::excelReadsBack()
     QCOMPARE(sheet.text(4, 18), u"Дедлайн"_s);
     QVERIFY(sheet.cell(4, 0).bold && sheet.cell(4, 18).bold);
     QVERIFY(!sheet.cell(5, 0).bold);
+    // The numbers go out as numbers: the running number, the task number, the amounts, the percentages.
+    const QHash<int, double> numbers{{0, 1}, {1, 1204}, {11, 12500.5}, {13, -300}, {15, 40}, {16, 100}};
     const QStringList cells = taskExportRow(fullTask(), 1);
     for (int column = 0; column < 19; ++column) {
-        if (cells[column].isEmpty())
-            continue;
-        QCOMPARE(sheet.cell(5, column).kind, Xlsx::ReadCell::Kind::Text);
-        QCOMPARE(sheet.text(5, column), cells[column]);
+        const Xlsx::ReadCell cell = sheet.cell(5, column);
+        if (numbers.contains(column)) {
+            QCOMPARE(cell.kind, Xlsx::ReadCell::Kind::Number);
+            QCOMPARE(cell.number, numbers[column]);
+            QVERIFY(!cell.dateTime);
+        } else if (!cells[column].isEmpty()) {
+            QCOMPARE(cell.kind, Xlsx::ReadCell::Kind::Text);
+            QCOMPARE(cell.text, cells[column]);
+        } else {
+            QCOMPARE(cell.kind, Xlsx::ReadCell::Kind::Empty); // an amount of 0 among them
+        }
     }
-    QCOMPARE(sheet.text(6, 0), u"2"_s);
+    QCOMPARE(sheet.cell(6, 0).number, 2.0);
+    QCOMPARE(sheet.cell(6, 1).kind, Xlsx::ReadCell::Kind::Empty);
     QCOMPARE(sheet.text(6, 3), u"Без номера"_s);
     QCOMPARE(sheet.rowCount, 7);
+}
+
+// A screen's totals follow the rows after an empty one, the amounts to the kopeck.
+void TestTaskExport::excelTotals()
+{
+    const auto bytes = tasksWorkbook({fullTask()}, kActor, QString(),
+                                     {{u"Задач"_s, 1}, {u"Оплачено (доля)"_s, 6250.25, true}});
+    QVERIFY(bytes);
+    const Xlsx::ReadSheet sheet = Xlsx::readWorkbook(*bytes).sheets.value(0);
+    QCOMPARE(sheet.rowCount, 9);
+    QCOMPARE(sheet.text(7, 10), u"Задач"_s);
+    QVERIFY(sheet.cell(7, 10).bold);
+    QCOMPARE(sheet.cell(7, 11).number, 1.0);
+    QCOMPARE(sheet.text(8, 10), u"Оплачено (доля)"_s);
+    QCOMPARE(sheet.cell(8, 11).kind, Xlsx::ReadCell::Kind::Number);
+    QCOMPARE(sheet.cell(8, 11).number, 6250.25);
+    // The amounts' format shows kopecks with grouped thousands.
+    ZipArchive archive;
+    QCOMPARE(archive.open(*bytes, Xlsx::kReadLimits), ZipArchive::Open::Ok);
+    QVERIFY(archive.read(u"xl/styles.xml"_s).value_or(QByteArray()).contains(R"(formatCode="#,##0.00")"));
 }
 
 void TestTaskExport::excelNames_data()
