@@ -93,15 +93,18 @@ void SupplySummaryBar::present(const SummaryFigures &figures)
         caption->setFont(Theme::bodyFont(11));
         setTextColor(caption, Theme::kTextSecondary);
         auto *value = new QLabel(item.value, box);
-        value->setObjectName(u"summaryValue"_s);
-        value->setAccessibleName(item.caption);
+        // A cell that only keeps room holds a stand-in figure: it is not one of the summary's values.
+        const bool keptOnly = i >= shown;
+        value->setObjectName(keptOnly ? u"keptRoomValue"_s : u"summaryValue"_s);
+        if (!keptOnly)
+            value->setAccessibleName(item.caption);
         value->setFont(Theme::bodyFont(14, QFont::Bold));
         setTextColor(value, Theme::kText);
         column->addWidget(caption);
         column->addWidget(value);
         cellRow->addWidget(box);
         row->addWidget(cell);
-        if (i >= shown) {
+        if (keptOnly) {
             keepRoomWhileHidden(cell);
             cell->setObjectName(u"keptRoom"_s);
         }
