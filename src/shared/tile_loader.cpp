@@ -62,7 +62,10 @@ QCoro::Task<> TileLoader::fetch(QString url)
             m_retry.start(m_pause);
     } else {
         TileCache::instance().insert(url, image);
+        // The source answers again: what failed while it was down is asked again after the shortest pause.
         m_pause = s_firstPause;
+        if (m_retry.isActive() && m_retry.remainingTimeAsDuration() > m_pause)
+            m_retry.start(m_pause);
     }
     startNext();
     Q_EMIT tileDone();

@@ -20,8 +20,8 @@ struct TileWant
 // Fetches the tiles of one map on the tiles' own connections: at most kParallel at once, nearest the centre
 // first, only while still in view, each within 15 s, decoded off the user-interface thread into the shared
 // tile cache. Tiles that failed are asked again when the view moves, and otherwise after a pause that doubles
-// while they keep failing (from 10 s up to 2 min), so a tile source that comes back fills the map without
-// being pressed while it is down.
+// while they keep failing (from 10 s up to 2 min) and is short again once a tile arrives, so a tile source
+// that comes back fills the map without being pressed while it is down.
 class TileLoader : public QObject
 {
     Q_OBJECT

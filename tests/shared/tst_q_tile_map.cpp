@@ -34,6 +34,12 @@ struct TileLoader::TestSeam
     static constexpr int kParallel = TileLoader::kParallel;
     // The first pause before failed tiles are asked again, for loaders made after this.
     static void setFirstPause(std::chrono::milliseconds pause) { TileLoader::s_firstPause = pause; }
+    // How long until failed tiles are asked again; negative when nothing waits.
+    static std::chrono::milliseconds retryIn(const TileLoader &loader)
+    {
+        return loader.m_retry.isActive() ? loader.m_retry.remainingTimeAsDuration()
+                                         : std::chrono::milliseconds(-1);
+    }
 };
 
 namespace {
@@ -89,6 +95,7 @@ private Q_SLOTS:
     void reuseAfterPan();
     void failedTileAskedAgainAfterPan();
     void failedTileAskedAgainAfterAPause();
+    void arrivingTileShortensThePause();
     void serverReadsPassHangingTiles();
     void decode_data();
     void decode();
@@ -274,6 +281,33 @@ void TestQTileMap::failedTileAskedAgainAfterAPause()
     const qint64 second = badAskedAt.at(2) - badAskedAt.at(1);
     QVERIFY2(first >= pause.count() * 95 / 100, qPrintable(QString::number(first)));
     QVERIFY2(second >= 2 * pause.count() * 95 / 100, qPrintable(QString::number(second)));
+}
+
+// Once a tile arrives the source is back: the tiles that failed while it was down wait the shortest pause,
+// not the long one their failures had grown.
+void TestQTileMap::arrivingTileShortensThePause()
+{
+    const std::chrono::milliseconds pause = TestTime::scaled(100ms);
+    TileLoader::TestSeam::setFirstPause(pause);
+    const auto restore = qScopeGuard([] { TileLoader::TestSeam::setFirstPause(10s); });
+    bool down = true;
+    m_answer = [&down](const QString &key) {
+        return down && key == u"12/1/1" ? Answer::raw("<html>busy</html>", "text/html", 503)
+                                        : Answer::raw(tilePng(12), "image/png");
+    };
+    const QString base = env.server.baseUrl();
+    const QString failing = base + u"/t/12/1/1.png"_s;
+    const QString arriving = base + u"/t/12/1/2.png"_s;
+    TileLoader loader;
+    loader.want({{failing, 0}});
+    // Three failures in a row: the next pause has grown to four times the first.
+    QTRY_COMPARE(tilesAsked().count(u"12/1/1"_s), 3);
+    QTRY_VERIFY(TileLoader::TestSeam::retryIn(loader) > 2 * pause);
+    down = false;
+    loader.want({{failing, 0}, {arriving, 1}});
+    QTRY_VERIFY(TileCache::instance().contains(arriving));
+    QVERIFY(TileLoader::TestSeam::retryIn(loader) <= pause);
+    QTRY_VERIFY(TileCache::instance().contains(failing));
 }
 
 // Tiles go on connections of their own: six tiles that hang hold no request to the server.
