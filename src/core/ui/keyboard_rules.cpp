@@ -77,7 +77,10 @@ private:
     static void passScrollArea(QObject *watched, const QFocusEvent &focus)
     {
         auto *area = qobject_cast<QScrollArea *>(watched);
-        const bool forward = focus.reason() == Qt::TabFocusReason;
+        // A window that opens with nothing in focus gives it to the first stop of its chain: the first field
+        // takes it instead of the scroll area around it.
+        const bool forward =
+            focus.reason() == Qt::TabFocusReason || focus.reason() == Qt::ActiveWindowFocusReason;
         if (!area || !(forward || focus.reason() == Qt::BacktabFocusReason) || !holdsFields(area))
             return;
         QWidget *next = forward ? area->nextInFocusChain() : area->previousInFocusChain();
