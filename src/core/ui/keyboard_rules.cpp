@@ -11,6 +11,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 bool isEnter(const QKeyEvent &key)
@@ -66,11 +68,12 @@ private:
         return true;
     }
 
+    // Only a box one types into: a read-only text (a browser of links) may walk its links with Tab.
     static void leaveOnTab(QObject *watched)
     {
-        if (auto *plain = qobject_cast<QPlainTextEdit *>(watched))
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(watched); plain && !plain->isReadOnly())
             plain->setTabChangesFocus(true);
-        else if (auto *rich = qobject_cast<QTextEdit *>(watched))
+        else if (auto *rich = qobject_cast<QTextEdit *>(watched); rich && !rich->isReadOnly())
             rich->setTabChangesFocus(true);
     }
 
