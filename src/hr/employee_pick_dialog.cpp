@@ -4,6 +4,7 @@
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/search_list_keys.h"
 #include "core/ui/theme.h"
 #include "hr/employee_pick_model.h"
 #include "hr/hr_icons.h"
@@ -130,10 +131,12 @@ EmployeePickDialog::EmployeePickDialog(QWidget *parent, const QList<HrEmployee> 
         m_model->setQuery(text);
         refill();
     });
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) {
+    const auto choose = [this](const QModelIndex &index) {
         chosen = index.data(EmployeePickModel::IdRole).toLongLong();
         accept();
-    });
+    };
+    connect(m_list, &QListView::clicked, this, choose);
+    linkSearchKeys(m_search, m_list, choose);
     refill();
     m_search->setFocus();
 }

@@ -394,8 +394,6 @@ void NewTaskScreen::buildForm()
     auto *scroll = new QScrollArea(d->body);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    // The form scrolls to the field Tab moves to; the scroll area itself is no stop a person could see.
-    scroll->setFocusPolicy(Qt::NoFocus);
     auto *content = new QWidget(scroll);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 18, 24, 24);
@@ -473,8 +471,6 @@ void NewTaskScreen::buildForm()
     d->text = new QPlainTextEdit(about);
     d->text->setObjectName(u"description"_s);
     d->text->setPlaceholderText(u"Что именно нужно заказать, характеристики, количество…"_s);
-    // Tab goes on to the next field; a description has no use for a tab character.
-    d->text->setTabChangesFocus(true);
     d->text->setFixedHeight(d->text->fontMetrics().lineSpacing() * kDescriptionLines + 16);
     connect(d->text, &QPlainTextEdit::textChanged, this, &NewTaskScreen::refresh);
     about->layout()->addWidget(d->text);

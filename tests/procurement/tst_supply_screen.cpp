@@ -53,10 +53,12 @@ Answer list(const QJsonArray &rows)
         {u"ok"_s, true}, {u"rows"_s, rows}, {u"taskCount"_s, rows.size()}, {u"count"_s, rows.size()}});
 }
 
+// The figure the summary shows under that caption; none while its room is kept empty.
 QString summaryValue(const QWidget *screen, const QString &caption)
 {
-    for (const QLabel *label : screen->findChildren<QLabel *>(u"summaryValue"_s))
-        if (label->accessibleName() == caption)
+    const auto *bar = screen->findChild<QWidget *>(u"summaryBar"_s);
+    for (const QLabel *label : bar->findChildren<QLabel *>(u"summaryValue"_s))
+        if (label->accessibleName() == caption && label->isVisibleTo(bar))
             return label->text();
     return {};
 }
@@ -276,7 +278,14 @@ void TestSupplyScreen::summaryAndSelection()
     QVERIFY(screen->findChild<QLabel *>(u"mixedBadge"_s));
 
     QTableView *view = grid(screen);
+    // The figures of a selection come into room kept for them: the grid stays where it was.
+    const auto gridTop = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return view->mapTo(screen, QPoint(0, 0)).y();
+    };
+    const int top = gridTop();
     selectRows(screen, {0, 1});
+    QCOMPARE(gridTop(), top);
     QCOMPARE(summaryValue(screen, u"Выделено счетов"_s), u"2"_s);
     QCOMPARE(summaryValue(screen, u"Сумма выделенных счетов"_s), u"150,00"_s);
     // The current row outside the selection counts too.

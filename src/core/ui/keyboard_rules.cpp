@@ -11,6 +11,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 bool isEnter(const QKeyEvent &key)
@@ -66,18 +68,22 @@ private:
         return true;
     }
 
+    // Only a box one types into: a read-only text (a browser of links) may walk its links with Tab.
     static void leaveOnTab(QObject *watched)
     {
-        if (auto *plain = qobject_cast<QPlainTextEdit *>(watched))
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(watched); plain && !plain->isReadOnly())
             plain->setTabChangesFocus(true);
-        else if (auto *rich = qobject_cast<QTextEdit *>(watched))
+        else if (auto *rich = qobject_cast<QTextEdit *>(watched); rich && !rich->isReadOnly())
             rich->setTabChangesFocus(true);
     }
 
     static void passScrollArea(QObject *watched, const QFocusEvent &focus)
     {
         auto *area = qobject_cast<QScrollArea *>(watched);
-        const bool forward = focus.reason() == Qt::TabFocusReason;
+        // A window that opens with nothing in focus gives it to the first stop of its chain: the first field
+        // takes it instead of the scroll area around it.
+        const bool forward =
+            focus.reason() == Qt::TabFocusReason || focus.reason() == Qt::ActiveWindowFocusReason;
         if (!area || !(forward || focus.reason() == Qt::BacktabFocusReason) || !holdsFields(area))
             return;
         QWidget *next = forward ? area->nextInFocusChain() : area->previousInFocusChain();

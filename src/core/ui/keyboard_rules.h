@@ -7,8 +7,9 @@ class QApplication;
 //   dialog, so a form walked with Tab is sent from its last button; a dialog's own Enter (its default action)
 //   is left to the dialog;
 // - a scroll area around fields is no stop of Tab: the focus Tab gives it goes on to the field next in that
-//   direction, so the first typing never lands on a stop that shows nothing. A scroll area without fields
-//   keeps the focus, to scroll by the keys;
+//   direction, and the focus a window opening with none gives it goes on to the first field, so the first
+//   typing never lands on a stop that shows nothing. A scroll area without fields keeps the focus, to
+//   scroll by the keys;
 // - Tab leaves a text box of several lines for the next field, as it leaves a line; no text of the program
 //   takes a tab character.
 void installKeyboardRules(QApplication &app);

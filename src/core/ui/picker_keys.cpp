@@ -1,5 +1,6 @@
 #include "core/ui/picker_keys.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -15,16 +16,19 @@ public:
         picker->installEventFilter(this);
     }
 
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto &press = *static_cast<QKeyEvent *>(event);
         const int key = press.key();
         const Qt::KeyboardModifiers modifiers = press.modifiers() & ~Qt::KeypadModifier;
-        const bool opens = (modifiers == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter ||
-                                                            key == Qt::Key_Space || key == Qt::Key_F4)) ||
-                           (modifiers == Qt::AltModifier && key == Qt::Key_Down);
+        // In a dialog Enter is the dialog's own action, wherever the focus stands.
+        const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+                           !qobject_cast<QDialog *>(static_cast<QWidget *>(watched)->window());
+        const bool opens =
+            (modifiers == Qt::NoModifier && (enter || key == Qt::Key_Space || key == Qt::Key_F4)) ||
+            (modifiers == Qt::AltModifier && key == Qt::Key_Down);
         if (!opens)
             return false;
         m_open();
