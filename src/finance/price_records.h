@@ -15,6 +15,7 @@ struct PriceItem
     QString authorName;
 
     static PriceItem fromJson(const QJsonObject &o);
+    qint64 recordKey() const { return id; }
 };
 
 // One change of a row's price; `ts` in epoch milliseconds.

@@ -42,6 +42,7 @@ struct HrMemo
     qint64 payMonth = 0;
 
     static HrMemo fromJson(const QJsonObject &json);
+    qint64 recordKey() const { return id; }
     static HrMemo fromFields(const JsonFields &json);
 
     bool isDone() const { return status == u"done"; }

@@ -2,6 +2,7 @@
 
 #include "core/realtime/observable_int.h"
 #include "core/records/chat_list_api.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
@@ -94,20 +95,21 @@ ChatListModel::Look ChatListModel::look(const ChatRow &row) const
     look.unread = row.unread;
     if (row.type == ChatRow::Type::group) {
         const ChatSummary &group = m_groups.at(row.index);
-        look.title = group.title.isEmpty() ? u"Группа"_s : group.title;
+        look.title = group.title.isEmpty() ? u"Группа"_s : isolated(group.title);
         if (group.lastText.isEmpty())
             look.subtitle = u"Нет сообщений"_s;
         else
-            look.subtitle =
-                group.lastAuthor.isEmpty() ? group.lastText : group.lastAuthor + u": "_s + group.lastText;
+            look.subtitle = group.lastAuthor.isEmpty()
+                                ? isolated(group.lastText)
+                                : isolated(group.lastAuthor) + u": "_s + isolated(group.lastText);
         look.time = chat::shortTime(group.lastAt);
         look.selected = m_selected && *m_selected == group.id;
         return look;
     }
     const MsgrContact &contact = m_contacts.at(row.index);
-    look.title = contact.name.isEmpty() ? contact.email : contact.name;
+    look.title = isolated(contact.name.isEmpty() ? contact.email : contact.name);
     look.subtitleHint = contact.lastText.isEmpty();
-    look.subtitle = look.subtitleHint ? u"Написать сообщение"_s : contact.lastText;
+    look.subtitle = look.subtitleHint ? u"Написать сообщение"_s : isolated(contact.lastText);
     look.time = contact.lastAt >= 1 ? chat::shortTime(contact.lastAt) : QString();
     look.selected = m_selected && contact.chatId > 0 && *m_selected == contact.chatId;
     return look;

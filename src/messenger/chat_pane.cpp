@@ -100,8 +100,10 @@ ChatPane::ChatPane(qint64 chatId, const QString &email, std::function<void()> on
                                         m_areaNote->setFont(Theme::bodyFont(14));
                                         return m_areaNote;
                                     },
-                                .sharedName = u"areaNote"_s},
+                                .sharedName = u"areaNote"_s,
+                                .retryText = u"Повторить"_s},
                                m_stack);
+    connect(m_page, &LoadStatePage::retryRequested, this, &ChatPane::loadAgain);
     m_page->showFailed(u"Не удалось загрузить переписку"_s);
     m_page->showEmpty(u"Сообщений пока нет. Напишите первым."_s);
     m_page->showLoading();
@@ -188,6 +190,13 @@ QCoro::Task<> ChatPane::load(bool silent)
     }
     refreshHeader();
     Q_EMIT loaded();
+}
+
+void ChatPane::loadAgain()
+{
+    m_loading = true;
+    showContent();
+    load();
 }
 
 // Also while another screen covers the messenger: it must be current when the user comes back.
@@ -306,6 +315,8 @@ void ChatPane::showContent()
     // The rows read the messages they show: they follow every change of the messages, whichever page is in
     // front. A reload that shortened the chat under the drop note would otherwise leave rows beyond its end.
     showRows();
+    // Nothing is written to a chat the person has not seen: the composer waits for the chat to show.
+    m_bottom->setEnabled(m_content.has_value());
     m_stack->setCurrentIndex(m_dragOver ? 1 : 0);
     if (!m_content) {
         if (m_loading)

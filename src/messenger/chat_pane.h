@@ -92,6 +92,8 @@ private:
     static QString selectionLines(const QList<MsgrMessage> &messages, const QSet<qint64> &ids);
 
     QCoro::Task<> load(bool silent = false);
+    // "Повторить" after a failed read: the spinner again and a fresh read.
+    void loadAgain();
     void onChats();
     void scrollToBottom();
     QCoro::Task<> jumpTo(qint64 id);

@@ -107,7 +107,7 @@ QWidget *ChatPane::composer()
     connect(m_row, &ComposerRow::micRequested, this, &ChatPane::startVoice);
     connect(m_row, &ComposerRow::pasteRequested, this, &ChatPane::pasteFromClipboard);
     connect(m_row, &ComposerRow::sendRequested, this, [this] {
-        if (!m_sending)
+        if (!m_sending && m_content)
             send();
     });
     m_bottom->addWidget(m_row);
@@ -374,7 +374,7 @@ void ChatPane::attachFile()
 
 void ChatPane::dropFiles(const QStringList &paths)
 {
-    if (m_sending)
+    if (m_sending || !m_content)
         return;
     for (const QString &path : paths) {
         const QString name = droppedFileName(path);

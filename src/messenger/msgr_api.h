@@ -32,6 +32,7 @@ struct MsgrMessage
     qint64 voiceMs = 0; // above 0 for a voice note
 
     static MsgrMessage fromJson(const QJsonObject &json);
+    qint64 recordKey() const { return id; }
 };
 
 // One open conversation: the chat's kind and title, its members and its messages, oldest first.

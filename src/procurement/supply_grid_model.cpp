@@ -1,6 +1,7 @@
 #include "procurement/supply_grid_model.h"
 
 #include "core/records/currency.h"
+#include "core/ui/plain_text.h"
 #include "procurement/supply_search.h"
 #include "shared/money_in_currency.h"
 
@@ -237,7 +238,7 @@ QVariant SupplyGridModel::data(const QModelIndex &index, int role) const
     const SupplyGrid::Column &column = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(row, column.key);
+        return isolated(displayText(row, column.key));
     case SortRole:
         return cellValue(row, column.key);
     case KeyRole:

@@ -1,6 +1,7 @@
 #include "procurement/supply_moves.h"
 
 #include "core/net/unanswered_action.h"
+#include "core/ui/ask_question.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 #include "procurement/supply_api.h"
@@ -87,6 +88,14 @@ QStringList ownIds(const QStringList &taskIds)
         if (id.startsWith(kOwnPrefix))
             own << id;
     return own;
+}
+
+// Whether the number reaches an invoice that was not chosen: another row carrying one of the chosen numbers.
+bool reachesOthers(const QList<MoveTarget> &targets, const QList<ReachedInvoice> &reached)
+{
+    const QStringList chosen = idsOf(targets);
+    return std::any_of(reached.cbegin(), reached.cend(),
+                       [&](const ReachedInvoice &invoice) { return !chosen.contains(invoice.taskId); });
 }
 
 QString reworkTitle(int count)
@@ -191,15 +200,27 @@ void SupplyMoves::showQueuedSnack(int skipped)
          Theme::kText);
 }
 
-QCoro::Task<> SupplyMoves::askOchorodnost(QList<MoveTarget> targets)
+QCoro::Task<> SupplyMoves::askOchorodnost(QList<MoveTarget> targets, QList<ReachedInvoice> reached)
 {
     QPointer self(this);
     const QStringList keys = keysOf(targets);
     if (!free(keys))
         co_return;
+    if (reachesOthers(targets, reached)) {
+        QStringList lines;
+        for (const ReachedInvoice &invoice : std::as_const(reached))
+            lines << u"• "_s + invoice.line;
+        const bool all = co_await askQuestion(
+            m_host.screen, u"Этот номер носят несколько счетов"_s,
+            u"Очерёдность ставится по номеру счёта и изменится у каждого из них:\n"_s + lines.join(u'\n'),
+            u"Изменить у всех"_s);
+        if (!self || !all)
+            co_return;
+    }
     QStringList nums;
     for (const MoveTarget &target : targets)
-        nums << target.num;
+        if (!nums.contains(target.num)) // two chosen invoices of one number: the number goes once
+            nums << target.num;
     const QString title =
         nums.size() >= 2 ? u"Очерёдность для %1 счетов"_s.arg(nums.size()) : u"Очерёдность"_s;
     const std::optional<qint64> value = co_await SupplyMoveDialogs::order(m_host.screen, title);

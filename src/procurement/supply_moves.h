@@ -29,6 +29,13 @@ struct MoveTarget
     QString taskId;
 };
 
+// A loaded invoice that a change made by number reaches: its row's task id and how a question names it.
+struct ReachedInvoice
+{
+    QString taskId;
+    QString line;
+};
+
 // The moves of invoices along the payment road, started by the grid's row menu: each asks in its dialog,
 // sends one request, tells the outcome for 4 s in a bar at the foot of the screen and, where the server
 // moved the tasks at once, reloads the list. Nothing is shown once the screen is gone. A move says it is
@@ -53,7 +60,9 @@ public:
 
     SupplyMoves(Host host, QObject *parent);
 
-    QCoro::Task<> askOchorodnost(QList<MoveTarget> targets);
+    // `reached`: every loaded invoice whose number is among the targets'. The order is set by number, so when
+    // that takes in an invoice the person did not choose, they are asked first, naming each one.
+    QCoro::Task<> askOchorodnost(QList<MoveTarget> targets, QList<ReachedInvoice> reached);
     QCoro::Task<> confirmMoveToPay(QList<MoveTarget> targets);
     QCoro::Task<> askReworkReason(QList<MoveTarget> targets);
     QCoro::Task<> confirmFinanceApprove(QStringList taskIds);

@@ -42,6 +42,8 @@ struct SupplyRow
     QString currency = QStringLiteral("RUB");
 
     static SupplyRow fromJson(const QJsonObject &json);
+    // One row per task: a list that names a task twice shows it once.
+    const QString &recordKey() const { return taskId; }
     // The same row from a list element read without its tree (long lists).
     static SupplyRow fromFields(const JsonFields &json);
 };

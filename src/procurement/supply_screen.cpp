@@ -23,8 +23,10 @@
 #include "procurement/supply_menu.h"
 #include "procurement/supply_moves.h"
 #include "procurement/supply_panels.h"
+#include "procurement/supply_search.h"
 #include "procurement/supply_search_panel.h"
 #include "procurement/supply_summary.h"
+#include "shared/money_in_currency.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -652,6 +654,27 @@ QString SupplyScreen::taskIdByNum(const QString &num) const
     return {};
 }
 
+QList<ReachedInvoice> SupplyScreen::invoicesNumbered(const QList<MoveTarget> &targets) const
+{
+    QStringList nums;
+    for (const MoveTarget &target : targets)
+        nums << target.num;
+    QList<ReachedInvoice> reached;
+    for (const SupplyGrid::Row &row : m_model->rows()) {
+        const QString num = SupplyGrid::numOfRow(row);
+        if (!nums.contains(num))
+            continue;
+        QString line = num;
+        if (row.createdAt != 0)
+            line += u" от "_s + SupplySearch::date(row.createdAt);
+        if (!row.postavshchik.isEmpty())
+            line += u" · "_s + isolated(row.postavshchik);
+        line += u" · "_s + moneyIn(row.summaKOplate, row.currency);
+        reached << ReachedInvoice{row.taskId, line};
+    }
+    return reached;
+}
+
 QMenu *SupplyScreen::showContextMenu(const QPoint &globalPos, const QModelIndex &proxyIndex)
 {
     const auto clicked = rowAt(proxyIndex);
@@ -693,7 +716,7 @@ QMenu *SupplyScreen::showContextMenu(const QPoint &globalPos, const QModelIndex 
             openDoc(num, taskId);
             break;
         case SupplyMenu::Action::setOrder:
-            m_moves->askOchorodnost(targets);
+            m_moves->askOchorodnost(targets, invoicesNumbered(targets));
             break;
         case SupplyMenu::Action::moveToPay:
             m_moves->confirmMoveToPay(targets);

@@ -31,6 +31,8 @@ class SupplyChatPanel;
 class SupplyMoves;
 class SupplySearchPanel;
 class SupplySummaryBar;
+struct MoveTarget;
+struct ReachedInvoice;
 namespace SupplyGrid {
 struct Row;
 }
@@ -90,6 +92,9 @@ private:
 
     // The task id of the first loaded row (visible or not) whose number is num; "" when none.
     QString taskIdByNum(const QString &num) const;
+    // Every loaded invoice (visible or not) whose number is among the targets', named by number, date,
+    // supplier and sum.
+    QList<ReachedInvoice> invoicesNumbered(const QList<MoveTarget> &targets) const;
 
     // The row menu of a right click on the row at that grid index: the moves of the screen's mode, the
     // invoice's documents, the task's chat and history. Nothing opens for a row that cannot be acted on.

@@ -3,6 +3,7 @@
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
+#include "core/ui/second_click.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "procurement/delivery_api.h"
@@ -55,6 +56,7 @@ struct WriteoffDialog::State
     Context context;
     bool busy = false;
     QString error;
+    QString booked; // what the last booking took in, until the next one is tried
 
     QWidget *totals = nullptr;
     QLabel *warning = nullptr;
@@ -226,8 +228,9 @@ void WriteoffDialog::rebuild()
     d->warning->setVisible(overspent);
 
     d->addButton->setEnabled(!d->busy);
-    d->errorLabel->setText(d->error);
-    d->errorLabel->setVisible(!d->error.isEmpty());
+    d->errorLabel->setText(d->error.isEmpty() ? d->booked : d->error);
+    setTextColor(d->errorLabel, d->error.isEmpty() ? Theme::kSuccess : Theme::kAccent);
+    d->errorLabel->setVisible(!d->errorLabel->text().isEmpty());
     d->fill->setVisible(remainder > kFillFrom);
     d->fill->setText(u"Пришло всё — подставить остаток "_s + rubFull(remainder));
     d->fill->setEnabled(!d->busy);
@@ -272,8 +275,10 @@ QCoro::Task<> WriteoffDialog::add()
     if (d->busy)
         co_return;
     const QString amountText = d->amount->text();
+    d->booked.clear();
     // The cash desk's rule: a sum of less than a kopeck is no sum, rather than "0.00" sent to the server.
-    if (!typedSum(amountText)) {
+    const std::optional<qint64> kopecks = typedSum(amountText);
+    if (!kopecks) {
         d->error = u"Введите сумму списания."_s;
         rebuild();
         co_return;
@@ -305,6 +310,10 @@ QCoro::Task<> WriteoffDialog::add()
         d->records = std::move(result->list);
         d->amount->clear();
         d->description->clear();
+        // The fields are emptied for the next record: the line says this one went in, and the second click
+        // of a double-click on "ВНЕСТИ" does not try the empty form.
+        d->booked = u"Внесено: "_s + rubFull(double(*kopecks) / 100);
+        SecondClick::passOver(this);
         if (d->context.onAdded)
             d->context.onAdded();
     } else if (!result) {

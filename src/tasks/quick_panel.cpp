@@ -119,7 +119,6 @@ QuickPanel::QuickPanel(qint64 taskId, const QString &actorEmail, std::function<v
         connect(revision, &ObservableInt::changed, this, [this] { load(true); });
     refresh();
     load();
-    markTaskNotificationsRead();
 }
 
 QuickPanel::~QuickPanel() = default;
@@ -130,7 +129,6 @@ void QuickPanel::setTaskId(qint64 taskId)
         return;
     switchTask(taskId);
     load();
-    markTaskNotificationsRead();
 }
 
 void QuickPanel::changed()

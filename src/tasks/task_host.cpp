@@ -68,6 +68,7 @@ QCoro::Task<> TaskHost::load(bool silent)
         m_detail = std::move(*read);
         m_loading = false;
         refresh();
+        markReadOnceShown(taskId);
         co_return;
     }
     if (!m_loads.isLatest(ticket))
@@ -121,9 +122,13 @@ void TaskHost::switchTask(qint64 taskId)
     refresh();
 }
 
-void TaskHost::markTaskNotificationsRead() const
+void TaskHost::markReadOnceShown(qint64 shownTaskId)
 {
-    ApiClient::markNotificationRead(m_access.actorEmail, 0, m_taskId);
+    // The bell counts what the person has not seen: a task is seen when it shows, not when it is asked for.
+    if (shownTaskId != m_taskId || m_readMarkedFor == shownTaskId)
+        return;
+    m_readMarkedFor = shownTaskId;
+    ApiClient::markNotificationRead(m_access.actorEmail, 0, shownTaskId);
 }
 
 bool TaskHost::takeOffered() const

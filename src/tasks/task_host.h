@@ -31,7 +31,8 @@ public:
     const TaskAccess &access() const { return m_access; }
 
     // Fetches the task; waits for the answer, also when a newer load makes it stale. A reload that fails
-    // keeps the task shown and, unless silent, says it failed.
+    // keeps the task shown and, unless silent, says it failed. The task's notifications are marked read
+    // when it first shows, never for a task whose read failed.
     QCoro::Task<> load(bool silent = false);
     QCoro::Task<> take();
     QCoro::Task<> openToPlan();
@@ -54,7 +55,6 @@ protected:
     void setBusy(bool busy);
     // Starts over with another task: nothing shown, the progress indicator on.
     void switchTask(qint64 taskId);
-    void markTaskNotificationsRead() const;
 
     bool takeOffered() const;
     bool canSendToPlan() const;
@@ -70,7 +70,10 @@ protected:
     TaskChat *m_chat = nullptr;
 
 private:
+    void markReadOnceShown(qint64 shownTaskId);
+
     QString m_readFailure; // why the last load got no task; "" when the task is not there
     LoadGeneration m_loads;
     LoadGeneration::Ticket m_shownTicket = 0;
+    qint64 m_readMarkedFor = 0; // the task whose notifications were marked read once it showed
 };

@@ -100,7 +100,6 @@ TaskScreen::TaskScreen(qint64 taskId, const QString &actorEmail, TaskScreenOptio
     d->wide = width() >= kWideFrom;
     refresh();
     load();
-    markTaskNotificationsRead();
 }
 
 TaskScreen::~TaskScreen() = default;

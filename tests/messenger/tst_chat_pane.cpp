@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -110,6 +111,22 @@ void TestChatPane::failedFirstLoad()
     QVERIFY(!PaneSeam::content(*p));
     QCOMPARE(PaneSeam::areaText(*p), u"Не удалось загрузить переписку"_s);
     QCOMPARE(PaneSeam::list(*p)->rowCount(), 0);
+    // Nothing is written to a chat that never showed: neither typed nor sent.
+    QPlainTextEdit *input = PaneSeam::input(*p);
+    QVERIFY(!input->isEnabled());
+    QVERIFY(!p->findChild<QToolButton *>(u"send"_s)->isEnabled());
+    // The failure offers to load again; the chat then shows and takes messages.
+    serve(content(many(3)));
+    QPushButton *retry = nullptr;
+    for (QPushButton *button : p->findChildren<QPushButton *>())
+        if (button->text() == u"Повторить" && button->isVisible())
+            retry = button;
+    QVERIFY(retry);
+    QSignalSpy loaded(p, &ChatPane::loaded);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
+    QCOMPARE(PaneSeam::list(*p)->rowCount(), 3);
+    QVERIFY(input->isEnabled());
 }
 
 void TestChatPane::quietFailureKeepsConversation()

@@ -256,7 +256,9 @@ void TestSupplyApi::counts()
     QFETCH(QString, path);
     QFETCH(QJsonObject, extra);
     QFETCH(int, expected);
-    env.server.on("GET", path, rowsAnswer({sampleRow(), sampleRow()}, extra));
+    QJsonObject other = sampleRow();
+    other.insert(u"taskId"_s, u"quilmo_2"_s);
+    env.server.on("GET", path, rowsAnswer({sampleRow(), other}, extra));
     const auto result = fetchByPath(path);
     QVERIFY2(result, qPrintable(result ? QString() : result.error().words));
     QCOMPARE(result->taskCount, expected);

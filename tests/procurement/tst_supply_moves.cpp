@@ -66,6 +66,8 @@ private Q_SLOTS:
     void paymentReturnAcceptsBlank();
     void orderDialog_data();
     void orderDialog();
+    void orderOfSharedNumber_data();
+    void orderOfSharedNumber();
     void outcomes_data();
     void outcomes();
     void clickBesideCancels();
@@ -384,6 +386,64 @@ void TestSupplyMoves::orderDialog()
     QCOMPARE(body.value(u"value").toInteger(), typed.trimmed().toLongLong());
     QTRY_COMPARE(barText(screen), text);
     QCOMPARE(listLoads(), loads); // the order never reloads the list
+}
+
+void TestSupplyMoves::orderOfSharedNumber_data()
+{
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("agreed");
+    QTest::addColumn<QJsonArray>("nums"); // empty: nothing sent
+
+    // Rows 3 and 4 are two invoices of number 200.
+    QTest::newRow("one of two, cancelled") << QList<int>{} << true << false << QJsonArray{};
+    QTest::newRow("one of two, agreed") << QList<int>{} << true << true << QJsonArray{u"200"_s};
+    QTest::newRow("both chosen: no question, the number once")
+        << QList<int>{3, 4} << false << true << QJsonArray{u"200"_s};
+    QTest::newRow("a number of its own: no question")
+        << QList<int>{2} << false << true << QJsonArray{u"103"_s};
+}
+
+// The order is set by number: an invoice that shares the chosen one's number would change too, so the person
+// is told which before anything is sent.
+void TestSupplyMoves::orderOfSharedNumber()
+{
+    QFETCH(QList<int>, selected);
+    QFETCH(bool, asked);
+    QFETCH(bool, agreed);
+    QFETCH(QJsonArray, nums);
+    env.server.on("POST", u"/supply/set-ochorodnost"_s, Answer::json(QJsonObject{{u"queued"_s, 1}}));
+    SupplyScreen *screen = open(u"plan"_s);
+    select(screen, selected);
+    choose(rightClick(screen, selected.isEmpty() ? 4 : selected.last()), SupplyMenu::Action::setOrder);
+    if (asked) {
+        QDialog *question = nullptr;
+        QTRY_VERIFY((question = qobject_cast<QDialog *>(QApplication::activeModalWidget())) &&
+                    question->objectName() == u"question");
+        const QString body = question->findChild<QLabel *>(u"body"_s)->property("plainText").toString();
+        // Both invoices of the number, each by its own line.
+        QCOMPARE(body.count(u"• 200 · "_s), 2);
+        const QString button = agreed ? u"Изменить у всех"_s : u"Отмена"_s;
+        for (QPushButton *candidate : question->findChildren<QPushButton *>())
+            if (candidate->text() == button)
+                candidate->click();
+        QTRY_VERIFY(!question->isVisible());
+    }
+    if (agreed) {
+        QDialog *ask = dialog();
+        QVERIFY(ask);
+        auto *field = ask->findChild<QLineEdit *>(u"orderField"_s);
+        field->setText(u"4"_s);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(env.server.lastRequest(u"/supply/set-ochorodnost"_s));
+        QCOMPARE(env.server.lastRequest(u"/supply/set-ochorodnost"_s)->json().value(u"nums").toArray(), nums);
+        return;
+    }
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCoreApplication::processEvents();
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY(widget->objectName() != u"moveDialog" || !widget->isVisible());
+    QVERIFY(!env.server.lastRequest(u"/supply/set-ochorodnost"_s));
 }
 
 void TestSupplyMoves::outcomes_data()

@@ -79,6 +79,7 @@ private Q_SLOTS:
     void failedReloadShowsError_data();
     void failedReloadShowsError();
     void summaryAndSelection();
+    void repeatedRowCountedOnce();
     void sharedNumberOpensOwnTask();
     void enterAndDashRows();
     void reloadKeepsSelection();
@@ -302,6 +303,25 @@ void TestSupplyScreen::summaryAndSelection()
     view->sortByColumn(15, Qt::AscendingOrder);
     QCOMPARE(view->model()->index(0, 1).data().toString(), u"103"_s);
     QCOMPARE(view->model()->index(2, 1).data().toString(), u"101"_s);
+}
+
+// An answer that names one task twice: one row, summed and selected once.
+void TestSupplyScreen::repeatedRowCountedOnce()
+{
+    env.server.on("GET", u"/supply/plan-oplat"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true},
+                                           {u"rows"_s, QJsonArray{row(u"quilmo_1"_s, u"101"_s, 100),
+                                                                  row(u"quilmo_2"_s, u"102"_s, 50),
+                                                                  row(u"quilmo_1"_s, u"101"_s, 100)}},
+                                           {u"taskCount"_s, 2}}));
+    SupplyScreen *screen = open();
+    QCOMPARE(grid(screen)->model()->rowCount(), 2);
+    QCOMPARE(summaryValue(screen, u"Счетов"_s), u"2"_s);
+    QCOMPARE(summaryValue(screen, u"Сумма к оплате"_s), u"150,00 ₽"_s);
+    grid(screen)->selectAll();
+    QCOMPARE(summaryValue(screen, u"Выделено счетов"_s), u"2"_s);
+    QCOMPARE(summaryValue(screen, u"Сумма выделенных счетов"_s), u"150,00 ₽"_s);
+    QCOMPARE(Seam::selectedTaskIds(*screen), (QStringList{u"quilmo_1"_s, u"quilmo_2"_s}));
 }
 
 void TestSupplyScreen::sharedNumberOpensOwnTask()

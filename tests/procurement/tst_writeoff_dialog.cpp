@@ -4,12 +4,14 @@
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/shown_toast.h"
+#include "support/stamped_clicks.h"
 #include "support/test_env.h"
 
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QToolButton>
 #include <QtTest>
 
@@ -86,6 +88,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void upToAndPastTheInvoice();
+    void doubleClickBooksOnce_data();
+    void doubleClickBooksOnce();
     void declinedExcessWritesNothing();
     void noAmount_data();
     void noAmount();
@@ -180,6 +184,39 @@ void TestWriteoffDialog::upToAndPastTheInvoice()
     QVERIFY(!dialog->findChild<QLabel *>(u"warning"_s)->isHidden());
     QCOMPARE(dialog->findChild<QLabel *>(u"warning"_s)->text(),
              u"Пришло больше, чем на счёте. Записать это можно — но стоит сверить суммы."_s);
+}
+
+void TestWriteoffDialog::doubleClickBooksOnce_data()
+{
+    QTest::addColumn<int>("gapMs"); // from the booking press to the next click on "ВНЕСТИ"
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<QString>("error");
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QTest::newRow("second click of a double-click") << interval - 1 << 1 << QString();
+    QTest::newRow("a click after the interval") << interval + 1 << 1 << u"Введите сумму списания."_s;
+}
+
+// The form empties once a record went in; the second click of a double-click on "ВНЕСТИ" must not try the
+// empty form, and the form says what it took in.
+void TestWriteoffDialog::doubleClickBooksOnce()
+{
+    QFETCH(int, gapMs);
+    QFETCH(int, sent);
+    QFETCH(QString, error);
+    m_env->server.on("POST", kAdd, okAnswer({{u"writeoffs"_s, QJsonArray{record(1, 500)}}}));
+    WriteoffDialog *dialog = open(task(1000), {});
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    amountField(dialog)->setText(u"500"_s);
+    const quint64 stamp = StampedClicks::freshStamp();
+    StampedClicks::click(dialog->addButton(), stamp);
+    QTRY_COMPARE(dialog->records().size(), 1);
+    const auto *line = dialog->findChild<QLabel *>(u"error"_s);
+    QCOMPARE(line->text(), u"Внесено: "_s + rubFull(500));
+    StampedClicks::secondClick(dialog->addButton(), stamp + quint64(gapMs));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_env->server.requestsTo(kAdd).size(), sent);
+    QCOMPARE(dialog->errorText(), error);
+    QCOMPARE(line->text(), error.isEmpty() ? u"Внесено: "_s + rubFull(500) : error);
 }
 
 void TestWriteoffDialog::declinedExcessWritesNothing()

@@ -212,6 +212,7 @@ void TestQuickPanel::firstLoadSaysWhatFailed()
     QFETCH(Answer, answer);
     QFETCH(QString, name);
     QFETCH(QString, text);
+    env.server.clearRequests();
     env.server.on("GET", kTask7, answer);
     panel = std::make_unique<QuickPanel>(
         7, TaskFixture::kBuyer, [this] { ++closes; }, [this] { ++opens; }, [this] { ++changes; });
@@ -221,6 +222,9 @@ void TestQuickPanel::firstLoadSaysWhatFailed()
     const QLabel *note = panel->findChild<QLabel *>(name);
     QVERIFY(note);
     QCOMPARE(note->text(), text);
+    // A task that never showed leaves its notifications unread.
+    QCoreApplication::processEvents();
+    QVERIFY(!env.server.lastRequest(u"/notifications/read"_s));
 }
 
 void TestQuickPanel::onChanged_data()

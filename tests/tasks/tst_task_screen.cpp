@@ -348,7 +348,12 @@ void TestTaskScreen::firstLoadFailing()
     QCOMPARE(screen->findChild<QLabel *>(u"readFailed"_s)->text(),
              u"Не удалось загрузить задачу. Сервер ответил ошибкой."_s);
     QCOMPARE(screen->findChild<QLabel *>(u"title"_s)->text(), u"Задача"_s);
-    // The notifications of the task were marked read at once, by task id alone.
+    // A task that never showed leaves its notifications unread; once it shows, they are marked read, by
+    // task id alone.
+    QCoreApplication::processEvents();
+    QVERIFY(env.server.requestsTo(u"/notifications/read"_s).isEmpty());
+    env.server.on("GET", kTaskPath, Answer::json(TaskFixture::detail(kId)));
+    await(screen->load());
     QTRY_COMPARE(env.server.requestsTo(u"/notifications/read"_s).size(), 1);
     QCOMPARE(env.server.lastRequest(u"/notifications/read"_s)->json(),
              (QJsonObject{{u"actorEmail"_s, TaskFixture::kBuyer}, {u"taskId"_s, kId}}));

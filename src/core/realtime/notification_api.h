@@ -20,6 +20,7 @@ struct AppNotification
     qint64 createdAt = 0;
 
     static AppNotification fromJson(const QJsonObject &json);
+    qint64 recordKey() const { return id; }
 };
 
 // The latest notifications and the user's unread count beside them.

@@ -27,6 +27,7 @@ struct ChatSummary
     QString peerEmail;
 
     static ChatSummary fromJson(const QJsonObject &json);
+    qint64 recordKey() const { return id; }
 };
 
 // One employee the user can write to, with the direct chat to them.
@@ -40,6 +41,7 @@ struct MsgrContact
     int unread = 0;
 
     static MsgrContact fromJson(const QJsonObject &json);
+    const QString &recordKey() const { return email; }
 };
 
 // One message the search found.

@@ -54,6 +54,7 @@ struct DeskTask
     QString statusLabel() const;
 
     static DeskTask fromJson(const QJsonObject &json);
+    qint64 recordKey() const { return id; }
     // The same record from a list element read without its tree (long lists).
     static DeskTask fromFields(const JsonFields &json);
 };

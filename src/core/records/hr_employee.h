@@ -40,6 +40,7 @@ struct HrEmployee
     int vacationMonths = 0;
 
     static HrEmployee fromJson(const QJsonObject &json);
+    qint64 recordKey() const { return id; }
 
     bool isFired() const;
     bool isDraft() const;

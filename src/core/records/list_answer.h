@@ -103,7 +103,7 @@ std::optional<QList<Record>> readSplitElements(const QList<QByteArrayView> &elem
             return std::nullopt;
         records << Record::fromJson(*element);
     }
-    return records;
+    return shownOnce(std::move(records));
 }
 
 // nullopt when the bytes are not one JSON object.

@@ -24,6 +24,7 @@ struct ProdChatMsg
     qint64 createdAt = 0;
 
     static ProdChatMsg fromJson(const QJsonObject &json);
+    qint64 recordKey() const { return id; }
 };
 
 namespace ApiClient {

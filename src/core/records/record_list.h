@@ -8,10 +8,55 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QStringView>
 
 #include <optional>
+#include <type_traits>
+
+// A record that a list holds once: it names its key (`recordKey()`, the server's id of it). A screen counts,
+// selects and acts on its rows by that key, so a list answer that repeats a key keeps the first record of it
+// and drops the others: two rows of one record would count its sums twice, be selected by one click and be
+// sent twice. A key below 1 or empty is no key: such records stay as they came.
+template <typename Record>
+concept KeyedRecord = requires(const Record &record)
+{
+    record.recordKey();
+};
+
+template <KeyedRecord Record> void keepFirstOfEachKey(QList<Record> &records)
+{
+    using Key = std::decay_t<decltype(records.first().recordKey())>;
+    QSet<Key> seen;
+    seen.reserve(records.size());
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const Key key = records.at(i).recordKey();
+        bool keyed = false;
+        if constexpr (std::is_integral_v<Key>)
+            keyed = key > 0;
+        else
+            keyed = !key.isEmpty();
+        if (keyed) {
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+        }
+        if (kept != i)
+            records[kept] = std::move(records[i]);
+        ++kept;
+    }
+    records.resize(kept);
+}
+
+// The records as a list shows them: each keyed record once.
+template <typename Record> QList<Record> shownOnce(QList<Record> records)
+{
+    if constexpr (KeyedRecord<Record>)
+        keepFirstOfEachKey(records);
+    return records;
+}
 
 // A list of records in an answer: missing or null reads as an empty list; a value of another kind, or an
 // element that is not an object, makes the answer unreadable (nullopt) so that a malformed answer is never
@@ -41,7 +86,7 @@ std::optional<QList<Record>> readRecords(const QJsonValue &value, OddElements od
         if (item.isObject())
             records << Record::fromJson(item.toObject());
     }
-    return records;
+    return shownOnce(std::move(records));
 }
 
 // A list of texts by the same rule: missing or null is the empty list, a value of another kind is unreadable

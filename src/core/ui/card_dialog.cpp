@@ -1,5 +1,6 @@
 #include "core/ui/card_dialog.h"
 
+#include "core/ui/second_click.h"
 #include "core/ui/window_barrier.h"
 
 #include <QKeyEvent>
@@ -47,6 +48,7 @@ WindowBarrier *CardDialog::barrier() const
 void CardDialog::setVisible(bool visible)
 {
     if (visible) {
+        SecondClick::watch();
         // Qt makes every push button of a dialog an automatic default: the first one in the focus chain (a
         // mark chip, a tab) would take Enter from the fields, and any button that once had the focus keeps
         // it. Only the button named with setDefault answers Enter here.
@@ -61,6 +63,9 @@ void CardDialog::setVisible(bool visible)
         }
     } else {
         dropBarrier(m_barrier);
+        // A dialog closed by the first click of a double-click: the second must not act on the page behind.
+        if (isVisible())
+            SecondClick::passOver(this);
     }
     QDialog::setVisible(visible);
 }

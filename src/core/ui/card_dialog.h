@@ -24,6 +24,8 @@ struct CardFrame
 // stands (on a chip, a toggle, "Отмена"), and nothing while that action is disabled; Space still presses the
 // button in focus. Only a dialog that names no action (a question) gives Enter to the button in focus. So
 // Enter in any state of a form does what its own action does, and only that.
+//
+// A dialog closed by a click lets the second click of a double-click do nothing (SecondClick).
 class CardDialog : public QDialog
 {
     Q_OBJECT

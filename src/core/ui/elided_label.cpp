@@ -1,10 +1,12 @@
 #include "core/ui/elided_label.h"
 
+#include "core/ui/plain_text.h"
+
 ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent), m_full(text)
 {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setText(text);
+    setText(isolated(text));
 }
 
 void ElidedLabel::setFullText(const QString &text)
@@ -35,5 +37,6 @@ void ElidedLabel::resizeEvent(QResizeEvent *event)
 
 void ElidedLabel::elide()
 {
-    setText(width() > 0 ? fontMetrics().elidedText(m_full, Qt::ElideRight, width()) : m_full);
+    const QString shown = isolated(m_full);
+    setText(width() > 0 ? fontMetrics().elidedText(shown, Qt::ElideRight, width()) : shown);
 }

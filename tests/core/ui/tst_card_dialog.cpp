@@ -1,14 +1,17 @@
 #include "core/ui/card_dialog.h"
 #include "core/ui/theme.h"
 #include "core/ui/window_barrier.h"
+#include "support/stamped_clicks.h"
 #include "support/test_time.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -43,6 +46,8 @@ private Q_SLOTS:
     void barrier_data();
     void barrier();
     void barrierOverCard();
+    void secondClickBehindDoesNothing_data();
+    void secondClickBehindDoesNothing();
 };
 
 void TestCardDialog::squareCard_data()
@@ -214,6 +219,57 @@ void TestCardDialog::barrierOverCard()
     const QColor centre = image.pixelColor(150, 100);
     QVERIFY2(centre.red() < Theme::kSurface.red(), qPrintable(centre.name()));
     above->reject();
+}
+
+// A dialog closed by the first click of a double-click: the second, landing on the page behind, does nothing;
+// a click that comes later, or after a dialog closed by a key, acts as ever.
+void TestCardDialog::secondClickBehindDoesNothing_data()
+{
+    QTest::addColumn<QString>("closing");
+    QTest::addColumn<int>("gapMs"); // from the closing press to the next click
+    QTest::addColumn<int>("clicksBehind");
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QTest::newRow("accepted, second click at once") << u"accept"_s << 1 << 0;
+    QTest::newRow("accepted, second click in the interval") << u"accept"_s << interval - 1 << 0;
+    QTest::newRow("cancelled, second click in the interval") << u"cancel"_s << interval / 2 << 0;
+    QTest::newRow("accepted, a click after the interval") << u"accept"_s << interval + 1 << 1;
+    QTest::newRow("closed by Escape, a click at once") << u"escape"_s << 1 << 1;
+}
+
+void TestCardDialog::secondClickBehindDoesNothing()
+{
+    QFETCH(QString, closing);
+    QFETCH(int, gapMs);
+    QFETCH(int, clicksBehind);
+    QWidget page;
+    page.resize(400, 300);
+    auto *behind = new QPushButton(u"Строка"_s, &page);
+    behind->setGeometry(100, 100, 200, 40);
+    QSignalSpy clicked(behind, &QPushButton::clicked);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    auto *dialog = new CardDialog(&page);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *column = new QVBoxLayout(dialog);
+    auto *accept = new QPushButton(u"Сохранить"_s, dialog);
+    auto *cancel = new QPushButton(u"Отмена"_s, dialog);
+    column->addWidget(accept);
+    column->addWidget(cancel);
+    connect(accept, &QPushButton::clicked, dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QPointer<CardDialog> watched(dialog);
+    dialog->open();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    const quint64 stamp = StampedClicks::freshStamp();
+    if (closing == u"escape")
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else
+        StampedClicks::click(closing == u"accept" ? accept : cancel, stamp);
+    QTRY_VERIFY(!watched || !watched->isVisible());
+    StampedClicks::secondClick(behind, stamp + quint64(gapMs));
+    QCOMPARE(clicked.size(), clicksBehind);
 }
 
 QTEST_MAIN(TestCardDialog)

@@ -1,0 +1,116 @@
+#include "core/ui/label_style.h"
+#include "core/ui/plain_text.h"
+
+#include <QLabel>
+#include <QTextLayout>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char16_t kRlo = 0x202E; // right-to-left override
+constexpr char16_t kLri = 0x2066;
+constexpr char16_t kFsi = 0x2068;
+constexpr char16_t kPdi = 0x2069;
+
+QString with(std::initializer_list<QString> parts)
+{
+    QString text;
+    for (const QString &part : parts)
+        text += part;
+    return text;
+}
+
+QString mark(char16_t c)
+{
+    return QString(QChar(c));
+}
+
+// Where each character of the line stands from the left, the line laid out as a label lays it out.
+QList<qreal> positions(const QString &line)
+{
+    QTextLayout layout(line, QFont());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine laid = layout.createLine();
+    layout.endLayout();
+    QList<qreal> xs;
+    for (int i = 0; i < line.size(); ++i)
+        xs << laid.cursorToX(i);
+    return xs;
+}
+
+} // namespace
+
+class TestTextDirection : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void isolated_data();
+    void isolated();
+    void titleTurnsNothingAround_data();
+    void titleTurnsNothingAround();
+};
+
+void TestTextDirection::isolated_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain text as it stands") << u"Круг 40Х ф60"_s << u"Круг 40Х ф60"_s;
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("right-to-left override left out")
+        << with({mark(kRlo), u"Круг 40Х"_s}) << with({mark(kFsi), u"Круг 40Х"_s, mark(kPdi)});
+    QTest::newRow("right-to-left letters set apart")
+        << u"שלום 5"_s << with({mark(kFsi), u"שלום 5"_s, mark(kPdi)});
+    QTest::newRow("a closing mark without its opening left out")
+        << with({mark(kPdi), u"abc"_s}) << with({mark(kFsi), u"abc"_s, mark(kPdi)});
+    QTest::newRow("an isolate it opens is closed")
+        << with({mark(kLri), u"abc"_s}) << with({mark(kFsi), mark(kLri), u"abc"_s, mark(kPdi), mark(kPdi)});
+}
+
+void TestTextDirection::isolated()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(::isolated(text), shown);
+    // A label of server text shows it so.
+    const std::unique_ptr<QLabel> label(styledLabel(text, Qt::white, 13, false, nullptr));
+    QCOMPARE(label->text(), shown);
+}
+
+void TestTextDirection::titleTurnsNothingAround_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("override") << with({mark(kRlo), u"Круг 40Х"_s});
+    QTest::newRow("override and a stray closing mark") << with({mark(kRlo), u"Круг 40Х"_s, mark(kPdi)});
+    QTest::newRow("right-to-left letters") << u"שלום עולם"_s;
+}
+
+// A title, then the program's own text on the same line: the sum keeps its place after the title and reads
+// left to right; a title of left-to-right letters reads as they go.
+void TestTextDirection::titleTurnsNothingAround()
+{
+    QFETCH(QString, title);
+    const QString shownTitle = ::isolated(title);
+    const QString sum = u" · 12 500"_s;
+    const QList<qreal> xs = positions(shownTitle + sum);
+    const qsizetype sumStart = shownTitle.size();
+    qreal titleRight = 0;
+    for (qsizetype i = 0; i < sumStart; ++i)
+        titleRight = std::max(titleRight, xs.at(i));
+    for (qsizetype i = sumStart + 1; i < xs.size(); ++i) {
+        QVERIFY2(xs.at(i) > titleRight, qPrintable(u"character %1 of the sum"_s.arg(i - sumStart)));
+        QVERIFY(xs.at(i) > xs.at(i - 1));
+    }
+    if (!title.contains(u'ש')) {
+        for (qsizetype i = 2; i < sumStart - 1; ++i)
+            QVERIFY(xs.at(i) > xs.at(i - 1));
+    }
+}
+
+QTEST_MAIN(TestTextDirection)
+#include "tst_text_direction.moc"
