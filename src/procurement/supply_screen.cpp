@@ -7,6 +7,7 @@
 #include "core/records/supplier_index.h"
 #include "core/ui/app_bell.h"
 #include "core/ui/busy_bar.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
@@ -381,6 +382,9 @@ QCoro::Task<> SupplyScreen::load()
         s->data = SupplyData{result->taskCount, std::move(result->items)};
         s->error.reset();
         showData();
+    } else if (s->data) {
+        // A refresh that failed keeps the grid and its sums that were read, and says so.
+        showRefreshFailed(this, result.error().answered());
     } else {
         s->error = kLoadFailed;
     }
