@@ -4,6 +4,7 @@
 #include "core/records/prod_api.h"
 #include "core/records/task_create_api.h"
 #include "core/ui/bring_into_view.h"
+#include "core/ui/choices_failed_line.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -108,6 +109,7 @@ struct ProdSupplyRequestDialog::State
     QPlainTextEdit *text = nullptr;
     QWidget *sharesHost = nullptr;
     ProektSharesField *shares = nullptr;
+    ChoicesFailedLine *choicesFailed = nullptr;
     QPushButton *prioritetBox = nullptr;
     QPushButton *deadlineBox = nullptr;
     QPushButton *assigneeBox = nullptr;
@@ -318,6 +320,8 @@ void ProdSupplyRequestDialog::buildForm()
     d->errorText = styledLabel(QString(), Theme::kAccent, 13, false, d->errorBox, u"error"_s);
     d->errorText->setWordWrap(true);
     errorRow->addWidget(d->errorText, 1);
+    d->choicesFailed = new ChoicesFailedLine(form);
+    column->addWidget(d->choicesFailed);
     column->addWidget(d->errorBox);
     column->addStretch(1);
     scroll->setWidget(form);
@@ -389,25 +393,83 @@ void ProdSupplyRequestDialog::closeEvent(QCloseEvent *event)
 QCoro::Task<> ProdSupplyRequestDialog::loadDicts()
 {
     QPointer self(this);
-    SearchDicts dicts = (co_await ApiClient::fetchDicts()).value_or(SearchDicts{});
+    const auto dicts = co_await ApiClient::fetchDicts();
     if (!self)
         co_return;
-    QList<Employee> employees = (co_await ApiClient::fetchEmployees()).value_or(QList<Employee>{});
+    const auto employees = co_await ApiClient::fetchEmployees();
     if (!self)
         co_return;
-    QList<ProektItem> proekty = (co_await ApiClient::proektList()).value_or(QList<ProektItem>{});
+    const auto proekty = co_await ApiClient::proektList();
     if (!self)
         co_return;
-    d->dicts = std::move(dicts);
-    d->employees = std::move(employees);
+    takeDicts(dicts);
+    takeEmployees(employees);
+    takeProekty(proekty);
+    d->loading = false;
+    refresh();
+}
+
+QCoro::Task<> ProdSupplyRequestDialog::readDictsAgain()
+{
+    QPointer self(this);
+    const auto dicts = co_await ApiClient::fetchDicts();
+    if (!self)
+        co_return;
+    takeDicts(dicts);
+    refresh();
+}
+
+QCoro::Task<> ProdSupplyRequestDialog::readEmployeesAgain()
+{
+    QPointer self(this);
+    const auto employees = co_await ApiClient::fetchEmployees();
+    if (!self)
+        co_return;
+    takeEmployees(employees);
+    refresh();
+}
+
+QCoro::Task<> ProdSupplyRequestDialog::readProektyAgain()
+{
+    QPointer self(this);
+    const auto proekty = co_await ApiClient::proektList();
+    if (!self)
+        co_return;
+    takeProekty(proekty);
+    refresh();
+}
+
+// A list that failed to read leaves its pickers empty and says so, with a retry; one read again fills them
+// without touching what was chosen meanwhile.
+void ProdSupplyRequestDialog::takeDicts(const Api::Result<SearchDicts> &dicts)
+{
+    if (d->choicesFailed->take(dicts, [this] { readDictsAgain(); }))
+        d->dicts = *dicts;
+}
+
+void ProdSupplyRequestDialog::takeEmployees(const Api::Result<QList<Employee>> &employees)
+{
+    if (!d->choicesFailed->take(employees, [this] { readEmployeesAgain(); }))
+        return;
+    d->employees = *employees;
     d->employeeOptions = ProdSupplyText::employeeOptions(d->employees);
-    d->proekty = std::move(proekty);
-    d->rows.first().proekt = ProdSupplyText::guessProekt(d->proekty, d->projectNum);
+}
+
+void ProdSupplyRequestDialog::takeProekty(const Api::Result<QList<ProektItem>> &proekty)
+{
+    const bool read = d->choicesFailed->take(proekty, [this] { readProektyAgain(); });
+    if (read) {
+        d->proekty = *proekty;
+        if (!d->rows.first().proekt)
+            d->rows.first().proekt = ProdSupplyText::guessProekt(d->proekty, d->projectNum);
+    }
+    // The shares take typed project numbers without the directory; a directory read later goes under them.
+    if (d->shares && !read)
+        return;
+    delete d->shares;
     d->shares = new ProektSharesField(
         d->proekty, d->rows, [this] { refresh(); }, !d->sending, d->sharesHost);
     d->sharesHost->layout()->addWidget(d->shares);
-    d->loading = false;
-    refresh();
 }
 
 QCoro::Task<> ProdSupplyRequestDialog::pick(QPushButton *box, QStringList options,
