@@ -430,9 +430,12 @@ QCoro::Task<> SupplyScreen::loadArrived()
 QCoro::Task<> SupplyScreen::loadDicts()
 {
     QPointer self(this);
-    const SearchDicts dicts = (co_await ApiClient::fetchDicts()).value_or(SearchDicts{});
+    const Api::Result<SearchDicts> read = co_await ApiClient::fetchDicts();
     if (!self)
         co_return;
+    // Left unsaid on purpose: the dictionaries only suggest values to the search panel's fields, which search
+    // by the text typed without them.
+    const SearchDicts dicts = read ? *read : SearchDicts{};
     co_await ApiClient::reloadSupplierInn();
     if (!self)
         co_return;
