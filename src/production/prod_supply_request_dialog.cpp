@@ -110,6 +110,8 @@ struct ProdSupplyRequestDialog::State
     QWidget *sharesHost = nullptr;
     ProektSharesField *shares = nullptr;
     ChoicesFailedLine *choicesFailed = nullptr;
+    bool dictsRead = false;     // the dictionaries came, so an empty one is empty indeed
+    bool employeesRead = false; // the same for the staff list
     QPushButton *prioritetBox = nullptr;
     QPushButton *deadlineBox = nullptr;
     QPushButton *assigneeBox = nullptr;
@@ -345,15 +347,16 @@ void ProdSupplyRequestDialog::refresh()
     d->text->setReadOnly(!idle);
     if (d->shares)
         d->shares->setEditingEnabled(idle);
-    const auto picker = [idle](QPushButton *button, const QStringList &options,
+    // A list that failed to read is no empty dictionary: the line above the form says why it offers nothing.
+    const auto picker = [idle](QPushButton *button, const QStringList &options, bool read,
                                const std::optional<QString> &value, const QString &hint) {
         button->setEnabled(idle && !options.isEmpty());
-        showValue(button, value, options.isEmpty() ? u"Справочник пуст"_s : hint);
+        showValue(button, value, options.isEmpty() && read ? u"Справочник пуст"_s : hint);
         button->setIcon(prodIcon(options.size() > kMenuLimit ? ProdIcon::Search : ProdIcon::ChevronDown,
                                  Theme::kTextSecondary, 16));
     };
-    picker(d->prioritetBox, d->dicts.prioritety, d->prioritet, u"Выберите приоритет"_s);
-    picker(d->assigneeBox, d->employeeOptions,
+    picker(d->prioritetBox, d->dicts.prioritety, d->dictsRead, d->prioritet, u"Выберите приоритет"_s);
+    picker(d->assigneeBox, d->employeeOptions, d->employeesRead,
            d->assignee ? std::optional(d->employeeOptions.value(*d->assignee)) : std::nullopt,
            u"Кому в снабжении"_s);
     d->deadlineBox->setEnabled(idle);
@@ -443,8 +446,10 @@ QCoro::Task<> ProdSupplyRequestDialog::readProektyAgain()
 // without touching what was chosen meanwhile.
 void ProdSupplyRequestDialog::takeDicts(const Api::Result<SearchDicts> &dicts)
 {
-    if (d->choicesFailed->take(dicts, [this] { readDictsAgain(); }))
-        d->dicts = *dicts;
+    if (!d->choicesFailed->take(dicts, [this] { readDictsAgain(); }))
+        return;
+    d->dicts = *dicts;
+    d->dictsRead = true;
 }
 
 void ProdSupplyRequestDialog::takeEmployees(const Api::Result<QList<Employee>> &employees)
@@ -453,6 +458,7 @@ void ProdSupplyRequestDialog::takeEmployees(const Api::Result<QList<Employee>> &
         return;
     d->employees = *employees;
     d->employeeOptions = ProdSupplyText::employeeOptions(d->employees);
+    d->employeesRead = true;
 }
 
 void ProdSupplyRequestDialog::takeProekty(const Api::Result<QList<ProektItem>> &proekty)

@@ -127,6 +127,7 @@ struct ToPlanDialog::State
     QList<DictItem> suppliers;
     bool suppliersFailed = false; // the register did not read: nothing is loading any more
     QStringList payers;
+    bool payersRead = false;
     std::optional<QString> supplier;
     std::optional<QString> payer;
     std::optional<QString> otk;
@@ -510,8 +511,10 @@ void ToPlanDialog::refresh()
         d->chosenName->setFullText(*d->supplier);
     refreshSuppliers();
 
-    d->payerBox->setPlaceholderText(d->payers.isEmpty() ? u"Справочник пуст — заведите плательщика"_s
-                                                        : u"Выберите плательщика"_s);
+    // Only a register that came and holds nobody is empty; one still on its way or failed is not.
+    d->payerBox->setPlaceholderText(d->payersRead && d->payers.isEmpty()
+                                        ? u"Справочник пуст — заведите плательщика"_s
+                                        : u"Выберите плательщика"_s);
     setAccentFrame(d->payerBox, d->payer.has_value());
     d->payerBox->setEnabled(!d->sending);
     d->dateBox->setText(d->deliveryDate ? dmyOf(*d->deliveryDate)
@@ -672,6 +675,7 @@ QCoro::Task<> ToPlanDialog::loadPayers()
     const auto payers = co_await ApiClient::dictList(u"payer"_s);
     if (!self || !d->choicesFailed->take(payers, [this] { loadPayers(); }))
         co_return;
+    d->payersRead = true;
     d->payers.clear();
     for (const DictItem &item : *payers) {
         if (!item.name.isEmpty())

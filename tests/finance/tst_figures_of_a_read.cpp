@@ -209,7 +209,8 @@ void TestFiguresOfARead::failedRead()
         QTRY_VERIFY(env.server.requestsTo(shown.path).size() >= 2);
     }
     QTRY_VERIFY2(shownTexts(screen).contains(said), qPrintable(shownTexts(screen).join(u" | "_s)));
-    QCOMPARE(shown.figure(screen), figure);
+    // A widget laid out anew shows on the next turn of the event loop.
+    QTRY_COMPARE(shown.figure(screen), figure);
 }
 
 QTEST_MAIN(TestFiguresOfARead)
