@@ -1,3 +1,4 @@
+#include "core/net/api_base.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "core/ui/success_dialog.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -502,7 +505,9 @@ void TestNewTaskScreen::failedChoicesSaySoAndReadAgain()
     const auto reads = env.server.requestsTo(path).size();
     line->findChild<QPushButton *>(u"choicesRetry"_s)->click();
     QTRY_COMPARE(env.server.requestsTo(path).size(), reads + 1);
-    QTRY_VERIFY(!line->isVisible());
+    // The answer is taken in once no request is left under way.
+    QTRY_VERIFY(Api::network().findChildren<QNetworkReply *>().isEmpty());
+    QVERIFY(!line->isVisible());
     pick(picker, option);
     QCOMPARE(screen->findChild<QLineEdit *>(u"title"_s)->text(), u"Труба"_s);
 }
