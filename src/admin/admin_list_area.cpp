@@ -1,5 +1,6 @@
 #include "admin/admin_list_area.h"
 
+#include "core/ui/failed_list_text.h"
 #include "shared/admin_controls.h"
 
 #include <QListView>
@@ -48,11 +49,11 @@ void AdminListArea::showList()
     m_list->viewport()->update();
 }
 
-bool AdminListArea::showReadState(bool loading, bool loaded)
+bool AdminListArea::showReadState(bool loading, bool loaded, bool answered)
 {
     if (loading)
         showProgress();
     else if (!loaded)
-        showMessage(u"Не удалось загрузить список.\nПроверьте связь с сервером."_s);
+        showMessage(failedListText(answered));
     return !loading && loaded;
 }

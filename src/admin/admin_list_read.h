@@ -11,23 +11,20 @@ template <class T> struct AdminListRead
 {
     QList<T> entries;
     bool loading = true;
-    bool loaded = false; // a read has succeeded once
+    bool loaded = false;   // a read has succeeded once
+    bool answered = false; // the latest read that failed came back as the server's answer, not as none
 
     // Takes a finished read. Answers true when it failed after an earlier success: the rows stay, and the
-    // screen tells the user that the reload failed.
+    // screen tells the user that the reload failed (failedRefreshText).
     bool take(const Api::Result<QList<T>> &read)
     {
         loading = false;
-        if (!read)
+        if (!read) {
+            answered = read.error().answered();
             return loaded;
+        }
         entries = *read;
         loaded = true;
         return false;
     }
 };
-
-// The passing note of a failed reload (a failed first read is told in the list's place, see AdminListArea).
-inline QString adminListReloadFailed()
-{
-    return QStringLiteral("Не удалось обновить список. Нет связи с сервером.");
-}

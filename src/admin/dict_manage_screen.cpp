@@ -10,6 +10,7 @@
 #include "core/records/supplier_index.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -120,7 +121,7 @@ QCoro::Task<bool> DictManageScreen::load()
     if (!self || !m_loads.isLatest(ticket))
         co_return true;
     if (m_state.take(entries))
-        snack(adminListReloadFailed(), false);
+        snack(failedRefreshText(m_state.answered), false);
     else if (entries)
         m_index = DictSearch(m_state.entries);
     refresh();
@@ -131,7 +132,7 @@ void DictManageScreen::refresh()
 {
     m_add->setEnabled(!m_state.busy);
     m_delegate->setBusy(m_state.busy);
-    if (!m_body->showReadState(m_state.loading, m_state.loaded)) {
+    if (!m_body->showReadState(m_state.loading, m_state.loaded, m_state.answered)) {
         if (m_state.loading)
             m_count->setText(u"Загрузка…"_s);
         else

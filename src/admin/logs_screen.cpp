@@ -2,6 +2,7 @@
 
 #include "admin/admin_list_area.h"
 #include "admin/log_rows.h"
+#include "core/ui/choices_failed_line.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
@@ -56,6 +57,10 @@ LogsScreen::LogsScreen(const QString &email, QWidget *parent) : QWidget(parent),
     connect(m_refresh, &QToolButton::clicked, this, [this] { load(); });
     layout->addWidget(bar);
     layout->addWidget(buildFilters());
+    // The people of the filter are read apart from the journal: their failure is said under the filters.
+    m_actorsFailed = new ChoicesFailedLine(this);
+    m_actorsFailed->setContentsMargins(kMargin, 0, kMargin, 8);
+    layout->addWidget(m_actorsFailed);
 
     layout->addWidget(dividerLine(Theme::kBorder, this));
 
@@ -148,11 +153,11 @@ QCoro::Task<> LogsScreen::loadActors()
 {
     QPointer self(this);
     const QString viewer = email;
-    const QList<LogActor> actors = (co_await ApiClient::logActors(viewer)).value_or(QList<LogActor>{});
-    if (!self)
+    const Api::Result<QList<LogActor>> actors = co_await ApiClient::logActors(viewer);
+    if (!self || !m_actorsFailed->take(actors, [this] { loadActors(); }))
         co_return;
-    m_state.actors = actors;
-    for (const LogActor &actor : actors) {
+    m_state.actors = *actors;
+    for (const LogActor &actor : *actors) {
         const QString who = actor.name.isEmpty() ? actor.email : actor.name;
         m_person->addItem(who + u"  ·  "_s + QString::number(actor.count), actor.email);
     }

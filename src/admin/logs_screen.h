@@ -10,6 +10,7 @@
 #include <optional>
 
 class AdminListArea;
+class ChoicesFailedLine;
 class LogRowsModel;
 class QComboBox;
 class QLabel;
@@ -59,6 +60,7 @@ private:
     LoadGeneration m_loads;
     QLineEdit *m_search = nullptr;
     QComboBox *m_person = nullptr;
+    ChoicesFailedLine *m_actorsFailed = nullptr;
     QPushButton *m_dayChip = nullptr;
     QToolButton *m_dayClear = nullptr;
     QPushButton *m_find = nullptr;

@@ -9,6 +9,7 @@
 #include "core/ui/ask_question.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/divider_line.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -199,7 +200,7 @@ QCoro::Task<bool> ProektManageScreen::load(bool silent)
         co_return true;
     if (m_state.take(entries)) {
         if (!silent)
-            QToast::err(this, adminListReloadFailed());
+            QToast::err(this, failedRefreshText(m_state.answered));
     } else if (entries) {
         m_index = ProektSearch(m_state.entries);
         if (clientCount() == 0)
@@ -243,7 +244,7 @@ void ProektManageScreen::refresh()
 
     m_delegate->setBusy(m_state.busy);
     m_delegate->setSuperAdmin(superAdmin);
-    if (!m_body->showReadState(m_state.loading, m_state.loaded))
+    if (!m_body->showReadState(m_state.loading, m_state.loaded, m_state.answered))
         return;
     const QList<int> rows = m_index.visible(m_state.clientsTab, m_state.search);
     m_model->setRows(m_state.entries, rows);

@@ -319,14 +319,14 @@ QCoro::Task<> CashScreen::load()
     } else {
         m_loadError = state.error().words;
     }
-    // A request that reached no server, or whose answer did not read, keeps the last good figures on
-    // screen; a refusal empties the desk.
-    if (state || state.error().refused()) {
+    // A failed read keeps the figures last read on screen (none before the first one), its failure said in
+    // the load line: neither an outage nor a refusal is a desk with nothing in it.
+    if (state) {
         // A reload of the same period keeps the place in the feed; another period is another feed, read
         // from its newest entry.
         const int scroll = std::exchange(m_periodChanged, false) ? 0 : m_feed->verticalScrollBar()->value();
-        m_known = state.has_value();
-        m_state = state.value_or(CashState{});
+        m_known = true;
+        m_state = *state;
         m_model->setState(m_state);
         m_feed->verticalScrollBar()->setValue(scroll);
     }

@@ -1,6 +1,7 @@
 #include "finance/cost_screen.h"
 
 #include "core/ui/clear_layout.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/screen_message.h"
@@ -76,8 +77,11 @@ void CostScreen::applyList(Api::Result<QList<CostProject>> projects)
 {
     m_loading = false;
     if (!projects) {
-        // An outage is not a server without projects: what was shown stays.
+        // A failure is not a server without projects: what was shown stays, and a refresh says it failed.
         m_listFailed = !m_loaded;
+        m_failAnswered = projects.error().answered();
+        if (m_loaded)
+            showRefreshFailed(this, m_failAnswered);
         return;
     }
     m_projects = std::move(*projects);
@@ -97,6 +101,9 @@ void CostScreen::showList()
         errors += p.errorCount;
     }
     static_cast<CostTopStrip *>(m_strip)->setValues(m_projects.size(), plan, fact, errors);
+    // Nothing read yet counts nothing: zeros over a failed first load would read as a server without
+    // projects.
+    m_strip->setVisible(m_loaded);
 
     auto *list = m_cards->parentWidget();
     list->setUpdatesEnabled(false);
@@ -112,8 +119,7 @@ void CostScreen::showList()
     list->setUpdatesEnabled(true);
 
     const bool empty = m_projects.isEmpty();
-    m_empty->setText(m_listFailed ? u"Не удалось загрузить список.\nПроверьте связь с сервером."_s
-                                  : u"Загруженных проектов пока нет."_s);
+    m_empty->setText(m_listFailed ? failedListText(m_failAnswered) : u"Загруженных проектов пока нет."_s);
     m_empty->setVisible(empty);
     m_scroll->setVisible(!empty);
 }

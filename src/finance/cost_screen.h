@@ -50,8 +50,9 @@ private:
 
     QList<CostProject> m_projects;
     bool m_loading = true;
-    bool m_loaded = false;     // a list answer has been shown once
-    bool m_listFailed = false; // the latest list load failed and nothing was shown before it
+    bool m_loaded = false;       // a list answer has been shown once
+    bool m_listFailed = false;   // the latest list load failed and nothing was shown before it
+    bool m_failAnswered = false; // that failure came as an answer from the server, not as none
     bool m_started = false;
     QHash<qint64, std::shared_ptr<const CostHeldDetails>> m_details;
     QSet<qint64> m_open;

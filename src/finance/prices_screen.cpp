@@ -1,6 +1,7 @@
 #include "finance/prices_screen.h"
 
 #include "core/ui/confirm_delete.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
@@ -225,8 +226,12 @@ QCoro::Task<> PricesScreen::_load(bool silent)
         co_return;
     m_loading = false;
     if (!read) {
-        // An outage keeps what is shown; only a section never read says the list could not be loaded.
+        // A failure keeps what is shown and says the refresh failed; only a section never read says the list
+        // could not be loaded.
         m_loadFailed = m_items.isEmpty();
+        m_failAnswered = read.error().answered();
+        if (!m_loadFailed)
+            showRefreshFailed(this, m_failAnswered);
     } else {
         m_items = std::move(*read);
         m_loadFailed = false;
@@ -267,7 +272,7 @@ void PricesScreen::renderRows()
     if (!rows.isEmpty())
         m_content->showContent();
     else if (m_loadFailed)
-        m_content->showEmpty(u"Не удалось загрузить список.\nПроверьте связь с сервером."_s);
+        m_content->showEmpty(failedListText(m_failAnswered));
     else if (m_items.isEmpty())
         m_content->showEmpty(
             u"Материалов пока нет.\nОни появятся сами, когда загрузите проект с тех.картой,\nили "

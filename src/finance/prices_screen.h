@@ -52,6 +52,7 @@ private:
     QList<PriceItem> m_items;
     bool m_loading = true;
     bool m_loadFailed = false;
+    bool m_failAnswered = false; // the latest failed read came back as the server's answer, not as none
     bool m_busy = false;
     bool m_syncing = false;
     QString m_query;

@@ -405,10 +405,13 @@ void HrEmployeeDialog::setError(const QString &error)
 QCoro::Task<> HrEmployeeDialog::loadPositions()
 {
     QPointer self(this);
-    const QStringList positions = co_await hrPositionNames();
+    const Api::Result<QStringList> positions = co_await hrPositionNames();
     if (!self || !isVisible())
         co_return;
-    m_chiefChoice->setPositions(positions);
+    m_chiefChoice->setPositions(positions.value_or(QStringList()));
+    // Said where the dialog says its refusals, as a failed read of the departments is.
+    if (!positions)
+        m_error = positions.error().words;
     refresh();
 }
 

@@ -327,12 +327,14 @@ void HrChiefChoice::offer()
     m_chief->setChoices(hrChiefChoices(m_positions, m_position->value()), m_chiefPosition);
 }
 
-QCoro::Task<QStringList> hrPositionNames()
+QCoro::Task<Api::Result<QStringList>> hrPositionNames()
 {
     const QString kind = u"dolzhnost"_s;
-    const QList<DictItem> items = (co_await ApiClient::dictList(kind)).value_or(QList<DictItem>{});
+    const Api::Result<QList<DictItem>> items = co_await ApiClient::dictList(kind);
+    if (!items)
+        co_return Api::fail(items.error());
     QStringList names;
-    for (const DictItem &item : items)
+    for (const DictItem &item : *items)
         names << item.name;
     co_return names;
 }

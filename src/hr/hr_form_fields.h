@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/result.h"
+
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
@@ -174,8 +176,8 @@ private:
     QStringList m_positions;
     QString m_chiefPosition;
 };
-// The names in the dictionary of positions, in its order (empty when it could not be read).
-QCoro::Task<QStringList> hrPositionNames();
+// The names in the dictionary of positions, in its order, or the failure of its read.
+QCoro::Task<Api::Result<QStringList>> hrPositionNames();
 
 // The rate under the pay mode: its caption names what the rate is for the mode, and it shows only once a mode
 // is chosen.

@@ -174,7 +174,7 @@ void HrHireDialog::refresh()
 QCoro::Task<> HrHireDialog::load()
 {
     QPointer self(this);
-    const QStringList positions = co_await hrPositionNames();
+    const Api::Result<QStringList> positions = co_await hrPositionNames();
     if (!self)
         co_return;
     const Api::Result<QList<HrDept>> depts = co_await HrApi::depts(m_actor);
@@ -183,11 +183,13 @@ QCoro::Task<> HrHireDialog::load()
     QStringList deptNames;
     for (const HrDept &dept : depts.value_or(QList<HrDept>()))
         deptNames << dept.name;
-    m_chiefChoice->setPositions(positions);
+    m_chiefChoice->setPositions(positions.value_or(QStringList()));
     m_dept->setChoices(deptNames, m_dept->value());
     // Said where the dialog says its refusals, without scrolling away from the fields being filled.
     if (!depts)
         m_message = depts.error().words;
+    else if (!positions)
+        m_message = positions.error().words;
     refresh();
 }
 

@@ -3,6 +3,7 @@
 #include "core/records/dict_api.h"
 #include "core/records/hr_employee.h"
 #include "core/ui/bring_into_view.h"
+#include "core/ui/choices_failed_line.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
@@ -152,6 +153,8 @@ void LogiRequestDialog::build()
     connect(m_deptCtl, &QComboBox::activated, this,
             [this](int index) { _dept = index < 0 ? QString() : m_deptCtl->itemText(index); });
     m_deptBox = captioned(caption(u"Отдел-заказчик"_s, form), m_deptCtl, form);
+    m_deptsFailed = new ChoicesFailedLine(m_deptBox);
+    m_deptBox->layout()->addWidget(m_deptsFailed);
     column->addWidget(m_deptBox);
 
     _companyCtl = field(u"company"_s, form);
@@ -345,10 +348,10 @@ QCoro::Task<> LogiRequestDialog::_pickDeadline()
 QCoro::Task<> LogiRequestDialog::_loadDepts()
 {
     QPointer self(this);
-    const SearchDicts dicts = (co_await ApiClient::fetchDicts()).value_or(SearchDicts{});
-    if (!self)
+    const auto dicts = co_await ApiClient::fetchDicts();
+    if (!self || !m_deptsFailed->take(dicts, [this] { _loadDepts(); }))
         co_return;
-    _depts = dicts.zakazchiki;
+    _depts = dicts->zakazchiki;
     refresh();
 }
 

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class ChoicesFailedLine;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -87,6 +88,7 @@ private:
     QPushButton *m_deadlineCtl = nullptr;
     QPlainTextEdit *_commentCtl = nullptr;
     QLabel *m_counter = nullptr;
+    ChoicesFailedLine *m_deptsFailed = nullptr;
     QLabel *m_errorLabel = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_save = nullptr;

@@ -8,6 +8,7 @@
 #include "core/ui/confirm_delete.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/divider_line.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -482,14 +483,19 @@ QCoro::Task<> GroupInfoScreen::addMembers()
     if (!m_info || m_busy)
         co_return;
     QPointer self(this);
-    const QList<Employee> employees = (co_await ApiClient::fetchEmployees()).value_or(QList<Employee>{});
+    const Api::Result<QList<Employee>> employees = co_await ApiClient::fetchEmployees();
     if (!self || !m_info)
         co_return;
+    // A staff list that did not read is no group that holds everyone: said, and the button reads it again.
+    if (!employees) {
+        QToast::err(this, failedChoicesText(employees.error().answered()));
+        co_return;
+    }
     QSet<QString> members;
     for (const ChatMember &member : std::as_const(m_info->members))
         members.insert(member.email.toLower());
     QList<Employee> candidates;
-    for (const Employee &employee : employees)
+    for (const Employee &employee : *employees)
         if (!members.contains(employee.email.toLower()))
             candidates.append(employee);
     if (candidates.isEmpty()) {

@@ -490,11 +490,16 @@ void MessengerScreen::fitSearchPanel()
 QCoro::Task<> MessengerScreen::newGroup()
 {
     QPointer self(this);
-    const QList<Employee> employees = (co_await ApiClient::fetchEmployees()).value_or(QList<Employee>{});
+    const Api::Result<QList<Employee>> employees = co_await ApiClient::fetchEmployees();
     if (!self)
         co_return;
+    // No group is offered from a staff list that did not read: said, and the button reads it again.
+    if (!employees) {
+        QToast::err(this, failedChoicesText(employees.error().answered()));
+        co_return;
+    }
     QList<Employee> offered;
-    for (const Employee &employee : employees)
+    for (const Employee &employee : *employees)
         if (employee.email.toLower() != email.toLower())
             offered.append(employee);
     QPointer<NewGroupDialog> dialog = new NewGroupDialog(offered, window());

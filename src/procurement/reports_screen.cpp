@@ -5,6 +5,7 @@
 #include "core/realtime/realtime.h"
 #include "core/records/currency.h"
 #include "core/session/app_session.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
@@ -587,7 +588,11 @@ QCoro::Task<> ReportsScreen::_loadAll(bool force)
         d->allModel.setTasks(std::move(*result));
         d->allLoaded = true;
     } else {
+        // A refresh that failed keeps the list that was read and says so; the error stays for the next
+        // change the server tells of to read it again.
         d->allError = result.error().words;
+        if (d->allLoaded)
+            showRefreshFailed(this, result.error().answered());
     }
     refreshAll();
 }
@@ -601,7 +606,7 @@ void ReportsScreen::refreshAll()
 {
     if (d->allLoading) {
         d->allBody->showLoading();
-    } else if (!d->allError.isEmpty()) {
+    } else if (!d->allError.isEmpty() && !d->allLoaded) {
         d->allErrorHint->set(ListIcon::error, u"Не удалось загрузить"_s, d->allError);
         d->allBody->showFailed();
     } else {

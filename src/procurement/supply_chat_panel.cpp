@@ -370,7 +370,9 @@ QCoro::Task<> SupplyChatPanel::sendChat()
         auto *bar = showMessage(this,
                                 noAccess ? u"Нет доступа к обсуждению: вашей учётной записи нет в списке "
                                            u"сотрудников. Обратитесь к администратору."_s
-                                         : u"Не удалось отправить сообщение. Проверьте связь с сервером."_s,
+                                : failure.answered()
+                                    ? u"Не удалось отправить сообщение. Сервер ответил ошибкой."_s
+                                    : u"Не удалось отправить сообщение. Проверьте связь с сервером."_s,
                                 {.arrival = MessageLook::Arrival::ReplaceAll,
                                  .time = MessageTime::kLong,
                                  .text = Theme::kAccent});

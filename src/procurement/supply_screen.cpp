@@ -7,6 +7,7 @@
 #include "core/records/supplier_index.h"
 #include "core/ui/app_bell.h"
 #include "core/ui/busy_bar.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
@@ -382,6 +383,9 @@ QCoro::Task<> SupplyScreen::load()
         s->data = SupplyData{result->taskCount, std::move(result->items)};
         s->error.reset();
         showData();
+    } else if (s->data) {
+        // A refresh that failed keeps the grid and its sums that were read, and says so.
+        showRefreshFailed(this, result.error().answered());
     } else {
         s->error = kLoadFailed;
     }
@@ -427,9 +431,12 @@ QCoro::Task<> SupplyScreen::loadArrived()
 QCoro::Task<> SupplyScreen::loadDicts()
 {
     QPointer self(this);
-    const SearchDicts dicts = (co_await ApiClient::fetchDicts()).value_or(SearchDicts{});
+    const Api::Result<SearchDicts> read = co_await ApiClient::fetchDicts();
     if (!self)
         co_return;
+    // Left unsaid on purpose: the dictionaries only suggest values to the search panel's fields, which search
+    // by the text typed without them.
+    const SearchDicts dicts = read ? *read : SearchDicts{};
     co_await ApiClient::reloadSupplierInn();
     if (!self)
         co_return;

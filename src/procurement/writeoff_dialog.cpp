@@ -353,7 +353,9 @@ QCoro::Task<> _openWriteoffs(QWidget *screen, DeskTask task, WriteoffDialog::Con
         co_return;
     if (!records) {
         // Opening on an empty list would offer the whole invoice as the remainder again.
-        QToast::err(screen, u"Не удалось загрузить записи по задаче. Проверьте связь с сервером."_s);
+        QToast::err(screen, records.error().answered()
+                                ? u"Не удалось загрузить записи по задаче. Сервер ответил ошибкой."_s
+                                : u"Не удалось загрузить записи по задаче. Проверьте связь с сервером."_s);
         co_return;
     }
     QPointer dialog = new WriteoffDialog(task, std::move(*records), std::move(context), screen->window());

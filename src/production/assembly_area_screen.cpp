@@ -3,6 +3,7 @@
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/records/prod_api.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 #include "messenger/file_viewer_dialog.h"
@@ -80,7 +81,7 @@ QCoro::Task<> AssemblyAreaScreen::load()
                                           : tasks.error().answered();
         m_failAnswered = answered;
         if (m_loaded)
-            showMessage(this, prodReloadFailedText(answered), kMessageLook);
+            showMessage(this, failedRefreshText(answered), kMessageLook);
         else
             m_loadFailed = true;
         rebuild();

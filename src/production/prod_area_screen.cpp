@@ -6,6 +6,7 @@
 #include "core/records/prod_api.h"
 #include "core/ui/app_bell.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
@@ -230,7 +231,7 @@ QCoro::Task<> ProdAreaScreen::load()
         const bool answered = !items ? items.error().answered() : tasks.error().answered();
         m_failAnswered = answered;
         if (m_loaded)
-            snack(prodReloadFailedText(answered));
+            snack(failedRefreshText(answered));
         else
             m_loadFailed = true;
         rebuild();

@@ -3,8 +3,8 @@
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/records/prod_api.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
-#include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 #include "production/prod_card_list.h"
 #include "production/prod_overview_bar.h"
@@ -62,10 +62,7 @@ QCoro::Task<> ProdReportScreen::load()
         const bool answered = !projects ? projects.error().answered() : nodes.error().answered();
         m_failAnswered = answered;
         if (m_loaded)
-            showMessage(this, prodReloadFailedText(answered),
-                        {.placement = MessageBar::Placement::Floating,
-                         .arrival = MessageLook::Arrival::ReplaceAll,
-                         .time = MessageTime::kLonger});
+            showRefreshFailed(this, answered);
         else
             m_loadFailed = true;
         rebuild();

@@ -4,6 +4,7 @@
 #include "core/records/prod_api.h"
 #include "core/records/task_create_api.h"
 #include "core/ui/bring_into_view.h"
+#include "core/ui/choices_failed_line.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -108,6 +109,9 @@ struct ProdSupplyRequestDialog::State
     QPlainTextEdit *text = nullptr;
     QWidget *sharesHost = nullptr;
     ProektSharesField *shares = nullptr;
+    ChoicesFailedLine *choicesFailed = nullptr;
+    bool dictsRead = false;     // the dictionaries came, so an empty one is empty indeed
+    bool employeesRead = false; // the same for the staff list
     QPushButton *prioritetBox = nullptr;
     QPushButton *deadlineBox = nullptr;
     QPushButton *assigneeBox = nullptr;
@@ -318,6 +322,8 @@ void ProdSupplyRequestDialog::buildForm()
     d->errorText = styledLabel(QString(), Theme::kAccent, 13, false, d->errorBox, u"error"_s);
     d->errorText->setWordWrap(true);
     errorRow->addWidget(d->errorText, 1);
+    d->choicesFailed = new ChoicesFailedLine(form);
+    column->addWidget(d->choicesFailed);
     column->addWidget(d->errorBox);
     column->addStretch(1);
     scroll->setWidget(form);
@@ -341,15 +347,16 @@ void ProdSupplyRequestDialog::refresh()
     d->text->setReadOnly(!idle);
     if (d->shares)
         d->shares->setEditingEnabled(idle);
-    const auto picker = [idle](QPushButton *button, const QStringList &options,
+    // A list that failed to read is no empty dictionary: the line above the form says why it offers nothing.
+    const auto picker = [idle](QPushButton *button, const QStringList &options, bool read,
                                const std::optional<QString> &value, const QString &hint) {
         button->setEnabled(idle && !options.isEmpty());
-        showValue(button, value, options.isEmpty() ? u"Справочник пуст"_s : hint);
+        showValue(button, value, options.isEmpty() && read ? u"Справочник пуст"_s : hint);
         button->setIcon(prodIcon(options.size() > kMenuLimit ? ProdIcon::Search : ProdIcon::ChevronDown,
                                  Theme::kTextSecondary, 16));
     };
-    picker(d->prioritetBox, d->dicts.prioritety, d->prioritet, u"Выберите приоритет"_s);
-    picker(d->assigneeBox, d->employeeOptions,
+    picker(d->prioritetBox, d->dicts.prioritety, d->dictsRead, d->prioritet, u"Выберите приоритет"_s);
+    picker(d->assigneeBox, d->employeeOptions, d->employeesRead,
            d->assignee ? std::optional(d->employeeOptions.value(*d->assignee)) : std::nullopt,
            u"Кому в снабжении"_s);
     d->deadlineBox->setEnabled(idle);
@@ -389,25 +396,86 @@ void ProdSupplyRequestDialog::closeEvent(QCloseEvent *event)
 QCoro::Task<> ProdSupplyRequestDialog::loadDicts()
 {
     QPointer self(this);
-    SearchDicts dicts = (co_await ApiClient::fetchDicts()).value_or(SearchDicts{});
+    const auto dicts = co_await ApiClient::fetchDicts();
     if (!self)
         co_return;
-    QList<Employee> employees = (co_await ApiClient::fetchEmployees()).value_or(QList<Employee>{});
+    const auto employees = co_await ApiClient::fetchEmployees();
     if (!self)
         co_return;
-    QList<ProektItem> proekty = (co_await ApiClient::proektList()).value_or(QList<ProektItem>{});
+    const auto proekty = co_await ApiClient::proektList();
     if (!self)
         co_return;
-    d->dicts = std::move(dicts);
-    d->employees = std::move(employees);
+    takeDicts(dicts);
+    takeEmployees(employees);
+    takeProekty(proekty);
+    d->loading = false;
+    refresh();
+}
+
+QCoro::Task<> ProdSupplyRequestDialog::readDictsAgain()
+{
+    QPointer self(this);
+    const auto dicts = co_await ApiClient::fetchDicts();
+    if (!self)
+        co_return;
+    takeDicts(dicts);
+    refresh();
+}
+
+QCoro::Task<> ProdSupplyRequestDialog::readEmployeesAgain()
+{
+    QPointer self(this);
+    const auto employees = co_await ApiClient::fetchEmployees();
+    if (!self)
+        co_return;
+    takeEmployees(employees);
+    refresh();
+}
+
+QCoro::Task<> ProdSupplyRequestDialog::readProektyAgain()
+{
+    QPointer self(this);
+    const auto proekty = co_await ApiClient::proektList();
+    if (!self)
+        co_return;
+    takeProekty(proekty);
+    refresh();
+}
+
+// A list that failed to read leaves its pickers empty and says so, with a retry; one read again fills them
+// without touching what was chosen meanwhile.
+void ProdSupplyRequestDialog::takeDicts(const Api::Result<SearchDicts> &dicts)
+{
+    if (!d->choicesFailed->take(dicts, [this] { readDictsAgain(); }))
+        return;
+    d->dicts = *dicts;
+    d->dictsRead = true;
+}
+
+void ProdSupplyRequestDialog::takeEmployees(const Api::Result<QList<Employee>> &employees)
+{
+    if (!d->choicesFailed->take(employees, [this] { readEmployeesAgain(); }))
+        return;
+    d->employees = *employees;
     d->employeeOptions = ProdSupplyText::employeeOptions(d->employees);
-    d->proekty = std::move(proekty);
-    d->rows.first().proekt = ProdSupplyText::guessProekt(d->proekty, d->projectNum);
+    d->employeesRead = true;
+}
+
+void ProdSupplyRequestDialog::takeProekty(const Api::Result<QList<ProektItem>> &proekty)
+{
+    const bool read = d->choicesFailed->take(proekty, [this] { readProektyAgain(); });
+    if (read) {
+        d->proekty = *proekty;
+        if (!d->rows.first().proekt)
+            d->rows.first().proekt = ProdSupplyText::guessProekt(d->proekty, d->projectNum);
+    }
+    // The shares take typed project numbers without the directory; a directory read later goes under them.
+    if (d->shares && !read)
+        return;
+    delete d->shares;
     d->shares = new ProektSharesField(
         d->proekty, d->rows, [this] { refresh(); }, !d->sending, d->sharesHost);
     d->sharesHost->layout()->addWidget(d->shares);
-    d->loading = false;
-    refresh();
 }
 
 QCoro::Task<> ProdSupplyRequestDialog::pick(QPushButton *box, QStringList options,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/result.h"
+#include "core/records/dict_records.h"
 #include "core/ui/card_dialog.h"
 #include "production/prod_supply_lines.h"
 
@@ -45,6 +47,12 @@ private:
     void buildForm();
     void refresh();
     QCoro::Task<> loadDicts();
+    QCoro::Task<> readDictsAgain();
+    QCoro::Task<> readEmployeesAgain();
+    QCoro::Task<> readProektyAgain();
+    void takeDicts(const Api::Result<SearchDicts> &dicts);
+    void takeEmployees(const Api::Result<QList<Employee>> &employees);
+    void takeProekty(const Api::Result<QList<ProektItem>> &proekty);
     QCoro::Task<> submit();
     QCoro::Task<> pickDeadline();
     QCoro::Task<> pick(QPushButton *box, QStringList options, std::optional<QString> current,

@@ -65,12 +65,6 @@ private:
 
 } // namespace
 
-QString prodReloadFailedText(bool answered)
-{
-    return answered ? u"Не удалось обновить: сервер ответил ошибкой."_s
-                    : u"Не удалось обновить: нет связи с сервером."_s;
-}
-
 QString prodLoadFailedTitle(bool answered)
 {
     return answered ? u"Сервер ответил ошибкой"_s : u"Нет связи с сервером"_s;

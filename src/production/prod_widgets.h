@@ -30,10 +30,8 @@ private:
     QLabel *m_text;
 };
 
-// The words of a failed read: what a reload that failed says (the shown data stays), and the title of the
-// hint a first load that failed shows. "No connection" only when no answer came: a server that answered with
-// an error was reached.
-QString prodReloadFailedText(bool answered);
+// The title of the hint a first load that failed shows (a reload that failed says failedRefreshText). "No
+// connection" only when no answer came: a server that answered with an error was reached.
 QString prodLoadFailedTitle(bool answered);
 
 // An action button: icon and caps label in a rounded box; filled red or outlined (the ink defaults to the

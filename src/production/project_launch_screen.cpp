@@ -4,6 +4,7 @@
 #include "core/realtime/realtime.h"
 #include "core/records/prod_api.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/screen_message.h"
@@ -135,7 +136,7 @@ QCoro::Task<> ProjectLaunchScreen::load()
         // An outage must not read as no projects: what was shown stays.
         const bool answered = !projects ? projects.error().answered() : nodes.error().answered();
         if (m_loaded)
-            err(prodReloadFailedText(answered));
+            err(failedRefreshText(answered));
         else
             m_loadFailed = true;
         m_failedHint->setTitle(prodLoadFailedTitle(answered));

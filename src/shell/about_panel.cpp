@@ -56,11 +56,13 @@ void AboutPanel::showEvent(QShowEvent *event)
 QCoro::Task<> AboutPanel::checkUpdate()
 {
     QPointer<AboutPanel> self(this);
-    // A release that could not be read offers no update.
-    const VersionInfo latest = (co_await ApiClient::latestVersion()).value_or(VersionInfo{});
+    const Api::Result<VersionInfo> latest = co_await ApiClient::latestVersion();
     if (!self)
         co_return;
-    apply(latest);
+    // Left unsaid on purpose: this check runs by itself in the background and is asked again on its timer; a
+    // release that could not be read offers no update meanwhile. The check a person starts on the About
+    // screen says its failure.
+    apply(latest ? *latest : VersionInfo{});
 }
 
 void AboutPanel::apply(const VersionInfo &latest)

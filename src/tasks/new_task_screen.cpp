@@ -6,6 +6,7 @@
 #include "core/ui/app_bell.h"
 #include "core/ui/busy_bar.h"
 #include "core/ui/card_dialog.h"
+#include "core/ui/choices_failed_line.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
@@ -270,6 +271,7 @@ struct NewTaskScreen::State
     QStackedWidget *body = nullptr;
     QLineEdit *title = nullptr;
     QPlainTextEdit *text = nullptr;
+    ChoicesFailedLine *choicesFailed = nullptr;
     ProektSharesField *sharesField = nullptr;
     QMap<QString, InlinePicker> pickers;
     PickerRow *deadlineRow = nullptr;
@@ -354,21 +356,90 @@ bool NewTaskScreen::canSend() const
 QCoro::Task<> NewTaskScreen::load()
 {
     QPointer self(this);
-    const SearchDicts dicts = (co_await ApiClient::fetchDicts()).value_or(SearchDicts{});
+    const auto dicts = co_await ApiClient::fetchDicts();
     if (!self)
         co_return;
-    const QList<Employee> employees = (co_await ApiClient::fetchEmployees()).value_or(QList<Employee>{});
+    const auto employees = co_await ApiClient::fetchEmployees();
     if (!self)
         co_return;
-    const QList<ProektItem> proekty = (co_await ApiClient::proektList()).value_or(QList<ProektItem>{});
+    const auto proekty = co_await ApiClient::proektList();
     if (!self)
         co_return;
-    d->dicts = dicts;
-    d->employees = employees;
-    d->proekty = proekty;
     d->loading = false;
     buildForm();
+    takeDicts(dicts);
+    takeEmployees(employees);
+    takeProekty(proekty);
     refresh();
+}
+
+QCoro::Task<> NewTaskScreen::readDictsAgain()
+{
+    QPointer self(this);
+    const auto dicts = co_await ApiClient::fetchDicts();
+    if (!self)
+        co_return;
+    takeDicts(dicts);
+    refresh();
+}
+
+QCoro::Task<> NewTaskScreen::readEmployeesAgain()
+{
+    QPointer self(this);
+    const auto employees = co_await ApiClient::fetchEmployees();
+    if (!self)
+        co_return;
+    takeEmployees(employees);
+    refresh();
+}
+
+QCoro::Task<> NewTaskScreen::readProektyAgain()
+{
+    QPointer self(this);
+    const auto proekty = co_await ApiClient::proektList();
+    if (!self)
+        co_return;
+    takeProekty(proekty);
+    refresh();
+}
+
+// A list that failed to read leaves its pickers empty and says so above the form, with a retry; one read
+// again fills them without touching what was typed and chosen meanwhile.
+void NewTaskScreen::takeDicts(const Api::Result<SearchDicts> &dicts)
+{
+    if (!d->choicesFailed->take(dicts, [this] { readDictsAgain(); }))
+        return;
+    d->dicts = *dicts;
+    d->pickers[kZakazchik].options = d->dicts.zakazchiki;
+    d->pickers[kPrioritet].options = d->dicts.prioritety;
+}
+
+void NewTaskScreen::takeEmployees(const Api::Result<QList<Employee>> &employees)
+{
+    if (!d->choicesFailed->take(employees, [this] { readEmployeesAgain(); }))
+        return;
+    d->employees = *employees;
+    QStringList names;
+    for (const Employee &employee : std::as_const(d->employees))
+        names << employee.name;
+    d->pickers[kAssignee].options = names;
+}
+
+void NewTaskScreen::takeProekty(const Api::Result<QList<ProektItem>> &proekty)
+{
+    if (!d->choicesFailed->take(proekty, [this] { readProektyAgain(); }))
+        return;
+    d->proekty = *proekty;
+    auto *field = new ProektSharesField(
+        d->proekty, d->shares,
+        [this] {
+            d->openField.reset();
+            refresh();
+        },
+        true);
+    delete d->sharesField->parentWidget()->layout()->replaceWidget(d->sharesField, field);
+    delete d->sharesField;
+    d->sharesField = field;
 }
 
 QWidget *NewTaskScreen::section(const QString &title, QWidget *parent)
@@ -398,6 +469,8 @@ void NewTaskScreen::buildForm()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 18, 24, 24);
     column->setSpacing(8);
+    d->choicesFailed = new ChoicesFailedLine(content);
+    column->addWidget(d->choicesFailed);
 
     const auto divider = [](QWidget *card) {
         card->layout()->addWidget(dividerLine(Theme::kBorder, card, 1));
@@ -443,11 +516,11 @@ void NewTaskScreen::buildForm()
         true, what);
     what->layout()->addWidget(d->sharesField);
     divider(what);
-    inlinePicker(what, kZakazchik, TaskIcon::factory, u"Заказчик"_s, d->dicts.zakazchiki,
+    inlinePicker(what, kZakazchik, TaskIcon::factory, u"Заказчик"_s, {},
                  [this](const QString &option) { d->zakazchik = option; });
 
     auto *params = section(u"Параметры"_s, content);
-    inlinePicker(params, kPrioritet, TaskIcon::warning, u"Приоритет"_s, d->dicts.prioritety,
+    inlinePicker(params, kPrioritet, TaskIcon::warning, u"Приоритет"_s, {},
                  [this](const QString &option) { d->prioritet = option; });
     divider(params);
     d->deadlineRow = new PickerRow(TaskIcon::calendar, u"Дедлайн"_s, params);
@@ -455,10 +528,7 @@ void NewTaskScreen::buildForm()
     d->deadlineRow->onTap = [this] { pickDeadline(); };
     params->layout()->addWidget(d->deadlineRow);
     divider(params);
-    QStringList names;
-    for (const Employee &employee : std::as_const(d->employees))
-        names << employee.name;
-    inlinePicker(params, kAssignee, TaskIcon::pencil, u"Исполнитель"_s, names, [this](const QString &option) {
+    inlinePicker(params, kAssignee, TaskIcon::pencil, u"Исполнитель"_s, {}, [this](const QString &option) {
         const auto it = std::find_if(d->employees.cbegin(), d->employees.cend(),
                                      [&](const Employee &employee) { return employee.name == option; });
         if (it != d->employees.cend())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/result.h"
 #include "core/records/dict_records.h"
 
 #include <QByteArray>
@@ -44,5 +45,11 @@ private:
     void submit();
     void finishSending();
     QCoro::Task<> load();
+    QCoro::Task<> readDictsAgain();
+    QCoro::Task<> readEmployeesAgain();
+    QCoro::Task<> readProektyAgain();
+    void takeDicts(const Api::Result<SearchDicts> &dicts);
+    void takeEmployees(const Api::Result<QList<Employee>> &employees);
+    void takeProekty(const Api::Result<QList<ProektItem>> &proekty);
     QCoro::Task<> pickDeadline();
 };

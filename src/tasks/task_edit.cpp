@@ -3,6 +3,7 @@
 #include "core/records/currency.h"
 #include "core/records/dict_api.h"
 #include "core/records/task_api.h"
+#include "core/ui/choices_failed_line.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -170,6 +171,7 @@ struct TaskEditDialog::State
 
     bool saving = false;
     bool proektyLoaded = false;
+    QList<ProektShareRow> initialRows; // the task's projects as the form opened with them
     QString initialSignature;
     bool recorded = false;
 
@@ -183,6 +185,7 @@ struct TaskEditDialog::State
     QPlainTextEdit *taskText = nullptr;
     QLineEdit *otk = nullptr;
 
+    ChoicesFailedLine *choicesFailed = nullptr;
     QVBoxLayout *proektPlace = nullptr;
     QLabel *proektLoading = nullptr;
     ProektSharesField *shares = nullptr;
@@ -261,6 +264,8 @@ TaskEditDialog::TaskEditDialog(TaskEditFields fields, QWidget *parent)
     titleRow->addWidget(icon);
     titleRow->addWidget(heading, 1);
     form->addLayout(titleRow);
+    d->choicesFailed = new ChoicesFailedLine(content);
+    form->addWidget(d->choicesFailed);
     form->addWidget(
         note(u"Правка идёт в обход маршрута. Каждое изменение попадает в историю задачи: кто, когда, "
              u"было и стало."_s,
@@ -494,11 +499,11 @@ void TaskEditDialog::refresh()
 QCoro::Task<> TaskEditDialog::loadSuppliers()
 {
     QPointer self(this);
-    const QList<DictItem> items = (co_await ApiClient::dictList(u"supplier"_s)).value_or(QList<DictItem>{});
-    if (!self)
+    const auto read = co_await ApiClient::dictList(u"supplier"_s);
+    if (!self || !d->choicesFailed->take(read, [this] { loadSuppliers(); }))
         co_return;
     d->suppliers.clear();
-    for (const DictItem &item : items) {
+    for (const DictItem &item : *read) {
         if (!item.name.isEmpty())
             d->suppliers << item.name;
     }
@@ -508,11 +513,11 @@ QCoro::Task<> TaskEditDialog::loadSuppliers()
 QCoro::Task<> TaskEditDialog::loadPayers()
 {
     QPointer self(this);
-    const QList<DictItem> items = (co_await ApiClient::dictList(u"payer"_s)).value_or(QList<DictItem>{});
-    if (!self)
+    const auto read = co_await ApiClient::dictList(u"payer"_s);
+    if (!self || !d->choicesFailed->take(read, [this] { loadPayers(); }))
         co_return;
     d->payers.clear();
-    for (const DictItem &item : items) {
+    for (const DictItem &item : *read) {
         if (!item.name.isEmpty())
             d->payers << item.name;
     }
@@ -522,11 +527,11 @@ QCoro::Task<> TaskEditDialog::loadPayers()
 QCoro::Task<> TaskEditDialog::loadEmployees()
 {
     QPointer self(this);
-    const QList<Employee> all = (co_await ApiClient::fetchEmployees()).value_or(QList<Employee>{});
-    if (!self)
+    const auto read = co_await ApiClient::fetchEmployees();
+    if (!self || !d->choicesFailed->take(read, [this] { loadEmployees(); }))
         co_return;
     d->employees.clear();
-    for (const Employee &employee : all) {
+    for (const Employee &employee : *read) {
         if (!employee.email.isEmpty())
             d->employees << employee;
     }
@@ -546,11 +551,11 @@ QCoro::Task<> TaskEditDialog::loadEmployees()
 QCoro::Task<> TaskEditDialog::loadPrioritety()
 {
     QPointer self(this);
-    const SearchDicts dicts = (co_await ApiClient::fetchDicts()).value_or(SearchDicts{});
-    if (!self)
+    const auto dicts = co_await ApiClient::fetchDicts();
+    if (!self || !d->choicesFailed->take(dicts, [this] { loadPrioritety(); }))
         co_return;
     d->prioritety.clear();
-    for (const QString &entry : dicts.prioritety) {
+    for (const QString &entry : dicts->prioritety) {
         if (!entry.isEmpty())
             d->prioritety << entry;
     }
@@ -562,23 +567,30 @@ QCoro::Task<> TaskEditDialog::loadPrioritety()
 QCoro::Task<> TaskEditDialog::loadProekty()
 {
     QPointer self(this);
-    const QList<ProektItem> directory = (co_await ApiClient::proektList()).value_or(QList<ProektItem>{});
+    const auto directory = co_await ApiClient::proektList();
     if (!self)
         co_return;
-    d->directory = directory;
-    d->rows.clear();
-    const QList<ProektShare> &shares = d->given.proekty;
-    if (!shares.isEmpty()) {
-        for (const ProektShare &share : shares)
-            d->rows << ProektShareRow{labelOf(share.proekt), shares.size() == 1 ? 100 : share.percent};
-    } else if (!d->given.proekt.isEmpty()) {
-        d->rows << ProektShareRow{labelOf(d->given.proekt), 100};
-    } else {
-        d->rows << ProektShareRow{};
+    // Without the directory the shares still take the task's projects as they stand; its failure is said,
+    // and a read that succeeds later puts the directory under the rows as they were edited meanwhile.
+    if (d->choicesFailed->take(directory, [this] { loadProekty(); }))
+        d->directory = *directory;
+    if (!d->proektyLoaded) {
+        const QList<ProektShare> &shares = d->given.proekty;
+        if (!shares.isEmpty()) {
+            for (const ProektShare &share : shares)
+                d->rows << ProektShareRow{labelOf(share.proekt), shares.size() == 1 ? 100 : share.percent};
+        } else if (!d->given.proekt.isEmpty()) {
+            d->rows << ProektShareRow{labelOf(d->given.proekt), 100};
+        } else {
+            d->rows << ProektShareRow{};
+        }
+        d->initialRows = d->rows;
+        d->proektyLoaded = true;
+        d->proektLoading->hide();
     }
-    d->initialSignature = sharesSignature(ProektSharesField::payload(d->rows, d->directory));
-    d->proektyLoaded = true;
-    d->proektLoading->hide();
+    // What counts as a change of the projects is measured against the task's rows under the directory held.
+    d->initialSignature = sharesSignature(ProektSharesField::payload(d->initialRows, d->directory));
+    delete d->shares;
     d->shares =
         new ProektSharesField(d->directory, d->rows, {}, !d->saving, d->proektLoading->parentWidget());
     d->proektPlace->addWidget(d->shares);

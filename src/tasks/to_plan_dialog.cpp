@@ -8,6 +8,7 @@
 #include "core/ui/accent_frame.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/bring_into_view.h"
+#include "core/ui/choices_failed_line.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
@@ -124,7 +125,9 @@ struct ToPlanDialog::State
     QString actorEmail;
 
     QList<DictItem> suppliers;
+    bool suppliersFailed = false; // the register did not read: nothing is loading any more
     QStringList payers;
+    bool payersRead = false;
     std::optional<QString> supplier;
     std::optional<QString> payer;
     std::optional<QString> otk;
@@ -170,6 +173,8 @@ struct ToPlanDialog::State
     QCheckBox *fromBalanceBox = nullptr;
     QWidget *potsBlock = nullptr;
     QVBoxLayout *potsLayout = nullptr;
+    ChoicesFailedLine *choicesFailed = nullptr; // the register of suppliers and the payers
+    ChoicesFailedLine *potsFailed = nullptr;
     QLabel *errorLabel = nullptr;
     QPushButton *cancel = nullptr;
     QPushButton *send = nullptr;
@@ -226,6 +231,8 @@ void ToPlanDialog::buildForm()
     form->setSpacing(10);
 
     form->addWidget(styledLabel(u"Отправить в план оплат"_s, Theme::kText, 18, true, body, u"title"_s));
+    d->choicesFailed = new ChoicesFailedLine(body);
+    form->addWidget(d->choicesFailed);
     buildSupplier(body, form);
     buildPayerAndDate(body, form);
     buildInvoice(body, form);
@@ -462,8 +469,14 @@ void ToPlanDialog::buildWays(QWidget *body, QVBoxLayout *form)
                     u"ДОКУМЕНТЫ — оплачивать её отдельно не надо."_s,
                     body));
     d->potsBlock = new QWidget(body);
-    d->potsLayout = new QVBoxLayout(d->potsBlock);
-    d->potsLayout->setContentsMargins(24, 0, 0, 0);
+    auto *potsColumn = new QVBoxLayout(d->potsBlock);
+    potsColumn->setContentsMargins(24, 0, 0, 0);
+    // The balances are read when asked for, far down the form: their failure is said where they would be.
+    d->potsFailed = new ChoicesFailedLine(d->potsBlock);
+    potsColumn->addWidget(d->potsFailed);
+    d->potsLayout = new QVBoxLayout;
+    d->potsLayout->setContentsMargins(0, 0, 0, 0);
+    potsColumn->addLayout(d->potsLayout);
     form->addWidget(d->potsBlock);
 }
 
@@ -498,8 +511,10 @@ void ToPlanDialog::refresh()
         d->chosenName->setFullText(*d->supplier);
     refreshSuppliers();
 
-    d->payerBox->setPlaceholderText(d->payers.isEmpty() ? u"Справочник пуст — заведите плательщика"_s
-                                                        : u"Выберите плательщика"_s);
+    // Only a register that came and holds nobody is empty; one still on its way or failed is not.
+    d->payerBox->setPlaceholderText(d->payersRead && d->payers.isEmpty()
+                                        ? u"Справочник пуст — заведите плательщика"_s
+                                        : u"Выберите плательщика"_s);
     setAccentFrame(d->payerBox, d->payer.has_value());
     d->payerBox->setEnabled(!d->sending);
     d->dateBox->setText(d->deliveryDate ? dmyOf(*d->deliveryDate)
@@ -576,7 +591,8 @@ void ToPlanDialog::dropStaleError()
 void ToPlanDialog::refreshSuppliers()
 {
     const bool listing = !d->supplier && !d->suppliers.isEmpty();
-    d->supplierArea->setCurrentWidget(d->supplier              ? d->supplierAreaBlank
+    // A register that failed to read is said above the form (with its retry), not as a load that never ends.
+    d->supplierArea->setCurrentWidget(d->supplier || d->suppliersFailed ? d->supplierAreaBlank
                                       : d->suppliers.isEmpty() ? static_cast<QWidget *>(d->suppliersLoading)
                                                                : d->supplierList);
     if (!listing)
@@ -603,6 +619,8 @@ void ToPlanDialog::refreshPots()
         d->potsLayout->addWidget(caption(u"Загружаю балансы поставщиков..."_s, d->potsBlock));
         return;
     }
+    if (!d->potsFailed->isHidden())
+        return;
     if (d->pots.isEmpty()) {
         auto *none =
             styledLabel(u"Пополненных балансов пока нет. Сначала заведите задачу на пополнение с галочкой "
@@ -640,21 +658,26 @@ void ToPlanDialog::refreshPots()
 QCoro::Task<> ToPlanDialog::loadSuppliers()
 {
     QPointer<ToPlanDialog> self(this);
-    auto suppliers = (co_await ApiClient::dictList(u"supplier"_s)).value_or(QList<DictItem>{});
+    d->suppliersFailed = false;
+    refresh();
+    auto suppliers = co_await ApiClient::dictList(u"supplier"_s);
     if (!self)
         co_return;
-    d->suppliers = std::move(suppliers);
+    d->suppliersFailed = !d->choicesFailed->take(suppliers, [this] { loadSuppliers(); });
+    if (suppliers)
+        d->suppliers = std::move(*suppliers);
     refresh();
 }
 
 QCoro::Task<> ToPlanDialog::loadPayers()
 {
     QPointer<ToPlanDialog> self(this);
-    const auto payers = (co_await ApiClient::dictList(u"payer"_s)).value_or(QList<DictItem>{});
-    if (!self)
+    const auto payers = co_await ApiClient::dictList(u"payer"_s);
+    if (!self || !d->choicesFailed->take(payers, [this] { loadPayers(); }))
         co_return;
+    d->payersRead = true;
     d->payers.clear();
-    for (const DictItem &item : payers) {
+    for (const DictItem &item : *payers) {
         if (!item.name.isEmpty())
             d->payers << item.name;
     }
@@ -672,8 +695,8 @@ QCoro::Task<> ToPlanDialog::loadPots()
     auto pots = co_await ApiClient::supplierPots();
     if (!self)
         co_return;
-    // The choice of balances simply stays empty when they cannot be read.
-    d->pots = pots.value_or(QList<SupplierPot>{});
+    if (d->potsFailed->take(pots, [this] { loadPots(); }))
+        d->pots = std::move(*pots);
     d->potsLoading = false;
     refresh();
 }

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void specialProjectsBelongToTheSuperAdministrator();
     void failedSilentReloadKeepsTheRows();
     void lateAnswerIsDropped();
+    void failedFirstLoadSaysSo_data();
     void failedFirstLoadSaysSo();
 
 private:
@@ -374,12 +375,25 @@ void TestProektManageScreen::lateAnswerIsDropped()
     QCOMPARE(shownRows(), 2);
 }
 
+void TestProektManageScreen::failedFirstLoadSaysSo_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("text");
+    // The server answered: no word of the connection.
+    QTest::newRow("refused with 500")
+        << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"boom"_s}}, 500)
+        << u"Не удалось загрузить список.\nСервер ответил ошибкой."_s;
+    QTest::newRow("connection dropped")
+        << Answer::cutShort({}) << u"Не удалось загрузить список.\nПроверьте связь с сервером."_s;
+}
+
 void TestProektManageScreen::failedFirstLoadSaysSo()
 {
-    env.server.failNext(u"/proekt/list"_s);
+    QFETCH(Answer, answer);
+    QFETCH(QString, text);
+    env.server.on("GET", u"/proekt/list"_s, answer);
     open();
-    QCOMPARE(m_screen->findChild<QLabel *>(u"message"_s)->text(),
-             u"Не удалось загрузить список.\nПроверьте связь с сервером."_s);
+    QCOMPARE(m_screen->findChild<QLabel *>(u"message"_s)->text(), text);
 }
 
 QTEST_MAIN(TestProektManageScreen)

@@ -533,8 +533,8 @@ void TestCashScreen::failedLoads()
     QTRY_COMPARE(text(u"balance"_s), u"12 500,50 ₽"_s);
     QVERIFY(text(u"loadError"_s).isEmpty());
 
-    // A request that brings back no answer object keeps the figures; a refusal empties the desk. An error
-    // page came from the server: no lost connection.
+    // A failed read keeps the figures and says why: an error page came from the server (no lost connection),
+    // and a refusal is no desk with nothing in it.
     env.server.on("GET", u"/cash/state"_s, Answer::raw("<html>", "text/html", 500));
     Realtime::cashRev.bump();
     QTRY_COMPARE(text(u"loadError"_s), u"Сервер прислал ответ, который не удалось прочитать."_s);
@@ -543,9 +543,8 @@ void TestCashScreen::failedLoads()
     env.server.on("GET", u"/cash/state"_s, refusal(u"no_permission"_s));
     Realtime::cashRev.bump();
     QTRY_COMPARE(text(u"loadError"_s), u"Нет права вести кассу."_s);
-    QCOMPARE(text(u"balance"_s), u"—"_s);
-    QVERIFY(feed().isEmpty());
-    QVERIFY(!screen->findChild<QLabel *>(u"empty"_s)->isVisible());
+    QCOMPARE(text(u"balance"_s), u"12 500,50 ₽"_s);
+    QCOMPARE(feed().size(), 4);
     // A refusal the table does not know says the load failed, not that a posting did.
     env.server.on("GET", u"/cash/state"_s, refusal(u"db_busy"_s));
     Realtime::cashRev.bump();

@@ -179,7 +179,7 @@ void TestCostScreen::failedLoads()
     env.server.on("GET", u"/cost/projects"_s, Answer::json(QJsonObject{{u"projects"_s, QJsonObject{}}}));
     auto *screen = open();
     auto *empty = screen->findChild<QLabel *>(u"empty"_s);
-    QTRY_COMPARE(empty->text(), u"Не удалось загрузить список.\nПроверьте связь с сервером."_s);
+    QTRY_COMPARE(empty->text(), u"Не удалось загрузить список.\nСервер ответил ошибкой."_s);
     QVERIFY(empty->isVisibleTo(screen));
 
     const QJsonArray two{project(1, 100.1, 0, 2), project(2, 200.2, 50)};

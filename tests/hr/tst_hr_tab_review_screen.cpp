@@ -38,6 +38,8 @@ const auto kNoPermission =
     u"Раздел вам не открыт.\n\nДоступ даёт право «Табели на проверке» либо любое из трёх "
     u"прав подписи табеля. Обратитесь к администратору."_s;
 const auto kNotLoaded = u"Список не загрузился.\n\nПроверьте связь и нажмите «Обновить» вверху справа."_s;
+const auto kAnsweredError =
+    u"Список не загрузился.\n\nСервер ответил ошибкой. Нажмите «Обновить» вверху справа."_s;
 
 QJsonObject sheet(qint64 id, const QString &status, int year, int month, QJsonObject extra = {})
 {
@@ -165,9 +167,10 @@ void TestHrTabReviewScreen::bodyTexts_data()
     QTest::newRow("403 whatever the body")
         << Answer::json(QJsonObject{{u"ok"_s, true}}, 403) << kNoPermission;
     QTest::newRow("no_permission refusal") << refusal(u"no_permission"_s) << kNoPermission;
-    QTest::newRow("500") << Answer::json(QJsonObject{{u"ok"_s, false}}, 500) << kNotLoaded;
-    QTest::newRow("html page") << Answer::raw("<html>502</html>", "text/html", 502) << kNotLoaded;
-    QTest::newRow("sheets an object") << okAnswer({{u"sheets"_s, QJsonObject{}}}) << kNotLoaded;
+    QTest::newRow("500") << Answer::json(QJsonObject{{u"ok"_s, false}}, 500) << kAnsweredError;
+    QTest::newRow("html page") << Answer::raw("<html>502</html>", "text/html", 502) << kAnsweredError;
+    QTest::newRow("sheets an object") << okAnswer({{u"sheets"_s, QJsonObject{}}}) << kAnsweredError;
+    QTest::newRow("connection dropped") << Answer::cutShort({}) << kNotLoaded;
     QTest::newRow("no sheets") << pendingOf({}) << empty;
     QTest::newRow("only foreign statuses") << pendingOf({sheet(1, u"draft"_s, 2026, 3)}) << QString();
 }

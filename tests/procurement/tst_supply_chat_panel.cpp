@@ -174,19 +174,23 @@ void TestSupplyChatPanel::enterSendsShiftEnterBreaks()
 void TestSupplyChatPanel::sendFailures_data()
 {
     QTest::addColumn<Answer>("answer");
-    QTest::addColumn<bool>("access");
+    QTest::addColumn<QString>("words");
 
-    QTest::newRow("403") << Answer::json(QJsonObject{}, 403) << true;
-    QTest::newRow("no_permission") << refusal(u"no_permission"_s) << true;
-    QTest::newRow("500") << Answer::json(QJsonObject{}, 500) << false;
-    QTest::newRow("ok false") << refusal(u"bad"_s) << false;
-    QTest::newRow("time-out") << Answer::none() << false;
+    const auto noAccess = u"Нет доступа к обсуждению: вашей учётной записи нет в списке сотрудников. "
+                          u"Обратитесь к администратору."_s;
+    const auto answered = u"Не удалось отправить сообщение. Сервер ответил ошибкой."_s;
+    QTest::newRow("403") << Answer::json(QJsonObject{}, 403) << noAccess;
+    QTest::newRow("no_permission") << refusal(u"no_permission"_s) << noAccess;
+    QTest::newRow("500") << Answer::json(QJsonObject{}, 500) << answered;
+    QTest::newRow("ok false") << refusal(u"bad"_s) << answered;
+    QTest::newRow("time-out") << Answer::none()
+                              << u"Не удалось отправить сообщение. Проверьте связь с сервером."_s;
 }
 
 void TestSupplyChatPanel::sendFailures()
 {
     QFETCH(Answer, answer);
-    QFETCH(bool, access);
+    QFETCH(QString, words);
     env.server.on("GET", u"/supply/chat/ext-1"_s, chatAnswer({}));
     env.server.on("POST", u"/supply/chat-send"_s, answer);
     const auto panel = openPanel(u"ext-1"_s);
@@ -194,11 +198,7 @@ void TestSupplyChatPanel::sendFailures()
     QSignalSpy sent(panel.get(), &SupplyChatPanel::sendEnded);
     panel->sendChat();
     QVERIFY(sent.wait(TestTime::ceilingMs()));
-    QCOMPARE(barText(panel.get()),
-             access
-                 ? u"Нет доступа к обсуждению: вашей учётной записи нет в списке сотрудников. Обратитесь к "
-                   u"администратору."_s
-                 : u"Не удалось отправить сообщение. Проверьте связь с сервером."_s);
+    QCOMPARE(barText(panel.get()), words);
     QCOMPARE(MessageBars::of(panel.get()).durationMs(), 5000);
     QCOMPARE(panel->input()->toPlainText(), u"Привет"_s);
     QVERIFY(!panel->sending());

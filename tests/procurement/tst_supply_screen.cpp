@@ -1,5 +1,6 @@
 #include "core/net/api_base.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "procurement/doc_panel.h"
 #include "procurement/supply_banner.h"
@@ -76,8 +77,8 @@ private Q_SLOTS:
     void modes();
     void realtimeBurstReloadsOnce();
     void olderAnswerDropped();
-    void failedReloadShowsError_data();
-    void failedReloadShowsError();
+    void failedReloadKeepsTheGrid_data();
+    void failedReloadKeepsTheGrid();
     void summaryAndSelection();
     void repeatedRowCountedOnce();
     void sharedNumberOpensOwnTask();
@@ -237,25 +238,33 @@ void TestSupplyScreen::olderAnswerDropped()
     QCOMPARE(Seam::visibleRows(*screen).at(0).taskId, u"quilmo_new"_s);
 }
 
-// A failed reload, a refusal among them, is said in place of the grid and never reads as an empty column: the
-// rows read before stay behind it.
-void TestSupplyScreen::failedReloadShowsError_data()
+// A failed reload, a refusal among them, keeps the grid and its sums that were read and says that the refresh
+// failed, by whether the server answered; it never reads as an empty column.
+void TestSupplyScreen::failedReloadKeepsTheGrid_data()
 {
     QTest::addColumn<Answer>("answer");
-    QTest::newRow("status 500") << Answer::json(QJsonObject{}, 500);
-    QTest::newRow("refused") << Answer::json(QJsonObject{{u"ok"_s, false}});
-    QTest::newRow("rows not a list") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"rows"_s, u"—"_s}});
+    QTest::addColumn<QString>("words");
+    const auto answered = u"Не удалось обновить: сервер ответил ошибкой."_s;
+    QTest::newRow("status 500") << Answer::json(QJsonObject{}, 500) << answered;
+    QTest::newRow("refused") << Answer::json(QJsonObject{{u"ok"_s, false}}) << answered;
+    QTest::newRow("rows not a list") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"rows"_s, u"—"_s}})
+                                     << answered;
+    QTest::newRow("connection dropped")
+        << Answer::cutShort({}) << u"Не удалось обновить: нет связи с сервером."_s;
 }
 
-void TestSupplyScreen::failedReloadShowsError()
+void TestSupplyScreen::failedReloadKeepsTheGrid()
 {
     QFETCH(Answer, answer);
+    QFETCH(QString, words);
     SupplyScreen *screen = open(SupplyMode::approval);
     QTRY_COMPARE(grid(screen)->model()->rowCount(), 3);
     env.server.on("GET", u"/supply/finance"_s, answer);
     Seam::load(*screen);
-    QTRY_VERIFY(screen->findChild<QLabel *>(u"loadError"_s)->isVisible());
-    QCOMPARE(screen->findChild<QLabel *>(u"loadError"_s)->text(), u"Не удалось загрузить данные."_s);
+    QTRY_VERIFY(MessageBars::of(screen).current());
+    QCOMPARE(MessageBars::of(screen).current()->message(), words);
+    QVERIFY(grid(screen)->isVisible());
+    QVERIFY(!screen->findChild<QLabel *>(u"loadError"_s)->isVisible());
     QVERIFY(!screen->findChild<QLabel *>(u"emptyText"_s)->isVisible());
     QCOMPARE(grid(screen)->model()->rowCount(), 3);
     QCOMPARE(summaryValue(screen, u"Счетов"_s), u"3"_s);

@@ -370,21 +370,25 @@ void TestWriteoffDialog::closingWhileBusy()
 void TestWriteoffDialog::failedFetchOpensNothing_data()
 {
     QTest::addColumn<Answer>("answer");
-    QTest::newRow("status 500") << Answer::raw("oops", "text/plain", 500);
-    QTest::newRow("html") << Answer::raw("<html>", "text/html");
-    QTest::newRow("not ok") << Answer::json(QJsonObject{{u"ok"_s, false}});
-    QTest::newRow("records not a list") << okAnswer({{u"writeoffs"_s, QJsonObject{}}});
-    QTest::newRow("a record not an object") << okAnswer({{u"writeoffs"_s, QJsonArray{1}}});
+    QTest::addColumn<QString>("words");
+    const auto answered = u"Не удалось загрузить записи по задаче. Сервер ответил ошибкой."_s;
+    QTest::newRow("status 500") << Answer::raw("oops", "text/plain", 500) << answered;
+    QTest::newRow("html") << Answer::raw("<html>", "text/html") << answered;
+    QTest::newRow("not ok") << Answer::json(QJsonObject{{u"ok"_s, false}}) << answered;
+    QTest::newRow("records not a list") << okAnswer({{u"writeoffs"_s, QJsonObject{}}}) << answered;
+    QTest::newRow("a record not an object") << okAnswer({{u"writeoffs"_s, QJsonArray{1}}}) << answered;
+    QTest::newRow("connection dropped")
+        << Answer::cutShort({}) << u"Не удалось загрузить записи по задаче. Проверьте связь с сервером."_s;
 }
 
 void TestWriteoffDialog::failedFetchOpensNothing()
 {
     QFETCH(Answer, answer);
+    QFETCH(QString, words);
     m_env->server.on("GET", kList, answer);
     await(_openWriteoffs(m_screen.get(), task(100), {kMe, true, {}}));
     QVERIFY(!shownDialog<WriteoffDialog>());
-    QCOMPARE(shownToast(m_screen.get()),
-             u"Не удалось загрузить записи по задаче. Проверьте связь с сервером."_s);
+    QCOMPARE(shownToast(m_screen.get()), words);
 }
 
 QTEST_MAIN(TestWriteoffDialog)

@@ -73,6 +73,7 @@ private Q_SLOTS:
     void refusedOrNumberlessCreationKeepsTheForm();
     void failedLinkStillSucceeds();
     void longListsOpenTheSearch();
+    void emptyDictionariesBlockSending_data();
     void emptyDictionariesBlockSending();
 
 private:
@@ -267,15 +268,35 @@ void TestProdSupplyRequestDialog::longListsOpenTheSearch()
     QTRY_COMPARE(outcome, std::optional(false));
 }
 
+void TestProdSupplyRequestDialog::emptyDictionariesBlockSending_data()
+{
+    QTest::addColumn<Answer>("dicts");
+    QTest::addColumn<Answer>("users");
+    QTest::addColumn<QString>("shown"); // what the empty assignee picker reads
+    QTest::addColumn<bool>("said");     // the failure is said above the form
+    const Answer failed = Answer::raw("<html>500</html>", "text/html", 500);
+    QTest::newRow("failed to read") << failed << failed << u"Кому в снабжении"_s << true;
+    QTest::newRow("read and empty") << Answer::json(QJsonObject{{u"prioritety"_s, QJsonArray{}}})
+                                    << Answer::json(QJsonObject{{u"users"_s, QJsonArray{}}})
+                                    << u"Справочник пуст"_s << false;
+}
+
 void TestProdSupplyRequestDialog::emptyDictionariesBlockSending()
 {
-    env.server.on("GET", u"/supply/dicts"_s, Answer::raw("<html>500</html>", "text/html", 500));
-    env.server.on("GET", u"/supply/users"_s, Answer::raw("<html>500</html>", "text/html", 500));
+    QFETCH(Answer, dicts);
+    QFETCH(Answer, users);
+    QFETCH(QString, shown);
+    QFETCH(bool, said);
+    env.server.on("GET", u"/supply/dicts"_s, dicts);
+    env.server.on("GET", u"/supply/users"_s, users);
     std::optional<bool> outcome;
     ProdSupplyRequestDialog *dialog = open(&outcome);
     QVERIFY(dialog);
     auto *box = dialog->findChild<QPushButton *>(u"assignee"_s);
-    QTRY_COMPARE(box->text(), u"Справочник пуст"_s);
+    // Both reads are over once the form shows.
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(dialog->findChild<QWidget *>(u"choicesFailed"_s)->isVisible(), said);
+    QCOMPARE(box->text(), shown);
     QVERIFY(!box->isEnabled());
     QVERIFY(!dialog->findChild<QPushButton *>(u"prioritet"_s)->isEnabled());
     QVERIFY(!dialog->canSend());

@@ -1,4 +1,5 @@
 #include "core/ui/keyboard_rules.h"
+#include "core/net/api_base.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "core/ui/success_dialog.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -122,8 +125,11 @@ private Q_SLOTS:
     void tabStops_data();
     void tabStops();
     void keyboardAloneSends();
+    void failedChoicesSaySoAndReadAgain_data();
+    void failedChoicesSaySoAndReadAgain();
 
 private:
+    void serveLists();
     NewTaskScreen *openScreen();
     void pick(const QString &key, const QString &option);
     void fill(const QString &assignee = QStringLiteral("Олег Петров"));
@@ -144,6 +150,11 @@ void TestNewTaskScreen::initTestCase()
     navigator->addWidget(new QWidget);
     navigator->resize(900, 1000);
     navigator->show();
+    serveLists();
+}
+
+void TestNewTaskScreen::serveLists()
+{
     const QJsonArray users{
         QJsonObject{{u"id"_s, u"2"_s}, {u"name"_s, u"Олег Петров"_s}, {u"email"_s, u"buyer@quilmo.local"_s}},
         QJsonObject{{u"id"_s, u"7"_s}, {u"name"_s, u"Семёнов"_s}, {u"email"_s, u"s1@quilmo.local"_s}},
@@ -480,6 +491,41 @@ void TestNewTaskScreen::pickingFiles()
     QTRY_COMPARE(visible<QLabel>(screen, u"fileSize"_s).size(), 1);
     QTest::mouseClick(visible<QToolButton>(screen, u"removeFile"_s).first(), Qt::LeftButton);
     QTRY_VERIFY(visible<QLabel>(screen, u"fileSize"_s).isEmpty());
+}
+
+void TestNewTaskScreen::failedChoicesSaySoAndReadAgain_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<QString>("option"); // what the picker offers once its list has read
+    QTest::newRow("dictionaries") << u"/supply/dicts"_s << u"zakazchik"_s << u"Сервис"_s;
+    QTest::newRow("employees") << u"/supply/users"_s << u"assignee"_s << u"Олег Петров"_s;
+}
+
+// A list to choose from that failed to read is said above the form, and «Повторить» reads it again into its
+// picker without touching what was typed.
+void TestNewTaskScreen::failedChoicesSaySoAndReadAgain()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, picker);
+    QFETCH(QString, option);
+    env.server.on("GET", path, Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"boom"_s}}, 500));
+    NewTaskScreen *screen = openScreen();
+    auto *line = screen->findChild<QWidget *>(u"choicesFailed"_s);
+    QTRY_VERIFY(line->isVisible());
+    QCOMPARE(line->findChild<QLabel *>(u"choicesFailedText"_s)->text(),
+             u"Списки для выбора не загрузились: сервер ответил ошибкой."_s);
+    typeText(screen->findChild<QLineEdit *>(u"title"_s), u"Труба"_s);
+
+    serveLists();
+    const auto reads = env.server.requestsTo(path).size();
+    line->findChild<QPushButton *>(u"choicesRetry"_s)->click();
+    QTRY_COMPARE(env.server.requestsTo(path).size(), reads + 1);
+    // The answer is taken in once no request is left under way.
+    QTRY_VERIFY(Api::network().findChildren<QNetworkReply *>().isEmpty());
+    QVERIFY(!line->isVisible());
+    pick(picker, option);
+    QCOMPARE(screen->findChild<QLineEdit *>(u"title"_s)->text(), u"Труба"_s);
 }
 
 QTEST_MAIN(TestNewTaskScreen)

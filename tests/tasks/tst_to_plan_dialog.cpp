@@ -94,8 +94,11 @@ private Q_SLOTS:
     void noDismissalWhileSending();
     void balancesListed();
     void fieldsStayWhileChoicesAndErrorsComeAndGo();
+    void failedChoicesSaySoAndReadAgain_data();
+    void failedChoicesSaySoAndReadAgain();
 
 private:
+    void serveChoices();
     ToPlanDialog *open();
     void fillCommon(ToPlanDialog *dialog);
     QJsonObject submitAndTakeBody(ToPlanDialog *dialog);
@@ -109,6 +112,11 @@ private:
 void TestToPlanDialog::initTestCase()
 {
     Theme::apply(*qApp);
+    serveChoices();
+}
+
+void TestToPlanDialog::serveChoices()
+{
     env.server.on(
         "GET", u"/dict/supplier"_s,
         Answer::json(QJsonObject{{u"items"_s, QJsonArray{QJsonObject{{u"name"_s, u"ООО «Металл»"_s}},
@@ -463,6 +471,62 @@ void TestToPlanDialog::fieldsStayWhileChoicesAndErrorsComeAndGo()
     QTest::mouseClick(dialog->findChild<QToolButton *>(u"clearSupplier"_s), Qt::LeftButton);
     QVERIFY(dialog->findChild<QLineEdit *>(u"supplierSearch"_s)->isVisible());
     QCOMPARE(placeOfPayer(), where);
+}
+
+void TestToPlanDialog::failedChoicesSaySoAndReadAgain_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("filled"); // the picker a good read fills: a list, a combo box or a balance
+    const auto answered = u"Списки для выбора не загрузились: сервер ответил ошибкой."_s;
+    const Answer boom = Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"boom"_s}}, 500);
+    QTest::newRow("suppliers refused") << u"/dict/supplier"_s << boom << answered << u"supplierList"_s;
+    QTest::newRow("suppliers, connection dropped")
+        << u"/dict/supplier"_s << Answer::cutShort({})
+        << u"Списки для выбора не загрузились: нет связи с сервером."_s << u"supplierList"_s;
+    QTest::newRow("payers refused") << u"/dict/payer"_s << boom << answered << u"payer"_s;
+    QTest::newRow("balances refused") << u"/supply/pots"_s << boom << answered << u"pot:p1"_s;
+}
+
+// A list to choose from that failed to read is said, never shown as an empty one, and «Повторить» reads it
+// again.
+void TestToPlanDialog::failedChoicesSaySoAndReadAgain()
+{
+    QFETCH(QString, path);
+    QFETCH(Answer, answer);
+    QFETCH(QString, words);
+    QFETCH(QString, filled);
+    const auto isFilled = [&filled](ToPlanDialog *dialog) {
+        if (auto *list = dialog->findChild<QListWidget *>(filled))
+            return list->count() > 0;
+        if (auto *box = dialog->findChild<QComboBox *>(filled))
+            return box->count() > 0;
+        return dialog->findChild<QRadioButton *>(filled) != nullptr;
+    };
+    const auto failedLine = [](ToPlanDialog *dialog) -> QWidget * {
+        for (QWidget *line : dialog->findChildren<QWidget *>(u"choicesFailed"_s))
+            if (line->isVisible())
+                return line;
+        return nullptr;
+    };
+    env.server.on("GET", path, answer);
+    [](TestToPlanDialog *self) -> QCoro::Task<> {
+        self->result = co_await showToPlanDialog(self->host.get(), 7, kActor);
+    }(this);
+    ToPlanDialog *dialog = shownDialog<ToPlanDialog>();
+    dialog->findChild<QCheckBox *>(u"fromBalance"_s)->click();
+    QTRY_VERIFY(failedLine(dialog));
+    QCOMPARE(failedLine(dialog)->findChild<QLabel *>(u"choicesFailedText"_s)->text(), words);
+    QVERIFY(!isFilled(dialog));
+    QVERIFY(!dialog->findChild<QLabel *>(u"noPots"_s));
+
+    serveChoices();
+    const auto reads = env.server.requestsTo(path).size();
+    failedLine(dialog)->findChild<QPushButton *>(u"choicesRetry"_s)->click();
+    QTRY_VERIFY(isFilled(dialog));
+    QCOMPARE(env.server.requestsTo(path).size(), reads + 1);
+    QVERIFY(!failedLine(dialog));
 }
 
 QTEST_MAIN(TestToPlanDialog)

@@ -209,10 +209,13 @@ void connectSocket()
 
 QCoro::Task<> notifyNotification(QString email, quint64 session)
 {
-    const LatestNotifications latest =
-        (co_await ApiClient::fetchNotifications(email, kLatestNotifications)).value_or(LatestNotifications{});
+    const Api::Result<LatestNotifications> read =
+        co_await ApiClient::fetchNotifications(email, kLatestNotifications);
     if (!sameSession(session))
         co_return;
+    // Left unsaid on purpose: a list that did not read still tells of the new notification, in the general
+    // words; the bell reads the list again and says its own failure.
+    const LatestNotifications latest = read ? *read : LatestNotifications{};
     const auto unread = std::find_if(latest.items.cbegin(), latest.items.cend(),
                                      [](const AppNotification &item) { return !item.isRead; });
     if (unread == latest.items.cend()) {

@@ -101,7 +101,10 @@ QCoro::Task<SearchDicts> fetchSearchDicts()
     // Both requests are under way before either answer is awaited.
     auto dictsTask = fetchDicts();
     auto employeesTask = fetchEmployees();
-    SearchDicts dicts = (co_await std::move(dictsTask)).value_or(SearchDicts{});
+    const Api::Result<SearchDicts> read = co_await std::move(dictsTask);
+    // Left unsaid on purpose, as the failed staff read below: these lists only suggest values to the search
+    // fields, which search by the text typed without them.
+    SearchDicts dicts = read ? *read : SearchDicts{};
     const auto employees = co_await std::move(employeesTask);
     if (employees)
         dicts.employeeNames = employeeNamesOf(*employees);

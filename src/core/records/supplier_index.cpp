@@ -35,9 +35,13 @@ QString namePart(const QString &option)
 
 QCoro::Task<> reloadSupplierInn()
 {
-    const QList<DictItem> suppliers = (co_await dictList(u"supplier"_s)).value_or(QList<DictItem>{});
+    const Api::Result<QList<DictItem>> suppliers = co_await dictList(u"supplier"_s);
+    // Left unsaid on purpose: the index is read again in the background at login and whenever a search or
+    // supply screen opens, never where a person looks. A failed read empties it, so that no INN of a
+    // register that may have changed is offered, until a reload succeeds.
+    const QList<DictItem> read = suppliers ? *suppliers : QList<DictItem>{};
     SupplierIndex fresh;
-    for (const DictItem &supplier : suppliers) {
+    for (const DictItem &supplier : read) {
         if (supplier.inn.isEmpty())
             continue;
         fresh.innByName.insert(normSupplier(supplier.name), supplier.inn);

@@ -1,5 +1,7 @@
 #include "core/ui/failed_list_text.h"
 
+#include "core/ui/screen_message.h"
+
 using namespace Qt::StringLiterals;
 
 QString failedListText(bool answered)
@@ -11,4 +13,24 @@ QString failedListText(bool answered)
 QString failedListNote(bool answered)
 {
     return answered ? u"сервер ответил ошибкой"_s : u"нет связи с сервером"_s;
+}
+
+QString failedChoicesText(bool answered)
+{
+    return answered ? u"Списки для выбора не загрузились: сервер ответил ошибкой."_s
+                    : u"Списки для выбора не загрузились: нет связи с сервером."_s;
+}
+
+QString failedRefreshText(bool answered)
+{
+    return answered ? u"Не удалось обновить: сервер ответил ошибкой."_s
+                    : u"Не удалось обновить: нет связи с сервером."_s;
+}
+
+void showRefreshFailed(QWidget *screen, bool answered)
+{
+    showMessage(screen, failedRefreshText(answered),
+                {.placement = MessageBar::Placement::Floating,
+                 .arrival = MessageLook::Arrival::ReplaceAll,
+                 .time = MessageTime::kLonger});
 }
