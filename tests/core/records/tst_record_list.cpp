@@ -118,8 +118,8 @@ void TestRecordList::keyedOnce()
     QCOMPARE(textsOf(*whole), texts);
     const QByteArray answer = QJsonDocument(QJsonObject{{u"rows"_s, list}}).toJson(QJsonDocument::Compact);
     const auto split = readListAnswer<Keyed>(answer, "rows"_L1);
-    QVERIFY(split && split->records);
-    QCOMPARE(textsOf(*split->records), texts);
+    QVERIFY(split && split->payload);
+    QCOMPARE(textsOf(*split->payload), texts);
 }
 
 QTEST_GUILESS_MAIN(TestRecordList)
