@@ -430,16 +430,7 @@ void NewTaskScreen::takeProekty(const Api::Result<QList<ProektItem>> &proekty)
     if (!d->choicesFailed->take(proekty, [this] { readProektyAgain(); }))
         return;
     d->proekty = *proekty;
-    auto *field = new ProektSharesField(
-        d->proekty, d->shares,
-        [this] {
-            d->openField.reset();
-            refresh();
-        },
-        true);
-    delete d->sharesField->parentWidget()->layout()->replaceWidget(d->sharesField, field);
-    delete d->sharesField;
-    d->sharesField = field;
+    d->sharesField->setItems(d->proekty);
 }
 
 QWidget *NewTaskScreen::section(const QString &title, QWidget *parent)

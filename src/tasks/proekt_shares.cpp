@@ -268,6 +268,12 @@ QStringList ProektSharesField::freeItems(int index) const
     return free;
 }
 
+void ProektSharesField::setItems(QList<ProektItem> items)
+{
+    d->items = std::move(items);
+    refresh();
+}
+
 // The percent fields are made afresh from the rows: after a removal, an even split or a new row.
 void ProektSharesField::rebuildRows()
 {

@@ -41,6 +41,8 @@ public:
 
     // The owners pass false while they send.
     void setEditingEnabled(bool enabled);
+    // The projects to choose from, once their list has read (again).
+    void setItems(QList<ProektItem> items);
 
     static bool valid(const QList<ProektShareRow> &rows);
     static double total(const QList<ProektShareRow> &rows);

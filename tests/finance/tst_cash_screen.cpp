@@ -462,6 +462,8 @@ void TestCashScreen::postingRefused()
     fillForm(u"Иванов Иван"_s, u"Расходники"_s, u"100"_s);
     env.server.on("POST", u"/cash/add"_s, answer);
     auto *submit = screen->findChild<QPushButton *>(u"submit"_s);
+    // The place is taken once the desk's figures have been laid out.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QPoint place = submit->mapTo(screen, QPoint(0, 0));
     submit->click();
     QWidget *pad = nullptr;
