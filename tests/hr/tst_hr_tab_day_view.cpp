@@ -1,4 +1,3 @@
-#include "core/net/api_base.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "hr/hr_tab_cell_dialog.h"
@@ -12,9 +11,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QListView>
-#include <QNetworkAccessManager>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
