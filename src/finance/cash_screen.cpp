@@ -70,8 +70,10 @@ constexpr int kLookBackDays = 1;
 bool holds(const CashState &state, const CashPosting &sent)
 {
     return std::any_of(state.ops.cbegin(), state.ops.cend(), [&sent](const CashOp &op) {
-        return op.id > sent.newerThan && op.kind == sent.kind && op.empFio == sent.empFio &&
-               op.reason.trimmed() == sent.reason && qRound64(op.amount * 100) == sent.kopecks &&
+        // A person missing from the picker's list was sent by id alone: his name is not compared.
+        return op.id > sent.newerThan && op.kind == sent.kind &&
+               (sent.empFio.isEmpty() || op.empFio == sent.empFio) && op.reason.trimmed() == sent.reason &&
+               qRound64(op.amount * 100) == sent.kopecks &&
                op.createdBy.compare(sent.actor, Qt::CaseInsensitive) == 0;
     });
 }

@@ -1,4 +1,3 @@
-#include "core/net/api_base.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "hr/hr_tab_cell_dialog.h"
@@ -12,9 +11,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QListView>
-#include <QNetworkAccessManager>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
@@ -69,7 +66,7 @@ private Q_SLOTS:
     void enterInHours_data();
     void enterInHours();
     void fillDay();
-    void quickEditsKeepTheirOrder();
+    void quickEditOfADayOnItsWaySendsNothing();
     void dayArrows();
 
 private:
@@ -234,7 +231,7 @@ void TestHrTabDayView::fillDay()
     QCOMPARE(ids, (QList<int>{1, 5, 6, 7}));
 }
 
-void TestHrTabDayView::quickEditsKeepTheirOrder()
+void TestHrTabDayView::quickEditOfADayOnItsWaySendsNothing()
 {
     // The server keeps what it is sent: the month shows the last write that reached it.
     auto stored = std::make_shared<QString>();
@@ -253,17 +250,15 @@ void TestHrTabDayView::quickEditsKeepTheirOrder()
     });
     Navigator navigator;
     auto *screen = open(navigator);
-    QSignalSpy answered(&Api::network(), &QNetworkAccessManager::finished);
     click(screen, 0, 0); // Б
-    click(screen, 0, 6); // П
+    QTRY_COMPARE(dayBodies().size(), 1);
+    click(screen, 0, 6); // П, while the day is on its way
     QVERIFY(screen->isBusy());
-    QTRY_COMPARE(dayBodies().size(), 2);
-    // The second write went out only after the first was answered.
-    QVERIFY(answered.size() >= 1);
-    QCOMPARE(dayBodies()[0].value(u"mark"_s).toString(), u"Б"_s);
-    QCOMPARE(dayBodies()[1].value(u"mark"_s).toString(), u"П"_s);
+    QCOMPARE(MessageBars::of(screen).current()->message(),
+             u"Этот день ещё записывается. Дождитесь ответа сервера."_s);
     QTRY_VERIFY(!screen->isBusy());
-    QTRY_COMPARE(screen->data().dayAt(1, kDay)->mark, u"П"_s);
+    QTRY_COMPARE(screen->data().dayAt(1, kDay)->mark, u"Б"_s);
+    QCOMPARE(dayBodies().size(), 1);
 }
 
 void TestHrTabDayView::dayArrows()
