@@ -3,8 +3,10 @@
 #include "core/ui/window_barrier.h"
 
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 
 CardDialog::CardDialog(QWidget *parent, CardFrame frame)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_frame(std::move(frame))
@@ -16,6 +18,10 @@ CardDialog::CardDialog(QWidget *parent, CardFrame frame)
 }
 
 namespace {
+
+// How far a card's centre may stand from the window's and the card still count as centred over it (a
+// rounding pixel either way).
+constexpr int kCentred = 2;
 
 // Later, not at once: the shade may be the very widget whose press is closing the dialog.
 void dropBarrier(QPointer<WindowBarrier> &barrier)
@@ -53,6 +59,10 @@ void CardDialog::setVisible(bool visible)
         for (QPushButton *button : findChildren<QPushButton *>())
             button->setAutoDefault(false);
         QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+        if (window && window != m_over) {
+            m_over = window;
+            window->installEventFilter(this);
+        }
         if (m_barrierOpacity > 0 && window && !m_barrier) {
             // Over another card the shade keeps to that card's rounded shape, not its see-through corners.
             const auto *card = qobject_cast<CardDialog *>(window);
@@ -61,8 +71,41 @@ void CardDialog::setVisible(bool visible)
         }
     } else {
         dropBarrier(m_barrier);
+        if (m_over)
+            m_over->removeEventFilter(this);
+        m_over = nullptr;
     }
     QDialog::setVisible(visible);
+}
+
+bool CardDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_over && isVisible()) {
+        if (event->type() == QEvent::Resize)
+            keepOver(QRect(m_over->geometry().topLeft(), static_cast<QResizeEvent *>(event)->oldSize()));
+        else if (event->type() == QEvent::Move)
+            keepOver(QRect(static_cast<QMoveEvent *>(event)->oldPos(), m_over->size()));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// The window was at `before`: a card centred over it stays centred, one placed elsewhere moves with it, and
+// either is brought back inside the window's edges where it fits.
+void CardDialog::keepOver(const QRect &before)
+{
+    const QRect area = m_over->geometry();
+    QRect card = geometry();
+    const QPoint off = card.center() - before.center();
+    if (std::abs(off.x()) <= kCentred && std::abs(off.y()) <= kCentred)
+        card.moveCenter(area.center());
+    else
+        card.translate(area.topLeft() - before.topLeft());
+    card.moveRight(std::min(card.right(), area.right()));
+    card.moveBottom(std::min(card.bottom(), area.bottom()));
+    card.moveLeft(std::max(card.left(), area.left()));
+    card.moveTop(std::max(card.top(), area.top()));
+    if (card.topLeft() != pos())
+        move(card.topLeft());
 }
 
 void CardDialog::paintEvent(QPaintEvent *)

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void barrier_data();
     void barrier();
     void barrierOverCard();
+    void keepsOverTheWindow_data();
+    void keepsOverTheWindow();
 };
 
 void TestCardDialog::squareCard_data()
@@ -214,6 +216,35 @@ void TestCardDialog::barrierOverCard()
     const QColor centre = image.pixelColor(150, 100);
     QVERIFY2(centre.red() < Theme::kSurface.red(), qPrintable(centre.name()));
     above->reject();
+}
+
+// A card shown over a window stays over it as the window narrows: a centred one stays centred, one placed
+// at the right edge is brought back inside.
+void TestCardDialog::keepsOverTheWindow_data()
+{
+    QTest::addColumn<bool>("centred");
+    QTest::addColumn<QPoint>("expected"); // the card's top left within the window once narrowed
+    QTest::newRow("centred") << true << QPoint(250, 250);
+    QTest::newRow("at the right edge") << false << QPoint(500, 40);
+}
+
+void TestCardDialog::keepsOverTheWindow()
+{
+    QFETCH(bool, centred);
+    QFETCH(QPoint, expected);
+    QWidget window;
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CardDialog card(&window);
+    card.setBarrier(0);
+    card.resize(300, 100);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    const QPoint origin = window.geometry().topLeft();
+    card.move(origin + (centred ? QPoint(490, 350) : QPoint(970, 40)));
+    window.resize(800, 600);
+    QTRY_COMPARE_WITH_TIMEOUT(card.pos() - window.geometry().topLeft(), expected, TestTime::ceilingMs());
 }
 
 QTEST_MAIN(TestCardDialog)
