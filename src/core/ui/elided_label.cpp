@@ -13,6 +13,8 @@ void ElidedLabel::setFullText(const QString &text)
         return;
     m_full = text;
     elide();
+    // The width it asks for follows the text: the layout gives a new text the room it needs, not the old's.
+    updateGeometry();
 }
 
 QSize ElidedLabel::sizeHint() const
