@@ -1,5 +1,9 @@
 #include "core/ui/elided_label.h"
 
+#include <QFontMetricsF>
+
+#include <cmath>
+
 ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent), m_full(text)
 {
     setTextFormat(Qt::PlainText);
@@ -20,8 +24,10 @@ void ElidedLabel::setFullText(const QString &text)
 QSize ElidedLabel::sizeHint() const
 {
     const QMargins margins = contentsMargins();
-    return {fontMetrics().horizontalAdvance(m_full) + margins.left() + margins.right() + 2 * margin(),
-            QLabel::sizeHint().height()};
+    // The text's advance rounded up: rounded to the nearest pixel, a text whose advance ends in less than
+    // half a pixel was given that much too little and cut, while a longer one that rounded up showed whole.
+    const int whole = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_full)));
+    return {whole + margins.left() + margins.right() + 2 * margin(), QLabel::sizeHint().height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const

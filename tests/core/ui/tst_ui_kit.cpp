@@ -2,6 +2,7 @@
 #include "core/ui/clear_layout.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/copyable_number.h"
+#include "core/ui/elided_label.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/message_bars_seam.h"
 #include "core/ui/row_click.h"
@@ -12,9 +13,11 @@
 #include "core/ui/upload_figure_line.h"
 #include "core/ui/upload_percent.h"
 #include "support/plain_text_check.h"
+#include "support/test_time.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -79,6 +82,8 @@ private Q_SLOTS:
     void successDialogNumberBox();
     void successDialogLongTextFits();
     void copyableNumber();
+    void elidedLabelWithRoomShowsItsTextWhole_data();
+    void elidedLabelWithRoomShowsItsTextWhole();
     void copyableNumberLeavesZeroAlone();
     void statusStyle_data();
     void statusStyle();
@@ -472,4 +477,30 @@ void TestUiKit::clearLayoutDeletesItsWidgets()
 }
 
 QTEST_MAIN(TestUiKit)
+// A line given the room it asks for shows its text whole, whatever fraction of a pixel its advance ends in;
+// a text that is set later takes the room of its own, not the one of the text before.
+void TestUiKit::elidedLabelWithRoomShowsItsTextWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *path : {"/tmp/cut/order-big.zip", "/tmp/cut/order-huge.zip", "C:/Заказы/order-big.zip",
+                             "/home/engineer/orders/2026/order-big.zip", "Ст3 Чечевица"})
+        QTest::newRow(path) << QString::fromUtf8(path);
+}
+
+void TestUiKit::elidedLabelWithRoomShowsItsTextWhole()
+{
+    QFETCH(QString, text);
+    QWidget row;
+    auto *layout = new QHBoxLayout(&row);
+    auto *label = new ElidedLabel(u"…"_s, &row);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    layout->addWidget(label);
+    layout->addStretch(1);
+    row.resize(900, 40);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    label->setFullText(text);
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), text, TestTime::ceilingMs());
+}
+
 #include "tst_ui_kit.moc"
