@@ -19,10 +19,6 @@ CardDialog::CardDialog(QWidget *parent, CardFrame frame)
 
 namespace {
 
-// How far a card's centre may stand from the window's and the card still count as centred over it (a
-// rounding pixel either way).
-constexpr int kCentred = 2;
-
 // Later, not at once: the shade may be the very widget whose press is closing the dialog.
 void dropBarrier(QPointer<WindowBarrier> &barrier)
 {
@@ -89,17 +85,18 @@ bool CardDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-// The window was at `before`: a card centred over it stays centred, one placed elsewhere moves with it, and
-// either is brought back inside the window's edges where it fits.
+// The window was at `before`: the card keeps its place over it in proportion (a centred card stays centred,
+// one towards an edge stays towards it, one over a moved window moves with it), and is brought back inside
+// the window's edges where it fits.
 void CardDialog::keepOver(const QRect &before)
 {
     const QRect area = m_over->geometry();
+    if (before.width() <= 0 || before.height() <= 0)
+        return;
     QRect card = geometry();
     const QPoint off = card.center() - before.center();
-    if (std::abs(off.x()) <= kCentred && std::abs(off.y()) <= kCentred)
-        card.moveCenter(area.center());
-    else
-        card.translate(area.topLeft() - before.topLeft());
+    card.moveCenter(area.center() + QPoint(off.x() * area.width() / before.width(),
+                                           off.y() * area.height() / before.height()));
     card.moveRight(std::min(card.right(), area.right()));
     card.moveBottom(std::min(card.bottom(), area.bottom()));
     card.moveLeft(std::max(card.left(), area.left()));

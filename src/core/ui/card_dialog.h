@@ -20,8 +20,8 @@ struct CardFrame
 // told otherwise, a thin border; the widgets in it take the surface as their window colour. Every dialog of
 // the program is one.
 //
-// While shown it keeps to the window it opens over: one centred over it stays centred as the window is
-// resized, and none is left past the window's edges.
+// While shown it keeps to the window it opens over: as the window is resized or moved the card keeps its
+// place over it in proportion (a centred one stays centred), and none is left past the window's edges.
 //
 // Enter presses the dialog's own action, the push button it names with setDefault(true), wherever the focus
 // stands (on a chip, a toggle, "Отмена"), and nothing while that action is disabled; Space still presses the

@@ -219,13 +219,13 @@ void TestCardDialog::barrierOverCard()
 }
 
 // A card shown over a window stays over it as the window narrows: a centred one stays centred, one placed
-// at the right edge is brought back inside.
+// at the top right keeps towards it and is brought back inside.
 void TestCardDialog::keepsOverTheWindow_data()
 {
     QTest::addColumn<bool>("centred");
     QTest::addColumn<QPoint>("expected"); // the card's top left within the window once narrowed
     QTest::newRow("centred") << true << QPoint(250, 250);
-    QTest::newRow("at the right edge") << false << QPoint(500, 40);
+    QTest::newRow("at the right edge") << false << QPoint(500, 18);
 }
 
 void TestCardDialog::keepsOverTheWindow()
