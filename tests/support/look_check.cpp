@@ -273,8 +273,10 @@ public:
 
     QStringList run()
     {
-        if (auto *dialog = qobject_cast<QDialog *>(m_window))
+        if (auto *dialog = qobject_cast<QDialog *>(m_window)) {
             checkCard(dialog);
+            checkOver(dialog);
+        }
         checkOverlaps(m_window);
         const auto widgets = m_window->findChildren<QWidget *>();
         for (QWidget *w : widgets) {
@@ -351,6 +353,29 @@ private:
         const QColor edge = QColor::fromRgba(m_image.pixel(m_image.width() / 2, 0));
         if (edge.alpha() < 128 || contrastRatio(over(edge, Theme::kSurface), Theme::kSurface) < 1.1)
             add(u"not a card"_s, dialog, u"the card has no visible border"_s);
+    }
+
+    // A dialog that runs past the edge of the window it opens over, where the window could hold it: left
+    // where it stood when the window was made smaller.
+    void checkOver(QDialog *dialog)
+    {
+        const QWidget *under = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        if (!under || dialog->width() > under->width() || dialog->height() > under->height())
+            return;
+        const QRect room = under->geometry();
+        const QRect card = dialog->geometry();
+        const QList<std::pair<int, const char *>> overruns{{card.right() - room.right(), "right"},
+                                                           {room.left() - card.left(), "left"},
+                                                           {card.bottom() - room.bottom(), "bottom"},
+                                                           {room.top() - card.top(), "top"}};
+        for (const auto &[overrun, edge] : overruns) {
+            if (overrun > kRounding) {
+                add(u"past the edge"_s, dialog,
+                    u"runs %1 px past the %2 edge of the window it opens over"_s.arg(overrun).arg(
+                        QLatin1StringView(edge)));
+                return;
+            }
+        }
     }
 
     void checkText(QWidget *w)

@@ -14,7 +14,8 @@ class QWidget;
 //   its frame leaves, or an empty text box whose hint wraps below its height, where no ellipsis was put in;
 // - "overlap": two siblings that their parent's layout places over each other;
 // - "past the edge": a control, a text or a text box one types into that runs past the edge of the window
-//   (its bottom too) or of a panel inside it (content scrolled out of its scroll area's view aside);
+//   (its bottom too) or of a panel inside it (content scrolled out of its scroll area's view aside), or a
+//   dialog that runs past the window it opens over;
 // - "cut figure": an amount, a count or a date in a cell of a table or a list that is wider than its cell,
 //   named by its row and its column;
 // - "cut header": a column header wider or taller than its section leaves it;
