@@ -1,5 +1,6 @@
 #include "hr/hr_tab_pay_table.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_review_rules.h"
 #include "shared/money.h"
@@ -56,16 +57,14 @@ public:
         use(painter, face);
         if (column == 0) {
             const QRect top(box.left(), box.top() + 3, box.width(), box.height() / 2 - 1);
-            draw(painter, *cell, face, m_model.textAt(row, column), Qt::AlignLeft | Qt::AlignBottom,
-                 Qt::ElideRight, top);
+            draw(painter, *cell, face, m_model.textAt(row, column), Qt::AlignLeft | Qt::AlignBottom, top);
             use(painter, m_small);
             painter->setPen(Theme::kTextSecondary);
             const QRect bottom(box.left(), top.bottom() + 2, box.width(), box.height() / 2 - 4);
             draw(painter, cell[kSubLine], m_small, m_model.subLineAt(row), Qt::AlignLeft | Qt::AlignTop,
-                 Qt::ElideRight, bottom);
+                 bottom);
         } else {
-            draw(painter, *cell, face, m_model.textAt(row, column), Qt::AlignRight | Qt::AlignVCenter,
-                 Qt::ElideLeft, box);
+            draw(painter, *cell, face, m_model.textAt(row, column), Qt::AlignRight | Qt::AlignVCenter, box);
         }
     }
 
@@ -76,7 +75,7 @@ private:
     static constexpr int kSubLine = HrTabPayModel::kColumns; // the name cell's second line
     static constexpr int kSlots = HrTabPayModel::kColumns + 1;
 
-    // A text as it is drawn in a box of one size: elided to fit, laid out, and its place in the box.
+    // A text as it is drawn in a box of one size: cut to fit, laid out, and its place in the box.
     struct Laid
     {
         QSize box;
@@ -100,28 +99,25 @@ private:
 
     // Draws the text in the box, with the face's font set, where drawText(box, flags, text) would put it.
     static void draw(QPainter *painter, Laid &cell, Face &face, const QString &text, int flags,
-                     Qt::TextElideMode mode, const QRect &box)
+                     const QRect &box)
     {
         if (cell.box != box.size())
-            cell = shared(painter, face, text, flags, mode, box.size());
+            cell = shared(painter, face, text, flags, box.size());
         painter->drawStaticText(box.topLeft() + cell.offset, cell.text);
     }
 
-    static Laid shared(QPainter *painter, Face &face, const QString &text, int flags, Qt::TextElideMode mode,
-                       QSize box)
+    static Laid shared(QPainter *painter, Face &face, const QString &text, int flags, QSize box)
     {
         QList<Laid> &sizes = face.texts[text];
         auto found = std::find_if(sizes.begin(), sizes.end(), [&](const Laid &l) { return l.box == box; });
         if (found == sizes.end())
-            found = sizes.insert(sizes.end(), laid(painter, text, flags, mode, box));
+            found = sizes.insert(sizes.end(), laid(painter, text, flags, box));
         return *found;
     }
 
-    // Eliding shapes the whole text, so a text known to fit skips it.
-    static Laid laid(QPainter *painter, const QString &text, int flags, Qt::TextElideMode mode, QSize box)
+    static Laid laid(QPainter *painter, const QString &text, int flags, QSize box)
     {
-        const bool fits = QFontMetricsF(painter->font()).horizontalAdvance(text) <= box.width();
-        const QString shown = fits ? text : painter->fontMetrics().elidedText(text, mode, box.width());
+        const QString shown = cellText(QFontMetricsF(painter->font()), text, box.width());
         QStaticText laidOut(shown);
         laidOut.setTextFormat(Qt::PlainText);
         laidOut.prepare(QTransform(), painter->font());
