@@ -12,6 +12,7 @@ CardDialog::CardDialog(QWidget *parent, CardFrame frame)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_frame(std::move(frame))
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    installEventFilter(this);
     QPalette surface = palette();
     surface.setColor(QPalette::Window, Theme::kSurface);
     setPalette(surface);
@@ -76,18 +77,22 @@ void CardDialog::setVisible(bool visible)
 
 bool CardDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move;
     if (watched == m_over && isVisible()) {
         if (event->type() == QEvent::Resize)
             keepOver(QRect(m_over->geometry().topLeft(), static_cast<QResizeEvent *>(event)->oldSize()));
         else if (event->type() == QEvent::Move)
             keepOver(QRect(static_cast<QMoveEvent *>(event)->oldPos(), m_over->size()));
+    } else if (watched == this && moved && isVisible() && m_over) {
+        // A card that grows about its centre, or is placed by its opener, stays inside as well.
+        keepInside();
     }
     return QDialog::eventFilter(watched, event);
 }
 
 // The window was at `before`: the card keeps its place over it in proportion (a centred card stays centred,
 // one towards an edge stays towards it, one over a moved window moves with it), and is brought back inside
-// the window's edges where it fits.
+// the program's window where it fits.
 void CardDialog::keepOver(const QRect &before)
 {
     const QRect area = m_over->geometry();
@@ -97,10 +102,23 @@ void CardDialog::keepOver(const QRect &before)
     const QPoint off = card.center() - before.center();
     card.moveCenter(area.center() + QPoint(off.x() * area.width() / before.width(),
                                            off.y() * area.height() / before.height()));
-    card.moveRight(std::min(card.right(), area.right()));
-    card.moveBottom(std::min(card.bottom(), area.bottom()));
-    card.moveLeft(std::max(card.left(), area.left()));
-    card.moveTop(std::max(card.top(), area.top()));
+    if (card.topLeft() != pos())
+        move(card.topLeft());
+    keepInside();
+}
+
+void CardDialog::keepInside()
+{
+    // The program's window: a picker over a small dialog may reach past that dialog, not past it.
+    const QWidget *outer = m_over;
+    while (outer->parentWidget())
+        outer = outer->parentWidget()->window();
+    const QRect room = outer->geometry();
+    QRect card = geometry();
+    card.moveRight(std::min(card.right(), room.right()));
+    card.moveBottom(std::min(card.bottom(), room.bottom()));
+    card.moveLeft(std::max(card.left(), room.left()));
+    card.moveTop(std::max(card.top(), room.top()));
     if (card.topLeft() != pos())
         move(card.topLeft());
 }

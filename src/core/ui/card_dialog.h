@@ -54,6 +54,7 @@ protected:
 
 private:
     void keepOver(const QRect &before);
+    void keepInside();
 
     CardFrame m_frame;
     QPointer<QWidget> m_over; // the window it opens over, watched while it is shown
