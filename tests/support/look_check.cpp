@@ -1,6 +1,7 @@
 #include "support/look_check.h"
 
 #include "core/ui/card_dialog.h"
+#include "core/ui/cell_text.h"
 #include "core/ui/framed_chip.h"
 #include "core/ui/theme.h"
 #include "production/prod_outline.h"
@@ -22,7 +23,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedLayout>
@@ -156,15 +156,6 @@ bool isRichLabel(const QLabel *label)
 {
     return label->textFormat() == Qt::RichText ||
            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-}
-
-// A figure: an amount, a count, a date or a time, maybe signed and with a short unit after it ("₽", "ч",
-// "дн."). Cut, it reads as another figure (…00,00 for 10 000,00) or loses its sign.
-bool holdsFigure(const QString &text)
-{
-    static const QRegularExpression figure(
-        uR"(^[-−+]?[\d\s\x{00A0}\x{202F}.,:/%]*\d[\d\s\x{00A0}\x{202F}.,:/%]*(\s*[\p{L}₽]{1,4}\.?(/[\p{L}]{1,2})?)?$)"_s);
-    return figure.match(text.trimmed()).hasMatch();
 }
 
 // The layout, `layout` itself or one nested in it, that places `w`; null when none does (a badge or a toast
@@ -355,14 +346,19 @@ private:
             add(u"not a card"_s, dialog, u"the card has no visible border"_s);
     }
 
-    // A dialog that runs past the edge of the window it opens over, where the window could hold it: left
-    // where it stood when the window was made smaller.
+    // A dialog that runs past the edge of the program's window it opens over, where the window could hold it:
+    // left where it stood when the window was made smaller.
     void checkOver(QDialog *dialog)
     {
+        // The program's window: a picker opened over a small dialog may reach past that dialog, not past it.
         const QWidget *under = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
-        if (!under || dialog->width() > under->width() || dialog->height() > under->height())
+        while (under && under->parentWidget())
+            under = under->parentWidget()->window();
+        // A popup closes at the first press outside it, on the window's border too: it is never left behind.
+        if (!under || dialog->width() > under->width() || dialog->height() > under->height() ||
+            (dialog->windowFlags() & Qt::Popup) == Qt::Popup)
             return;
-        const QRect room = under->geometry();
+        const QRect room = under->frameGeometry();
         const QRect card = dialog->geometry();
         const QList<std::pair<int, const char *>> overruns{{card.right() - room.right(), "right"},
                                                            {room.left() - card.left(), "left"},
@@ -545,7 +541,7 @@ private:
                 if (cell.top() > shown.bottom())
                     return;
                 const QString text = index.data(Qt::DisplayRole).toString();
-                if (!holdsFigure(text))
+                if (!isFigure(text))
                     continue;
                 const QVariant font = index.data(Qt::FontRole);
                 const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : view->font());
