@@ -1,5 +1,6 @@
 #include "finance/price_rows.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/admin_icons.h"
@@ -101,8 +102,7 @@ void PriceRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     const auto draw = [&](const QRect &r, const QString &s, const QColor &c, const QFont &f) {
         p->setFont(f);
         p->setPen(c);
-        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(f).elidedText(s, Qt::ElideRight, r.width()));
+        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, cellText(QFontMetricsF(f), s, r.width()));
     };
     draw(column(sheet ? 3 : 5), item.material, Theme::kText, Theme::bodyFont(14, QFont::Bold));
     if (sheet)

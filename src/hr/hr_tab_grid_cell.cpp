@@ -1,5 +1,6 @@
 #include "hr/hr_tab_grid_cell.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_icons.h"
 #include "hr/hr_tab_marks.h"
@@ -89,17 +90,16 @@ void paintHrTabGridCell(QPainter &p, const QRect &rect, const HrTabGridCell &cel
     QFont font = Theme::bodyFont(cell.pixelSize, cell.bold ? QFont::Bold : QFont::Normal);
     font.setStrikeOut(cell.struck);
     p.setFont(font);
-    const QFontMetrics metrics(font);
+    const QFontMetricsF metrics(font);
     const Qt::Alignment horizontal = cell.align & Qt::AlignHorizontal_Mask;
     if (cell.second.isEmpty()) {
         p.setPen(cell.mainColor);
-        p.drawText(area, horizontal | Qt::AlignVCenter,
-                   metrics.elidedText(cell.main, Qt::ElideRight, area.width()));
+        p.drawText(area, horizontal | Qt::AlignVCenter, cellText(metrics, cell.main, area.width()));
     } else {
         const int half = area.height() / 2;
         p.setPen(cell.mainColor);
         p.drawText(QRect(area.left(), area.top(), area.width(), half), horizontal | Qt::AlignBottom,
-                   metrics.elidedText(cell.main, Qt::ElideRight, area.width()));
+                   cellText(metrics, cell.main, area.width()));
         QFont small = Theme::bodyFont(cell.pixelSize, QFont::Normal);
         p.setFont(small);
         p.setPen(cell.secondColor);

@@ -1,6 +1,7 @@
 #include "hr/hr_tab_grid_view.h"
 
 #include "core/ui/enter_opens.h"
+#include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_grid_model.h"
@@ -33,6 +34,10 @@ QPixmap leaveSquare()
     p.drawRoundedRect(QRectF(0.6, 0.6, 12.8, 12.8), 3, 3);
     return pixmap;
 }
+
+// Between the legend's parts: across a row, and down once they wrap.
+constexpr int kLegendGap = 24;
+constexpr int kLegendSpacing = 6;
 
 QLabel *legendText(const QString &text, QWidget *parent)
 {
@@ -80,18 +85,23 @@ HrTabGridView::HrTabGridView(QWidget *parent) : QWidget(parent)
         [this] { return m_model->rowCount() > 1 ? m_model->index(1, 1) : QModelIndex(); });
     layout->addWidget(m_table, 1);
 
-    auto *legend = new QHBoxLayout;
-    legend->setContentsMargins(0, 8, 0, 4);
-    auto *square = new QLabel(this);
+    // The legend's two parts stand side by side, the second under the first where the window is too narrow
+    // for both.
+    auto *legend = new QWidget(this);
+    auto *flow = new FlowLayout(legend, kLegendSpacing);
+    flow->setContentsMargins(0, 8, 0, 4);
+    auto *leave = new QWidget(legend);
+    auto *leaveRow = new QHBoxLayout(leave);
+    leaveRow->setContentsMargins(0, 0, kLegendGap - kLegendSpacing, 0);
+    auto *square = new QLabel(leave);
     square->setPixmap(leaveSquare());
-    legend->addWidget(square);
-    legend->addWidget(legendText(u"Работа во время больничного или отпуска"_s, this));
-    legend->addSpacing(24);
-    legend->addWidget(legendText(
+    leaveRow->addWidget(square);
+    leaveRow->addWidget(legendText(u"Работа во время больничного или отпуска"_s, leave));
+    flow->addWidget(leave);
+    flow->addWidget(legendText(
         u"Колонка ПЛАН — запланированные часы за месяц. Ниже: \u2212N осталось добрать, +N уже сверх плана"_s,
-        this));
-    legend->addStretch(1);
-    layout->addLayout(legend);
+        legend));
+    layout->addWidget(legend);
 }
 
 void HrTabGridView::showMonth(const HrTabMonth &month, int year, int monthNumber)

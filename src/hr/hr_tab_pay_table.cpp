@@ -1,5 +1,6 @@
 #include "hr/hr_tab_pay_table.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_review_rules.h"
 #include "shared/money.h"
@@ -7,6 +8,7 @@
 #include <QHeaderView>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStaticText>
 
 #include <algorithm>
@@ -17,7 +19,8 @@ namespace {
 
 constexpr int kRowHeight = 40;
 constexpr int kHeaderHeight = 26;
-constexpr int kFrame = 2; // the box's border, above and below
+constexpr int kFrame = 2;   // the box's border, above and below
+constexpr int kPadding = 6; // a cell's text from its sides
 constexpr double kRadius = 8;
 constexpr int kWeights[HrTabPayModel::kColumns] = {26, 9, 9, 9, 9, 9, 10, 10, 10, 10, 10, 13};
 const QString kDash = u"—"_s;
@@ -47,23 +50,21 @@ public:
 
     void paint(QPainter *painter, int row, int column, const QRect &rect)
     {
-        const QRect box = rect.adjusted(6, 0, -6, 0);
+        const QRect box = rect.adjusted(kPadding, 0, -kPadding, 0);
         Laid *cell = m_cells.data() + qsizetype(row) * kSlots + column;
         painter->setPen(m_model.colorAt(row, column));
         Face &face = column == HrTabPayModel::kTotalColumn ? m_bold : m_regular;
         use(painter, face);
         if (column == 0) {
             const QRect top(box.left(), box.top() + 3, box.width(), box.height() / 2 - 1);
-            draw(painter, *cell, face, m_model.textAt(row, column), Qt::AlignLeft | Qt::AlignBottom,
-                 Qt::ElideRight, top);
+            draw(painter, *cell, face, m_model.textAt(row, column), Qt::AlignLeft | Qt::AlignBottom, top);
             use(painter, m_small);
             painter->setPen(Theme::kTextSecondary);
             const QRect bottom(box.left(), top.bottom() + 2, box.width(), box.height() / 2 - 4);
             draw(painter, cell[kSubLine], m_small, m_model.subLineAt(row), Qt::AlignLeft | Qt::AlignTop,
-                 Qt::ElideRight, bottom);
+                 bottom);
         } else {
-            draw(painter, *cell, face, m_model.textAt(row, column), Qt::AlignRight | Qt::AlignVCenter,
-                 Qt::ElideLeft, box);
+            draw(painter, *cell, face, m_model.textAt(row, column), Qt::AlignRight | Qt::AlignVCenter, box);
         }
     }
 
@@ -74,7 +75,7 @@ private:
     static constexpr int kSubLine = HrTabPayModel::kColumns; // the name cell's second line
     static constexpr int kSlots = HrTabPayModel::kColumns + 1;
 
-    // A text as it is drawn in a box of one size: elided to fit, laid out, and its place in the box.
+    // A text as it is drawn in a box of one size: cut to fit, laid out, and its place in the box.
     struct Laid
     {
         QSize box;
@@ -98,28 +99,25 @@ private:
 
     // Draws the text in the box, with the face's font set, where drawText(box, flags, text) would put it.
     static void draw(QPainter *painter, Laid &cell, Face &face, const QString &text, int flags,
-                     Qt::TextElideMode mode, const QRect &box)
+                     const QRect &box)
     {
         if (cell.box != box.size())
-            cell = shared(painter, face, text, flags, mode, box.size());
+            cell = shared(painter, face, text, flags, box.size());
         painter->drawStaticText(box.topLeft() + cell.offset, cell.text);
     }
 
-    static Laid shared(QPainter *painter, Face &face, const QString &text, int flags, Qt::TextElideMode mode,
-                       QSize box)
+    static Laid shared(QPainter *painter, Face &face, const QString &text, int flags, QSize box)
     {
         QList<Laid> &sizes = face.texts[text];
         auto found = std::find_if(sizes.begin(), sizes.end(), [&](const Laid &l) { return l.box == box; });
         if (found == sizes.end())
-            found = sizes.insert(sizes.end(), laid(painter, text, flags, mode, box));
+            found = sizes.insert(sizes.end(), laid(painter, text, flags, box));
         return *found;
     }
 
-    // Eliding shapes the whole text, so a text known to fit skips it.
-    static Laid laid(QPainter *painter, const QString &text, int flags, Qt::TextElideMode mode, QSize box)
+    static Laid laid(QPainter *painter, const QString &text, int flags, QSize box)
     {
-        const bool fits = QFontMetricsF(painter->font()).horizontalAdvance(text) <= box.width();
-        const QString shown = fits ? text : painter->fontMetrics().elidedText(text, mode, box.width());
+        const QString shown = cellText(QFontMetricsF(painter->font()), text, box.width());
         QStaticText laidOut(shown);
         laidOut.setTextFormat(Qt::PlainText);
         laidOut.prepare(QTransform(), painter->font());
@@ -233,6 +231,8 @@ QVariant HrTabPayModel::data(const QModelIndex &index, int role) const
         return textAt(index.row(), index.column());
     case Qt::ForegroundRole:
         return colorAt(index.row(), index.column());
+    case Qt::FontRole:
+        return Theme::bodyFont(12, index.column() == kTotalColumn ? QFont::Bold : QFont::Normal);
     case kSubLineRole:
         return index.column() == 0 ? subLineAt(index.row()) : QVariant();
     default:
@@ -286,6 +286,8 @@ HrTabPayTable::HrTabPayTable(QList<HrTabPayLine> lines, QWidget *parent)
     horizontalHeader()->setStyleSheet(
         u"QHeaderView::section{background:transparent;color:%2;border:none;border-bottom:1px solid %1;"
         "padding:0 6px;}"_s.arg(Theme::css(Theme::kBorder), Theme::css(Theme::kTextSecondary)));
+    setFont(Theme::bodyFont(12));
+    measureColumns();
     setFixedHeight(sizeHint().height());
 }
 
@@ -341,12 +343,17 @@ void HrTabPayTable::paintEvent(QPaintEvent *event)
 
 QSize HrTabPayTable::sizeHint() const
 {
-    return {600, kHeaderHeight + m_model->rowCount() * kRowHeight + 2 * kFrame};
+    return {600, kHeaderHeight + m_model->rowCount() * kRowHeight + 2 * kFrame + barHeight()};
 }
 
 QSize HrTabPayTable::minimumSizeHint() const
 {
     return {300, sizeHint().height()};
+}
+
+int HrTabPayTable::barHeight() const
+{
+    return horizontalScrollBar()->isVisibleTo(this) ? horizontalScrollBar()->sizeHint().height() : 0;
 }
 
 void HrTabPayTable::resizeEvent(QResizeEvent *event)
@@ -355,17 +362,60 @@ void HrTabPayTable::resizeEvent(QResizeEvent *event)
     spreadColumns();
 }
 
+void HrTabPayTable::measureColumns()
+{
+    const QFontMetrics header(horizontalHeader()->font());
+    const QFontMetrics regular(Theme::bodyFont(12));
+    const QFontMetrics bold(Theme::bodyFont(12, QFont::Bold));
+    const QFontMetrics small(Theme::bodyFont(10));
+    for (int c = 0; c < HrTabPayModel::kColumns; ++c) {
+        // The name may be cut, the rate line under it may not: it holds the rate and the norm.
+        int widest = c == 0 ? 0
+                            : header.horizontalAdvance(
+                                  m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        const QFontMetrics &face = c == HrTabPayModel::kTotalColumn ? bold : regular;
+        for (int row = 0; row < m_model->rowCount(); ++row)
+            widest = std::max(widest, c == 0 ? small.horizontalAdvance(m_model->subLineAt(row))
+                                             : face.horizontalAdvance(m_model->textAt(row, c)));
+        m_least[c] = widest + 2 * kPadding + 1;
+    }
+}
+
+// The columns share the width by their weights, each at least as wide as its widest text: a sum or a
+// header is shown whole. When the least widths add up to more than the table has, the table scrolls
+// across instead (the bar makes it that much taller).
 void HrTabPayTable::spreadColumns()
 {
     int total = 0;
-    for (int c = 0; c < HrTabPayModel::kColumns; ++c)
-        total += HrTabPayModel::columnWeight(c);
-    const int width = viewport()->width();
-    int used = 0;
+    int least = 0;
     for (int c = 0; c < HrTabPayModel::kColumns; ++c) {
-        const int w =
-            c + 1 == HrTabPayModel::kColumns ? width - used : width * HrTabPayModel::columnWeight(c) / total;
-        setColumnWidth(c, w);
-        used += w;
+        total += HrTabPayModel::columnWeight(c);
+        least += m_least[c];
+    }
+    const int width = viewport()->width();
+    std::array<int, HrTabPayModel::kColumns> widths{};
+    int free = width - least;
+    if (free > 0) {
+        // Each column's share by weight, not below its least; what the held columns take beyond their share
+        // comes from the others' room above their least, in proportion.
+        int surplus = 0;
+        for (int c = 0; c < HrTabPayModel::kColumns; ++c)
+            surplus += std::max(0, width * HrTabPayModel::columnWeight(c) / total - m_least[c]);
+        int used = 0;
+        for (int c = 0; c < HrTabPayModel::kColumns; ++c) {
+            const int above = std::max(0, width * HrTabPayModel::columnWeight(c) / total - m_least[c]);
+            widths[c] = m_least[c] + (surplus > 0 ? int(qint64(free) * above / surplus) : 0);
+            used += widths[c];
+        }
+        widths[0] += width - used;
+    } else {
+        std::copy(m_least.cbegin(), m_least.cend(), widths.begin());
+    }
+    for (int c = 0; c < HrTabPayModel::kColumns; ++c)
+        setColumnWidth(c, widths[c]);
+    const bool across = free < 0;
+    if (across != horizontalScrollBar()->isVisibleTo(this)) {
+        setHorizontalScrollBarPolicy(across ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        setFixedHeight(sizeHint().height());
     }
 }

@@ -58,7 +58,8 @@ private:
 class HrTabPayCells;
 
 // The pay table: a dark rounded box exactly as high as its lines, so the list around it scrolls, not the
-// table.
+// table. A column is never narrower than its widest text: where the window cannot hold them all, the table
+// scrolls across.
 class HrTabPayTable : public QTableView
 {
     Q_OBJECT
@@ -76,8 +77,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void measureColumns();
     void spreadColumns();
+    int barHeight() const;
 
     HrTabPayModel *m_model;
     std::unique_ptr<HrTabPayCells> m_cells;
+    std::array<int, HrTabPayModel::kColumns> m_least{}; // each column's widest text with its padding
 };

@@ -39,8 +39,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const auto kNothingFound = u"По условиям поиска ничего не найдено"_s;
-// The narrowest column whose cards still show their chips, title, sums and bars whole.
-constexpr int kColumnMinWidth = 330;
+constexpr int kColumnGap = 16;
 
 // Shows the sideways bar of the columns exactly while they need more than the area's width, and keeps the
 // column of the selected task in view as the area narrows. Left to its own "as needed" rule, a bar that was
@@ -125,10 +124,10 @@ SupplyDeptScreen::SupplyDeptScreen(const QString &email, SupplyDeptRights rights
     columns->setAutoFillBackground(false);
     auto *normal = new QHBoxLayout(columns);
     normal->setContentsMargins(0, 0, 0, 0);
-    normal->setSpacing(16);
+    normal->setSpacing(kColumnGap);
     for (const QString &key : {u"assignee"_s, u"author"_s}) {
         QWidget *column = _column(key);
-        column->setMinimumWidth(kColumnMinWidth);
+        column->setMinimumWidth(TaskSidePanels::kColumnLeast);
         normal->addWidget(column, 1);
     }
     d->normalColumns->setWidget(columns);
@@ -139,7 +138,12 @@ SupplyDeptScreen::SupplyDeptScreen(const QString &email, SupplyDeptRights rights
     m_panels = std::make_unique<TaskSidePanels>(
         d->row,
         TaskSidePanels::Search{email, &m_search, u"Поиск по задачам"_s, [this] { searchChanged(); },
-                               [this] { return foundCount(); }, m_searchButton},
+                               [this] { return foundCount(); }, m_searchButton,
+                               // The two columns side by side, or the archive's one.
+                               [this] {
+                                   return d->archiveMode ? TaskSidePanels::kColumnLeast
+                                                         : 2 * TaskSidePanels::kColumnLeast + kColumnGap;
+                               }},
         TaskSidePanels::TaskHooks{[this] { select(0); }, [this](qint64 taskId) { _openFull(taskId); },
                                   [this] { _load(); }});
     column->addWidget(d->body, 1);

@@ -1,6 +1,7 @@
 #include "procurement/supply_grid_delegate.h"
 
 #include "core/records/currency.h"
+#include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "procurement/supply_grid_model.h"
@@ -202,7 +203,7 @@ void SupplyGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         const QRect textRect = cell.adjusted(left, 0, -kPad, 0);
         painter->setPen(Theme::kText);
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
+                          cellText(QFontMetricsF(option.font), text, textRect.width()));
     } else if (key == u"prioritet") {
         if (text == u"—" && index.data(SupplyGridModel::SortRole).toString().isEmpty()) {
             painter->setPen(Theme::kTextSecondary);
@@ -222,8 +223,7 @@ void SupplyGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->setPen(foreign ? Theme::kYellow : Theme::kText);
         const QRect textRect = cell.adjusted(kPad, 0, -kPad, 0);
         const int align = index.data(Qt::TextAlignmentRole).toInt();
-        painter->drawText(textRect, align,
-                          QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width()));
+        painter->drawText(textRect, align, cellText(QFontMetricsF(font), text, textRect.width()));
     }
     painter->restore();
 }

@@ -5,6 +5,7 @@
 #include "tasks/task_search_panel.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 
 namespace {
 
@@ -17,11 +18,65 @@ void drop(QWidget *panel)
     panel->deleteLater();
 }
 
+// Calls back on each resize of the widget it watches.
+class ResizeWatch : public QObject
+{
+public:
+    ResizeWatch(QWidget *watched, std::function<void()> resized)
+        : QObject(watched), m_resized(std::move(resized))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_resized();
+        return false;
+    }
+
+private:
+    std::function<void()> m_resized;
+};
+
 } // namespace
 
 TaskSidePanels::TaskSidePanels(QBoxLayout *row, Search search, TaskHooks hooks)
     : m_row(row), m_searchSpec(std::move(search)), m_hooks(std::move(hooks))
-{}
+{
+    if (QWidget *page = row->parentWidget())
+        m_watch = new ResizeWatch(page, [this] { arrange(); });
+}
+
+TaskSidePanels::~TaskSidePanels()
+{
+    delete m_watch;
+}
+
+void TaskSidePanels::toggleSearch()
+{
+    if (m_search && m_search->isHidden()) {
+        m_searchLast = true;
+        arrange();
+        m_search->setFocus();
+        return;
+    }
+    setSearchOpen(!m_search);
+}
+
+void TaskSidePanels::arrange()
+{
+    if (!m_search || !m_quick)
+        return;
+    const QWidget *page = m_row->parentWidget();
+    const QMargins margins = m_row->contentsMargins();
+    const int least = m_searchSpec.listLeast ? m_searchSpec.listLeast() : kColumnLeast;
+    const int room = page->width() - margins.left() - margins.right() - 2 * m_row->spacing();
+    const bool both = room >= least + kSearchWidth + kQuickWidth;
+    m_search->setVisible(both || m_searchLast);
+    m_quick->setVisible(both || !m_searchLast);
+}
 
 void TaskSidePanels::setSearchOpen(bool open)
 {
@@ -34,10 +89,15 @@ void TaskSidePanels::setSearchOpen(bool open)
         const int at = m_quick ? m_row->indexOf(m_quick) : m_row->count();
         m_row->insertWidget(at, m_search);
         m_search->show();
+        m_searchLast = true;
+        arrange();
         m_search->setFocus();
     } else if (!open && m_search) {
         drop(m_search);
         m_search = nullptr;
+        // The task's panel that stepped aside for the search comes back.
+        if (m_quick)
+            m_quick->show();
     }
     if (m_searchSpec.button)
         m_searchSpec.button->setOpen(open);
@@ -58,8 +118,12 @@ void TaskSidePanels::showTask(qint64 taskId, const TaskFlags &flags, int generat
         drop(m_quick);
         m_quick = nullptr;
     }
-    if (taskId <= 0)
+    if (taskId <= 0) {
+        // The search that stepped aside for the task's panel comes back.
+        if (m_search)
+            m_search->show();
         return;
+    }
     const TaskHooks hooks = m_hooks;
     m_quick = new QuickPanel(
         taskId, m_searchSpec.actorEmail, hooks.onClose, [hooks, taskId] { hooks.onOpenFull(taskId); },
@@ -70,4 +134,6 @@ void TaskSidePanels::showTask(qint64 taskId, const TaskFlags &flags, int generat
     m_quick->setFixedWidth(kQuickWidth);
     m_row->addWidget(m_quick);
     m_quick->show();
+    m_searchLast = false;
+    arrange();
 }

@@ -1,5 +1,6 @@
 #include "production/prod_paint.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/theme.h"
 
 #include <QFontMetricsF>
@@ -68,8 +69,7 @@ void paintProdText(QPainter *p, const QRectF &cell, const QString &text, const Q
         return;
     p->setFont(font);
     p->setPen(color);
-    p->drawText(cell, Qt::AlignVCenter | align,
-                QFontMetricsF(font).elidedText(text, Qt::ElideRight, cell.width()));
+    p->drawText(cell, Qt::AlignVCenter | align, cellText(QFontMetricsF(font), text, cell.width()));
 }
 
 void paintProdToggle(QPainter &p, const QRectF &rect, ToggleLook look, const QString &label)

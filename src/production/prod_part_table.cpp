@@ -1,5 +1,6 @@
 #include "production/prod_part_table.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "production/prod_icons.h"
@@ -267,7 +268,7 @@ void ProdPartTable::layoutRow(int index, const QRectF &bounds, QPainter *p, QLis
         p->setFont(Theme::bodyFont(12, weight));
         p->setPen(color);
         p->drawText(QRectF(x + 4, line, w - 8, 18), Qt::AlignVCenter | Qt::AlignLeft,
-                    p->fontMetrics().elidedText(value, Qt::ElideRight, int(w - 8)));
+                    cellText(QFontMetricsF(p->font()), value, w - 8));
     };
     qreal x = 0;
     if (hasPick()) {

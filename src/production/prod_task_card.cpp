@@ -1,5 +1,6 @@
 #include "production/prod_task_card.h"
 
+#include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -260,10 +261,12 @@ QWidget *ProdTaskCard::buildHeader()
     }
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    QLabel *title = styledLabel(task.displayTitle(), Theme::kText, 15, true, header, u"title"_s);
+    // The buttons keep their room; a title longer than what is left ends in an ellipsis.
+    auto *title = new ElidedLabel(task.displayTitle(), header);
+    title->setObjectName(u"title"_s);
     title->setFont(Theme::captionFont(16, QFont::DemiBold));
+    setTextColor(title, Theme::kText);
     title->setMinimumWidth(60);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titleRow->addWidget(title, 1);
     const QString sub = subareaWord(task.subarea);
     if (!sub.isEmpty()) {

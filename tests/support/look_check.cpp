@@ -1,10 +1,12 @@
 #include "support/look_check.h"
 
 #include "core/ui/card_dialog.h"
+#include "core/ui/cell_text.h"
 #include "core/ui/framed_chip.h"
 #include "core/ui/theme.h"
 #include "production/prod_outline.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -14,6 +16,7 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +29,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionHeader>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTextDocument>
@@ -197,6 +201,11 @@ bool isControl(const QWidget *w)
         qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
         qobject_cast<const QTabBar *>(w))
         return true;
+    // A text box one types into; a read-only one is a text shown, held by its scroll area.
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+        return !plain->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(w))
+        return !rich->isReadOnly();
     const auto *label = qobject_cast<const QLabel *>(w);
     return label && !label->text().trimmed().isEmpty();
 }
@@ -255,8 +264,10 @@ public:
 
     QStringList run()
     {
-        if (auto *dialog = qobject_cast<QDialog *>(m_window))
+        if (auto *dialog = qobject_cast<QDialog *>(m_window)) {
             checkCard(dialog);
+            checkOver(dialog);
+        }
         checkOverlaps(m_window);
         const auto widgets = m_window->findChildren<QWidget *>();
         for (QWidget *w : widgets) {
@@ -265,6 +276,9 @@ public:
                 continue;
             // A control wholly past the edge shows nothing, and is lost to the person all the same.
             checkEdge(w);
+            // A table or a header is shown through its viewport, which covers it whole.
+            checkCells(w);
+            checkHeaderCut(w);
             if (w->visibleRegion().isEmpty())
                 continue;
             checkText(w);
@@ -330,6 +344,34 @@ private:
         const QColor edge = QColor::fromRgba(m_image.pixel(m_image.width() / 2, 0));
         if (edge.alpha() < 128 || contrastRatio(over(edge, Theme::kSurface), Theme::kSurface) < 1.1)
             add(u"not a card"_s, dialog, u"the card has no visible border"_s);
+    }
+
+    // A dialog that runs past the edge of the program's window it opens over, where the window could hold it:
+    // left where it stood when the window was made smaller.
+    void checkOver(QDialog *dialog)
+    {
+        // The program's window: a picker opened over a small dialog may reach past that dialog, not past it.
+        const QWidget *under = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        while (under && under->parentWidget())
+            under = under->parentWidget()->window();
+        // A popup closes at the first press outside it, on the window's border too: it is never left behind.
+        if (!under || dialog->width() > under->width() || dialog->height() > under->height() ||
+            (dialog->windowFlags() & Qt::Popup) == Qt::Popup)
+            return;
+        const QRect room = under->frameGeometry();
+        const QRect card = dialog->geometry();
+        const QList<std::pair<int, const char *>> overruns{{card.right() - room.right(), "right"},
+                                                           {room.left() - card.left(), "left"},
+                                                           {card.bottom() - room.bottom(), "bottom"},
+                                                           {room.top() - card.top(), "top"}};
+        for (const auto &[overrun, edge] : overruns) {
+            if (overrun > kRounding) {
+                add(u"past the edge"_s, dialog,
+                    u"runs %1 px past the %2 edge of the window it opens over"_s.arg(overrun).arg(
+                        QLatin1StringView(edge)));
+                return;
+            }
+        }
     }
 
     void checkText(QWidget *w)
@@ -471,6 +513,106 @@ private:
                     u"the tab \"%1\" needs %2 px, has %3 px, no ellipsis"_s.arg(option.text)
                         .arg(needed)
                         .arg(room));
+        }
+    }
+
+    // A figure in a cell of a table or a list that is wider than its cell: the view cuts it, with an
+    // ellipsis or without, and what is left reads as another figure. Cells scrolled out of view are passed
+    // over; the text is measured in the cell's own font where the model gives one.
+    void checkCells(QWidget *w)
+    {
+        auto *view = qobject_cast<QAbstractItemView *>(w);
+        QAbstractItemModel *model = view ? view->model() : nullptr;
+        if (!model || qobject_cast<QHeaderView *>(w))
+            return;
+        const QRect shown = view->viewport()->visibleRegion().boundingRect();
+        if (shown.isEmpty())
+            return;
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, view) + 1);
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < model->rowCount(root); ++row) {
+            for (int column = 0; column < model->columnCount(root); ++column) {
+                const QModelIndex index = model->index(row, column, root);
+                const QRect cell = view->visualRect(index);
+                if (cell.isEmpty() || !shown.intersects(cell))
+                    continue;
+                if (cell.top() > shown.bottom())
+                    return;
+                const QString text = index.data(Qt::DisplayRole).toString();
+                if (!isFigure(text))
+                    continue;
+                const QVariant font = index.data(Qt::FontRole);
+                const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : view->font());
+                const int needed = metrics.horizontalAdvance(text.trimmed());
+                const int room = cell.width() - margin;
+                if (needed > room + kRounding)
+                    add(u"cut figure"_s, w,
+                        u"row %1, column %2: \"%3\" needs %4 px, has %5 px"_s
+                            .arg(rowName(model, index), columnName(model, column), text)
+                            .arg(needed)
+                            .arg(room));
+            }
+        }
+    }
+
+    // A row is named by its first cell where that is a text (a person, a task), else by its number.
+    static QString rowName(const QAbstractItemModel *model, const QModelIndex &index)
+    {
+        const QString first = model->index(index.row(), 0, index.parent()).data().toString().simplified();
+        return first.isEmpty() || index.column() == 0 ? QString::number(index.row() + 1)
+                                                      : u"%1 \"%2\""_s.arg(index.row() + 1).arg(first);
+    }
+
+    static QString columnName(const QAbstractItemModel *model, int column)
+    {
+        const QString header = model->headerData(column, Qt::Horizontal).toString().simplified();
+        return header.isEmpty() ? QString::number(column + 1) : u"\"%1\""_s.arg(header);
+    }
+
+    // A column header whose text is wider (or, wrapped, taller) than the room its section leaves: cut
+    // mid-word or elided, either way the column is not named.
+    void checkHeaderCut(QWidget *w)
+    {
+        auto *header = qobject_cast<QHeaderView *>(w);
+        if (!header || !header->model() || header->viewport()->visibleRegion().isEmpty())
+            return;
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int section = header->logicalIndex(visual);
+            if (header->isSectionHidden(section) || header->sectionSize(section) <= 0)
+                continue;
+            const int start = header->sectionViewportPosition(section);
+            const int length = header->sectionSize(section);
+            const bool across = header->orientation() == Qt::Horizontal;
+            if (start + length <= 0 || start >= (across ? header->width() : header->height()))
+                continue;
+            const QString text = header->model()->headerData(section, header->orientation()).toString();
+            if (text.trimmed().isEmpty())
+                continue;
+            QStyleOptionHeader option;
+            option.initFrom(header);
+            option.section = section;
+            option.orientation = header->orientation();
+            option.text = text;
+            option.rect =
+                across ? QRect(start, 0, length, header->height()) : QRect(0, start, header->width(), length);
+            const QRect room = header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+            const QVariant font = header->model()->headerData(section, header->orientation(), Qt::FontRole);
+            const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : header->font());
+            const QStringList lines = text.split(u'\n');
+            int needed = 0;
+            for (const QString &line : lines)
+                needed = std::max(needed, metrics.horizontalAdvance(line));
+            const int tall = int(lines.size()) * metrics.height();
+            if (needed > room.width() + kRounding || tall > room.height() + kRounding)
+                add(u"cut header"_s,
+                    qobject_cast<QAbstractItemView *>(w->parentWidget()) ? w->parentWidget() : w,
+                    u"column \"%1\" needs %2×%3 px, has %4×%5 px"_s.arg(text.simplified())
+                        .arg(needed)
+                        .arg(tall)
+                        .arg(room.width())
+                        .arg(room.height()));
         }
     }
 
@@ -769,4 +911,26 @@ double contrastRatio(const QColor &a, const QColor &b)
 QStringList lookFindings(QWidget *window)
 {
     return Checker(window).run();
+}
+
+QStringList sizeFindings(QWidget *window, const QSize &asked)
+{
+    if (window->size() == asked)
+        return {};
+    QString holder;
+    // The deepest shown widget that asks for more than the window was given names what holds it.
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->isWindow())
+            continue;
+        const QSize least = w->minimumSize().expandedTo(w->minimumSizeHint());
+        if (least.width() > asked.width() || least.height() > asked.height())
+            holder =
+                u"; held by %1 of at least %2×%3 px"_s.arg(nameOf(w)).arg(least.width()).arg(least.height());
+    }
+    return {u"does not narrow: %1 stays %2×%3 px, asked %4×%5 px%6"_s.arg(nameOf(window))
+                .arg(window->width())
+                .arg(window->height())
+                .arg(asked.width())
+                .arg(asked.height())
+                .arg(holder)};
 }

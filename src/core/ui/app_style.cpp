@@ -84,6 +84,16 @@ void AppStyle::polish(QWidget *widget)
     }
 }
 
+int AppStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                        QStyleHintReturn *returned) const
+{
+    // An etched text is a second, light copy drawn a pixel below and right of the grey one: on the dark
+    // ground it reads as a doubled, embossed text. A disabled item is its grey text alone.
+    if (hint == SH_EtchDisabledText)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+}
+
 int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
     if (isThinBar(option, widget)) {

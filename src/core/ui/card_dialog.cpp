@@ -4,13 +4,16 @@
 #include "core/ui/window_barrier.h"
 
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 
 CardDialog::CardDialog(QWidget *parent, CardFrame frame)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_frame(std::move(frame))
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    installEventFilter(this);
     QPalette surface = palette();
     surface.setColor(QPalette::Window, Theme::kSurface);
     setPalette(surface);
@@ -55,6 +58,10 @@ void CardDialog::setVisible(bool visible)
         for (QPushButton *button : findChildren<QPushButton *>())
             button->setAutoDefault(false);
         QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+        if (window && window != m_over) {
+            m_over = window;
+            window->installEventFilter(this);
+        }
         if (m_barrierOpacity > 0 && window && !m_barrier) {
             // Over another card the shade keeps to that card's rounded shape, not its see-through corners.
             const auto *card = qobject_cast<CardDialog *>(window);
@@ -66,8 +73,59 @@ void CardDialog::setVisible(bool visible)
         // A dialog closed by the first click of a double-click: the second must not act on the page behind.
         if (isVisible())
             SecondClick::passOver(this);
+        if (m_over)
+            m_over->removeEventFilter(this);
+        m_over = nullptr;
     }
     QDialog::setVisible(visible);
+}
+
+bool CardDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool moved = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if (watched == m_over && isVisible()) {
+        if (event->type() == QEvent::Resize)
+            keepOver(QRect(m_over->geometry().topLeft(), static_cast<QResizeEvent *>(event)->oldSize()));
+        else if (event->type() == QEvent::Move)
+            keepOver(QRect(static_cast<QMoveEvent *>(event)->oldPos(), m_over->size()));
+    } else if (watched == this && moved && isVisible() && m_over) {
+        // A card that grows about its centre, or is placed by its opener, stays inside as well.
+        keepInside();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// The window was at `before`: the card keeps its place over it in proportion (a centred card stays centred,
+// one towards an edge stays towards it, one over a moved window moves with it), and is brought back inside
+// the program's window where it fits.
+void CardDialog::keepOver(const QRect &before)
+{
+    const QRect area = m_over->geometry();
+    if (before.width() <= 0 || before.height() <= 0)
+        return;
+    QRect card = geometry();
+    const QPoint off = card.center() - before.center();
+    card.moveCenter(area.center() + QPoint(off.x() * area.width() / before.width(),
+                                           off.y() * area.height() / before.height()));
+    if (card.topLeft() != pos())
+        move(card.topLeft());
+    keepInside();
+}
+
+void CardDialog::keepInside()
+{
+    // The program's window: a picker over a small dialog may reach past that dialog, not past it.
+    const QWidget *outer = m_over;
+    while (outer->parentWidget())
+        outer = outer->parentWidget()->window();
+    const QRect room = outer->geometry();
+    QRect card = geometry();
+    card.moveRight(std::min(card.right(), room.right()));
+    card.moveBottom(std::min(card.bottom(), room.bottom()));
+    card.moveLeft(std::max(card.left(), room.left()));
+    card.moveTop(std::max(card.top(), room.top()));
+    if (card.topLeft() != pos())
+        move(card.topLeft());
 }
 
 void CardDialog::paintEvent(QPaintEvent *)

@@ -20,6 +20,9 @@ struct CardFrame
 // told otherwise, a thin border; the widgets in it take the surface as their window colour. Every dialog of
 // the program is one.
 //
+// While shown it keeps to the window it opens over: as the window is resized or moved the card keeps its
+// place over it in proportion (a centred one stays centred), and none is left past the window's edges.
+//
 // Enter presses the dialog's own action, the push button it names with setDefault(true), wherever the focus
 // stands (on a chip, a toggle, "Отмена"), and nothing while that action is disabled; Space still presses the
 // button in focus. Only a dialog that names no action (a question) gives Enter to the button in focus. So
@@ -47,11 +50,16 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void keepOver(const QRect &before);
+    void keepInside();
+
     CardFrame m_frame;
+    QPointer<QWidget> m_over; // the window it opens over, watched while it is shown
     qreal m_barrierOpacity = kShade;
     QPointer<WindowBarrier> m_barrier;
 };

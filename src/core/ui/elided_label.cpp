@@ -2,6 +2,10 @@
 
 #include "core/ui/plain_text.h"
 
+#include <QFontMetricsF>
+
+#include <cmath>
+
 ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent), m_full(text)
 {
     setTextFormat(Qt::PlainText);
@@ -15,13 +19,17 @@ void ElidedLabel::setFullText(const QString &text)
         return;
     m_full = text;
     elide();
+    // The width it asks for follows the text: the layout gives a new text the room it needs, not the old's.
+    updateGeometry();
 }
 
 QSize ElidedLabel::sizeHint() const
 {
     const QMargins margins = contentsMargins();
-    return {fontMetrics().horizontalAdvance(m_full) + margins.left() + margins.right() + 2 * margin(),
-            QLabel::sizeHint().height()};
+    // The text's advance rounded up: rounded to the nearest pixel, a text whose advance ends in less than
+    // half a pixel was given that much too little and cut, while a longer one that rounded up showed whole.
+    const int whole = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_full)));
+    return {whole + margins.left() + margins.right() + 2 * margin(), QLabel::sizeHint().height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const

@@ -1,5 +1,7 @@
 #include "core/ui/shaped_texts.h"
 
+#include "core/ui/cell_text.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
@@ -32,8 +34,7 @@ void ShapedTexts::draw(QPainter &painter, const QPoint &baseline, const QString 
     if (text.isEmpty())
         return;
     if (painter.layoutDirection() != Qt::LeftToRight || !plainLine(text)) {
-        painter.drawText(baseline,
-                         width < 0 ? text : QFontMetrics(m_font).elidedText(text, Qt::ElideRight, width));
+        painter.drawText(baseline, width < 0 ? text : cellText(QFontMetricsF(m_font), text, width));
         return;
     }
     Shaped &whole = shaped(text);
@@ -42,7 +43,7 @@ void ShapedTexts::draw(QPainter &painter, const QPoint &baseline, const QString 
         return;
     }
     if (whole.cutAt != width) {
-        whole.cut = QFontMetrics(m_font).elidedText(text, Qt::ElideRight, width);
+        whole.cut = cellText(QFontMetricsF(m_font), text, width);
         whole.cutAt = width;
     }
     if (whole.cut == text)

@@ -12,8 +12,8 @@ class QPoint;
 // One font's texts shaped once and drawn from their glyphs afterwards. Shaping a line costs about what
 // drawing its glyphs does (twice that when it is cut to fit), and a painted list draws the same names,
 // statuses and dates row after row, and every row again on each repaint. A text is drawn where
-// QPainter::drawText at a baseline draws it and cut as QFontMetrics::elidedText cuts it; texts with control
-// characters go to those two calls directly.
+// QPainter::drawText at a baseline draws it and cut as cellText cuts it (a figure is never cut: it is left
+// out); texts with control characters go to those calls directly.
 class ShapedTexts
 {
 public:
@@ -23,7 +23,7 @@ public:
     // The font's ascent: from a line's top to its baseline.
     int ascent() const { return m_ascent; }
     // Draws the text on one line from the baseline's left end; when wider than `width` (if not negative) it
-    // is cut with "…". The painter's font must be this font.
+    // is cut with "…", or left out when it is a figure. The painter's font must be this font.
     void draw(QPainter &painter, const QPoint &baseline, const QString &text, int width = -1) const;
 
 private:

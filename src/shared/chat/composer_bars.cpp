@@ -48,16 +48,11 @@ QWidget *composerBar(const ComposerBarLook &look, const QString &name, const QPi
     caption->setFont(look.titleFont);
     setTextColor(caption, look.titleColor);
     texts->addWidget(caption);
-    QLabel *text = nullptr;
-    if (look.lineWidth > 0) {
-        text = plainLabel(QString(), bar);
-        text->setFont(look.lineFont);
-        text->setText(text->fontMetrics().elidedText(QString(line).replace(u'\n', u' '), Qt::ElideRight,
-                                                     look.lineWidth));
-    } else {
-        text = new ElidedLabel(line, bar);
-        text->setFont(look.lineFont);
-    }
+    // A width given caps the line, all on one line; a narrower strip cuts it shorter.
+    auto *text = new ElidedLabel(look.lineWidth > 0 ? QString(line).replace(u'\n', u' ') : line, bar);
+    text->setFont(look.lineFont);
+    if (look.lineWidth > 0)
+        text->setMaximumWidth(look.lineWidth);
     text->setObjectName(u"line"_s);
     setTextColor(text, look.lineColor);
     texts->addWidget(text);

@@ -21,7 +21,7 @@ struct ComposerBarLook
     QColor titleColor;
     QFont lineFont;
     QColor lineColor;
-    int lineWidth = 0; // the line is cut at this many px, all on one line; 0: at the strip's width
+    int lineWidth = 0; // the line is cut at this many px at most, all on one line; 0: at the strip's width
     QIcon closeIcon;
     int closeSide = 0; // 0: as large as its icon asks
 };

@@ -48,6 +48,8 @@ private Q_SLOTS:
     void barrierOverCard();
     void secondClickBehindDoesNothing_data();
     void secondClickBehindDoesNothing();
+    void keepsOverTheWindow_data();
+    void keepsOverTheWindow();
 };
 
 void TestCardDialog::squareCard_data()
@@ -270,6 +272,33 @@ void TestCardDialog::secondClickBehindDoesNothing()
     QTRY_VERIFY(!watched || !watched->isVisible());
     StampedClicks::secondClick(behind, stamp + quint64(gapMs));
     QCOMPARE(clicked.size(), clicksBehind);
+// A card shown over a window stays over it as the window narrows: a centred one stays centred, one placed
+// at the top right keeps towards it and is brought back inside.
+void TestCardDialog::keepsOverTheWindow_data()
+{
+    QTest::addColumn<bool>("centred");
+    QTest::addColumn<QPoint>("expected"); // the card's top left within the window once narrowed
+    QTest::newRow("centred") << true << QPoint(250, 250);
+    QTest::newRow("at the right edge") << false << QPoint(500, 18);
+}
+
+void TestCardDialog::keepsOverTheWindow()
+{
+    QFETCH(bool, centred);
+    QFETCH(QPoint, expected);
+    QWidget window;
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CardDialog card(&window);
+    card.setBarrier(0);
+    card.resize(300, 100);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    const QPoint origin = window.geometry().topLeft();
+    card.move(origin + (centred ? QPoint(490, 350) : QPoint(970, 40)));
+    window.resize(800, 600);
+    QTRY_COMPARE_WITH_TIMEOUT(card.pos() - window.geometry().topLeft(), expected, TestTime::ceilingMs());
 }
 
 QTEST_MAIN(TestCardDialog)

@@ -1,7 +1,9 @@
 #include "core/ui/ask_question.h"
+#include "core/ui/cell_text.h"
 #include "core/ui/clear_layout.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/copyable_number.h"
+#include "core/ui/elided_label.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/message_bars_seam.h"
 #include "core/ui/row_click.h"
@@ -12,9 +14,11 @@
 #include "core/ui/upload_figure_line.h"
 #include "core/ui/upload_percent.h"
 #include "support/plain_text_check.h"
+#include "support/test_time.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -81,6 +85,10 @@ private Q_SLOTS:
     void successDialogNumberBox();
     void successDialogLongTextFits();
     void copyableNumber();
+    void cellTextNeverCutsAFigure_data();
+    void cellTextNeverCutsAFigure();
+    void elidedLabelWithRoomShowsItsTextWhole_data();
+    void elidedLabelWithRoomShowsItsTextWhole();
     void copyableNumberLeavesZeroAlone();
     void statusStyle_data();
     void statusStyle();
@@ -505,4 +513,61 @@ void TestUiKit::clearLayoutDeletesItsWidgets()
 }
 
 QTEST_MAIN(TestUiKit)
+// A cell's text that fits is shown whole; one that does not is cut with an ellipsis, unless it is a figure
+// (an amount, a count, a date, with its unit): that is left out rather than read as another figure.
+void TestUiKit::cellTextNeverCutsAFigure_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lacking"); // px the cell lacks
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("amount that fits") << u"10 000,00"_s << 0 << u"10 000,00"_s;
+    QTest::newRow("amount one pixel short") << u"10 000,00"_s << 1 << QString();
+    QTest::newRow("negative amount") << u"-1 250,50"_s << 20 << QString();
+    QTest::newRow("amount with its sign") << u"5 000,00 ₽"_s << 10 << QString();
+    QTest::newRow("hourly rate") << u"400,00 ₽/ч"_s << 10 << QString();
+    QTest::newRow("count of days") << u"5 дн."_s << 5 << QString();
+    QTest::newRow("date") << u"17.12.2026"_s << 10 << QString();
+    QTest::newRow("name") << u"Соколов Александр Александрович"_s << 40 << u"…"_s;
+    QTest::newRow("title with a number") << u"Лист 09Г2С 10 мм"_s << 20 << u"…"_s;
+}
+
+void TestUiKit::cellTextNeverCutsAFigure()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lacking);
+    QFETCH(QString, shown);
+    const QFontMetricsF metrics(Theme::bodyFont(12));
+    const QString cell = cellText(metrics, text, std::ceil(metrics.horizontalAdvance(text)) - lacking);
+    if (shown == u"…"_s)
+        QVERIFY2(cell.endsWith(shown) && cell.size() < text.size(), qPrintable(cell));
+    else
+        QCOMPARE(cell, shown);
+}
+
+// A line given the room it asks for shows its text whole, whatever fraction of a pixel its advance ends in;
+// a text that is set later takes the room of its own, not the one of the text before.
+void TestUiKit::elidedLabelWithRoomShowsItsTextWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *path : {"/tmp/cut/order-big.zip", "/tmp/cut/order-huge.zip", "C:/Заказы/order-big.zip",
+                             "/home/engineer/orders/2026/order-big.zip", "Ст3 Чечевица"})
+        QTest::newRow(path) << QString::fromUtf8(path);
+}
+
+void TestUiKit::elidedLabelWithRoomShowsItsTextWhole()
+{
+    QFETCH(QString, text);
+    QWidget row;
+    auto *layout = new QHBoxLayout(&row);
+    auto *label = new ElidedLabel(u"…"_s, &row);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    layout->addWidget(label);
+    layout->addStretch(1);
+    row.resize(900, 40);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    label->setFullText(text);
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), text, TestTime::ceilingMs());
+}
+
 #include "tst_ui_kit.moc"

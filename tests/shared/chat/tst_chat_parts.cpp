@@ -54,8 +54,10 @@ void TestChatParts::barCutAtAWidthStaysOnOneLine()
     std::unique_ptr<QWidget> bar(composerBar({.lineWidth = 200}, u"editBar"_s, QPixmap(), u"Изменение"_s,
                                              u"первая строка\nвторая строка и ещё много слов после неё"_s,
                                              u"Закрыть"_s, {}));
-    auto *line = bar->findChild<QLabel *>(u"line"_s);
-    QVERIFY(!qobject_cast<ElidedLabel *>(line));
+    bar->resize(600, 60);
+    bar->show();
+    auto *line = bar->findChild<ElidedLabel *>(u"line"_s);
+    QCOMPARE(line->width(), 200);
     QVERIFY(!line->text().contains(u'\n'));
     QVERIFY(line->text().startsWith(u"первая строка"_s));
     QVERIFY(line->text().endsWith(u"…"_s));
