@@ -272,6 +272,8 @@ void TestCardDialog::secondClickBehindDoesNothing()
     QTRY_VERIFY(!watched || !watched->isVisible());
     StampedClicks::secondClick(behind, stamp + quint64(gapMs));
     QCOMPARE(clicked.size(), clicksBehind);
+}
+
 // A card shown over a window stays over it as the window narrows: a centred one stays centred, one placed
 // at the top right keeps towards it and is brought back inside.
 void TestCardDialog::keepsOverTheWindow_data()
