@@ -141,10 +141,11 @@ public:
     }
 
 private:
+    // A move of Tab is known by its key: Qt also moves the focus "by Tab" from a control that is hidden or a
+    // screen that goes away, which no key did.
     void takeReason(Qt::FocusReason reason)
     {
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-            reason == Qt::ShortcutFocusReason)
+        if (reason == Qt::ShortcutFocusReason)
             setKeyboard(true);
         else if (reason == Qt::MouseFocusReason)
             setKeyboard(false);

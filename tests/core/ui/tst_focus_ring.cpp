@@ -56,6 +56,8 @@ void TestFocusRing::ring_data()
     QTest::newRow("the window loses the focus") << QStringList{u"tab"_s, u"away"_s} << QString();
     QTest::newRow("a hidden control gives it to the next")
         << QStringList{u"tab"_s, u"hide:day"_s} << u"month"_s;
+    QTest::newRow("nor does it come when no key moved the focus")
+        << QStringList{u"click:day"_s, u"hide:day"_s} << QString();
 }
 
 void TestFocusRing::ring()
