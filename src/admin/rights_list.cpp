@@ -2,6 +2,7 @@
 
 #include "admin/rights_catalogue.h"
 #include "core/records/app_user.h"
+#include "core/ui/focus_ring.h"
 #include "core/ui/theme.h"
 #include "core/ui/toggle_switch.h"
 #include "shared/admin_icons.h"
@@ -112,6 +113,7 @@ RightsList::RightsList(QWidget *parent) : PaintedRows(parent)
 {
     setObjectName(u"rightsList"_s);
     setFocusPolicy(Qt::TabFocus);
+    keepOwnFocusLook(this); // the switch in focus shows it
     // The spaces below stand where the panel's column had its spacers; the column's own spacing comes on top
     // of each between two shown items.
     int pending = 0;

@@ -1,5 +1,7 @@
 #include "hr/hr_tile.h"
 
+#include "core/ui/focus_ring.h"
+#include "core/ui/tap_keys.h"
 #include "core/ui/theme.h"
 
 #include <QFontMetrics>
@@ -13,6 +15,7 @@ constexpr int kHoverMs = 120;
 constexpr int kIconSize = 30;
 constexpr int kPadding = 18;
 constexpr int kGap = 16;
+constexpr qreal kRadius = 12;
 
 // Up to maxLines lines of text wrapped to width, the last one cut with an ellipsis.
 QStringList wrapped(const QString &text, const QFont &font, qreal width, int maxLines)
@@ -41,6 +44,11 @@ HrTile::HrTile(HrIcon icon, const QString &title, const QString &subtitle, std::
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
+    setFocusRingCorner(this, kRadius);
+    tapKeys(this, [this] {
+        if (m_action)
+            m_action();
+    });
     m_animation.setDuration(kHoverMs);
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_glow = value.toReal();
@@ -84,7 +92,7 @@ void HrTile::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(Theme::mix(Theme::kBorder, Theme::kAccent, m_glow), 1));
     p.setBrush(Theme::mix(Theme::kSurface, Theme::kSurfaceHover, m_glow));
-    p.drawRoundedRect(box, 12, 12);
+    p.drawRoundedRect(box, kRadius, kRadius);
 
     const QRectF icon(kPadding, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
     paintHrIcon(p, m_icon, icon, Theme::kAccent);

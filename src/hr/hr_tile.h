@@ -7,7 +7,8 @@
 
 #include <functional>
 
-// One tile of the HR hub: an icon, a title and a subtitle in a fixed box; hovering lights its border.
+// One tile of the HR hub: an icon, a title and a subtitle in a fixed box; hovering lights its border. A
+// click, or Space or Enter when Tab has brought the focus to it, runs its action.
 class HrTile : public QWidget
 {
     Q_OBJECT

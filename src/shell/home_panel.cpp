@@ -1,6 +1,8 @@
 #include "shell/home_panel.h"
 
+#include "core/ui/focus_ring.h"
 #include "core/ui/hover_glow.h"
+#include "core/ui/tap_keys.h"
 #include "core/ui/theme.h"
 
 #include <QMouseEvent>
@@ -48,6 +50,11 @@ HomePanel::HomePanel(HomeIcon icon, const QString &title, const QString &subtitl
     setMinimumHeight(kMinimumHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_Hover);
+    setFocusRingCorner(this, kRadius);
+    tapKeys(this, [this] {
+        if (m_action)
+            m_action();
+    });
 }
 
 void HomePanel::setSubtitle(const QString &subtitle, const QColor &color, bool semiBold)

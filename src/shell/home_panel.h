@@ -12,7 +12,8 @@ class QPainter;
 class QRectF;
 
 // One large tile of the control panel: a card with a red strip, an icon, a title over a subtitle and an
-// arrow. It lights up while the pointer is over it and runs its action on a single click anywhere on it.
+// arrow. It lights up while the pointer is over it and runs its action on a single click anywhere on it, or
+// on Space or Enter when Tab has brought the focus to it.
 class HomePanel : public QWidget
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "shell/quilmo_app.h"
 
+#include "core/ui/focus_ring.h"
 #include "core/ui/keyboard_rules.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
@@ -39,6 +40,7 @@ void QuilmoApp::prepareApplicationLook()
     Theme::applyLook(*app);
     installWheelGuard(*app);
     installKeyboardRules(*app);
+    installFocusRing(*app);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     auto *translator = new QTranslator(app);
     if (translator->load(u"qtbase_ru"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

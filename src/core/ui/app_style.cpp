@@ -2,6 +2,7 @@
 
 #include "core/ui/accent_frame.h"
 #include "core/ui/control_look.h"
+#include "core/ui/focus_ring.h"
 #include "core/ui/theme.h"
 
 #include <QComboBox>
@@ -220,6 +221,11 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
     case PE_FrameMenu:
         ControlLook::paintMenuFrame(painter, option->rect);
         return;
+    case PE_FrameFocusRect:
+        // The focus ring stands around such a control; a second, dotted mark inside it is noise.
+        if (widget && ringsFocus(widget))
+            return;
+        break;
     case PE_IndicatorCheckBox:
         ControlLook::paintCheckBox(painter, *option);
         return;

@@ -1,7 +1,9 @@
 #include "core/ui/hub_tile.h"
 
 #include "core/ui/elided_lines.h"
+#include "core/ui/focus_ring.h"
 #include "core/ui/hover_glow.h"
+#include "core/ui/tap_keys.h"
 #include "core/ui/theme.h"
 
 #include <QMouseEvent>
@@ -35,6 +37,11 @@ HubTile::HubTile(const Look &look, IconPainter icon, const QString &title, const
     setFixedSize(look.size);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(title);
+    setFocusRingCorner(this, kRadius);
+    tapKeys(this, [this] {
+        if (m_onTap)
+            m_onTap();
+    });
 }
 
 int HubTile::textWidth() const

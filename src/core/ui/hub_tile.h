@@ -7,9 +7,10 @@
 class HoverGlow;
 
 // A clickable tile of the hubs: an icon over a title over a subtitle on a rounded card whose border turns the
-// accent red while the pointer is over it. A click anywhere on it runs its action. It has no pressed, focus
-// or keyboard look. The hubs differ in their tiles' size and text lines only, given as a Look. A tile may
-// count something: a badge beside the icon and a caption line at the bottom.
+// accent red while the pointer is over it. A click anywhere on it runs its action, as Space or Enter do when
+// Tab has brought the focus to it. It has no pressed or focus look of its own (the focus ring shows it). The
+// hubs differ in their tiles' size and text lines only, given as a Look. A tile may count something: a badge
+// beside the icon and a caption line at the bottom.
 class HubTile : public QWidget
 {
     Q_OBJECT

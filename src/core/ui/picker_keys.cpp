@@ -1,5 +1,7 @@
 #include "core/ui/picker_keys.h"
 
+#include "core/ui/focus_ring.h"
+
 #include <QDialog>
 #include <QKeyEvent>
 #include <QWidget>
@@ -13,6 +15,7 @@ public:
     {
         picker->setFocusPolicy(Qt::StrongFocus);
         picker->setProperty("picker", true);
+        keepOwnFocusLook(picker);
         picker->installEventFilter(this);
     }
 

@@ -1,5 +1,6 @@
 #include "production/launch/project_import_date_field.h"
 
+#include "core/ui/focus_ring.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "production/prod_stages.h"
@@ -44,6 +45,7 @@ ProdDateField::ProdDateField(QString label, std::optional<QDateTime> value, std:
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    keepOwnFocusLook(this); // the frame turns accent
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(m_label);
     m_clear = new QToolButton(this);
