@@ -22,7 +22,7 @@ constexpr auto kHint = "Нажмите, чтобы скопировать ном
 class CopyableNumber : public QWidget
 {
 public:
-    CopyableNumber(QWidget *screen, int number, QWidget *view) : m_screen(screen), m_number(number)
+    CopyableNumber(QWidget *screen, qint64 number, QWidget *view) : m_screen(screen), m_number(number)
     {
         setObjectName(u"copyableTaskNumber"_s);
         setCursor(Qt::PointingHandCursor);
@@ -54,13 +54,13 @@ protected:
 
 private:
     QPointer<QWidget> m_screen;
-    int m_number;
+    qint64 m_number;
     QTimer m_hintTimer;
 };
 
 } // namespace
 
-QWidget *copyableTaskNumber(QWidget *screen, int number, QWidget *view, bool enabled)
+QWidget *copyableTaskNumber(QWidget *screen, qint64 number, QWidget *view, bool enabled)
 {
     if (!enabled || number < 1)
         return view;
