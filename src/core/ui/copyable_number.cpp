@@ -42,6 +42,12 @@ protected:
         m_hintTimer.stop();
         QToolTip::hideText();
     }
+    // The click is the number's own from its press on: a card under it would otherwise take the press for
+    // the start of a long press, never see the release, and open its menu.
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        event->setAccepted(event->button() == Qt::LeftButton);
+    }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
