@@ -278,7 +278,7 @@ QWidget *KomplTab::card(const ProdTask &task)
         QLabel *number = text(u"№ "_s + QString::number(task.quilmoNum), Theme::kAccent, 11, true);
         number->setStyleSheet(
             u"border:1px solid %1;border-radius:4px;padding:0 4px;"_s.arg(Theme::css(Theme::kAccent)));
-        caption->addWidget(copyableTaskNumber(this, int(task.quilmoNum), number, true));
+        caption->addWidget(copyableTaskNumber(this, task.quilmoNum, number, true));
     }
     caption->addWidget(text(u"УЧАСТОК ТЕРМИЧЕСКОЙ ОБРАБОТКИ"_s, Theme::kTextSecondary, 11));
     caption->addStretch(1);

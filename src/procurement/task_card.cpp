@@ -174,7 +174,7 @@ QWidget *TaskCard::headerRow()
         QHBoxLayout *numberRow = row(numberBox);
         auto *number = text(u"№%1"_s.arg(m_task.quilmoNum), Theme::kAccent, kPx + 1, QFont::Bold);
         number->setObjectName(u"taskNumber"_s);
-        numberRow->addWidget(copyableTaskNumber(this, int(m_task.quilmoNum), number, true));
+        numberRow->addWidget(copyableTaskNumber(this, m_task.quilmoNum, number, true));
         numberRow->addWidget(text(u" · "_s, Theme::kTextSecondary));
         add(numberBox);
     }

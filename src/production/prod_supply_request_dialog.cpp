@@ -568,8 +568,8 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
         options.extraLine = u"Чертежей приложено к заявке: "_s + QString::number(link->files);
         options.extraLineColor = Theme::kSuccess;
     }
-    const std::optional<int> number =
-        created->quilmoNum >= 1 ? std::optional<int>(int(created->quilmoNum)) : std::nullopt;
+    const std::optional<qint64> number =
+        created->quilmoNum >= 1 ? std::optional<qint64>(created->quilmoNum) : std::nullopt;
     const QString text =
         u"Позиций "_s + QString::number(d->lines.size()) +
         u". Детали получили статус «В РАБОТЕ · СНАБЖЕНИЕ» — они станут готовыми, когда снабжение "

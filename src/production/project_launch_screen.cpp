@@ -251,8 +251,8 @@ QCoro::Task<> ProjectLaunchScreen::createProject()
     options.extraLine = form->nodes.isEmpty()
                             ? u"Узлы можно будет добавить позже."_s
                             : u"Узлов заведено: %1. Статус — Разработка КД."_s.arg(form->nodes.size());
-    const std::optional<int> number =
-        result->taskNum >= 1 ? std::optional<int>(int(result->taskNum)) : std::nullopt;
+    const std::optional<qint64> number =
+        result->taskNum >= 1 ? std::optional<qint64>(result->taskNum) : std::nullopt;
     const QString title = u"Проект "_s + form->num + u" создан"_s;
     co_await QSuccessDialog::success(this, number, form->machine, title, options);
 }

@@ -785,7 +785,7 @@ QCoro::Task<> Submission::run(QPointer<NewTaskScreen> screen, Submission submiss
     SuccessOptions options;
     options.extraLine = line;
     options.extraLineColor = color;
-    co_await QSuccessDialog::success(over, int(created->quilmoNum), u"Отправлена в отдел снабжения"_s,
+    co_await QSuccessDialog::success(over, created->quilmoNum, u"Отправлена в отдел снабжения"_s,
                                      u"Задача создана"_s, options);
     if (!screen)
         co_return;

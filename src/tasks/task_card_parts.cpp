@@ -172,7 +172,7 @@ QWidget *taskNumberChip(QWidget *screen, qint64 number, bool copyable, int px)
         u"QLabel#numberChip { border: 1px solid %1; border-radius: 6px; padding: 1px 6px; }"_s.arg(
             Theme::css(Theme::kBorder)));
     chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return copyableTaskNumber(screen, int(number), chip, copyable);
+    return copyableTaskNumber(screen, number, chip, copyable);
 }
 
 QWidget *taskStatusPill(const QString &status, int px)

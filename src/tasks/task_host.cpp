@@ -20,11 +20,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::optional<int> numberOf(const std::optional<TaskDetail> &detail)
+std::optional<qint64> numberOf(const std::optional<TaskDetail> &detail)
 {
     if (!detail || detail->task.quilmoNum < 1)
         return std::nullopt;
-    return int(detail->task.quilmoNum);
+    return detail->task.quilmoNum;
 }
 
 } // namespace

@@ -9,6 +9,8 @@ struct TaskCard::TestSeam
     static bool isTinted(const TaskCard &card) { return card.isTinted(); }
     // The menu a right click or a long press opens, without waiting in its event loop.
     static QList<MenuEntry> menuEntries(const TaskCard &card) { return card.menuEntries(); }
+    // A press is held and will open the menu unless released first.
+    static bool holdsPress(const TaskCard &card) { return card.m_longPress.isActive(); }
 
     static QString _statusLabel(const DeskTask &task) { return TaskCard::_statusLabel(task); }
     static int _paidPercent(const DeskTask &task) { return TaskCard::_paidPercent(task); }

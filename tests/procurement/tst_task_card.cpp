@@ -5,6 +5,7 @@
 #include "task_card_seam.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QtTest>
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void menuEntries();
     void gestures();
     void longPressOpensMenu();
+    void numberClickOnlyCopies();
     void badInput();
 };
 
@@ -353,6 +355,24 @@ void TestTaskCard::longPressOpensMenu()
     menu->close();
     QCOMPARE(called, QStringList{u"docs"_s});
     QCOMPARE(CardSeam::docsEntryText(0, 80), u"Документы — внести"_s);
+}
+
+void TestTaskCard::numberClickOnlyCopies()
+{
+    QStringList called;
+    TaskCardActions actions = allActions(&called);
+    actions.onTap = [&] { called << u"tap"_s; };
+    TaskCard card(task(), {}, actions, kNow);
+    card.resize(500, 160);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card, TestTime::ceilingMs()));
+    auto *number = card.findChild<QWidget *>(u"copyableTaskNumber"_s);
+    QVERIFY(number);
+    QTest::mouseClick(number, Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), u"1201"_s);
+    // No long press is left running to open the menu later, and the card was not tapped.
+    QVERIFY(!CardSeam::holdsPress(card));
+    QVERIFY(called.isEmpty());
 }
 
 void TestTaskCard::badInput()

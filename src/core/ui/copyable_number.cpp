@@ -22,7 +22,7 @@ constexpr auto kHint = "Нажмите, чтобы скопировать ном
 class CopyableNumber : public QWidget
 {
 public:
-    CopyableNumber(QWidget *screen, int number, QWidget *view) : m_screen(screen), m_number(number)
+    CopyableNumber(QWidget *screen, qint64 number, QWidget *view) : m_screen(screen), m_number(number)
     {
         setObjectName(u"copyableTaskNumber"_s);
         setCursor(Qt::PointingHandCursor);
@@ -42,6 +42,12 @@ protected:
         m_hintTimer.stop();
         QToolTip::hideText();
     }
+    // The click is the number's own from its press on: a card under it would otherwise take the press for
+    // the start of a long press, never see the release, and open its menu.
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        event->setAccepted(event->button() == Qt::LeftButton);
+    }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
@@ -54,13 +60,13 @@ protected:
 
 private:
     QPointer<QWidget> m_screen;
-    int m_number;
+    qint64 m_number;
     QTimer m_hintTimer;
 };
 
 } // namespace
 
-QWidget *copyableTaskNumber(QWidget *screen, int number, QWidget *view, bool enabled)
+QWidget *copyableTaskNumber(QWidget *screen, qint64 number, QWidget *view, bool enabled)
 {
     if (!enabled || number < 1)
         return view;

@@ -53,7 +53,7 @@ QLabel *centredLabel(const QString &text, const QFont &font, const QColor &color
 
 } // namespace
 
-QSuccessDialog::QSuccessDialog(QWidget *parent, std::optional<int> number, const QString &text,
+QSuccessDialog::QSuccessDialog(QWidget *parent, std::optional<qint64> number, const QString &text,
                                const QString &title, const SuccessOptions &options)
     : CardDialog(parent, {.radius = kCornerRadius})
 {
@@ -106,8 +106,8 @@ void QSuccessDialog::keyPressEvent(QKeyEvent *event)
     CardDialog::keyPressEvent(event);
 }
 
-QCoro::Task<> QSuccessDialog::success(QWidget *screen, std::optional<int> number, QString text, QString title,
-                                      SuccessOptions options)
+QCoro::Task<> QSuccessDialog::success(QWidget *screen, std::optional<qint64> number, QString text,
+                                      QString title, SuccessOptions options)
 {
     QPointer<QSuccessDialog> dialog =
         new QSuccessDialog(screen ? screen->window() : nullptr, number, text, title, options);

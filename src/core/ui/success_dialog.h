@@ -24,11 +24,11 @@ class QSuccessDialog : public CardDialog
     Q_OBJECT
 
 public:
-    QSuccessDialog(QWidget *parent, std::optional<int> number, const QString &text, const QString &title,
+    QSuccessDialog(QWidget *parent, std::optional<qint64> number, const QString &text, const QString &title,
                    const SuccessOptions &options);
 
     // Shows the dialog modally over the screen's window and finishes when "Готово" closes it.
-    static QCoro::Task<> success(QWidget *screen, std::optional<int> number, QString text, QString title,
+    static QCoro::Task<> success(QWidget *screen, std::optional<qint64> number, QString text, QString title,
                                  SuccessOptions options = {});
 
 protected:

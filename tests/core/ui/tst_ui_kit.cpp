@@ -84,6 +84,7 @@ private Q_SLOTS:
     void successDialogNumberBox_data();
     void successDialogNumberBox();
     void successDialogLongTextFits();
+    void copyableNumber_data();
     void copyableNumber();
     void cellTextNeverCutsAFigure_data();
     void cellTextNeverCutsAFigure();
@@ -304,16 +305,17 @@ void TestUiKit::enterAnswersQuestions()
 
 void TestUiKit::successDialogNumberBox_data()
 {
-    QTest::addColumn<std::optional<int>>("number");
+    QTest::addColumn<std::optional<qint64>>("number");
     QTest::addColumn<QString>("box");
-    QTest::newRow("1542") << std::optional<int>(1542) << u"Задача № 1542"_s;
-    QTest::newRow("0") << std::optional<int>(0) << QString();
-    QTest::newRow("none") << std::optional<int>() << QString();
+    QTest::newRow("1542") << std::optional<qint64>(1542) << u"Задача № 1542"_s;
+    QTest::newRow("2^53+5") << std::optional<qint64>(9007199254740997) << u"Задача № 9007199254740997"_s;
+    QTest::newRow("0") << std::optional<qint64>(0) << QString();
+    QTest::newRow("none") << std::optional<qint64>() << QString();
 }
 
 void TestUiKit::successDialogNumberBox()
 {
-    QFETCH(std::optional<int>, number);
+    QFETCH(std::optional<qint64>, number);
     QFETCH(QString, box);
     auto task = QSuccessDialog::success(window.get(), number, u"Задача создана."_s, u"Готово!"_s);
     QSuccessDialog *dialog = nullptr;
@@ -346,19 +348,30 @@ void TestUiKit::successDialogLongTextFits()
     QCoro::waitFor(std::move(task));
 }
 
+void TestUiKit::copyableNumber_data()
+{
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("small") << qint64(1542) << u"1542"_s;
+    // Past the 32-bit range and past 2^53: the number copied is the one shown.
+    QTest::newRow("2^53+5") << qint64(9007199254740997) << u"9007199254740997"_s;
+}
+
 void TestUiKit::copyableNumber()
 {
-    auto *view = new QLabel(u"№ 1542"_s);
-    QWidget *wrapped = copyableTaskNumber(window.get(), 1542, view, true);
+    QFETCH(qint64, number);
+    QFETCH(QString, copied);
+    auto *view = new QLabel(u"№ "_s + copied);
+    QWidget *wrapped = copyableTaskNumber(window.get(), number, view, true);
     QVERIFY(wrapped != view);
     wrapped->setParent(window.get());
     wrapped->show();
     QCOMPARE(wrapped->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(wrapped, Qt::LeftButton);
-    QCOMPARE(QApplication::clipboard()->text(), u"1542"_s);
+    QCOMPARE(QApplication::clipboard()->text(), copied);
     auto &bars = MessageBars::of(window.get());
     QVERIFY(bars.current());
-    QCOMPARE(bars.current()->message(), u"Номер 1542 скопирован"_s);
+    QCOMPARE(bars.current()->message(), u"Номер %1 скопирован"_s.arg(copied));
 }
 
 void TestUiKit::copyableNumberLeavesZeroAlone()
