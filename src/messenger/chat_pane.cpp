@@ -172,10 +172,13 @@ QCoro::Task<> ChatPane::load(bool silent)
     }
     m_loading = false;
     if (answer) {
+        const bool first = !m_content;
         const qsizetype before = m_content ? m_content->messages.size() : 0;
         const OutgoingTexts::Settled settled = m_outgoing.settle(answer->messages, email);
         m_content = std::move(*answer);
         showContent();
+        if (first)
+            Q_EMIT messagesShown();
         if (!silent || m_content->messages.size() > before)
             scrollToBottom();
         // Oldest on top: each comes back before the ones after it.
