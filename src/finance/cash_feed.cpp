@@ -1,5 +1,6 @@
 #include "finance/cash_feed.h"
 
+#include "core/ui/plain_text.h"
 #include "core/ui/row_click.h"
 #include "core/ui/theme.h"
 #include "finance/cash_icons.h"
@@ -117,7 +118,7 @@ void text(QPainter *p, const QRect &rect, const QString &value, const QFont &fon
     p->setFont(font);
     p->setPen(color);
     p->drawText(rect, align | Qt::TextSingleLine,
-                QFontMetrics(font).elidedText(value, Qt::ElideRight, rect.width()));
+                QFontMetrics(font).elidedText(isolated(value), Qt::ElideRight, rect.width()));
 }
 
 // The room the amount takes at the right: the amount as written, so that in a narrow feed the name and the

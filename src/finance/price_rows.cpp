@@ -102,7 +102,7 @@ void PriceRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         p->setFont(f);
         p->setPen(c);
         p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(f).elidedText(s, Qt::ElideRight, r.width()));
+                    QFontMetrics(f).elidedText(isolated(s), Qt::ElideRight, r.width()));
     };
     draw(column(sheet ? 3 : 5), item.material, Theme::kText, Theme::bodyFont(14, QFont::Bold));
     if (sheet)

@@ -1,5 +1,6 @@
 #include "hr/hire_list_model.h"
 
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hire_card_texts.h"
 #include "hr/hr_employee.h"
@@ -43,7 +44,7 @@ void elided(QPainter &p, const QRectF &box, const QString &text, const QFont &fo
     f.setStrikeOut(struck);
     p.setFont(f);
     p.setPen(color);
-    const QString shown = QFontMetricsF(f).elidedText(text, Qt::ElideRight, box.width());
+    const QString shown = QFontMetricsF(f).elidedText(isolated(text), Qt::ElideRight, box.width());
     p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 

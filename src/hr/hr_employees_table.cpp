@@ -1,5 +1,6 @@
 #include "hr/hr_employees_table.h"
 
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_icons.h"
 #include "shared/money.h"
@@ -47,7 +48,7 @@ qreal drawText(QPainter &p, const QRectF &row, qreal x, qreal width, const QStri
     p.setFont(f);
     p.setPen(color);
     const QFontMetricsF metrics(f);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, width);
+    const QString shown = metrics.elidedText(isolated(text), Qt::ElideRight, width);
     p.drawText(QRectF(x, row.top(), width, row.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
     return metrics.horizontalAdvance(shown);
 }

@@ -1,5 +1,6 @@
 #include "hr/hr_tab_pay_table.h"
 
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_review_rules.h"
 #include "shared/money.h"
@@ -118,8 +119,9 @@ private:
     // Eliding shapes the whole text, so a text known to fit skips it.
     static Laid laid(QPainter *painter, const QString &text, int flags, Qt::TextElideMode mode, QSize box)
     {
-        const bool fits = QFontMetricsF(painter->font()).horizontalAdvance(text) <= box.width();
-        const QString shown = fits ? text : painter->fontMetrics().elidedText(text, mode, box.width());
+        const QString whole = isolated(text);
+        const bool fits = QFontMetricsF(painter->font()).horizontalAdvance(whole) <= box.width();
+        const QString shown = fits ? whole : painter->fontMetrics().elidedText(whole, mode, box.width());
         QStaticText laidOut(shown);
         laidOut.setTextFormat(Qt::PlainText);
         laidOut.prepare(QTransform(), painter->font());

@@ -267,7 +267,7 @@ void ProdPartTable::layoutRow(int index, const QRectF &bounds, QPainter *p, QLis
         p->setFont(Theme::bodyFont(12, weight));
         p->setPen(color);
         p->drawText(QRectF(x + 4, line, w - 8, 18), Qt::AlignVCenter | Qt::AlignLeft,
-                    p->fontMetrics().elidedText(value, Qt::ElideRight, int(w - 8)));
+                    p->fontMetrics().elidedText(isolated(value), Qt::ElideRight, int(w - 8)));
     };
     qreal x = 0;
     if (hasPick()) {

@@ -52,8 +52,8 @@ QWidget *composerBar(const ComposerBarLook &look, const QString &name, const QPi
     if (look.lineWidth > 0) {
         text = plainLabel(QString(), bar);
         text->setFont(look.lineFont);
-        text->setText(text->fontMetrics().elidedText(QString(line).replace(u'\n', u' '), Qt::ElideRight,
-                                                     look.lineWidth));
+        text->setText(text->fontMetrics().elidedText(isolated(QString(line).replace(u'\n', u' ')),
+                                                     Qt::ElideRight, look.lineWidth));
     } else {
         text = new ElidedLabel(line, bar);
         text->setFont(look.lineFont);
