@@ -2,6 +2,7 @@
 
 #include "admin/access_summary.h"
 #include "core/records/app_user.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
@@ -109,14 +110,14 @@ void AccessUserDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const int blockTop = row.top() + (row.height() - nameMetrics.height() - 2 - mailMetrics.height()) / 2;
     p->setFont(nameFont);
     p->setPen(Theme::kText);
-    p->drawText(
-        QPoint(textLeft, blockTop + nameMetrics.ascent()),
-        nameMetrics.elidedText(user.realName.isEmpty() ? u"—"_s : user.realName, Qt::ElideRight, nameWidth));
+    p->drawText(QPoint(textLeft, blockTop + nameMetrics.ascent()),
+                nameMetrics.elidedText(user.realName.isEmpty() ? u"—"_s : isolated(user.realName),
+                                       Qt::ElideRight, nameWidth));
     p->setFont(mailFont);
     p->setPen(Theme::kTextSecondary);
-    p->drawText(
-        QPoint(textLeft, blockTop + nameMetrics.height() + 2 + mailMetrics.ascent()),
-        mailMetrics.elidedText(user.email.isEmpty() ? u"—"_s : user.email, Qt::ElideRight, nameWidth));
+    p->drawText(QPoint(textLeft, blockTop + nameMetrics.height() + 2 + mailMetrics.ascent()),
+                mailMetrics.elidedText(user.email.isEmpty() ? u"—"_s : isolated(user.email), Qt::ElideRight,
+                                       nameWidth));
 
     const QString summary = rightsSummary(user);
     const bool none = summary == u"нет доступа";

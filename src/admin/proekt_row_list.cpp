@@ -1,5 +1,6 @@
 #include "admin/proekt_row_list.h"
 
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
 #include "shared/admin_icons.h"
@@ -111,7 +112,7 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->setFont(numFont());
     p->setPen(Theme::kText);
     p->drawText(layout.num, Qt::AlignVCenter | Qt::AlignLeft,
-                QFontMetrics(numFont()).elidedText(entry.num, Qt::ElideRight, layout.num.width()));
+                QFontMetrics(numFont()).elidedText(isolated(entry.num), Qt::ElideRight, layout.num.width()));
 
     const QColor badge = badgeColour(entry);
     QColor fill = badge;
@@ -121,9 +122,9 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->drawRoundedRect(QRectF(layout.badge).adjusted(0.5, 0.5, -0.5, -0.5), kBadgeHeight / 2.0,
                        kBadgeHeight / 2.0);
     p->setFont(smallFont());
-    p->drawText(
-        layout.badge, Qt::AlignCenter,
-        QFontMetrics(smallFont()).elidedText(entry.typeLabel, Qt::ElideRight, layout.badge.width() - 8));
+    p->drawText(layout.badge, Qt::AlignCenter,
+                QFontMetrics(smallFont())
+                    .elidedText(isolated(entry.typeLabel), Qt::ElideRight, layout.badge.width() - 8));
 
     if (!layout.chip.isNull()) {
         const QColor colour = m_busy ? Theme::kBorder : Theme::kAccent;
@@ -146,7 +147,7 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
         const QRect text = layout.parent.adjusted(kIcon + 6, 0, 0, 0);
         p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
                     QFontMetrics(lineFont())
-                        .elidedText(u"основа "_s + entry.parentNum, Qt::ElideRight, text.width()));
+                        .elidedText(u"основа "_s + isolated(entry.parentNum), Qt::ElideRight, text.width()));
     }
     if (!layout.bin.isNull()) {
         const QPoint pointer = option.widget ? option.widget->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);

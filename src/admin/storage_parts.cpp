@@ -1,5 +1,6 @@
 #include "admin/storage_parts.h"
 
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
 #include "shared/admin_icons.h"
@@ -119,7 +120,7 @@ void ProjectFolderDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
     p->setFont(titleFont);
     p->setPen(Theme::kText);
     p->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(titleFont).elidedText(entry.title, Qt::ElideRight, title.width()));
+                QFontMetrics(titleFont).elidedText(isolated(entry.title), Qt::ElideRight, title.width()));
     p->setFont(smallFont);
     p->setPen(Theme::kTextSecondary);
     p->drawText(files, Qt::AlignLeft | Qt::AlignVCenter, filesText(entry.files));

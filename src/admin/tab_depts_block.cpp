@@ -2,6 +2,7 @@
 
 #include "core/ui/clear_layout.h"
 #include "core/ui/label_style.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
 #include <QCheckBox>
@@ -68,8 +69,9 @@ void TabDeptsBlock::show(const TabDeptsView &view)
         box->setFixedWidth(kDeptWidth);
         const QString label = tabDeptLabel(dept);
         // A checkbox reads "&" as a shortcut mark; the name is shown as it stands.
-        box->setText(
-            box->fontMetrics().elidedText(label, Qt::ElideRight, kDeptWidth - 28).replace(u'&', u"&&"_s));
+        box->setText(box->fontMetrics()
+                         .elidedText(isolated(label), Qt::ElideRight, kDeptWidth - 28)
+                         .replace(u'&', u"&&"_s));
         box->setAccessibleName(label);
         box->setToolTip(label.toHtmlEscaped());
         box->setChecked(ticked);

@@ -2,6 +2,7 @@
 
 #include "core/ui/accent_frame.h"
 #include "core/ui/control_look.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/employee_pick_dialog.h"
 
@@ -72,5 +73,5 @@ void CashEmployeeField::paintEvent(QPaintEvent *)
     const QRect area = rect().adjusted(kPadding, 0, -kPadding, 0);
     painter.setPen(fio().isEmpty() || !isEnabled() ? Theme::kTextSecondary : Theme::kText);
     painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+                     fontMetrics().elidedText(isolated(text()), Qt::ElideRight, area.width()));
 }

@@ -1,5 +1,6 @@
 #include "finance/cost_project_card.h"
 
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "finance/cost_format.h"
 #include "shared/money.h"
@@ -78,11 +79,11 @@ protected:
         p.setFont(titleFont);
         p.setPen(Theme::kText);
         p.drawText(QRect(left, inner.top(), width, inner.height()), Qt::AlignLeft | Qt::AlignTop,
-                   QFontMetrics(titleFont).elidedText(m_card->title(), Qt::ElideRight, width));
+                   QFontMetrics(titleFont).elidedText(isolated(m_card->title()), Qt::ElideRight, width));
         p.setFont(subFont);
         p.setPen(Theme::kTextSecondary);
         p.drawText(QRect(left, inner.top(), width, inner.height()), Qt::AlignLeft | Qt::AlignBottom,
-                   QFontMetrics(subFont).elidedText(m_card->subtitle(), Qt::ElideRight, width));
+                   QFontMetrics(subFont).elidedText(isolated(m_card->subtitle()), Qt::ElideRight, width));
     }
 
 private:

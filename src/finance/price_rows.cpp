@@ -102,7 +102,7 @@ void PriceRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     const auto draw = [&](const QRect &r, const QString &s, const QColor &c, const QFont &f) {
         p->setFont(f);
         p->setPen(c);
-        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, cellText(QFontMetricsF(f), s, r.width()));
+        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, cellText(QFontMetricsF(f), isolated(s), r.width()));
     };
     draw(column(sheet ? 3 : 5), item.material, Theme::kText, Theme::bodyFont(14, QFont::Bold));
     if (sheet)

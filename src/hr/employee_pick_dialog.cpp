@@ -51,12 +51,12 @@ public:
         p->setFont(Theme::bodyFont(14, QFont::DemiBold));
         const QFontMetrics nameMetrics(p->font());
         p->drawText(text, Qt::AlignLeft | Qt::AlignTop,
-                    nameMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+                    nameMetrics.elidedText(isolated(index.data().toString()), Qt::ElideRight, text.width()));
         p->setPen(Theme::kTextSecondary);
         p->setFont(Theme::bodyFont(12));
         const QFontMetrics subMetrics(p->font());
         p->drawText(text, Qt::AlignLeft | Qt::AlignBottom,
-                    subMetrics.elidedText(index.data(EmployeePickModel::SubtitleRole).toString(),
+                    subMetrics.elidedText(isolated(index.data(EmployeePickModel::SubtitleRole).toString()),
                                           Qt::ElideRight, text.width()));
         p->setPen(Theme::kBorder);
         p->drawLine(r.bottomLeft(), r.bottomRight());

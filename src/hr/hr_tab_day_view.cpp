@@ -2,6 +2,7 @@
 
 #include "core/ui/divider_line.h"
 #include "core/ui/enter_opens.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/row_click.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_marks.h"
@@ -161,7 +162,7 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         QFont small = Theme::bodyFont(10, QFont::Bold);
         tagWidth = QFontMetrics(small).horizontalAdvance(u"УВОЛЕН"_s) + 16;
     }
-    const QString fio = bold.elidedText(e.fio, Qt::ElideRight, nameLine.width() - tagWidth);
+    const QString fio = bold.elidedText(isolated(e.fio), Qt::ElideRight, nameLine.width() - tagWidth);
     p->drawText(nameLine, Qt::AlignLeft | Qt::AlignVCenter, fio);
     if (e.isFired()) {
         const QRect tag(nameLine.left() + bold.horizontalAdvance(fio) + 8, nameLine.top() + 3, tagWidth - 8,
@@ -175,9 +176,9 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     }
     QStringList parts;
     if (!e.tabNum.isEmpty())
-        parts << u"Таб. № "_s + e.tabNum;
+        parts << u"Таб. № "_s + isolated(e.tabNum);
     if (!e.position.isEmpty())
-        parts << e.position;
+        parts << isolated(e.position);
     if (const HrTabPlanDay *plan = month.planAt(e.id, ymd))
         parts << (plan->dayOff ? u"по плану выходной"_s
                                : u"по плану "_s + HrTabDay::showHours(plan->hours) + u" ч"_s);

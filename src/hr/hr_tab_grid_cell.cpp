@@ -1,6 +1,7 @@
 #include "hr/hr_tab_grid_cell.h"
 
 #include "core/ui/cell_text.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_icons.h"
 #include "hr/hr_tab_marks.h"
@@ -70,7 +71,7 @@ void paintHrTabGridCell(QPainter &p, const QRect &rect, const HrTabGridCell &cel
         p.setFont(Theme::bodyFont(11, cell.bold ? QFont::Bold : QFont::Normal));
         p.setPen(Theme::kTextSecondary);
         if (!cell.lead.isEmpty())
-            p.drawText(lead, Qt::AlignLeft | Qt::AlignVCenter, cell.lead);
+            p.drawText(lead, Qt::AlignLeft | Qt::AlignVCenter, isolated(cell.lead));
         area = QRect(rect.left() + leadWidth, rect.top(), rect.width() - leadWidth - 6, rect.height());
         if (cell.clock) {
             paintHrIcon(p, HrIcon::Clock, QRectF(area.left(), area.center().y() - 6, 12, 12),
@@ -94,17 +95,17 @@ void paintHrTabGridCell(QPainter &p, const QRect &rect, const HrTabGridCell &cel
     const Qt::Alignment horizontal = cell.align & Qt::AlignHorizontal_Mask;
     if (cell.second.isEmpty()) {
         p.setPen(cell.mainColor);
-        p.drawText(area, horizontal | Qt::AlignVCenter, cellText(metrics, cell.main, area.width()));
+        p.drawText(area, horizontal | Qt::AlignVCenter, cellText(metrics, isolated(cell.main), area.width()));
     } else {
         const int half = area.height() / 2;
         p.setPen(cell.mainColor);
         p.drawText(QRect(area.left(), area.top(), area.width(), half), horizontal | Qt::AlignBottom,
-                   cellText(metrics, cell.main, area.width()));
+                   cellText(metrics, isolated(cell.main), area.width()));
         QFont small = Theme::bodyFont(cell.pixelSize, QFont::Normal);
         p.setFont(small);
         p.setPen(cell.secondColor);
         p.drawText(QRect(area.left(), area.top() + half, area.width(), area.height() - half),
-                   horizontal | Qt::AlignTop, cell.second);
+                   horizontal | Qt::AlignTop, isolated(cell.second));
     }
     p.restore();
 }

@@ -1,5 +1,6 @@
 #include "hr/hr_vac_calendars_view.h"
 
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_vac_calendars_data.h"
 #include "hr/hr_vac_overview.h"
@@ -118,7 +119,7 @@ public:
             painter->setFont(font);
             painter->setPen(Theme::kTextSecondary);
             painter->drawText(option.rect.adjusted(kGroupSide, 10, -kGroupSide, 0),
-                              Qt::AlignLeft | Qt::AlignVCenter, m_state->groupTitle(item.index));
+                              Qt::AlignLeft | Qt::AlignVCenter, isolated(m_state->groupTitle(item.index)));
             break;
         }
         case Kind::Card: {

@@ -1,5 +1,6 @@
 #include "hr/hr_vac_paint.h"
 
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
 #include <QFontMetricsF>
@@ -22,7 +23,7 @@ qreal paintVacRuns(QPainter &painter, const QList<VacRun> &runs, qreal left, qre
         if (x >= right)
             break;
         const QFontMetricsF metrics(run.font);
-        QString text = run.text;
+        QString text = isolated(run.text);
         qreal width = metrics.horizontalAdvance(text);
         if (x + width > right) {
             text = metrics.elidedText(text, Qt::ElideRight, right - x);

@@ -1,5 +1,6 @@
 #include "hr/memo_card_delegate.h"
 
+#include "core/ui/plain_text.h"
 #include "core/ui/row_click.h"
 #include "core/ui/theme.h"
 #include "hr/memo_list_model.h"
@@ -275,7 +276,9 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
 
     p->setFont(m_metrics.who);
     p->setPen(Theme::kText);
-    const QString who = memo.empDept.isEmpty() ? memo.empFio : memo.empFio + u"   ·   "_s + memo.empDept;
+    const QString who = memo.empDept.isEmpty()
+                            ? isolated(memo.empFio)
+                            : isolated(memo.empFio) + u"   ·   "_s + isolated(memo.empDept);
     p->drawText(l.who, Qt::AlignLeft | Qt::AlignVCenter,
                 QFontMetrics(m_metrics.who).elidedText(who, Qt::ElideRight, l.who.width()));
     p->setFont(m_metrics.sum);
@@ -283,7 +286,7 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     p->drawText(l.sum, Qt::AlignLeft | Qt::AlignVCenter, memoSumText(memo));
     p->setFont(m_metrics.reason);
     p->setPen(Theme::kText);
-    p->drawText(l.reason, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, memo.reason);
+    p->drawText(l.reason, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, isolated(memo.reason));
 
     p->setFont(m_metrics.small);
     p->setPen(Theme::kTextSecondary);
@@ -293,7 +296,8 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         p->drawText(
             QRect(l.signatures.left(), l.signatures.top() + i * lineHeight, l.signatures.width(), lineHeight),
             Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(m_metrics.small).elidedText(signatures.at(i), Qt::ElideRight, l.signatures.width()));
+            QFontMetrics(m_metrics.small)
+                .elidedText(isolated(signatures.at(i)), Qt::ElideRight, l.signatures.width()));
 
     if (!l.returnBox.isEmpty()) {
         QColor fill = Theme::kAccent;
@@ -306,7 +310,7 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         p->setFont(m_metrics.returned);
         p->setPen(Theme::kText);
         p->drawText(l.returnBox.adjusted(14, 8, -12, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                    l.returnText);
+                    isolated(l.returnText));
     }
 
     const QPoint pointer = option.widget ? option.widget->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);

@@ -1,5 +1,6 @@
 #include "logistics/logi_card.h"
 
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "logistics/logi_icons.h"
 #include "shared/task_icons.h"
@@ -290,8 +291,9 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
     paint([=] {
         painter->setFont(bold);
         painter->setPen(Theme::kText);
-        painter->drawText(companyRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(bold).elidedText(r.company, Qt::ElideRight, companyRect.width()));
+        painter->drawText(
+            companyRect, Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(bold).elidedText(isolated(r.company), Qt::ElideRight, companyRect.width()));
         if (r.isDone())
             painter->drawPixmap(right - 16, y + 3, taskPixmap(TaskIcon::check, Theme::kSuccess, 16));
     });
@@ -309,10 +311,10 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
                               QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
         });
     };
-    line(r.address, body, Theme::kText);
-    line(QStringList{r.contact, r.phone}.join(u" · "_s), small, Theme::kTextSecondary);
+    line(isolated(r.address), body, Theme::kText);
+    line(QStringList{isolated(r.contact), isolated(r.phone)}.join(u" · "_s), small, Theme::kTextSecondary);
     if (!r.setterName.isEmpty())
-        line(u"Постановщик: "_s + r.setterName, small, Theme::kTextSecondary);
+        line(u"Постановщик: "_s + isolated(r.setterName), small, Theme::kTextSecondary);
     if (!r.comment.isEmpty()) {
         const QRect textBox(left + 8, y + 6, width - 16, 2000);
         const QRect used = smallMetrics.boundingRect(textBox, Qt::TextWordWrap, r.comment);
@@ -325,7 +327,7 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
             painter->setFont(small);
             painter->setPen(Theme::kText);
             painter->drawText(QRect(textBox.topLeft(), QSize(textBox.width(), textHeight)), Qt::TextWordWrap,
-                              r.comment);
+                              isolated(r.comment));
         });
         y += frame.height() + 6;
     }
@@ -339,8 +341,9 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
         paint([=] {
             painter->setFont(font);
             painter->setPen(fact.color);
-            painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                              QFontMetrics(font).elidedText(fact.text, Qt::ElideRight, box.width()));
+            painter->drawText(
+                box, Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(font).elidedText(isolated(fact.text), Qt::ElideRight, box.width()));
         });
     }
     y = facts.bottom() + 6;

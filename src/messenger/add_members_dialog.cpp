@@ -1,6 +1,7 @@
 #include "messenger/add_members_dialog.h"
 
 #include "core/ui/label_style.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
@@ -53,12 +54,13 @@ public:
         p->setFont(nameFont);
         p->setPen(Theme::kText);
         p->drawText(QPoint(left, r.top() + 20),
-                    QFontMetrics(nameFont).elidedText(name.isEmpty() ? email : name, Qt::ElideRight, width));
+                    QFontMetrics(nameFont).elidedText(isolated(name.isEmpty() ? email : name), Qt::ElideRight,
+                                                      width));
         QFont mailFont = Theme::bodyFont(11);
         p->setFont(mailFont);
         p->setPen(Theme::kTextSecondary);
         p->drawText(QPoint(left, r.top() + 37),
-                    QFontMetrics(mailFont).elidedText(email, Qt::ElideRight, width));
+                    QFontMetrics(mailFont).elidedText(isolated(email), Qt::ElideRight, width));
         p->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override

@@ -172,10 +172,13 @@ QCoro::Task<> ChatPane::load(bool silent)
     }
     m_loading = false;
     if (answer) {
+        const bool first = !m_content;
         const qsizetype before = m_content ? m_content->messages.size() : 0;
         const OutgoingTexts::Settled settled = m_outgoing.settle(answer->messages, email);
         m_content = std::move(*answer);
         showContent();
+        if (first)
+            Q_EMIT messagesShown();
         if (!silent || m_content->messages.size() > before)
             scrollToBottom();
         // Oldest on top: each comes back before the ones after it.
@@ -483,8 +486,8 @@ QWidget *ChatPane::quoteBlock(const MsgrMessage &message)
     auto *text = styledLabel(message.replyText, Theme::kTextSecondary, 12, false, block);
     text->setWordWrap(true);
     text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
-    text->setText(
-        text->fontMetrics().elidedText(message.replyText.simplified(), Qt::ElideRight, kQuoteTextWidth));
+    text->setText(text->fontMetrics().elidedText(isolated(message.replyText.simplified()), Qt::ElideRight,
+                                                 kQuoteTextWidth));
     layout->addWidget(text);
     return block;
 }

@@ -71,6 +71,8 @@ Q_SIGNALS:
     void loaded();
     // A send, an edit, a voice note or a message menu choice has run its course, done or refused.
     void settled();
+    // The chat's messages have been read and stand on screen: once per pane, never for a read that failed.
+    void messagesShown();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -100,8 +100,9 @@ protected:
         probe.endLayout();
         const int cut = first.isValid() ? first.textLength() : int(flat.size());
         const QString rest = flat.mid(cut);
-        m_body->setText(
-            rest.isEmpty() ? flat : flat.left(cut) + u'\n' + metrics.elidedText(rest, Qt::ElideRight, width));
+        m_body->setText(rest.isEmpty() ? isolated(flat)
+                                       : isolated(flat.left(cut)) + u'\n' +
+                                             isolated(metrics.elidedText(rest, Qt::ElideRight, width)));
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
@@ -305,6 +306,8 @@ void MessengerScreen::showRight()
                     self->load();
             },
             canDeleteMessages, avatarVer);
+        const qint64 chatId = *m_selected;
+        connect(m_pane, &ChatPane::messagesShown, this, [this, chatId] { markSeen(chatId); });
         m_right = m_pane.data();
     } else {
         m_right = emptyRight();
@@ -384,9 +387,14 @@ void MessengerScreen::openChat(qint64 chatId)
 {
     m_selected = chatId;
     m_model->setSelected(m_selected);
-    m_model->clearUnread(chatId);
     showList();
     showRight();
+}
+
+// A chat is seen once its messages stand on screen: a chat whose read failed keeps its unread ones.
+void MessengerScreen::markSeen(qint64 chatId)
+{
+    m_model->clearUnread(chatId);
     ApiClient::markChatSeen(chatId, email);
     Realtime::refreshCountsNow();
 }

@@ -64,6 +64,7 @@ protected:
 private:
     QCoro::Task<> load();
     void openChat(qint64 chatId);
+    void markSeen(qint64 chatId);
     QCoro::Task<> openContact(MsgrContact contact);
     void onSearchChanged(const QString &text);
     QCoro::Task<> newGroup();

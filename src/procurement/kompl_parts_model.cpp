@@ -1,5 +1,7 @@
 #include "procurement/kompl_parts_model.h"
 
+#include "core/ui/plain_text.h"
+
 #include "shared/print/print_registry.h"
 
 using namespace Qt::StringLiterals;
@@ -37,9 +39,9 @@ QVariant KomplPartsModel::data(const QModelIndex &index, int role) const
     case pp:
         return item.pp;
     case name:
-        return item.name;
+        return isolated(item.name);
     case designation:
-        return item.designation;
+        return isolated(item.designation);
     case qty:
         return (komplQty(item.qty) + u' ' + item.unit).trimmed();
     case stages:

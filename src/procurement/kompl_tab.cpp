@@ -5,6 +5,7 @@
 #include "core/ui/copyable_number.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -287,7 +288,7 @@ QWidget *KomplTab::card(const ProdTask &task)
     title->setObjectName(u"komplTitle"_s);
     title->setMinimumWidth(1);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title->setText(title->fontMetrics().elidedText(titleOf(task), Qt::ElideRight, 640));
+    title->setText(title->fontMetrics().elidedText(isolated(titleOf(task)), Qt::ElideRight, 640));
     info->addWidget(title);
     QString facts = u"деталей "_s + QString::number(task.partCount);
     if (!task.projectCustomer.isEmpty())

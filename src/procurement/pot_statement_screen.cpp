@@ -6,6 +6,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -41,7 +42,7 @@ QLabel *oneLine(const QString &value, int width)
     QLabel *label = text({}, Theme::kText, 13);
     label->setMinimumWidth(1);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setText(label->fontMetrics().elidedText(value, Qt::ElideRight, width));
+    label->setText(label->fontMetrics().elidedText(isolated(value), Qt::ElideRight, width));
     return label;
 }
 

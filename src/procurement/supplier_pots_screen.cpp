@@ -9,6 +9,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -182,7 +183,7 @@ QWidget *SupplierPotsScreen::card(const SupplierPot &pot)
     name->setFont(Theme::bodyFont(15, QFont::Bold));
     name->setMinimumWidth(1);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name->setText(name->fontMetrics().elidedText(pot.supplier, Qt::ElideRight, 700));
+    name->setText(name->fontMetrics().elidedText(isolated(pot.supplier), Qt::ElideRight, 700));
     head->addWidget(name, 1);
     auto *balance = new QLabel(rubFull(pot.balance));
     balance->setObjectName(u"balance"_s);

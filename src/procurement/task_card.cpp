@@ -7,6 +7,7 @@
 #include "core/ui/flow_layout.h"
 #include "core/ui/framed_chip.h"
 #include "core/ui/label_style.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
 #include "logistics/logi_chip.h"
@@ -36,7 +37,7 @@ constexpr int kTitleMinWidth = 96;
 
 QLabel *text(const QString &value, const QColor &color, int px = kPx, QFont::Weight weight = QFont::Normal)
 {
-    auto *label = new QLabel(value);
+    auto *label = new QLabel(isolated(value));
     label->setTextFormat(Qt::PlainText);
     label->setFont(Theme::bodyFont(px, weight));
     // Through the palette, not a style sheet: a sheet per label is parsed and matched for every card built.

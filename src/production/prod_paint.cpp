@@ -1,6 +1,7 @@
 #include "production/prod_paint.h"
 
 #include "core/ui/cell_text.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
 #include <QFontMetricsF>
@@ -58,7 +59,7 @@ qreal paintProdFlag(QPainter *p, QPointF at, qreal maxWidth, const QString &text
     p->setPen(color);
     const QRectF textRect(x, rect.top(), rect.right() - 6 - x, kProdFlagHeight);
     p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                QFontMetricsF(font).elidedText(text, Qt::ElideRight, textRect.width()));
+                QFontMetricsF(font).elidedText(isolated(text), Qt::ElideRight, textRect.width()));
     return width;
 }
 
@@ -69,7 +70,7 @@ void paintProdText(QPainter *p, const QRectF &cell, const QString &text, const Q
         return;
     p->setFont(font);
     p->setPen(color);
-    p->drawText(cell, Qt::AlignVCenter | align, cellText(QFontMetricsF(font), text, cell.width()));
+    p->drawText(cell, Qt::AlignVCenter | align, cellText(QFontMetricsF(font), isolated(text), cell.width()));
 }
 
 void paintProdToggle(QPainter &p, const QRectF &rect, ToggleLook look, const QString &label)

@@ -268,7 +268,7 @@ void ProdPartTable::layoutRow(int index, const QRectF &bounds, QPainter *p, QLis
         p->setFont(Theme::bodyFont(12, weight));
         p->setPen(color);
         p->drawText(QRectF(x + 4, line, w - 8, 18), Qt::AlignVCenter | Qt::AlignLeft,
-                    cellText(QFontMetricsF(p->font()), value, w - 8));
+                    cellText(QFontMetricsF(p->font()), isolated(value), w - 8));
     };
     qreal x = 0;
     if (hasPick()) {

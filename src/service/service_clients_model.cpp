@@ -1,5 +1,6 @@
 #include "service/service_clients_model.h"
 
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/line_icon.h"
 
@@ -221,7 +222,7 @@ void ServiceClientDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
     if (city.isValid()) {
         paintPlace(*p, city.topLeft());
         p->setPen(Theme::kTextSecondary);
-        p->drawText(city.adjusted(kIcon + 4, 0, 0, 0), Qt::TextWordWrap, client.city);
+        p->drawText(city.adjusted(kIcon + 4, 0, 0, 0), Qt::TextWordWrap, isolated(client.city));
         right = city.left() - kGap;
     }
 
@@ -232,7 +233,7 @@ void ServiceClientDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
     p->setPen(Theme::kText);
     int y = top;
     p->drawText(QRect(left, y, width, big.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                big.elidedText(client.name, Qt::ElideRight, width));
+                big.elidedText(isolated(client.name), Qt::ElideRight, width));
     y += big.height();
     p->setFont(smallFont());
     const int line = small.height() + kLineGap;
@@ -240,7 +241,7 @@ void ServiceClientDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
     if (!subtitle.isEmpty()) {
         p->setPen(Theme::kTextSecondary);
         p->drawText(QRect(left, y + kLineGap, width, small.height()), Qt::AlignLeft,
-                    small.elidedText(subtitle, Qt::ElideRight, width));
+                    small.elidedText(isolated(subtitle), Qt::ElideRight, width));
         y += line;
     }
     p->setPen(Theme::kText);
@@ -248,8 +249,9 @@ void ServiceClientDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
     for (const ServiceEquipment &machine : machines) {
         paintTool(*p, QPoint(left, y + kLineGap + (small.height() - kIcon) / 2));
         const int textWidth = qMax(0, width - kIcon - 6);
-        p->drawText(QRect(left + kIcon + 6, y + kLineGap, textWidth, small.height()), Qt::AlignLeft,
-                    small.elidedText(ServiceSearch::machineLine(machine), Qt::ElideRight, textWidth));
+        p->drawText(
+            QRect(left + kIcon + 6, y + kLineGap, textWidth, small.height()), Qt::AlignLeft,
+            small.elidedText(isolated(ServiceSearch::machineLine(machine)), Qt::ElideRight, textWidth));
         y += line;
     }
     p->restore();

@@ -1,5 +1,7 @@
 #include "shared/option_filter.h"
 
+#include "core/ui/plain_text.h"
+
 using namespace Qt::StringLiterals;
 
 QString optionSearchKey(const QString &text)
@@ -59,6 +61,6 @@ QVariant OptionFilterModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_shown.size())
         return {};
     if (role == Qt::DisplayRole)
-        return m_options[m_shown[index.row()]];
+        return isolated(m_options[m_shown[index.row()]]);
     return {};
 }

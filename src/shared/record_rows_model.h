@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/plain_text.h"
+
 #include <QAbstractListModel>
 #include <QList>
 
@@ -27,7 +29,9 @@ public:
     {
         if (!index.isValid() || index.row() >= m_rows.size())
             return {};
-        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        if (role == Qt::DisplayRole)
+            return isolated(entry(index.row()).*Text);
+        if (role == Qt::AccessibleTextRole)
             return entry(index.row()).*Text;
         return {};
     }

@@ -59,8 +59,8 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const QString text = index.data().toString();
-        const bool marked = m_marked && *m_marked == text;
+        const QString text = index.data().toString(); // as shown: isolated in its own direction
+        const bool marked = m_marked && isolated(*m_marked) == text;
         painter->save();
         if (marked || option.state & QStyle::State_MouseOver)
             painter->fillRect(option.rect, Theme::kSurfaceHover);

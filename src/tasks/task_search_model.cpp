@@ -1,5 +1,7 @@
 #include "tasks/task_search_model.h"
 
+#include "core/ui/plain_text.h"
+
 DeskTaskListModel::DeskTaskListModel(QObject *parent) : QAbstractListModel(parent) {}
 
 void DeskTaskListModel::setTasks(QList<DeskTask> tasks)
@@ -20,7 +22,7 @@ QVariant DeskTaskListModel::data(const QModelIndex &index, int role) const
         return {};
     const DeskTask &task = m_tasks.at(index.row());
     if (role == Qt::DisplayRole)
-        return task.title;
+        return isolated(task.title);
     if (role == TaskRole)
         return QVariant::fromValue(task);
     return {};

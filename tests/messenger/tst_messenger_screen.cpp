@@ -108,6 +108,14 @@ QJsonObject contactJson(const QString &email, qint64 chatId)
     return QJsonObject{{u"email"_s, email}, {u"name"_s, email.section(u'@', 0, 0)}, {u"chatId"_s, chatId}};
 }
 
+// A conversation as the server sends it, without a message yet.
+QJsonObject emptyChat()
+{
+    return QJsonObject{{u"chat"_s, QJsonObject{{u"kind"_s, u"group"_s}}},
+                       {u"members"_s, QJsonArray{}},
+                       {u"messages"_s, QJsonArray{}}};
+}
+
 } // namespace
 
 namespace {
@@ -156,6 +164,8 @@ private Q_SLOTS:
     void shortTime();
     void opensChatNotInList();
     void openingClearsUnreadAndMarksSeen();
+    void seenOnlyOnceTheChatShows_data();
+    void seenOnlyOnceTheChatShows();
     void chatIdPastTwoToThe53IsTheServersOwn();
     void failedReloadKeepsEverything_data();
     void failedReloadKeepsEverything();
@@ -194,6 +204,7 @@ void TestMessengerScreen::init()
     env.server.onPrefix("POST", u"/chats/"_s, [](const Request &) {
         return Answer::json(QJsonObject{{u"ok"_s, true}});
     });
+    env.server.onPrefix("GET", u"/chats/"_s, [](const Request &) { return Answer::json(emptyChat()); });
 }
 
 void TestMessengerScreen::cleanup()
@@ -276,7 +287,7 @@ void TestMessengerScreen::opensChatNotInList()
     QCOMPARE(Seam::selectedChat(*messenger), 55);
     QVERIFY(Seam::pane(*messenger));
     QCOMPARE(Seam::pane(*messenger)->chatId, 55);
-    QTRY_VERIFY(env.server.lastRequest(u"/chats/55/seen"_s));
+    QTRY_VERIFY(env.server.lastRequest(u"/chats/55/messages"_s));
     QTRY_VERIFY(!Seam::loading(*messenger));
     QCOMPARE(Seam::selectedChat(*messenger), std::nullopt);
     QTRY_VERIFY(!Seam::pane(*messenger));
@@ -288,7 +299,7 @@ void TestMessengerScreen::openingClearsUnreadAndMarksSeen()
     QTRY_VERIFY(!Seam::loading(*messenger));
     QCOMPARE(Seam::listModel(*messenger)->groups().first().unread, 2);
     clickChat(messenger, 7);
-    QCOMPARE(Seam::listModel(*messenger)->groups().first().unread, 0);
+    QTRY_COMPARE(Seam::listModel(*messenger)->groups().first().unread, 0);
     QCOMPARE(Seam::pane(*messenger)->chatId, 7);
     QCOMPARE(Seam::pane(*messenger)->avatarVer, 3);
     QCOMPARE(Seam::pane(*messenger)->email, kMe);
@@ -309,6 +320,47 @@ void TestMessengerScreen::openingClearsUnreadAndMarksSeen()
     QVERIFY(!pane);
     QCOMPARE(Seam::pane(*messenger)->chatId, 101);
     QCOMPARE(Seam::pane(*messenger)->avatarVer, 0);
+}
+
+void TestMessengerScreen::seenOnlyOnceTheChatShows_data()
+{
+    QTest::addColumn<Answer>("failed");
+    QTest::newRow("status 500") << Answer::raw("<html>500</html>", "text/html", 500);
+    QTest::newRow("connection dropped") << Answer::cutShort({});
+}
+
+// A chat whose messages never came is not marked seen and keeps its unread count; once they show, it is
+// marked seen, once, however often it is read again.
+void TestMessengerScreen::seenOnlyOnceTheChatShows()
+{
+    QFETCH(Answer, failed);
+    env.server.on("GET", u"/chats/7/messages"_s, failed);
+    MessengerScreen *messenger = shown();
+    QTRY_VERIFY(!Seam::loading(*messenger));
+    clickChat(messenger, 7);
+    ChatPane *pane = Seam::pane(*messenger);
+    QSignalSpy loaded(pane, &ChatPane::loaded);
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
+    QCoreApplication::processEvents();
+    QVERIFY(env.server.requestsTo(u"/chats/7/seen"_s).isEmpty());
+    QCOMPARE(Seam::listModel(*messenger)->groups().first().unread, 2);
+
+    env.server.on("GET", u"/chats/7/messages"_s, Answer::json(emptyChat()));
+    QPushButton *retry = nullptr;
+    for (QPushButton *button : pane->findChildren<QPushButton *>())
+        if (button->text() == u"Повторить" && button->isVisible())
+            retry = button;
+    QVERIFY(retry);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
+    QTRY_COMPARE(env.server.requestsTo(u"/chats/7/seen"_s).size(), 1);
+    QCOMPARE(Seam::listModel(*messenger)->groups().first().unread, 0);
+
+    // Read again on a realtime nudge: the chat was seen already.
+    Realtime::chatsRev.bump();
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
+    QCoreApplication::processEvents();
+    QCOMPARE(env.server.requestsTo(u"/chats/7/seen"_s).size(), 1);
 }
 
 // A chat id a double cannot hold is opened, read and marked seen as the server sent it, not as its neighbour.

@@ -1,5 +1,7 @@
 #include "core/ui/elided_lines.h"
 
+#include "core/ui/plain_text.h"
+
 #include <QFontMetricsF>
 #include <QTextLayout>
 
@@ -28,11 +30,11 @@ QStringList elidedLines(const QString &text, const QFont &font, qreal width, int
         line.setLineWidth(width);
         if (lines.size() == maxLines - 1) {
             // The last line takes the rest of the text, cut with an ellipsis when it does not fit.
-            lines << QFontMetricsF(font).elidedText(flat.mid(line.textStart()).trimmed(), Qt::ElideRight,
-                                                    width);
+            lines << isolated(
+                QFontMetricsF(font).elidedText(flat.mid(line.textStart()).trimmed(), Qt::ElideRight, width));
             break;
         }
-        lines << flat.mid(line.textStart(), line.textLength()).trimmed();
+        lines << isolated(flat.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
     return lines;

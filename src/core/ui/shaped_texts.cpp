@@ -1,6 +1,7 @@
 #include "core/ui/shaped_texts.h"
 
 #include "core/ui/cell_text.h"
+#include "core/ui/plain_text.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -29,10 +30,11 @@ bool plainLine(const QString &text)
 
 ShapedTexts::ShapedTexts(const QFont &font) : m_font(font), m_ascent(QFontMetrics(font).ascent()) {}
 
-void ShapedTexts::draw(QPainter &painter, const QPoint &baseline, const QString &text, int width) const
+void ShapedTexts::draw(QPainter &painter, const QPoint &baseline, const QString &given, int width) const
 {
-    if (text.isEmpty())
+    if (given.isEmpty())
         return;
+    const QString text = isolated(given);
     if (painter.layoutDirection() != Qt::LeftToRight || !plainLine(text)) {
         painter.drawText(baseline, width < 0 ? text : cellText(QFontMetricsF(m_font), text, width));
         return;

@@ -23,7 +23,8 @@ public:
     // The font's ascent: from a line's top to its baseline.
     int ascent() const { return m_ascent; }
     // Draws the text on one line from the baseline's left end; when wider than `width` (if not negative) it
-    // is cut with "…", or left out when it is a figure. The painter's font must be this font.
+    // is cut with "…", or left out when it is a figure. Text in its own direction is isolated so
+    // (core/ui/plain_text.h). The painter's font must be this font.
     void draw(QPainter &painter, const QPoint &baseline, const QString &text, int width = -1) const;
 
 private:

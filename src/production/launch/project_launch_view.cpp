@@ -1,5 +1,6 @@
 #include "production/launch/project_launch_view.h"
 
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "production/prod_card_head.h"
 #include "production/prod_icons.h"
@@ -150,7 +151,7 @@ void ProjectLaunchDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
         painter->setPen(Theme::kTextSecondary);
         painter->drawText(segment.adjusted(kPad + kTextIndent, 0, -kPad, 0),
                           Qt::AlignVCenter | Qt::TextSingleLine,
-                          m_model->data(index, Qt::DisplayRole).toString());
+                          isolated(m_model->data(index, Qt::DisplayRole).toString()));
     }
     painter->restore();
 }
@@ -234,12 +235,13 @@ void ProjectLaunchDelegate::paintHeader(QPainter *painter, const QRect &rowRect,
     painter->setFont(nameFont);
     painter->setPen(Theme::kText);
     painter->drawText(QRect(textLeft, cy - 21, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(nameFont).elidedText(project.name, Qt::ElideRight, textWidth));
+                      QFontMetrics(nameFont).elidedText(isolated(project.name), Qt::ElideRight, textWidth));
     const QFont lineFont = Theme::bodyFont(12);
     painter->setFont(lineFont);
     painter->setPen(Theme::kTextSecondary);
-    painter->drawText(QRect(textLeft, cy + 3, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(lineFont).elidedText(detailLine(project), Qt::ElideRight, textWidth));
+    painter->drawText(
+        QRect(textLeft, cy + 3, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(lineFont).elidedText(isolated(detailLine(project)), Qt::ElideRight, textWidth));
 }
 
 void ProjectLaunchDelegate::paintNode(QPainter *painter, const QRect &rowRect, int row) const
@@ -260,7 +262,7 @@ void ProjectLaunchDelegate::paintNode(QPainter *painter, const QRect &rowRect, i
     const QString number = node.designation.isEmpty() ? node.nodeNum : node.designation;
     painter->drawText(QRect(left, segment.top(), kDesignationWidth - 8, segment.height()),
                       Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(bold).elidedText(number, Qt::ElideRight, kDesignationWidth - 8));
+                      QFontMetrics(bold).elidedText(isolated(number), Qt::ElideRight, kDesignationWidth - 8));
 
     const int dueLeft = right - kLoadSlot - kDueWidth;
     if (node.dueDate >= 1) {
@@ -284,7 +286,7 @@ void ProjectLaunchDelegate::paintNode(QPainter *painter, const QRect &rowRect, i
     painter->setFont(titleFont);
     painter->setPen(named ? Theme::kText : Theme::kTextSecondary);
     const QFontMetrics titleMetrics(titleFont);
-    const QString title = titleMetrics.elidedText(prodNodeTitle(node), Qt::ElideRight, titleRoom);
+    const QString title = titleMetrics.elidedText(isolated(prodNodeTitle(node)), Qt::ElideRight, titleRoom);
     painter->drawText(QRect(titleLeft, segment.top(), titleRoom, segment.height()),
                       Qt::AlignLeft | Qt::AlignVCenter, title);
     if (badgeWidth) {

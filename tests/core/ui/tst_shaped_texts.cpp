@@ -1,3 +1,4 @@
+#include "core/ui/plain_text.h"
 #include "core/ui/shaped_texts.h"
 #include "core/ui/theme.h"
 
@@ -9,7 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
-// Texts drawn from their cached glyphs must give the very pixels of drawText with elidedText.
+// Texts drawn from their cached glyphs must give the very pixels of drawText with elidedText, server text
+// isolated in its own direction as every list shows it.
 class TestShapedTexts : public QObject
 {
     Q_OBJECT
@@ -34,9 +36,10 @@ private:
         if (way == Way::Shaped)
             texts.draw(painter, baseline, text, width);
         else
-            painter.drawText(baseline,
-                             width < 0 ? text
-                                       : QFontMetrics(texts.font()).elidedText(text, Qt::ElideRight, width));
+            painter.drawText(
+                baseline, width < 0
+                              ? isolated(text)
+                              : QFontMetrics(texts.font()).elidedText(isolated(text), Qt::ElideRight, width));
         return image;
     }
 

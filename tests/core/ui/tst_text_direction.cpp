@@ -1,7 +1,13 @@
+#include "core/ui/elided_lines.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/shaped_texts.h"
+#include "shared/option_filter.h"
+#include "shared/record_rows_model.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -43,6 +49,24 @@ QList<qreal> positions(const QString &line)
     return xs;
 }
 
+struct Named
+{
+    QString title;
+};
+
+// The line drawn by the shared painter of list texts, on white.
+QImage drawn(const QString &line)
+{
+    const ShapedTexts texts(QFont{});
+    QImage image(400, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(texts.font());
+    painter.setPen(Qt::black);
+    texts.draw(painter, QPoint(4, 4 + texts.ascent()), line);
+    return image;
+}
+
 } // namespace
 
 class TestTextDirection : public QObject
@@ -54,6 +78,14 @@ private Q_SLOTS:
     void isolated();
     void titleTurnsNothingAround_data();
     void titleTurnsNothingAround();
+    void listPiecesIsolate_data();
+    void listPiecesIsolate();
+    void paintedLineReadsAsItsLettersGo();
+
+private:
+    // The title, then the program's own text on the same line: the sum keeps its place after the title and
+    // reads left to right; a title of left-to-right letters reads as they go.
+    static void sumStaysAfter(const QString &shownTitle, bool leftToRight);
 };
 
 void TestTextDirection::isolated_data()
@@ -90,12 +122,53 @@ void TestTextDirection::titleTurnsNothingAround_data()
     QTest::newRow("right-to-left letters") << u"שלום עולם"_s;
 }
 
-// A title, then the program's own text on the same line: the sum keeps its place after the title and reads
-// left to right; a title of left-to-right letters reads as they go.
 void TestTextDirection::titleTurnsNothingAround()
 {
     QFETCH(QString, title);
-    const QString shownTitle = ::isolated(title);
+    sumStaysAfter(::isolated(title), !title.contains(u'ש'));
+}
+
+// The shared pieces that give lists their texts: a title that begins with an override comes out isolated.
+void TestTextDirection::listPiecesIsolate_data()
+{
+    QTest::addColumn<QString>("piece");
+    QTest::newRow("record rows") << u"record rows"_s;
+    QTest::newRow("option list") << u"option list"_s;
+    QTest::newRow("tile lines") << u"tile lines"_s;
+}
+
+void TestTextDirection::listPiecesIsolate()
+{
+    QFETCH(QString, piece);
+    const QString title = with({mark(kRlo), u"Круг 40Х"_s});
+    QString shown;
+    if (piece == u"record rows") {
+        RecordRowsModel<Named, &Named::title> model;
+        model.setRows({Named{title}}, {0});
+        shown = model.index(0).data().toString();
+    } else if (piece == u"option list") {
+        OptionFilterModel model;
+        model.setOptions({title});
+        shown = model.index(0).data().toString();
+    } else {
+        const QStringList lines = elidedLines(title, QFont(), 1000, 2);
+        QCOMPARE(lines.size(), 1);
+        shown = lines.first();
+    }
+    QCOMPARE(shown, ::isolated(title));
+    sumStaysAfter(shown, true);
+}
+
+// The painter of list rows draws a line that begins with an override as its letters go.
+void TestTextDirection::paintedLineReadsAsItsLettersGo()
+{
+    const QString line = u"Круг 40Х · 12 500"_s;
+    QVERIFY(drawn(line) != drawn(QString()));
+    QCOMPARE(drawn(mark(kRlo) + line), drawn(line));
+}
+
+void TestTextDirection::sumStaysAfter(const QString &shownTitle, bool leftToRight)
+{
     const QString sum = u" · 12 500"_s;
     const QList<qreal> xs = positions(shownTitle + sum);
     const qsizetype sumStart = shownTitle.size();
@@ -106,7 +179,7 @@ void TestTextDirection::titleTurnsNothingAround()
         QVERIFY2(xs.at(i) > titleRight, qPrintable(u"character %1 of the sum"_s.arg(i - sumStart)));
         QVERIFY(xs.at(i) > xs.at(i - 1));
     }
-    if (!title.contains(u'ש')) {
+    if (leftToRight) {
         for (qsizetype i = 2; i < sumStart - 1; ++i)
             QVERIFY(xs.at(i) > xs.at(i - 1));
     }
