@@ -93,7 +93,8 @@ void writeRow(Xlsx::Sheet &sheet, int row, const DeskTask &task, int index)
             continue;
         }
         const bool money = column >= kFirstMoneyColumn && column <= kLastMoneyColumn;
-        sheet.setNumber(row, column, numberOf(task, index, column), money ? Xlsx::kMoneyCell : Xlsx::CellStyle{});
+        sheet.setNumber(row, column, numberOf(task, index, column),
+                        money ? Xlsx::kMoneyCell : Xlsx::CellStyle{});
     }
 }
 
