@@ -7,6 +7,8 @@
 #include "shared/print/private_document.h"
 #include "shared/xlsx/xlsx_writer.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -15,6 +17,9 @@ const auto kTitle = u"РЕЕСТР СОТРУДНИКОВ"_s;
 // The three pay columns stand at these places of the full row.
 constexpr qsizetype kPayFirst = 11;
 constexpr qsizetype kPayCount = 3;
+constexpr qsizetype kColumns = 17;
+constexpr qsizetype kRateColumn =
+    12; // "Ставка / оклад, руб.", then the official salary and the days of leave
 // Below the four rows of the branded head.
 constexpr int kHeaderRow = 4;
 
@@ -33,6 +38,28 @@ QStringList withoutPay(QStringList row, bool withPay)
     if (!withPay)
         row.remove(kPayFirst, kPayCount);
     return row;
+}
+
+// The numbers behind the row's figures, where it shows one: the rate and the official salary (amounts) and
+// the days of leave left, so that the workbook's columns sum.
+struct Figure
+{
+    double value = 0;
+    bool money = false;
+};
+
+QList<std::optional<Figure>> rowFigures(const HrEmployee &e, bool withPay)
+{
+    QList<std::optional<Figure>> figures(kColumns);
+    if (e.rate > 0)
+        figures[kRateColumn] = Figure{e.rate, true};
+    if (e.officialSalary > 0)
+        figures[kRateColumn + 1] = Figure{e.officialSalary, true};
+    if (!e.hireDate.isEmpty())
+        figures[kRateColumn + 2] = Figure{std::round(e.vacationLeft * 100) / 100 + 0.0}; // as shown: 12,35
+    if (!withPay)
+        figures.remove(kPayFirst, kPayCount);
+    return figures;
 }
 
 QString writeFailure(const QString &reason)
@@ -141,8 +168,13 @@ std::optional<QString> saveHrExcel(QWidget *context, const QList<HrEmployee> &re
     int row = headerRow + 1;
     for (const HrEmployee &e : records) {
         const QStringList cells = hrExportRow(e, scope.withPay);
-        for (int c = 0; c < cells.size(); ++c)
-            sheet.setText(row, c, cells[c]);
+        const QList<std::optional<Figure>> figures = rowFigures(e, scope.withPay);
+        for (int c = 0; c < cells.size(); ++c) {
+            if (const auto &figure = figures[c])
+                sheet.setNumber(row, c, figure->value, figure->money ? Xlsx::kMoneyCell : Xlsx::CellStyle{});
+            else
+                sheet.setText(row, c, cells[c]);
+        }
         ++row;
     }
     exportExcelBold(sheet, headerRow, int(headers.size()));

@@ -9,6 +9,8 @@
 
 #include <QDate>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -17,7 +19,8 @@ const auto kTitle = u"ТАБЕЛЬ"_s;
 constexpr int kHeaderRow = 4;
 const auto kLegend = u"В скобках — ночные часы. Буква в клетке — отметка за день (в норму часов не идёт). "
                      u"Звёздочка — работа во "
-                     "время больничного или отпуска. Значок ₽ — компенсация отпуска за "
+                     "время больничного или отпуска. Значок ₽ — компенсация отпуска "
+                     "за "
                      "этот "
                      "день: "
                      "она "
@@ -180,6 +183,13 @@ std::optional<QString> saveTabExcel(QWidget *context, const HrTabMonth &tab, con
         const QStringList cells = tabExportRow(tab, employee, month, year);
         for (int c = 0; c < cells.size(); ++c)
             sheet.setText(row, c, cells[c]);
+        // The three totals are numbers, so that the columns sum; a day keeps its marks and stays text.
+        const double totals[] = {tab.hoursOf(employee.id), tab.nightHoursOf(employee.id),
+                                 tab.normOf(employee)};
+        const int firstTotal = int(cells.size()) - 3;
+        for (int t = 0; t < 3; ++t)
+            if (!cells[firstTotal + t].isEmpty())
+                sheet.setNumber(row, firstTotal + t, std::round(totals[t] * 10) / 10); // as shown: 15,5
         ++row;
     }
     sheet.setText(row, 0, QString());

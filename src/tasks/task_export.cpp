@@ -59,7 +59,6 @@ QString registryCss()
 }
 
 // The workbook is for counting: the numeric columns go out as numbers, the amounts shown to the kopeck.
-const Xlsx::CellStyle kMoneyCell{.numberFormat = u"#,##0.00"_s};
 constexpr int kFirstMoneyColumn = 11; // "Сумма счёта", "К оплате", "Оплачено"
 constexpr int kLastMoneyColumn = 13;
 constexpr int kTotalCaptionColumn = 10; // the totals stand under "Статус" and "Сумма счёта"
@@ -94,7 +93,8 @@ void writeRow(Xlsx::Sheet &sheet, int row, const DeskTask &task, int index)
             continue;
         }
         const bool money = column >= kFirstMoneyColumn && column <= kLastMoneyColumn;
-        sheet.setNumber(row, column, numberOf(task, index, column), money ? kMoneyCell : Xlsx::CellStyle{});
+        sheet.setNumber(row, column, numberOf(task, index, column),
+                        money ? Xlsx::kMoneyCell : Xlsx::CellStyle{});
     }
 }
 
@@ -212,7 +212,7 @@ std::optional<QByteArray> tasksWorkbook(const QList<DeskTask> &tasks, const QStr
     for (const TaskExportTotal &total : totals) {
         sheet.setText(row, kTotalCaptionColumn, total.caption, {.bold = true});
         sheet.setNumber(row, kTotalCaptionColumn + 1, total.value,
-                        total.money ? kMoneyCell : Xlsx::CellStyle{});
+                        total.money ? Xlsx::kMoneyCell : Xlsx::CellStyle{});
         ++row;
     }
     std::optional<QByteArray> bytes = workbook.toBytes();

@@ -249,9 +249,10 @@ void TestHrExport::excelReadsBack()
     }
     QCOMPARE(sheet.columnCount, headers.size());
     QCOMPARE(sheet.text(5, 1), u"Ёлкин <Ёж> & Ко"_s); // unescaped in the workbook
-    // Amounts go in as text, as shown.
-    QCOMPARE(sheet.cell(6, withPay ? 12 : 11).kind, Xlsx::ReadCell::Kind::Text);
-    QCOMPARE(sheet.text(6, withPay ? 12 : 11), withPay ? u"45 000,50"_s : u"12,35"_s);
+    // The amounts and the days of leave go in as numbers, so that a column sums; a dash stays text.
+    QCOMPARE(sheet.cell(6, withPay ? 12 : 11).kind, Xlsx::ReadCell::Kind::Number);
+    QCOMPARE(sheet.cell(6, withPay ? 12 : 11).number, withPay ? 45000.5 : 12.35);
+    QCOMPARE(sheet.text(5, withPay ? 14 : 11), u"—"_s);
     QCOMPARE(sheet.rowCount, 7);
 }
 

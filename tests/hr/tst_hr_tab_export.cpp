@@ -216,7 +216,10 @@ void TestHrTabExport::workbookReadBack()
     QCOMPARE(sheet.text(4, 0), u"Таб. №"_s);
     QCOMPARE(sheet.text(4, 31), u"Итого"_s);
     QCOMPARE(sheet.text(5, 2), u"8 (2)*"_s);
-    QCOMPARE(sheet.text(5, 31), u"15,5"_s);
+    // The totals are numbers; a day with its marks stays text.
+    QCOMPARE(sheet.cell(5, 2).kind, Xlsx::ReadCell::Kind::Text);
+    QCOMPARE(sheet.cell(5, 31).kind, Xlsx::ReadCell::Kind::Number);
+    QCOMPARE(sheet.cell(5, 31).number, 15.5);
     QCOMPARE(sheet.text(6, 0), u"—"_s);
     QCOMPARE(sheet.text(6, 1), u"Ёлкин <Ёж> & Ко"_s);
     QVERIFY(sheet.text(8, 0).startsWith(u"В скобках — ночные часы."_s));

@@ -30,6 +30,10 @@ struct CellStyle
     bool operator==(const CellStyle &) const = default;
 };
 
+// An amount as a number shown to the kopeck with its thousands grouped, as the reader's spreadsheet program
+// writes numbers ("86 400,00" in a Russian one): the column still sums.
+inline const CellStyle kMoneyCell{.numberFormat = QStringLiteral("#,##0.00")};
+
 struct CellRange
 {
     int firstRow = 0;
