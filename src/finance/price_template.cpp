@@ -45,7 +45,7 @@ Xlsx::Workbook build(const QList<PriceItem> &items, const QString &section)
         if (item.price > 0)
             sheet.setNumber(row, priceColumn, item.price);
         else
-            sheet.setText(row, priceColumn, QString());
+            sheet.setEmptyText(row, priceColumn);
     }
     return workbook;
 }

@@ -1,4 +1,5 @@
 #include "finance/price_template.h"
+#include "shared/zip/zip_archive.h"
 
 #include <QtTest>
 
@@ -58,10 +59,11 @@ void TestPriceTemplate::exportReadsBack_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("sheetName");
     QTest::addColumn<QStringList>("header");
+    QTest::addColumn<QString>("unpricedCell");
     QTest::newRow("sheet") << u"sheet"_s << u"Листовой металл"_s
-                           << QStringList{u"МАТЕРИАЛ"_s, u"ТОЛЩИНА, мм"_s, u"ЦЕНА, руб/кг"_s};
+                           << QStringList{u"МАТЕРИАЛ"_s, u"ТОЛЩИНА, мм"_s, u"ЦЕНА, руб/кг"_s} << u"C3"_s;
     QTest::newRow("fastener") << u"fastener"_s << u"Метизы"_s
-                              << QStringList{u"НАИМЕНОВАНИЕ"_s, u"ЦЕНА, руб/шт"_s};
+                              << QStringList{u"НАИМЕНОВАНИЕ"_s, u"ЦЕНА, руб/шт"_s} << u"B3"_s;
 }
 
 void TestPriceTemplate::exportReadsBack()
@@ -69,9 +71,20 @@ void TestPriceTemplate::exportReadsBack()
     QFETCH(QString, section);
     QFETCH(QString, sheetName);
     QFETCH(QStringList, header);
+    QFETCH(QString, unpricedCell);
     // 97.15 is no exact binary fraction: it must read back as typed, not as its nearest neighbour.
     const QList<PriceItem> items{{1, u"Ст20"_s, u"16"_s, 97.15, {}}, {2, u"Ст3"_s, u"1.5"_s, 0, {}}};
-    const QList<Xlsx::ReadSheet> sheets = readBack(PriceTemplate::build(items, section));
+    const std::optional<QByteArray> bytes = PriceTemplate::build(items, section).toBytes();
+    QVERIFY(bytes);
+    // Stored as typed, for any program that reads the file: the shortest digits and an empty text cell.
+    ZipArchive archive;
+    QCOMPARE(archive.open(*bytes), ZipArchive::Open::Ok);
+    const QByteArray xml = archive.read(u"xl/worksheets/sheet1.xml"_s).value_or(QByteArray());
+    QVERIFY2(xml.contains("<v>97.15</v>"), xml.constData());
+    QVERIFY2(!xml.contains(" s=\""), xml.constData());
+    QVERIFY2(xml.contains("<c r=\"" + unpricedCell.toLatin1() + "\" t=\"inlineStr\"><is><t></t></is></c>"),
+             xml.constData());
+    const QList<Xlsx::ReadSheet> sheets = Xlsx::readWorkbook(*bytes).sheets;
     QCOMPARE(sheets.size(), 1);
     const Xlsx::ReadSheet &sheet = sheets[0];
     QCOMPARE(sheet.name, sheetName);
@@ -88,6 +101,7 @@ void TestPriceTemplate::exportReadsBack()
     QCOMPARE(sheet.cell(1, price).kind, Xlsx::ReadCell::Kind::Number);
     QCOMPARE(sheet.cell(1, price).number, 97.15);
     QCOMPARE(sheet.text(1, price), u"97.15"_s);
+    QCOMPARE(sheet.cell(2, price).kind, Xlsx::ReadCell::Kind::Text);
     QCOMPARE(sheet.text(2, price), QString());
     QVERIFY(!sheet.cell(1, price).bold);
 

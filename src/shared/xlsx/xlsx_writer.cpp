@@ -1,6 +1,9 @@
 #include "shared/xlsx/xlsx_writer.h"
 
+#include "shared/xlsx/xlsx_exact_cells.h"
 #include "shared/xlsx/xlsxwriter_calls.h"
+#include "shared/zip/zip_archive.h"
+#include "shared/zip/zip_replace.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -91,6 +94,29 @@ private:
     std::vector<std::pair<CellStyle, lxw_format *>> made_;
 };
 
+// Numbers and empty texts as given, in each sheet of the written file (sheets counted as they were added).
+bool mendSheets(const QString &path, const std::vector<ExactCells> &exactCells)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    ZipArchive archive;
+    if (archive.open(bytes) != ZipArchive::Open::Ok)
+        return false;
+    std::map<QString, QByteArray> mended;
+    for (std::size_t i = 0; i < exactCells.size(); ++i) {
+        if (exactCells[i].empty())
+            continue;
+        const QString name = u"xl/worksheets/sheet%1.xml"_s.arg(i + 1);
+        const std::optional<QByteArray> xml = archive.read(name);
+        if (!xml)
+            return false;
+        mended[name] = withExactCells(*xml, exactCells[i]);
+    }
+    return mended.empty() || replaceZipEntries(path, mended);
+}
+
 } // namespace
 
 void Sheet::setText(int row, int column, const QString &text, const CellStyle &style)
@@ -101,6 +127,11 @@ void Sheet::setText(int row, int column, const QString &text, const CellStyle &s
 void Sheet::setNumber(int row, int column, double value, const CellStyle &style)
 {
     cells_[{row, column}] = Cell{value, style};
+}
+
+void Sheet::setEmptyText(int row, int column)
+{
+    cells_[{row, column}] = Cell{EmptyText{}, {}};
 }
 
 void Sheet::setStyle(int row, int column, const CellStyle &style)
@@ -148,12 +179,13 @@ std::optional<QByteArray> Workbook::toBytes(QString *error) const
     const XlsxwriterCalls *lib = xlsxwriterCalls();
     if (!lib)
         return fail(kWriteFailed);
-    const auto path = dir.filePath(u"book.xlsx"_s).toLocal8Bit();
-    auto *book = lib->workbook_new(path.constData());
+    const QString path = dir.filePath(u"book.xlsx"_s);
+    auto *book = lib->workbook_new(QFile::encodeName(path).constData());
     if (!book)
         return fail(kWriteFailed);
 
     Formats formats(*lib, book);
+    std::vector<ExactCells> exactCells;
     for (const auto &sheet : sheets_) {
         auto *ws = lib->workbook_add_worksheet(book, sheet.name().toUtf8().constData());
         if (!ws) {
@@ -167,21 +199,30 @@ std::optional<QByteArray> Workbook::toBytes(QString *error) const
             lib->worksheet_merge_range(ws, m.firstRow, m.firstColumn, m.lastRow, m.lastColumn, "",
                                        formats.of(sheet.style(m.firstRow, m.firstColumn)));
         }
+        ExactCells &exact = exactCells.emplace_back();
         for (const auto &[at, cell] : sheet.cells_) {
             const auto [row, column] = at;
             auto *format = formats.of(cell.style);
-            if (const auto *text = std::get_if<QString>(&cell.value); text && !text->isEmpty())
+            if (const auto *text = std::get_if<QString>(&cell.value); text && !text->isEmpty()) {
                 lib->worksheet_write_string(ws, row, column, text->toUtf8().constData(), format);
-            else if (const auto *number = std::get_if<double>(&cell.value))
+            } else if (const auto *number = std::get_if<double>(&cell.value)) {
                 lib->worksheet_write_number(ws, row, column, *number, format);
-            else if (format)
+                exact[cellReference(row, column)] = *number;
+            } else if (std::holds_alternative<Sheet::EmptyText>(cell.value)) {
+                // libxlsxwriter writes no empty text: a number stands in for it until the sheet is mended.
+                lib->worksheet_write_number(ws, row, column, 0, format);
+                exact[cellReference(row, column)] = std::nullopt;
+            } else if (format) {
                 lib->worksheet_write_blank(ws, row, column, format);
+            }
         }
     }
     if (const auto closed = lib->workbook_close(book); closed != LXW_NO_ERROR)
         return fail(kWriteFailed + u": "_s + QString::fromUtf8(lib->lxw_strerror(closed)));
+    if (!mendSheets(path, exactCells))
+        return fail(kWriteFailed);
 
-    QFile file(QString::fromLocal8Bit(path));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(kWriteFailed);
     return file.readAll();

@@ -11,8 +11,9 @@
 #include <variant>
 #include <vector>
 
-// Writing .xlsx workbooks: the workbook is built in memory, then written in one go by libxlsxwriter and
-// handed back as the file's bytes. Rows and columns count from 0.
+// Writing .xlsx workbooks: the workbook is built in memory, then written in one go by libxlsxwriter, its
+// numbers and empty texts mended to be stored as given (xlsx_exact_cells.h), and handed back as the file's
+// bytes. Rows and columns count from 0.
 namespace Xlsx {
 
 struct CellStyle
@@ -53,6 +54,9 @@ public:
 
     void setText(int row, int column, const QString &text, const CellStyle &style = {});
     void setNumber(int row, int column, double value, const CellStyle &style = {});
+    // A text cell with no text, where setText with an empty text writes no cell: a spreadsheet program counts
+    // it as filled in, and a reader finds a text there.
+    void setEmptyText(int row, int column);
     // Restyles a cell and keeps its value; a cell never written becomes an empty styled one.
     void setStyle(int row, int column, const CellStyle &style);
     CellStyle style(int row, int column) const;
@@ -65,7 +69,10 @@ public:
 
 private:
     friend class Workbook;
-    using Value = std::variant<std::monostate, QString, double>;
+    struct EmptyText
+    {
+    };
+    using Value = std::variant<std::monostate, QString, double, EmptyText>;
     struct Cell
     {
         Value value;
