@@ -29,7 +29,9 @@ TestEnv::~TestEnv()
     // coroutine suspended for good once the server goes. Aborting it resumes the coroutine on its failure
     // path so it can end; a coroutine that asks again at once is caught by the next round.
     for (int round = 0; round < 10; ++round) {
-        const auto replies = Api::network().findChildren<QNetworkReply *>();
+        // Map tiles go on connections of their own, with requests of their own under way.
+        const auto replies = Api::network(Api::Lane::Server).findChildren<QNetworkReply *>() +
+                             Api::network(Api::Lane::Tiles).findChildren<QNetworkReply *>();
         if (replies.isEmpty())
             break;
         for (QNetworkReply *reply : replies)
