@@ -97,6 +97,12 @@ QuickPanel *TestQuickPanel::open(QJsonObject answer)
     panel->show();
     if (!QTest::qWaitFor([&] { return !panel->isLoading(); }, TestTime::ceilingMs()))
         return nullptr;
+    // The shown task is marked read on a connection of its own: it must land before the requests are cleared,
+    // or it would count as one of the test's.
+    if (panel->detail()
+        && !QTest::qWaitFor([&] { return !env.server.requestsTo(u"/notifications/read"_s).isEmpty(); },
+                            TestTime::ceilingMs()))
+        return nullptr;
     env.server.clearRequests();
     return panel.get();
 }
@@ -168,6 +174,7 @@ void TestQuickPanel::switchDropsTheOldAnswer()
     QCOMPARE(env.server.release(u"stale"_s), 1);
     await(std::move(stale));
     QCOMPARE(panel->detail()->task.title, u"Восьмая"_s);
+    QTRY_COMPARE(env.server.requestsTo(u"/notifications/read"_s).size(), 1);
     QCOMPARE(env.server.lastRequest(u"/notifications/read"_s)->json().value(u"taskId"_s).toInteger(), 8);
 }
 
