@@ -412,41 +412,15 @@ QCoro::Task<> ProdSupplyRequestDialog::loadDicts()
     refresh();
 }
 
-QCoro::Task<> ProdSupplyRequestDialog::readDictsAgain()
-{
-    QPointer self(this);
-    const auto dicts = co_await ApiClient::fetchDicts();
-    if (!self)
-        co_return;
-    takeDicts(dicts);
-    refresh();
-}
-
-QCoro::Task<> ProdSupplyRequestDialog::readEmployeesAgain()
-{
-    QPointer self(this);
-    const auto employees = co_await ApiClient::fetchEmployees();
-    if (!self)
-        co_return;
-    takeEmployees(employees);
-    refresh();
-}
-
-QCoro::Task<> ProdSupplyRequestDialog::readProektyAgain()
-{
-    QPointer self(this);
-    const auto proekty = co_await ApiClient::proektList();
-    if (!self)
-        co_return;
-    takeProekty(proekty);
-    refresh();
-}
-
 // A list that failed to read leaves its pickers empty and says so, with a retry; one read again fills them
 // without touching what was chosen meanwhile.
 void ProdSupplyRequestDialog::takeDicts(const Api::Result<SearchDicts> &dicts)
 {
-    if (!d->choicesFailed->take(dicts, [this] { readDictsAgain(); }))
+    const auto again = [this](const Api::Result<SearchDicts> &answer) {
+        takeDicts(answer);
+        refresh();
+    };
+    if (!d->choicesFailed->take(dicts, ApiClient::fetchDicts, again))
         return;
     d->dicts = *dicts;
     d->dictsRead = true;
@@ -454,7 +428,11 @@ void ProdSupplyRequestDialog::takeDicts(const Api::Result<SearchDicts> &dicts)
 
 void ProdSupplyRequestDialog::takeEmployees(const Api::Result<QList<Employee>> &employees)
 {
-    if (!d->choicesFailed->take(employees, [this] { readEmployeesAgain(); }))
+    const auto again = [this](const Api::Result<QList<Employee>> &answer) {
+        takeEmployees(answer);
+        refresh();
+    };
+    if (!d->choicesFailed->take(employees, ApiClient::fetchEmployees, again))
         return;
     d->employees = *employees;
     d->employeeOptions = ProdSupplyText::employeeOptions(d->employees);
@@ -463,7 +441,11 @@ void ProdSupplyRequestDialog::takeEmployees(const Api::Result<QList<Employee>> &
 
 void ProdSupplyRequestDialog::takeProekty(const Api::Result<QList<ProektItem>> &proekty)
 {
-    const bool read = d->choicesFailed->take(proekty, [this] { readProektyAgain(); });
+    const auto again = [this](const Api::Result<QList<ProektItem>> &answer) {
+        takeProekty(answer);
+        refresh();
+    };
+    const bool read = d->choicesFailed->take(proekty, ApiClient::proektList, again);
     if (read) {
         d->proekty = *proekty;
         if (!d->rows.first().proekt)

@@ -47,9 +47,6 @@ private:
     void buildForm();
     void refresh();
     QCoro::Task<> loadDicts();
-    QCoro::Task<> readDictsAgain();
-    QCoro::Task<> readEmployeesAgain();
-    QCoro::Task<> readProektyAgain();
     void takeDicts(const Api::Result<SearchDicts> &dicts);
     void takeEmployees(const Api::Result<QList<Employee>> &employees);
     void takeProekty(const Api::Result<QList<ProektItem>> &proekty);

@@ -373,41 +373,15 @@ QCoro::Task<> NewTaskScreen::load()
     refresh();
 }
 
-QCoro::Task<> NewTaskScreen::readDictsAgain()
-{
-    QPointer self(this);
-    const auto dicts = co_await ApiClient::fetchDicts();
-    if (!self)
-        co_return;
-    takeDicts(dicts);
-    refresh();
-}
-
-QCoro::Task<> NewTaskScreen::readEmployeesAgain()
-{
-    QPointer self(this);
-    const auto employees = co_await ApiClient::fetchEmployees();
-    if (!self)
-        co_return;
-    takeEmployees(employees);
-    refresh();
-}
-
-QCoro::Task<> NewTaskScreen::readProektyAgain()
-{
-    QPointer self(this);
-    const auto proekty = co_await ApiClient::proektList();
-    if (!self)
-        co_return;
-    takeProekty(proekty);
-    refresh();
-}
-
 // A list that failed to read leaves its pickers empty and says so above the form, with a retry; one read
 // again fills them without touching what was typed and chosen meanwhile.
 void NewTaskScreen::takeDicts(const Api::Result<SearchDicts> &dicts)
 {
-    if (!d->choicesFailed->take(dicts, [this] { readDictsAgain(); }))
+    const auto again = [this](const Api::Result<SearchDicts> &answer) {
+        takeDicts(answer);
+        refresh();
+    };
+    if (!d->choicesFailed->take(dicts, ApiClient::fetchDicts, again))
         return;
     d->dicts = *dicts;
     d->pickers[kZakazchik].options = d->dicts.zakazchiki;
@@ -416,7 +390,11 @@ void NewTaskScreen::takeDicts(const Api::Result<SearchDicts> &dicts)
 
 void NewTaskScreen::takeEmployees(const Api::Result<QList<Employee>> &employees)
 {
-    if (!d->choicesFailed->take(employees, [this] { readEmployeesAgain(); }))
+    const auto again = [this](const Api::Result<QList<Employee>> &answer) {
+        takeEmployees(answer);
+        refresh();
+    };
+    if (!d->choicesFailed->take(employees, ApiClient::fetchEmployees, again))
         return;
     d->employees = *employees;
     QStringList names;
@@ -427,7 +405,11 @@ void NewTaskScreen::takeEmployees(const Api::Result<QList<Employee>> &employees)
 
 void NewTaskScreen::takeProekty(const Api::Result<QList<ProektItem>> &proekty)
 {
-    if (!d->choicesFailed->take(proekty, [this] { readProektyAgain(); }))
+    const auto again = [this](const Api::Result<QList<ProektItem>> &answer) {
+        takeProekty(answer);
+        refresh();
+    };
+    if (!d->choicesFailed->take(proekty, ApiClient::proektList, again))
         return;
     d->proekty = *proekty;
     d->sharesField->setItems(d->proekty);

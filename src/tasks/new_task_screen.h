@@ -45,9 +45,6 @@ private:
     void submit();
     void finishSending();
     QCoro::Task<> load();
-    QCoro::Task<> readDictsAgain();
-    QCoro::Task<> readEmployeesAgain();
-    QCoro::Task<> readProektyAgain();
     void takeDicts(const Api::Result<SearchDicts> &dicts);
     void takeEmployees(const Api::Result<QList<Employee>> &employees);
     void takeProekty(const Api::Result<QList<ProektItem>> &proekty);

@@ -2,10 +2,13 @@
 
 #include "core/net/result.h"
 
+#include <QCoro/QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 
 class QLabel;
 
@@ -28,8 +31,29 @@ public:
             failed(read.error(), std::move(readAgain));
         return read.has_value();
     }
+    // The same for a list read by `fetch` alone: «Повторить» asks `fetch` again and hands its outcome to
+    // `take` (the form's own taking of that list, which notes a new failure the same way), unless the form
+    // (and this line in it) is gone.
+    template <typename T>
+    bool take(const Api::Result<T> &read,
+              std::type_identity_t<std::function<QCoro::Task<Api::Result<T>>()>> fetch,
+              std::type_identity_t<std::function<void(const Api::Result<T> &)>> take)
+    {
+        return this->take(read, [this, fetch = std::move(fetch), take = std::move(take)] {
+            readAgain<T>(QPointer<QObject>(this), fetch, take);
+        });
+    }
 
 private:
+    template <typename T>
+    static QCoro::Task<> readAgain(QPointer<QObject> line, std::function<QCoro::Task<Api::Result<T>>()> fetch,
+                                   std::function<void(const Api::Result<T> &)> take)
+    {
+        const Api::Result<T> again = co_await fetch();
+        if (line)
+            take(again);
+    }
+
     void retry();
 
     QLabel *m_text;
