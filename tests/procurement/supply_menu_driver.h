@@ -54,7 +54,8 @@ inline void choose(QMenu *menu, SupplyMenu::Action chosen)
 inline QDialog *dialog()
 {
     QDialog *found = nullptr;
-    QTest::qWaitFor(
+    // No dialog within the ceiling returns null, which the caller checks.
+    (void)QTest::qWaitFor(
         [&found] {
             for (QWidget *widget : QApplication::topLevelWidgets())
                 if (auto *candidate = qobject_cast<QDialog *>(widget);
