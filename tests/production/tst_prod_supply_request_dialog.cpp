@@ -75,6 +75,7 @@ private Q_SLOTS:
     void longListsOpenTheSearch();
     void emptyDictionariesBlockSending_data();
     void emptyDictionariesBlockSending();
+    void failedChoicesReadAgain();
 
 private:
     ProdSupplyRequestDialog *open(std::optional<bool> *outcome, const QString &projectNum = u" 24-101 "_s);
@@ -301,6 +302,31 @@ void TestProdSupplyRequestDialog::emptyDictionariesBlockSending()
     QVERIFY(!dialog->findChild<QPushButton *>(u"prioritet"_s)->isEnabled());
     QVERIFY(!dialog->canSend());
     QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_COMPARE(outcome, std::optional(false));
+}
+
+// «Повторить» reads each list that failed once more, fills the pickers and guesses the project, so the form
+// can be sent without being opened again.
+void TestProdSupplyRequestDialog::failedChoicesReadAgain()
+{
+    const Answer failed = Answer::raw("<html>500</html>", "text/html", 500);
+    for (const QString &path : {u"/supply/dicts"_s, u"/supply/users"_s, u"/proekt/list"_s})
+        env.server.on("GET", path, failed);
+    std::optional<bool> outcome;
+    ProdSupplyRequestDialog *dialog = open(&outcome);
+    QVERIFY(dialog);
+    auto *line = dialog->findChild<QWidget *>(u"choicesFailed"_s);
+    QTRY_VERIFY(line->isVisible());
+    init(); // the server answers again
+    line->findChild<QPushButton *>(u"choicesRetry"_s)->click();
+    QTRY_VERIFY(dialog->findChild<QPushButton *>(u"assignee"_s)->isEnabled());
+    QTRY_COMPARE(env.server.requestsTo(u"/proekt/list"_s).size(), 1);
+    for (const QString &path : {u"/supply/dicts"_s, u"/supply/users"_s})
+        QCOMPARE(env.server.requestsTo(path).size(), 1);
+    QVERIFY(!line->isVisible());
+    fill(dialog);
+    QVERIFY(dialog->canSend()); // the project was guessed from the list read again
+    dialog->reject();
     QTRY_COMPARE(outcome, std::optional(false));
 }
 
