@@ -304,6 +304,8 @@ void TaskChat::rebuildList(const QList<ChatMsg> &chat)
                            [&chat](int i) { return u"%1|%2"_s.arg(chat.at(i).id).arg(chat.at(i).editedAt); });
     d->rows = std::move(rows.rows);
     d->empty->setVisible(chat.isEmpty());
+    // An empty list keeps its place in the layout but must not hold a Tab stop that shows nothing.
+    d->list->setFocusPolicy(chat.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
     d->list->setRows(rows.keys);
 }
 
