@@ -10,6 +10,7 @@
 #include "support/answers_taken.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
+#include "support/shown_toast.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
 
@@ -102,12 +103,6 @@ bool isOn(RightsPanel *panel, const QString &key)
 bool isEnabled(RightsPanel *panel, const QString &key)
 {
     return RightsSeam::isSwitchEnabled(*panel->rights(), key);
-}
-
-QString barText(QWidget *screen)
-{
-    const MessageBar *bar = MessageBars::of(screen).current();
-    return bar ? bar->message() : QString();
 }
 
 } // namespace
@@ -488,7 +483,7 @@ void TestAccessScreen::refusedChangeRollsBack()
     m_setAnswers << answer;
     click(panel, u"can_cash_manage"_s);
     QVERIFY(isOn(panel, u"can_view_finance"_s));
-    QTRY_COMPARE(barText(screen), message);
+    QTRY_COMPARE(shownToast(screen), message);
     for (const QString key : {u"can_cash_manage"_s, u"can_view_finance"_s, u"can_cash_view"_s})
         QVERIFY2(!isOn(panel, key), qPrintable(key));
     QVERIFY(isOn(panel, u"can_view_supply"_s));
@@ -508,7 +503,7 @@ void TestAccessScreen::refusedChangeKeepsALaterOne()
     m_users.replace(1, stored);
     QTRY_VERIFY2(answered.count() == 1, "the later change was never answered");
     QCOMPARE(env.server.release(u"refusal"_s), 1);
-    QTRY_COMPARE(barText(screen), kCantChange);
+    QTRY_COMPARE(shownToast(screen), kCantChange);
     // The refused change wrote "Производство" on, and so did the later one: the stored value stands.
     QTRY_VERIFY(env.server.requestsTo(u"/access/users"_s).size() >= 2);
     QVERIFY(isOn(panel, u"can_prod_weld"_s));
@@ -522,7 +517,7 @@ void TestAccessScreen::loginRefusedReturns()
     m_setAnswers << Answer::json(QJsonObject{{u"ok"_s, false}});
     click(panel, RightsList::kLoginKey);
     QVERIFY(!isEnabled(panel, u"can_view_supply"_s));
-    QTRY_COMPARE(barText(screen), kCantChange);
+    QTRY_COMPARE(shownToast(screen), kCantChange);
     QVERIFY(isOn(panel, RightsList::kLoginKey));
     QVERIFY(isOn(panel, u"can_view_supply"_s));
     QCOMPARE(setRequests().last().json().value(u"field"_s).toString(), u"allowed"_s);
@@ -548,11 +543,11 @@ void TestAccessScreen::passwordCheckAndSend()
     auto *field = panel->findChild<QLineEdit *>(u"newPassword"_s);
     field->setText(u"  ab  "_s);
     panel->findChild<QPushButton *>(u"setPassword"_s)->click();
-    QTRY_COMPARE(barText(screen), u"Пароль не короче 3 знаков."_s);
+    QTRY_COMPARE(shownToast(screen), u"Пароль не короче 3 знаков."_s);
     QVERIFY(env.server.requestsTo(u"/account/set-password"_s).isEmpty());
     field->setText(u" abc "_s);
     panel->findChild<QPushButton *>(u"setPassword"_s)->click();
-    QTRY_COMPARE(barText(screen), u"Пароль установлен. Сообщите его сотруднику."_s);
+    QTRY_COMPARE(shownToast(screen), u"Пароль установлен. Сообщите его сотруднику."_s);
     QCOMPARE(env.server.lastRequest(u"/account/set-password"_s)->json().value(u"newPassword"_s).toString(),
              u" abc "_s);
     QCOMPARE(field->text(), QString());
@@ -570,7 +565,7 @@ void TestAccessScreen::clickedButtonKeepsThePanelInPlace()
     QCOMPARE(scroll->verticalScrollBar()->value(), 0);
     panel->findChild<QLineEdit *>(u"newPassword"_s)->setText(u"abc"_s);
     QTest::mouseClick(panel->findChild<QPushButton *>(u"setPassword"_s), Qt::LeftButton);
-    QTRY_COMPARE(barText(screen), u"Пароль установлен. Сообщите его сотруднику."_s);
+    QTRY_COMPARE(shownToast(screen), u"Пароль установлен. Сообщите его сотруднику."_s);
     QCOMPARE(scroll->verticalScrollBar()->value(), 0);
 
     // The same after the deletion question, whose closing gives the focus back to the disabled button.
@@ -579,7 +574,7 @@ void TestAccessScreen::clickedButtonKeepsThePanelInPlace()
     QDialog *question = nullptr;
     QTRY_VERIFY((question = shownDialog()));
     QVERIFY(pressDialogButton(question, u"Удалить"_s));
-    QTRY_COMPARE(barText(screen), u"Не удалось удалить пользователя."_s);
+    QTRY_COMPARE(shownToast(screen), u"Не удалось удалить пользователя."_s);
     QCOMPARE(scroll->verticalScrollBar()->value(), 0);
 }
 
@@ -607,7 +602,7 @@ void TestAccessScreen::passwordToasts()
     field->setText(u"secret"_s);
     panel->findChild<QPushButton *>(u"setPassword"_s)->click();
     QVERIFY(!panel->findChild<QPushButton *>(u"setPassword"_s)->isEnabled());
-    QTRY_COMPARE(barText(screen), toast);
+    QTRY_COMPARE(shownToast(screen), toast);
     QCOMPARE(field->text(), u"secret"_s);
     QVERIFY(panel->findChild<QPushButton *>(u"setPassword"_s)->isEnabled());
 }
@@ -635,7 +630,7 @@ void TestAccessScreen::nameSaved()
     panel->findChild<QLineEdit *>(u"firstName"_s)->setText(u"  Олег "_s);
     panel->findChild<QLineEdit *>(u"lastName"_s)->setText(u"Сидоров"_s);
     panel->findChild<QPushButton *>(u"saveName"_s)->click();
-    QTRY_COMPARE(barText(screen),
+    QTRY_COMPARE(shownToast(screen),
                  u"Имя сохранено. У самого человека оно появится после того, как он зайдёт заново."_s);
     QCOMPARE(env.server.lastRequest(u"/admin/user/name"_s)->json().value(u"first"_s).toString(), u"Олег"_s);
     QCOMPARE(panel->findChild<QLabel *>(u"shownName"_s)->text(), u"Сидоров Олег"_s);
@@ -675,7 +670,7 @@ void TestAccessScreen::deletion()
         u"Петров Олег (buyer@quilmo.local) больше не сможет войти в Квилмо"_s));
     QVERIFY(!questionText(question).contains(u"безвозвратно"_s));
     QVERIFY(pressDialogButton(question, u"Удалить"_s));
-    QTRY_COMPARE(barText(screen), toast);
+    QTRY_COMPARE(shownToast(screen), toast);
     QCOMPARE(screen->findChild<RightsPanel *>() == nullptr, done);
     auto *list = screen->findChild<QListView *>(u"users"_s);
     QTRY_COMPARE(list->model()->rowCount(), done ? 3 : 4);
@@ -717,7 +712,7 @@ void TestAccessScreen::oneDepartmentChangeAtATime()
     QList<QCheckBox *> boxes = panel->findChildren<QCheckBox *>();
     QVERIFY(boxes.at(0)->isChecked());
     QVERIFY(!boxes.at(1)->isEnabled()); // no second change while one is out
-    QTRY_COMPARE(barText(screen), kSuperRefused);
+    QTRY_COMPARE(shownToast(screen), kSuperRefused);
     boxes = panel->findChildren<QCheckBox *>();
     QVERIFY(!boxes.at(0)->isChecked());
     QVERIFY(boxes.at(1)->isEnabled());

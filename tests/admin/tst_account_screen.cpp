@@ -4,6 +4,7 @@
 #include "core/ui/message_bars.h"
 #include "support/failure_modes.h"
 #include "support/recording_file_dialogs.h"
+#include "support/shown_toast.h"
 #include "support/test_env.h"
 
 #include <QFile>
@@ -15,13 +16,7 @@
 using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
 
-namespace {
-QString barText(QWidget *screen)
-{
-    const MessageBar *bar = MessageBars::of(screen).current();
-    return bar ? bar->message() : QString();
-}
-} // namespace
+namespace {} // namespace
 
 class TestAccountScreen : public QObject
 {
@@ -99,13 +94,13 @@ void TestAccountScreen::nameSaved()
         if (field->placeholderText() == u"Имя" || field->placeholderText() == u"Фамилия")
             field->setText(u"  "_s);
     save->click();
-    QTRY_COMPARE(barText(m_screen),
+    QTRY_COMPARE(shownToast(m_screen),
                  u"Имя сохранено. У других оно появится после того, как они зайдут заново."_s);
     QCOMPARE(env.server.lastRequest(u"/me/name"_s)->body, R"({"actorEmail":"me@q","first":"","last":""})");
     QCOMPARE(AppSession::displayName, u"Иван П."_s);
     env.server.on("POST", u"/me/name"_s, refusal(u"boom"_s));
     save->click();
-    QTRY_COMPARE(barText(m_screen), u"Не удалось сохранить имя."_s);
+    QTRY_COMPARE(shownToast(m_screen), u"Не удалось сохранить имя."_s);
 }
 
 void TestAccountScreen::avatarSizeEdges_data()
@@ -133,13 +128,13 @@ void TestAccountScreen::avatarSizeEdges()
     m_screen->findChild<QPushButton *>(u"pickAvatar"_s)->click();
     if (sent) {
         // Encoding and sending 8 MiB takes seconds in a debug or sanitised build on a loaded machine.
-        QTRY_COMPARE(barText(m_screen), u"Фото обновлено"_s);
+        QTRY_COMPARE(shownToast(m_screen), u"Фото обновлено"_s);
         QCOMPARE(env.server.lastRequest(u"/user/avatar"_s)->json().value(u"fileName").toString(),
                  u"pic.png"_s);
         QCOMPARE(ApiClient::avatarVersions.value(u"me@q"_s), 5);
         QVERIFY(m_screen->findChild<QPushButton *>(u"removeAvatar"_s));
     } else {
-        QCOMPARE(barText(m_screen), u"Файл больше 8 МБ. Возьмите фото полегче."_s);
+        QCOMPARE(shownToast(m_screen), u"Файл больше 8 МБ. Возьмите фото полегче."_s);
         QVERIFY(!env.server.lastRequest(u"/user/avatar"_s));
     }
 }
@@ -165,7 +160,7 @@ void TestAccountScreen::passwordChecksInOrder()
     open();
     typePasswords(typed[0], typed[1], typed[2]);
     m_screen->findChild<QPushButton *>(u"changePassword"_s)->click();
-    QCOMPARE(barText(m_screen), message);
+    QCOMPARE(shownToast(m_screen), message);
     QVERIFY(!env.server.lastRequest(u"/account/change-password"_s));
 }
 
@@ -175,13 +170,13 @@ void TestAccountScreen::passwordFailureKeepsFields()
     open();
     typePasswords(u"old"_s, u"abc"_s, u"abc"_s);
     QTest::keyClick(m_screen->findChild<QLineEdit *>(u"repeat"_s), Qt::Key_Return);
-    QTRY_COMPARE(barText(m_screen), u"Текущий пароль неверный."_s);
+    QTRY_COMPARE(shownToast(m_screen), u"Текущий пароль неверный."_s);
     QCOMPARE(env.server.lastRequest(u"/account/change-password"_s)->json().value(u"newPassword").toString(),
              u"abc"_s);
     QCOMPARE(m_screen->findChild<QLineEdit *>(u"new"_s)->text(), u"abc"_s);
     env.server.on("POST", u"/account/change-password"_s, okAnswer());
     m_screen->findChild<QPushButton *>(u"changePassword"_s)->click();
-    QTRY_COMPARE(barText(m_screen), u"Пароль изменён."_s);
+    QTRY_COMPARE(shownToast(m_screen), u"Пароль изменён."_s);
     QVERIFY(m_screen->findChild<QLineEdit *>(u"current"_s)->text().isEmpty());
     QVERIFY(m_screen->findChild<QLineEdit *>(u"repeat"_s)->text().isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "admin/user_register_screen.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/theme.h"
+#include "support/shown_toast.h"
 #include "support/test_env.h"
 
 #include <QCheckBox>
@@ -19,12 +20,6 @@ Q_DECLARE_METATYPE(LocalServer::Answer)
 namespace {
 
 const auto kBadEmail = u"Почта введена неверно. Нужен вид ivan@zavod.ru, без пробелов."_s;
-
-QString barText(QWidget *screen)
-{
-    const MessageBar *bar = MessageBars::of(screen).current();
-    return bar ? bar->message() : QString();
-}
 
 } // namespace
 
@@ -145,7 +140,7 @@ void TestUserRegisterScreen::refusalKeepsTheForm()
     QCOMPARE(send->text(), u"Завести пользователя"_s);
     QCOMPARE(m_screen->findChild<QLineEdit *>(u"email"_s)->text(), u"ivan@zavod.ru"_s);
     QVERIFY(!m_screen->findChild<QWidget *>(u"done"_s)->isVisible());
-    QCOMPARE(barText(m_screen.get()), QString());
+    QCOMPARE(shownToast(m_screen.get()), QString());
 }
 
 void TestUserRegisterScreen::successShowsTheHandOver()
@@ -161,7 +156,7 @@ void TestUserRegisterScreen::successShowsTheHandOver()
     m_screen->findChild<QPushButton *>(u"send"_s)->click();
     auto *done = m_screen->findChild<QWidget *>(u"done"_s);
     QTRY_VERIFY(done->isVisible());
-    QCOMPARE(barText(m_screen.get()), u"Пользователь заведён"_s);
+    QCOMPARE(shownToast(m_screen.get()), u"Пользователь заведён"_s);
     const auto clearOfToast = [this, done] {
         const MessageBar *bar = MessageBars::of(m_screen.get()).current();
         const QRect card(done->mapTo(m_screen.get(), QPoint(0, 0)), done->size());
@@ -180,7 +175,7 @@ void TestUserRegisterScreen::successShowsTheHandOver()
 
     m_screen->findChild<QPushButton *>(u"copy"_s)->click();
     QCOMPARE(QGuiApplication::clipboard()->text(), u"КВИЛМО-2\nЛогин: ivan@zavod.ru\nПароль:  a b "_s);
-    QCOMPARE(barText(m_screen.get()), u"Скопировано"_s);
+    QCOMPARE(shownToast(m_screen.get()), u"Скопировано"_s);
     QTRY_VERIFY(clearOfToast());
     m_screen->findChild<QPushButton *>(u"hide"_s)->click();
     QVERIFY(!m_screen->findChild<QWidget *>(u"done"_s)->isVisible());

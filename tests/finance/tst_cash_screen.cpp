@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -339,7 +338,7 @@ void TestCashScreen::newPeriodStartsAtTheTop()
 
     Realtime::cashRev.bump();
     QTRY_COMPARE(env.server.requestsTo(u"/cash/state"_s).size(), 2);
-    QTRY_VERIFY(Api::network().findChildren<QNetworkReply *>().isEmpty());
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
     QCoreApplication::processEvents();
     QCOMPARE(bar->value(), middle);
 
@@ -347,7 +346,7 @@ void TestCashScreen::newPeriodStartsAtTheTop()
         if (quick->text() == u"7 дней"_s)
             quick->click();
     QTRY_COMPARE(env.server.requestsTo(u"/cash/state"_s).size(), 3);
-    QTRY_VERIFY(Api::network().findChildren<QNetworkReply *>().isEmpty());
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
     QTRY_COMPARE(bar->value(), 0);
 }
 
@@ -511,7 +510,7 @@ void TestCashScreen::olderAnswerIsDropped()
     QTRY_COMPARE(text(u"balance"_s), u"2,00 ₽"_s);
     QCOMPARE(env.server.release(u"allTime"_s), 1);
     // Once the late answer has come and gone, the newer figures still stand.
-    QTRY_VERIFY(Api::network().findChildren<QNetworkReply *>().isEmpty());
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
     QCoreApplication::processEvents();
     QCOMPARE(text(u"balance"_s), u"2,00 ₽"_s);
 }

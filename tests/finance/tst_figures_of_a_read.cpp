@@ -20,8 +20,6 @@
 using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
 
-Q_DECLARE_METATYPE(LocalServer::Answer)
-
 namespace {
 
 // A screen that shows figures summed from one read: where the read goes, what a good answer holds, how the

@@ -238,8 +238,8 @@ void TestHrTabDayView::quickEditOfADayOnItsWaySendsNothing()
     env.server.on("POST", u"/hr/tab/day"_s, [stored](const LocalServer::Request &request) {
         const QString mark = bodyOf(request).value(u"mark"_s).toString();
         *stored = mark;
-        // The first edit's answer is slow.
-        return mark == u"Б" ? okAnswer().after(300ms) : okAnswer();
+        // The first edit's answer waits until the second edit has been tried.
+        return mark == u"Б" ? okAnswer().held(u"first"_s) : okAnswer();
     });
     env.server.on("GET", u"/hr/tab/month"_s, [stored](const LocalServer::Request &) {
         const QJsonArray days{stored->isEmpty() ? dayOf(1, 8) : dayOf(1, 0, *stored)};
@@ -256,6 +256,7 @@ void TestHrTabDayView::quickEditOfADayOnItsWaySendsNothing()
     QVERIFY(screen->isBusy());
     QCOMPARE(MessageBars::of(screen).current()->message(),
              u"Этот день ещё записывается. Дождитесь ответа сервера."_s);
+    QCOMPARE(env.server.release(u"first"_s), 1);
     QTRY_VERIFY(!screen->isBusy());
     QTRY_COMPARE(screen->data().dayAt(1, kDay)->mark, u"Б"_s);
     QCOMPARE(dayBodies().size(), 1);

@@ -260,7 +260,7 @@ void TestHrVacYearDialog::staleLeftAfterReset()
     // The lookup of the range given up answers first; the one of the new range later. Later lookups (and any
     // left over from earlier cases) answer at once.
     // Lookups left over from earlier cases end first: they would be counted below.
-    QTRY_VERIFY(Api::network().findChildren<QNetworkReply *>().isEmpty());
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
     auto held = std::make_shared<QSet<QString>>();
     env.server.on("GET", u"/hr/vac-plan/left-on"_s, [held](const LocalServer::Request &request) {
         const QString date = request.queryValue(u"date"_s);

@@ -7,6 +7,7 @@
 #include "shared/chat/message_list_view.h"
 #include "shared/chat/message_list_view_seam.h"
 #include "support/answers_taken.h"
+#include "support/click_button.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/shown_toast.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -117,13 +117,8 @@ void TestChatPane::failedFirstLoad()
     QVERIFY(!p->findChild<QToolButton *>(u"send"_s)->isEnabled());
     // The failure offers to load again; the chat then shows and takes messages.
     serve(content(many(3)));
-    QPushButton *retry = nullptr;
-    for (QPushButton *button : p->findChildren<QPushButton *>())
-        if (button->text() == u"Повторить" && button->isVisible())
-            retry = button;
-    QVERIFY(retry);
     QSignalSpy loaded(p, &ChatPane::loaded);
-    QTest::mouseClick(retry, Qt::LeftButton);
+    QVERIFY(clickButton(p, u"retry"_s));
     QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QCOMPARE(PaneSeam::list(*p)->rowCount(), 3);
     QVERIFY(input->isEnabled());

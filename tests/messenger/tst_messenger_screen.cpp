@@ -8,6 +8,7 @@
 #include "messenger/chat_rows.h"
 #include "messenger/messenger_screen.h"
 #include "support/answers_taken.h"
+#include "support/click_button.h"
 #include "support/failure_modes.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
@@ -341,17 +342,12 @@ void TestMessengerScreen::seenOnlyOnceTheChatShows()
     ChatPane *pane = Seam::pane(*messenger);
     QSignalSpy loaded(pane, &ChatPane::loaded);
     QVERIFY(loaded.wait(TestTime::ceilingMs()));
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
     QVERIFY(env.server.requestsTo(u"/chats/7/seen"_s).isEmpty());
     QCOMPARE(Seam::listModel(*messenger)->groups().first().unread, 2);
 
     env.server.on("GET", u"/chats/7/messages"_s, Answer::json(emptyChat()));
-    QPushButton *retry = nullptr;
-    for (QPushButton *button : pane->findChildren<QPushButton *>())
-        if (button->text() == u"Повторить" && button->isVisible())
-            retry = button;
-    QVERIFY(retry);
-    QTest::mouseClick(retry, Qt::LeftButton);
+    QVERIFY(clickButton(pane, u"retry"_s));
     QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QTRY_COMPARE(env.server.requestsTo(u"/chats/7/seen"_s).size(), 1);
     QCOMPARE(Seam::listModel(*messenger)->groups().first().unread, 0);
@@ -359,7 +355,7 @@ void TestMessengerScreen::seenOnlyOnceTheChatShows()
     // Read again on a realtime nudge: the chat was seen already.
     Realtime::chatsRev.bump();
     QVERIFY(loaded.wait(TestTime::ceilingMs()));
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
     QCOMPARE(env.server.requestsTo(u"/chats/7/seen"_s).size(), 1);
 }
 

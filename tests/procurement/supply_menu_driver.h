@@ -4,6 +4,7 @@
 #include "procurement/supply_menu.h"
 #include "procurement/supply_screen.h"
 #include "supply_screen_seam.h"
+#include "support/shown_toast.h"
 #include "support/test_time.h"
 
 #include <QAbstractItemModel>
@@ -66,12 +67,6 @@ inline QDialog *dialog()
         },
         TestTime::ceilingMs());
     return found;
-}
-
-inline QString barText(QWidget *screen)
-{
-    MessageBar *bar = MessageBars::of(screen).current();
-    return bar ? bar->message() : QString();
 }
 
 } // namespace SupplyMenuDriver

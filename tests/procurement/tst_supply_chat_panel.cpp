@@ -7,6 +7,7 @@
 #include "shared/chat/message_list_view.h"
 #include "shared/chat/message_list_view_seam.h"
 #include "support/failure_modes.h"
+#include "support/shown_toast.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
 
@@ -41,12 +42,6 @@ QJsonObject message(const QString &text, qint64 ts, const QString &author = u"И
 Answer chatAnswer(const QJsonArray &messages)
 {
     return Answer::json(QJsonObject{{u"ok"_s, true}, {u"messages"_s, messages}});
-}
-
-QString barText(QWidget *widget)
-{
-    MessageBar *bar = MessageBars::of(widget).current();
-    return bar ? bar->message() : QString();
 }
 
 } // namespace
@@ -198,7 +193,7 @@ void TestSupplyChatPanel::sendFailures()
     QSignalSpy sent(panel.get(), &SupplyChatPanel::sendEnded);
     panel->sendChat();
     QVERIFY(sent.wait(TestTime::ceilingMs()));
-    QCOMPARE(barText(panel.get()), words);
+    QCOMPARE(shownToast(panel.get()), words);
     QCOMPARE(MessageBars::of(panel.get()).durationMs(), 5000);
     QCOMPARE(panel->input()->toPlainText(), u"Привет"_s);
     QVERIFY(!panel->sending());

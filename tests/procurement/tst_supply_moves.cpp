@@ -5,6 +5,7 @@
 #include "procurement/supply_moves.h"
 #include "procurement/supply_screen.h"
 #include "supply_menu_driver.h"
+#include "support/shown_toast.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
 
@@ -243,7 +244,7 @@ void TestSupplyMoves::moveToPayCountsWhatIsSent()
     QTRY_VERIFY(env.server.lastRequest(u"/supply/quilmo-to-approval"_s));
     QCOMPARE(bodyIds(*env.server.lastRequest(u"/supply/quilmo-to-approval"_s)),
              (QJsonArray{u"quilmo_1"_s, u"quilmo_3"_s}));
-    QTRY_COMPARE(barText(screen), u"Перенесено на согласование: 2"_s);
+    QTRY_COMPARE(shownToast(screen), u"Перенесено на согласование: 2"_s);
     QTRY_COMPARE(listLoads(), loads + 1);
 }
 
@@ -267,7 +268,7 @@ void TestSupplyMoves::nothingOwnLeft()
     QFETCH(QString, text);
     SupplyScreen *screen = open(mode);
     choose(rightClick(screen, 1), value); // another's task alone
-    QTRY_COMPARE(barText(screen), text);
+    QTRY_COMPARE(shownToast(screen), text);
     for (QWidget *widget : QApplication::topLevelWidgets())
         QVERIFY(widget->objectName() != u"moveDialog" || !widget->isVisible());
     for (const auto &request : env.server.requests())
@@ -320,7 +321,7 @@ void TestSupplyMoves::reworkReason()
     QTRY_VERIFY(env.server.lastRequest(u"/supply/quilmo-rework"_s));
     QCOMPARE(env.server.lastRequest(u"/supply/quilmo-rework"_s)->json().value(u"reason").toString(),
              u"сумма не та"_s);
-    QTRY_COMPARE(barText(screen), u"Возвращено на доработку: 2"_s);
+    QTRY_COMPARE(shownToast(screen), u"Возвращено на доработку: 2"_s);
     QCOMPARE(MessageBars::of(screen).durationMs(), 4000);
 }
 
@@ -338,7 +339,7 @@ void TestSupplyMoves::paymentReturnAcceptsBlank()
     const QJsonObject body = env.server.lastRequest(u"/supply/quilmo-payment-return"_s)->json();
     QCOMPARE(body.value(u"reason").toString(), QString());
     QCOMPARE(body.value(u"taskIds").toArray(), QJsonArray{u"ext-2"_s});
-    QTRY_COMPARE(barText(screen), u"Возвращено в согласование: 1"_s);
+    QTRY_COMPARE(shownToast(screen), u"Возвращено в согласование: 1"_s);
 }
 
 void TestSupplyMoves::orderDialog_data()
@@ -376,7 +377,7 @@ void TestSupplyMoves::orderDialog()
     QTest::keyClick(field, Qt::Key_Return);
     if (!sent) {
         QTRY_VERIFY(!ask->isVisible());
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(!TestEnv::requestsUnderWay());
         QVERIFY(!env.server.lastRequest(u"/supply/set-ochorodnost"_s));
         return;
     }
@@ -384,7 +385,7 @@ void TestSupplyMoves::orderDialog()
     const QJsonObject body = env.server.lastRequest(u"/supply/set-ochorodnost"_s)->json();
     QCOMPARE(body.value(u"nums").toArray(), (QJsonArray{u"101"_s, u"102"_s}));
     QCOMPARE(body.value(u"value").toInteger(), typed.trimmed().toLongLong());
-    QTRY_COMPARE(barText(screen), text);
+    QTRY_COMPARE(shownToast(screen), text);
     QCOMPARE(listLoads(), loads); // the order never reloads the list
 }
 
@@ -440,7 +441,7 @@ void TestSupplyMoves::orderOfSharedNumber()
         return;
     }
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
     for (QWidget *widget : QApplication::topLevelWidgets())
         QVERIFY(widget->objectName() != u"moveDialog" || !widget->isVisible());
     QVERIFY(!env.server.lastRequest(u"/supply/set-ochorodnost"_s));
@@ -508,8 +509,8 @@ void TestSupplyMoves::outcomes()
     QDialog *ask = dialog();
     QVERIFY(ask);
     ask->findChild<QPushButton *>(u"confirmButton"_s)->click();
-    QTRY_COMPARE(barText(screen), text);
-    QCoreApplication::processEvents();
+    QTRY_COMPARE(shownToast(screen), text);
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
     QCOMPARE(listLoads(), loads + (reloads ? 1 : 0) + looks);
     // The bar covers no row: the grid ends where it begins.
     const MessageBar *bar = MessageBars::of(screen).current();
@@ -526,7 +527,7 @@ void TestSupplyMoves::clickBesideCancels()
     QCOMPARE(ask->findChild<QLabel *>(u"dialogTitle"_s)->text(), u"Согласовать?"_s);
     QTest::mouseClick(ask, Qt::LeftButton, {}, QPoint(-40, -40));
     QTRY_VERIFY(!ask || !ask->isVisible());
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
     QVERIFY(!env.server.lastRequest(u"/supply/finance-approve"_s));
 }
 
@@ -577,7 +578,7 @@ void TestSupplyMoves::closedScreenShowsNothing()
     env.server.release(u"paid"_s);
     QTRY_COMPARE(replies.size(), 1);
     QCoreApplication::processEvents();
-    QCOMPARE(barText(window), QString());
+    QCOMPARE(shownToast(window), QString());
 }
 
 QTEST_MAIN(TestSupplyMoves)

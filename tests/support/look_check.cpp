@@ -538,8 +538,6 @@ private:
                 const QRect cell = view->visualRect(index);
                 if (cell.isEmpty() || !shown.intersects(cell))
                     continue;
-                if (cell.top() > shown.bottom())
-                    return;
                 const QString text = index.data(Qt::DisplayRole).toString();
                 if (!isFigure(text))
                     continue;

@@ -20,6 +20,11 @@ TestEnv::TestEnv(std::chrono::milliseconds timeoutCap)
     CredentialStore::install(&credentials);
 }
 
+bool TestEnv::requestsUnderWay()
+{
+    return !Api::network(Api::Lane::Server).findChildren<QNetworkReply *>().isEmpty();
+}
+
 TestEnv::~TestEnv()
 {
     // A screen that logged in leaves the realtime bus asking for counts on its timer; while the rounds

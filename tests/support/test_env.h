@@ -18,6 +18,11 @@ public:
     explicit TestEnv(std::chrono::milliseconds timeoutCap = std::chrono::milliseconds(1500));
     ~TestEnv();
 
+    // Whether a request of the program's is still on its way to the local server or back. A check that
+    // nothing was sent waits for none to be under way: one turn of the event loop is not enough for a
+    // request that should not go out to reach the server.
+    static bool requestsUnderWay();
+
     LocalServer server;
     QTemporaryDir dir;                 // scratch folder for preferences and files
     MemoryCredentialStore credentials; // stands in for the user's keyring

@@ -20,7 +20,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -150,7 +149,6 @@ void TestNewTaskScreen::initTestCase()
     navigator->addWidget(new QWidget);
     navigator->resize(900, 1000);
     navigator->show();
-    serveLists();
 }
 
 void TestNewTaskScreen::serveLists()
@@ -175,6 +173,7 @@ void TestNewTaskScreen::serveLists()
 
 void TestNewTaskScreen::init()
 {
+    serveLists(); // a case that failed a list leaves none failing for the next
     env.server.on("POST", u"/supply/create-task"_s, Answer::json(created(1207)));
     env.server.on("POST", u"/supply/attach-file"_s, [](const LocalServer::Request &request) {
         const bool broken = request.json().value(u"fileName").toString().startsWith(u"broken"_s);
@@ -522,14 +521,11 @@ void TestNewTaskScreen::failedChoicesSaySoAndReadAgain()
     line->findChild<QPushButton *>(u"choicesRetry"_s)->click();
     QTRY_COMPARE(env.server.requestsTo(path).size(), reads + 1);
     // The answer is taken in once no request is left under way.
-    QTRY_VERIFY(Api::network().findChildren<QNetworkReply *>().isEmpty());
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
     QVERIFY(!line->isVisible());
     pick(picker, option);
     QCOMPARE(screen->findChild<QLineEdit *>(u"title"_s)->text(), u"Труба"_s);
 }
-
-QTEST_MAIN(TestNewTaskScreen)
-#include "tst_new_task_screen.moc"
 
 // The form opens on its title, and Tab walks its fields in the order they stand, every picker among them
 // ("СОЗДАТЬ ЗАКАЗ" joins them once the form is filled).
@@ -611,3 +607,6 @@ void TestNewTaskScreen::keyboardAloneSends()
     QVERIFY(!sent.value(u"proekt"_s).toString().isEmpty());
     QTRY_VERIFY(shown<QSuccessDialog>());
 }
+
+QTEST_MAIN(TestNewTaskScreen)
+#include "tst_new_task_screen.moc"

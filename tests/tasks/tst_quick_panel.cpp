@@ -99,9 +99,9 @@ QuickPanel *TestQuickPanel::open(QJsonObject answer)
         return nullptr;
     // The shown task is marked read on a connection of its own: it must land before the requests are cleared,
     // or it would count as one of the test's.
-    if (panel->detail()
-        && !QTest::qWaitFor([&] { return !env.server.requestsTo(u"/notifications/read"_s).isEmpty(); },
-                            TestTime::ceilingMs()))
+    if (panel->detail() &&
+        !QTest::qWaitFor([&] { return !env.server.requestsTo(u"/notifications/read"_s).isEmpty(); },
+                         TestTime::ceilingMs()))
         return nullptr;
     env.server.clearRequests();
     return panel.get();
@@ -219,6 +219,8 @@ void TestQuickPanel::firstLoadSaysWhatFailed()
     QFETCH(Answer, answer);
     QFETCH(QString, name);
     QFETCH(QString, text);
+    // An earlier case's task marked read on its own connection must land before the record is cleared.
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
     env.server.clearRequests();
     env.server.on("GET", kTask7, answer);
     panel = std::make_unique<QuickPanel>(
@@ -230,7 +232,7 @@ void TestQuickPanel::firstLoadSaysWhatFailed()
     QVERIFY(note);
     QCOMPARE(note->text(), text);
     // A task that never showed leaves its notifications unread.
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
     QVERIFY(!env.server.lastRequest(u"/notifications/read"_s));
 }
 

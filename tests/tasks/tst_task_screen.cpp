@@ -17,7 +17,6 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -123,6 +122,8 @@ void TestTaskScreen::init()
 {
     AppSession::reset();
     AppSession::email = TaskFixture::kBuyer;
+    // An earlier case's task marked read on its own connection must land before the record is cleared.
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
     env.server.clearRequests();
 }
 
@@ -350,7 +351,7 @@ void TestTaskScreen::firstLoadFailing()
     QCOMPARE(screen->findChild<QLabel *>(u"title"_s)->text(), u"Задача"_s);
     // A task that never showed leaves its notifications unread; once it shows, they are marked read, by
     // task id alone.
-    QCoreApplication::processEvents();
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
     QVERIFY(env.server.requestsTo(u"/notifications/read"_s).isEmpty());
     env.server.on("GET", kTaskPath, Answer::json(TaskFixture::detail(kId)));
     await(screen->load());
@@ -363,7 +364,7 @@ void TestTaskScreen::printAfterItemsArrive()
 {
     const QJsonArray items{QJsonObject{{u"pp"_s, u"1"_s}, {u"name"_s, u"Косынка"_s}, {u"dxfId"_s, 101}}};
     // A list asked for by an earlier case's screen must not take the held answer.
-    QTRY_VERIFY(Api::network().findChildren<QNetworkReply *>().isEmpty());
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
     env.server.on("GET", u"/prod/supply-task/7/items"_s,
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, items}}).held(u"items"_s));
     QVERIFY(open(TaskFixture::detail(kId)));

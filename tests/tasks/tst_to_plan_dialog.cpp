@@ -112,7 +112,6 @@ private:
 void TestToPlanDialog::initTestCase()
 {
     Theme::apply(*qApp);
-    serveChoices();
 }
 
 void TestToPlanDialog::serveChoices()
@@ -133,6 +132,7 @@ void TestToPlanDialog::serveChoices()
 
 void TestToPlanDialog::init()
 {
+    serveChoices(); // a case that failed a list leaves none failing for the next
     host = std::make_unique<QWidget>();
     host->resize(900, 800);
     host->show();

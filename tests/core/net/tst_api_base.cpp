@@ -351,6 +351,10 @@ void TestApiBase::droppedConnectionSendsOnce()
 {
     QFETCH(QString, kind);
     QFETCH(bool, reused);
+    // The class's short cap is for its time-out cases; here every request must end by its answer or its
+    // dropped connection, however busy the machine.
+    Api::setTimeoutCap(TestTime::scaled(5s));
+    const auto capBack = qScopeGuard([] { Api::setTimeoutCap(TestTime::scaled(300ms)); });
     env.server.clearRequests();
     env.server.on("GET", u"/drop"_s, Answer::cutShort({}));
     env.server.on("POST", u"/drop"_s, Answer::cutShort({}));

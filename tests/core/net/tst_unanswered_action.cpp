@@ -15,6 +15,7 @@
 #include "hr/hr_tab_screen.h"
 #include "procurement/supply_menu_driver.h"
 #include "support/shown_dialogs.h"
+#include "support/shown_toast.h"
 #include "support/signature_driver.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
@@ -58,12 +59,6 @@ QString actionPath(Action action)
         return u"/supply/quilmo-to-approval"_s;
     }
     return {};
-}
-
-QString barText(QWidget *screen)
-{
-    const MessageBar *bar = MessageBars::of(screen).current();
-    return bar ? bar->message() : QString();
 }
 
 QJsonObject supplyRow(const QString &taskId, const QString &num)
@@ -379,7 +374,7 @@ bool TestUnansweredAction::showsStored(Action action) const
 {
     switch (action) {
     case Action::CashPosting:
-        return barText(screen) == u"Приход проведён" &&
+        return shownToast(screen) == u"Приход проведён" &&
                screen->findChild<QListView *>(u"feed"_s)->model()->rowCount() == 1 &&
                screen->findChild<QLineEdit *>(u"amount"_s)->text().isEmpty() &&
                screen->findChild<QPushButton *>(u"submit"_s)->isEnabled();
@@ -392,13 +387,13 @@ bool TestUnansweredAction::showsStored(Action action) const
     case Action::DictAdd:
         return screen->findChild<QLabel *>(u"count"_s)->text() == u"Всего: 2" &&
                screen->findChild<QLineEdit *>(u"name"_s)->text().isEmpty() &&
-               barText(screen) == u"Добавлено: Срочно";
+               shownToast(screen) == u"Добавлено: Срочно";
     case Action::DictEdit:
-        return !shownDialog<DictEditDialog>() && barText(screen) == u"Сохранено: Срочный" &&
+        return !shownDialog<DictEditDialog>() && shownToast(screen) == u"Сохранено: Срочный" &&
                screen->findChild<QListView *>(u"entries"_s)->model()->index(0, 0).data().toString() ==
                    u"Срочный";
     case Action::PaymentMove:
-        return barText(screen) == u"Перенесено на согласование: 1" &&
+        return shownToast(screen) == u"Перенесено на согласование: 1" &&
                SupplyMenuDriver::grid(static_cast<SupplyScreen *>(screen))->model()->rowCount() == 1;
     }
     return false;
@@ -419,10 +414,10 @@ bool TestUnansweredAction::offersAgain(Action action) const
                card->findChild<QLineEdit *>(u"phone"_s)->text() == u"+7 900 000-00-02";
     case Action::SheetDay:
         return !static_cast<HrTabScreen *>(screen)->isBusy() &&
-               barText(screen) == u"Превышено время ожидания ответа сервера.";
+               shownToast(screen) == u"Превышено время ожидания ответа сервера.";
     case Action::DictAdd:
         return screen->findChild<QLineEdit *>(u"name"_s)->text() == u"Срочно" &&
-               barText(screen) == u"Нет связи с сервером." &&
+               shownToast(screen) == u"Нет связи с сервером." &&
                screen->findChild<QLabel *>(u"count"_s)->text() == u"Всего: 1";
     case Action::DictEdit: {
         auto *edit = shownDialog<DictEditDialog>();
@@ -430,7 +425,7 @@ bool TestUnansweredAction::offersAgain(Action action) const
                edit->findChild<QLineEdit *>(u"Название"_s)->text() == u"Срочный";
     }
     case Action::PaymentMove:
-        return barText(screen) == u"Ошибка переноса." &&
+        return shownToast(screen) == u"Ошибка переноса." &&
                SupplyMenuDriver::grid(static_cast<SupplyScreen *>(screen))->model()->rowCount() == 2;
     }
     return false;
@@ -456,7 +451,7 @@ bool TestUnansweredAction::showsUnderWay(Action action) const
                 return !button->isEnabled();
         return false;
     case Action::PaymentMove:
-        return barText(screen).startsWith(u"По этим счетам ещё ждём ответа");
+        return shownToast(screen).startsWith(u"По этим счетам ещё ждём ответа");
     }
     return false;
 }
@@ -511,7 +506,9 @@ void TestUnansweredAction::secondStartSendsNothing()
     QTRY_COMPARE(env.server.heldCount(kLate), 1);
     startAgain(action);
     QVERIFY(showsUnderWay(action));
-    QCoreApplication::processEvents();
+    // The first action's time-out asks the server what became of it: by then a second sending would have
+    // reached the server.
+    QTRY_VERIFY(env.server.heldCount(kReads) >= 1);
     QCOMPARE(sent(action), 1);
 }
 

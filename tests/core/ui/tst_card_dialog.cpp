@@ -185,7 +185,7 @@ void TestCardDialog::barrier()
     if (guard) {
         QCOMPARE(guard->geometry(), window.rect());
         window.resize(800, 600);
-        QTRY_COMPARE_WITH_TIMEOUT(guard->geometry(), window.rect(), TestTime::ceilingMs());
+        QTRY_COMPARE(guard->geometry(), window.rect());
     }
     // White behind the shade keeps the rest of its light.
     const QImage behind = window.grab().toImage();
@@ -300,7 +300,7 @@ void TestCardDialog::keepsOverTheWindow()
     const QPoint origin = window.geometry().topLeft();
     card.move(origin + (centred ? QPoint(490, 350) : QPoint(970, 40)));
     window.resize(800, 600);
-    QTRY_COMPARE_WITH_TIMEOUT(card.pos() - window.geometry().topLeft(), expected, TestTime::ceilingMs());
+    QTRY_COMPARE(card.pos() - window.geometry().topLeft(), expected);
 }
 
 QTEST_MAIN(TestCardDialog)

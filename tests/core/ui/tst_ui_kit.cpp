@@ -525,7 +525,6 @@ void TestUiKit::clearLayoutDeletesItsWidgets()
     QVERIFY(label.isNull());
 }
 
-QTEST_MAIN(TestUiKit)
 // A cell's text that fits is shown whole; one that does not is cut with an ellipsis, unless it is a figure
 // (an amount, a count, a date, with its unit): that is left out rather than read as another figure.
 void TestUiKit::cellTextNeverCutsAFigure_data()
@@ -580,7 +579,8 @@ void TestUiKit::elidedLabelWithRoomShowsItsTextWhole()
     row.show();
     QVERIFY(QTest::qWaitForWindowExposed(&row));
     label->setFullText(text);
-    QTRY_COMPARE_WITH_TIMEOUT(label->text(), text, TestTime::ceilingMs());
+    QTRY_COMPARE(label->text(), text);
 }
 
+QTEST_MAIN(TestUiKit)
 #include "tst_ui_kit.moc"
