@@ -3,6 +3,7 @@
 #include "core/net/unanswered_action.h"
 #include "core/records/dict_api.h"
 #include "core/records/dict_edit_api.h"
+#include "core/records/digits_of.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
@@ -30,14 +31,6 @@ const auto kInfo =
     u"его котёл не разделился надвое. Правка ИНН ни на что, кроме поиска, не влияет."_s;
 
 } // namespace
-
-QString digitsOf(const QString &text)
-{
-    QString digits;
-    std::copy_if(text.cbegin(), text.cend(), std::back_inserter(digits),
-                 [](QChar c) { return c >= u'0' && c <= u'9'; });
-    return digits;
-}
 
 bool isInnLength(const QString &digits)
 {
@@ -192,11 +185,7 @@ QCoro::Task<> DictEditDialog::settleEdit(DictItem sent, QString failure)
     QPointer self(this);
     showError(QString::fromUtf8(Api::kCheckingUnanswered));
     m_cancel->setEnabled(true); // the check may wait as long as the server is away
-    const Api::DoneLook look = [kind = m_kind, sent]() -> QCoro::Task<Api::Result<bool>> {
-        const auto entries = co_await ApiClient::dictList(kind);
-        co_return entries.map([&sent](const QList<DictItem> &read) { return dictHolds(read, sent); });
-    };
-    const Api::Settled settled = co_await Api::settleUnanswered(this, look);
+    const Api::Settled settled = co_await Api::settleUnanswered(this, dictHoldsLook(m_kind, sent));
     if (!self || !isVisible() || settled == Api::Settled::Gone)
         co_return;
     if (settled == Api::Settled::Done) {

@@ -45,7 +45,5 @@ private:
     bool m_saving = false;
 };
 
-// Only the digits 0-9 of a text, in order.
-QString digitsOf(const QString &text);
 // 10 digits for an organisation, 12 for a sole trader.
 bool isInnLength(const QString &digits);

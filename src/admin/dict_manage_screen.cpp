@@ -7,6 +7,7 @@
 #include "core/net/unanswered_action.h"
 #include "core/records/dict_api.h"
 #include "core/records/dict_edit_api.h"
+#include "core/records/digits_of.h"
 #include "core/records/supplier_index.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/dialog_wait.h"
@@ -191,11 +192,7 @@ QCoro::Task<> DictManageScreen::add()
         // Offered again before the list shows it missing, the entry would be added twice.
         snack(QString::fromUtf8(Api::kCheckingUnanswered), false);
         const DictItem sent{0, name, inn, fullName};
-        const Api::DoneLook look = [kind = kind, sent]() -> QCoro::Task<Api::Result<bool>> {
-            const auto entries = co_await ApiClient::dictList(kind);
-            co_return entries.map([&sent](const QList<DictItem> &read) { return dictHolds(read, sent); });
-        };
-        const Api::Settled settled = co_await Api::settleUnanswered(this, look);
+        const Api::Settled settled = co_await Api::settleUnanswered(this, dictHoldsLook(kind, sent));
         if (!self || settled == Api::Settled::Gone)
             co_return;
         added = settled == Api::Settled::Done;

@@ -1,7 +1,6 @@
 #include "finance/cost_parts_view.h"
 
 #include "core/ui/cell_text.h"
-#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "finance/cost_format.h"
 #include "shared/money.h"
@@ -26,7 +25,7 @@ void text(QPainter &p, const QRect &r, const QString &s, const QColor &c, Qt::Al
     QFont f = Theme::bodyFont(12, bold ? QFont::Bold : QFont::Normal);
     p.setFont(f);
     p.setPen(c);
-    p.drawText(r, int(a | Qt::AlignVCenter), cellText(QFontMetricsF(f), isolated(s), r.width()));
+    p.drawText(r, int(a | Qt::AlignVCenter), isolatedCellText(QFontMetricsF(f), s, r.width()));
 }
 
 bool inError(const CostRow &r)

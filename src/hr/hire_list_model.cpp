@@ -1,7 +1,6 @@
 #include "hr/hire_list_model.h"
 
 #include "core/ui/cell_text.h"
-#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hire_card_texts.h"
 #include "hr/hr_employee.h"
@@ -45,7 +44,7 @@ void elided(QPainter &p, const QRectF &box, const QString &text, const QFont &fo
     f.setStrikeOut(struck);
     p.setFont(f);
     p.setPen(color);
-    const QString shown = cellText(QFontMetricsF(f), isolated(text), box.width());
+    const QString shown = isolatedCellText(QFontMetricsF(f), text, box.width());
     p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 

@@ -1,7 +1,6 @@
 #include "hr/hr_employees_table.h"
 
 #include "core/ui/cell_text.h"
-#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_icons.h"
 #include "shared/money.h"
@@ -49,7 +48,7 @@ qreal drawText(QPainter &p, const QRectF &row, qreal x, qreal width, const QStri
     p.setFont(f);
     p.setPen(color);
     const QFontMetricsF metrics(f);
-    const QString shown = cellText(metrics, isolated(text), width);
+    const QString shown = isolatedCellText(metrics, text, width);
     p.drawText(QRectF(x, row.top(), width, row.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
     return metrics.horizontalAdvance(shown);
 }

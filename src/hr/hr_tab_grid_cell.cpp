@@ -95,12 +95,12 @@ void paintHrTabGridCell(QPainter &p, const QRect &rect, const HrTabGridCell &cel
     const Qt::Alignment horizontal = cell.align & Qt::AlignHorizontal_Mask;
     if (cell.second.isEmpty()) {
         p.setPen(cell.mainColor);
-        p.drawText(area, horizontal | Qt::AlignVCenter, cellText(metrics, isolated(cell.main), area.width()));
+        p.drawText(area, horizontal | Qt::AlignVCenter, isolatedCellText(metrics, cell.main, area.width()));
     } else {
         const int half = area.height() / 2;
         p.setPen(cell.mainColor);
         p.drawText(QRect(area.left(), area.top(), area.width(), half), horizontal | Qt::AlignBottom,
-                   cellText(metrics, isolated(cell.main), area.width()));
+                   isolatedCellText(metrics, cell.main, area.width()));
         QFont small = Theme::bodyFont(cell.pixelSize, QFont::Normal);
         p.setFont(small);
         p.setPen(cell.secondColor);

@@ -1,7 +1,6 @@
 #include "hr/hr_tab_pay_table.h"
 
 #include "core/ui/cell_text.h"
-#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_review_rules.h"
 #include "shared/money.h"
@@ -118,7 +117,7 @@ private:
 
     static Laid laid(QPainter *painter, const QString &text, int flags, QSize box)
     {
-        const QString shown = cellText(QFontMetricsF(painter->font()), isolated(text), box.width());
+        const QString shown = isolatedCellText(QFontMetricsF(painter->font()), text, box.width());
         QStaticText laidOut(shown);
         laidOut.setTextFormat(Qt::PlainText);
         laidOut.prepare(QTransform(), painter->font());

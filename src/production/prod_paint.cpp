@@ -70,7 +70,7 @@ void paintProdText(QPainter *p, const QRectF &cell, const QString &text, const Q
         return;
     p->setFont(font);
     p->setPen(color);
-    p->drawText(cell, Qt::AlignVCenter | align, cellText(QFontMetricsF(font), isolated(text), cell.width()));
+    p->drawText(cell, Qt::AlignVCenter | align, isolatedCellText(QFontMetricsF(font), text, cell.width()));
 }
 
 void paintProdToggle(QPainter &p, const QRectF &rect, ToggleLook look, const QString &label)

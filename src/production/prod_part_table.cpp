@@ -1,7 +1,6 @@
 #include "production/prod_part_table.h"
 
 #include "core/ui/cell_text.h"
-#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "production/prod_icons.h"
 #include "production/prod_paint.h"
@@ -268,7 +267,7 @@ void ProdPartTable::layoutRow(int index, const QRectF &bounds, QPainter *p, QLis
         p->setFont(Theme::bodyFont(12, weight));
         p->setPen(color);
         p->drawText(QRectF(x + 4, line, w - 8, 18), Qt::AlignVCenter | Qt::AlignLeft,
-                    cellText(QFontMetricsF(p->font()), isolated(value), w - 8));
+                    isolatedCellText(QFontMetricsF(p->font()), value, w - 8));
     };
     qreal x = 0;
     if (hasPick()) {

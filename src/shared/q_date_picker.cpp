@@ -1,5 +1,6 @@
 #include "shared/q_date_picker.h"
 
+#include "core/records/digits_of.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -48,16 +49,6 @@ QString two(int n)
 QString fmtDate(const QDate &d)
 {
     return two(d.day()) + u'.' + two(d.month()) + u'.' + QString::number(d.year());
-}
-
-QString digitsOf(QStringView text)
-{
-    QString digits;
-    for (const auto ch : text) {
-        if (ch >= u'0' && ch <= u'9')
-            digits += ch;
-    }
-    return digits;
 }
 
 QDate monthOf(const QDate &d)

@@ -10,7 +10,7 @@ OnceBody::OnceBody(QByteArray bytes, QObject *parent)
 }
 
 OnceBody::OnceBody(QIODevice *source, QObject *parent)
-    : QIODevice(parent), m_source(source), m_length(source->size() - source->pos())
+    : QIODevice(parent), m_source(source), m_streams(true), m_length(source->size() - source->pos())
 {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
@@ -21,8 +21,8 @@ qint64 OnceBody::readData(char *data, qint64 maxSize)
     if (wanted <= 0)
         return 0;
     qint64 got = wanted;
-    if (m_source)
-        got = m_source->read(data, wanted);
+    if (m_streams)
+        got = m_source ? m_source->read(data, wanted) : -1;
     else
         std::memcpy(data, m_bytes.constData() + m_sent, static_cast<size_t>(wanted));
     if (got > 0)

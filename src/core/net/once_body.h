@@ -27,6 +27,7 @@ protected:
 private:
     QByteArray m_bytes;
     QPointer<QIODevice> m_source;
+    bool m_streams = false; // reads from m_source; a source gone before the end is an error, not the bytes
     qint64 m_length = 0;
     qint64 m_sent = 0;
 };

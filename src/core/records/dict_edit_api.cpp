@@ -3,6 +3,8 @@
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
+#include "core/records/dict_api.h"
+#include "core/records/digits_of.h"
 
 #include <algorithm>
 
@@ -193,18 +195,19 @@ QCoro::Task<Api::Result<ProektDeleted>> proektDelete(qint64 id, QString actorEma
 
 bool dictHolds(const QList<DictItem> &entries, const DictItem &sent)
 {
-    const auto digits = [](const QString &text) {
-        QString only;
-        for (const QChar c : text)
-            if (c >= u'0' && c <= u'9')
-                only += c;
-        return only;
-    };
     return std::any_of(entries.cbegin(), entries.cend(), [&](const DictItem &entry) {
         const bool same = sent.id != 0 ? entry.id == sent.id
                                        : entry.name.trimmed().compare(sent.name, Qt::CaseInsensitive) == 0;
         return same && entry.name.trimmed() == sent.name &&
-               (sent.inn.isEmpty() || digits(entry.inn) == sent.inn) &&
+               (sent.inn.isEmpty() || digitsOf(entry.inn) == sent.inn) &&
                (sent.fullName.isEmpty() || entry.fullName.trimmed() == sent.fullName);
     });
+}
+
+Api::DoneLook dictHoldsLook(QString kind, DictItem sent)
+{
+    return [kind = std::move(kind), sent = std::move(sent)]() -> QCoro::Task<Api::Result<bool>> {
+        const auto entries = co_await ApiClient::dictList(kind);
+        co_return entries.map([&sent](const QList<DictItem> &read) { return dictHolds(read, sent); });
+    };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/result.h"
+#include "core/net/unanswered_action.h"
 #include "core/records/dict_records.h"
 
 #include <QList>
@@ -28,6 +29,8 @@ QCoro::Task<Api::Result<>> dictDelete(QString kind, qint64 id, QString actorEmai
 // it; an INN or a full name sent empty is not looked at. An add or an edit whose answer never came was made
 // when it does.
 bool dictHolds(const QList<DictItem> &entries, const DictItem &sent);
+// The check for such an add or edit: the dictionary read again, and whether it holds the entry.
+Api::DoneLook dictHoldsLook(QString kind, DictItem sent);
 
 // A project number added, or the server asking first about a revision's base: baseFound (the base exists;
 // repeat with confirmBase to link to it) or baseMissing (repeat with createBase to create it too).

@@ -21,18 +21,13 @@ const Api::ReadRule kDeleteRule =
                 {u"self_delete"_s, u"Себя удалить нельзя."_s},
                 {u"super_delete"_s, u"Супер-администратора удалить нельзя."_s}});
 
-QCoro::Task<Api::Result<>> act(QString path, Api::JsonBody body, const Api::ReadRule &rule)
-{
-    co_return co_await Api::postAction(std::move(path), std::move(body), kTimeout, rule);
-}
-
 } // namespace
 
 QCoro::Task<Api::Result<>> setFor(QString actorEmail, QString email, QString first, QString last)
 {
     Api::JsonBody body;
     body.add(u"actorEmail"_s, actorEmail).add(u"email"_s, email).add(u"first"_s, first).add(u"last"_s, last);
-    co_return co_await act(u"/admin/user/name"_s, std::move(body), kNameRule);
+    co_return co_await Api::postAction(u"/admin/user/name"_s, std::move(body), kTimeout, kNameRule);
 }
 
 QCoro::Task<Api::Result<>> setPasswordFor(QString actorEmail, QString targetEmail, QString newPassword)
@@ -41,14 +36,14 @@ QCoro::Task<Api::Result<>> setPasswordFor(QString actorEmail, QString targetEmai
     body.add(u"actorEmail"_s, actorEmail)
         .add(u"targetEmail"_s, targetEmail)
         .add(u"newPassword"_s, newPassword);
-    co_return co_await act(u"/account/set-password"_s, std::move(body), kPasswordRule);
+    co_return co_await Api::postAction(u"/account/set-password"_s, std::move(body), kTimeout, kPasswordRule);
 }
 
 QCoro::Task<Api::Result<>> deleteUser(QString actorEmail, QString email)
 {
     Api::JsonBody body;
     body.add(u"actorEmail"_s, actorEmail).add(u"email"_s, email);
-    co_return co_await act(u"/admin/user/delete"_s, std::move(body), kDeleteRule);
+    co_return co_await Api::postAction(u"/admin/user/delete"_s, std::move(body), kTimeout, kDeleteRule);
 }
 
 } // namespace NameApi

@@ -1,5 +1,7 @@
 #include "core/ui/cell_text.h"
 
+#include "core/ui/plain_text.h"
+
 #include <QFontMetricsF>
 #include <QRegularExpression>
 
@@ -19,4 +21,9 @@ QString cellText(const QFontMetricsF &metrics, const QString &text, qreal width)
     if (metrics.horizontalAdvance(text) <= width)
         return text;
     return isFigure(text) ? QString() : metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+QString isolatedCellText(const QFontMetricsF &metrics, const QString &text, qreal width)
+{
+    return cellText(metrics, isolated(text), width);
 }

@@ -12,3 +12,5 @@ bool isFigure(const QString &text);
 // name or a title cut with "…" at its end; a figure not at all, for a cut figure reads as another one
 // ("…00,00" for 10 000,00) or loses its sign.
 QString cellText(const QFontMetricsF &metrics, const QString &text, qreal width);
+// The same for a text from the server, isolated first so that its own direction cannot turn the cell's.
+QString isolatedCellText(const QFontMetricsF &metrics, const QString &text, qreal width);

@@ -1,5 +1,7 @@
 #include "core/ui/enter_opens.h"
 
+#include "core/ui/enter_key.h"
+
 #include <QAbstractItemView>
 #include <QKeyEvent>
 
@@ -35,9 +37,7 @@ public:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto &key = *static_cast<QKeyEvent *>(event);
-        const bool enter = (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
-                           (key.modifiers() == Qt::NoModifier || key.modifiers() == Qt::KeypadModifier);
-        if (!enter || !m_view->currentIndex().isValid())
+        if (!isPlainEnter(key) || !m_view->currentIndex().isValid())
             return false;
         m_open(m_view->currentIndex());
         return true;

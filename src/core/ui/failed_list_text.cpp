@@ -17,14 +17,12 @@ QString failedListNote(bool answered)
 
 QString failedChoicesText(bool answered)
 {
-    return answered ? u"Списки для выбора не загрузились: сервер ответил ошибкой."_s
-                    : u"Списки для выбора не загрузились: нет связи с сервером."_s;
+    return u"Списки для выбора не загрузились: "_s + failedListNote(answered) + u'.';
 }
 
 QString failedRefreshText(bool answered)
 {
-    return answered ? u"Не удалось обновить: сервер ответил ошибкой."_s
-                    : u"Не удалось обновить: нет связи с сервером."_s;
+    return u"Не удалось обновить: "_s + failedListNote(answered) + u'.';
 }
 
 void showRefreshFailed(QWidget *screen, bool answered)

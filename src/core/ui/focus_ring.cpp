@@ -117,7 +117,9 @@ public:
                 setKeyboard(true);
             break;
         case QEvent::FocusIn:
-            takeReason(static_cast<QFocusEvent *>(event)->reason());
+            // The window under the widget is told as well: the widget's own event is enough.
+            if (watched->isWidgetType())
+                takeReason(static_cast<QFocusEvent *>(event)->reason());
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:

@@ -1,5 +1,7 @@
 #include "core/ui/keyboard_rules.h"
 
+#include "core/ui/enter_key.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -14,12 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-bool isEnter(const QKeyEvent &key)
-{
-    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-    return enter && (key.modifiers() == Qt::NoModifier || key.modifiers() == Qt::KeypadModifier);
-}
 
 bool takesTab(const QWidget *w)
 {
@@ -56,13 +52,16 @@ public:
 private:
     static bool pressEnter(QObject *watched, const QKeyEvent &key)
     {
+        // Every key press comes through here: the cheap test first.
+        if (!isPlainEnter(key))
+            return false;
         auto *button = qobject_cast<QAbstractButton *>(watched);
         if (!button || !(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)))
             return false;
         // A dialog answers Enter itself: with its default action, or with the button in focus.
         if (qobject_cast<QDialog *>(button->window()))
             return false;
-        if (!isEnter(key) || !button->hasFocus() || !button->isEnabled())
+        if (!button->hasFocus() || !button->isEnabled())
             return false;
         button->click();
         return true;

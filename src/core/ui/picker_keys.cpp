@@ -1,5 +1,6 @@
 #include "core/ui/picker_keys.h"
 
+#include "core/ui/enter_key.h"
 #include "core/ui/focus_ring.h"
 
 #include <QDialog>
@@ -27,11 +28,11 @@ public:
         const int key = press.key();
         const Qt::KeyboardModifiers modifiers = press.modifiers() & ~Qt::KeypadModifier;
         // In a dialog Enter is the dialog's own action, wherever the focus stands.
-        const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) &&
-                           !qobject_cast<QDialog *>(static_cast<QWidget *>(watched)->window());
-        const bool opens =
-            (modifiers == Qt::NoModifier && (enter || key == Qt::Key_Space || key == Qt::Key_F4)) ||
-            (modifiers == Qt::AltModifier && key == Qt::Key_Down);
+        const bool enter =
+            isPlainEnter(press) && !qobject_cast<QDialog *>(static_cast<QWidget *>(watched)->window());
+        const bool opens = enter ||
+                           (modifiers == Qt::NoModifier && (key == Qt::Key_Space || key == Qt::Key_F4)) ||
+                           (modifiers == Qt::AltModifier && key == Qt::Key_Down);
         if (!opens)
             return false;
         m_open();

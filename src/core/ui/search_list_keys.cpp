@@ -1,16 +1,12 @@
 #include "core/ui/search_list_keys.h"
 
+#include "core/ui/enter_key.h"
+
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
-
-bool isEnter(const QKeyEvent &key)
-{
-    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
-           (key.modifiers() == Qt::NoModifier || key.modifiers() == Qt::KeypadModifier);
-}
 
 class SearchKeys : public QObject
 {
@@ -35,7 +31,7 @@ public:
                 m_list->setCurrentIndex(model->index(0, 0, m_list->rootIndex()));
                 return true;
             }
-            if (isEnter(key) && rows == 1) {
+            if (isPlainEnter(key) && rows == 1) {
                 m_take(model->index(0, 0, m_list->rootIndex()));
                 return true;
             }
@@ -43,7 +39,7 @@ public:
         }
         if (watched == m_list) {
             const QModelIndex current = m_list->currentIndex();
-            if (isEnter(key) && current.isValid()) {
+            if (isPlainEnter(key) && current.isValid()) {
                 m_take(current);
                 return true;
             }

@@ -1,5 +1,7 @@
 #include "core/ui/tap_keys.h"
 
+#include "core/ui/enter_key.h"
+
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -20,8 +22,9 @@ public:
             return false;
         const auto &press = *static_cast<QKeyEvent *>(event);
         const int key = press.key();
-        const bool taps = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (!taps || (press.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        const bool space =
+            key == Qt::Key_Space && (press.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (!space && !isPlainEnter(press))
             return false;
         // A held key opens the screen once.
         if (!press.isAutoRepeat() && m_tap)
