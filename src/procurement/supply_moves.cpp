@@ -122,9 +122,7 @@ bool SupplyMoves::claim(const QStringList &keys)
         return false;
     for (const QString &key : keys)
         m_underWay.insert(key);
-    // The window keeps its bars: the line goes with the screen that waits.
-    if (MessageBar *bar = tell(kUnderWay, Theme::kText, kUnderWayTime))
-        connect(this, &QObject::destroyed, bar, &QObject::deleteLater);
+    tellWaiting(kUnderWay);
     return true;
 }
 
@@ -138,8 +136,7 @@ QCoro::Task<Api::Result<SupplyMoved>> SupplyMoves::settle(Api::Result<SupplyMove
 {
     if (answer || !Api::leftOpen(answer.error()) || !m_host.readList)
         co_return answer;
-    if (MessageBar *bar = tell(QString::fromUtf8(Api::kCheckingUnanswered), Theme::kText, kUnderWayTime))
-        connect(this, &QObject::destroyed, bar, &QObject::deleteLater);
+    tellWaiting(QString::fromUtf8(Api::kCheckingUnanswered));
     const auto found = std::make_shared<SupplyMoved>();
     const Api::DoneLook look = [read = m_host.readList, made, found]() -> QCoro::Task<Api::Result<bool>> {
         const Api::Result<SupplyList> list = co_await read();
@@ -154,6 +151,25 @@ QCoro::Task<Api::Result<SupplyMoved>> SupplyMoves::settle(Api::Result<SupplyMove
     if (settled == Api::Settled::Done)
         co_return *found;
     co_return answer;
+}
+
+QCoro::Task<std::optional<Api::Result<SupplyMoved>>>
+SupplyMoves::outcome(QStringList keys, Api::Result<SupplyMoved> sent, Made made)
+{
+    QPointer self(this);
+    if (!made)
+        made = [keys](const QList<SupplyRow> &rows) { return goneOf(keys, rows); };
+    Api::Result<SupplyMoved> answer = co_await settle(std::move(sent), std::move(made));
+    if (!self)
+        co_return std::nullopt;
+    letGo(keys);
+    co_return answer;
+}
+
+void SupplyMoves::tellWaiting(const QString &text)
+{
+    if (MessageBar *bar = tell(text, Theme::kText, kUnderWayTime))
+        connect(this, &QObject::destroyed, bar, &QObject::deleteLater);
 }
 
 MessageBar *SupplyMoves::tell(const QString &text, const QColor &color, std::chrono::milliseconds time)
@@ -232,14 +248,13 @@ QCoro::Task<> SupplyMoves::askOchorodnost(QList<MoveTarget> targets, QList<Reach
     const Made shown = [nums, value = *value](const QList<SupplyRow> &rows) {
         return orderShown(nums, value, rows);
     };
-    const auto answer = co_await settle(sent, shown);
-    if (!self)
-        co_return;
-    letGo(keys);
+    const auto answer = co_await outcome(keys, sent, shown);
     if (!answer)
+        co_return;
+    if (!*answer)
         tell(u"Ошибка записи очерёдности."_s, Theme::kAccent);
     else
-        showQueuedSnack(answer->skipped);
+        showQueuedSnack((*answer)->skipped);
 }
 
 QCoro::Task<> SupplyMoves::confirmMoveToPay(QList<MoveTarget> targets)
@@ -264,12 +279,10 @@ QCoro::Task<> SupplyMoves::confirmMoveToPay(QList<MoveTarget> targets)
     const auto sent = co_await ApiClient::quilmoToApproval(ids, m_host.email);
     if (!self)
         co_return;
-    const Made gone = [ids](const QList<SupplyRow> &rows) { return goneOf(ids, rows); };
-    const auto answer = co_await settle(sent, gone);
-    if (!self)
+    const auto moved = co_await outcome(ids, sent);
+    if (!moved)
         co_return;
-    letGo(ids);
-    tellMoved(answer, u"Ошибка переноса."_s, u"Перенесено на согласование: %1"_s, Theme::kGreen);
+    tellMoved(*moved, u"Ошибка переноса."_s, u"Перенесено на согласование: %1"_s, Theme::kGreen);
 }
 
 QCoro::Task<> SupplyMoves::askReworkReason(QList<MoveTarget> targets)
@@ -291,12 +304,10 @@ QCoro::Task<> SupplyMoves::askReworkReason(QList<MoveTarget> targets)
     const auto sent = co_await ApiClient::quilmoRework(ids, *reason, m_host.email);
     if (!self)
         co_return;
-    const Made gone = [ids](const QList<SupplyRow> &rows) { return goneOf(ids, rows); };
-    const auto answer = co_await settle(sent, gone);
-    if (!self)
+    const auto moved = co_await outcome(ids, sent);
+    if (!moved)
         co_return;
-    letGo(ids);
-    tellMoved(answer, u"Ошибка возврата на доработку."_s, u"Возвращено на доработку: %1"_s,
+    tellMoved(*moved, u"Ошибка возврата на доработку."_s, u"Возвращено на доработку: %1"_s,
               Theme::kTangerine);
 }
 
@@ -316,11 +327,10 @@ QCoro::Task<> SupplyMoves::confirmFinanceApprove(QStringList taskIds)
     const auto sent = co_await ApiClient::financeApprove(taskIds, m_host.email);
     if (!self)
         co_return;
-    const Made gone = [taskIds](const QList<SupplyRow> &rows) { return goneOf(taskIds, rows); };
-    const auto answer = co_await settle(sent, gone);
-    if (!self)
+    const auto moved = co_await outcome(taskIds, sent);
+    if (!moved)
         co_return;
-    letGo(taskIds);
+    const Api::Result<SupplyMoved> &answer = *moved;
     if (!answer)
         tell(u"Ошибка согласования."_s, Theme::kAccent);
     else
@@ -348,12 +358,10 @@ QCoro::Task<> SupplyMoves::askFinanceReworkReason(QStringList taskIds)
     const auto sent = co_await ApiClient::quilmoApprovalReturn(own, *reason, m_host.email);
     if (!self)
         co_return;
-    const Made gone = [own](const QList<SupplyRow> &rows) { return goneOf(own, rows); };
-    const auto answer = co_await settle(sent, gone);
-    if (!self)
+    const auto moved = co_await outcome(own, sent);
+    if (!moved)
         co_return;
-    letGo(own);
-    tellMoved(answer, u"Ошибка возврата."_s, u"Возвращено в план оплат: %1"_s, Theme::kRoyalBlue);
+    tellMoved(*moved, u"Ошибка возврата."_s, u"Возвращено в план оплат: %1"_s, Theme::kRoyalBlue);
 }
 
 QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
@@ -373,11 +381,10 @@ QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
     const auto sent = co_await ApiClient::markPaid(taskIds, m_host.email);
     if (!self)
         co_return;
-    const Made gone = [taskIds](const QList<SupplyRow> &rows) { return goneOf(taskIds, rows); };
-    const auto answer = co_await settle(sent, gone);
-    if (!self)
+    const auto moved = co_await outcome(taskIds, sent);
+    if (!moved)
         co_return;
-    letGo(taskIds);
+    const Api::Result<SupplyMoved> &answer = *moved;
     if (!answer && answer.error().refused()) {
         const bool noRight = answer.error().code == u"no_permission";
         tell(noRight ? u"Нет права на отметку оплаты."_s : u"Не удалось отметить оплату."_s, Theme::kAccent);
@@ -407,10 +414,8 @@ QCoro::Task<> SupplyMoves::askPaymentReturnReason(QStringList taskIds)
     const auto sent = co_await ApiClient::paymentReturn(taskIds, m_host.email, *reason);
     if (!self)
         co_return;
-    const Made gone = [taskIds](const QList<SupplyRow> &rows) { return goneOf(taskIds, rows); };
-    const auto answer = co_await settle(sent, gone);
-    if (!self)
+    const auto moved = co_await outcome(taskIds, sent);
+    if (!moved)
         co_return;
-    letGo(taskIds);
-    tellMoved(answer, u"Не удалось вернуть задачи"_s, u"Возвращено в согласование: %1"_s, Theme::kGreen);
+    tellMoved(*moved, u"Не удалось вернуть задачи"_s, u"Возвращено в согласование: %1"_s, Theme::kGreen);
 }

@@ -78,12 +78,21 @@ private:
     // is already out.
     bool claim(const QStringList &keys);
     void letGo(const QStringList &keys);
+    // Whether the list shows a move made, and what it counts then.
+    using Made = std::function<std::optional<SupplyMoved>(const QList<SupplyRow> &)>;
+    // What became of a move sent for the tasks under `keys`: its answer, or for a move without one what the
+    // list shows (`made`; by default the tasks gone from it). The tasks are free again after; nothing when
+    // this is gone.
+    QCoro::Task<std::optional<Api::Result<SupplyMoved>>>
+    outcome(QStringList keys, Api::Result<SupplyMoved> sent, Made made = {});
     // A move that got no answer: the list is read until it shows the move made (`made` of a read) or shows it
     // not made twice running. The answer's failure when it was not made, else what `made` counted.
-    using Made = std::function<std::optional<SupplyMoved>(const QList<SupplyRow> &)>;
     QCoro::Task<Api::Result<SupplyMoved>> settle(Api::Result<SupplyMoved> answer, Made made);
     MessageBar *tell(const QString &text, const QColor &color,
                      std::chrono::milliseconds time = MessageTime::kStandard);
+    // A line for as long as a move is waited for; it goes with the screen that waits, though the window
+    // keeps its bars.
+    void tellWaiting(const QString &text);
     // A move that took the tasks at once: the failure in red, or `done` with the count moved and a reload.
     void tellMoved(const Api::Result<SupplyMoved> &answer, const QString &failure, const QString &done,
                    const QColor &color);
