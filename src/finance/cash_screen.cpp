@@ -73,7 +73,7 @@ bool holds(const CashState &state, const CashPosting &sent)
         // A person missing from the picker's list was sent by id alone: his name is not compared.
         return op.id > sent.newerThan && op.kind == sent.kind &&
                (sent.empFio.isEmpty() || op.empFio == sent.empFio) && op.reason.trimmed() == sent.reason &&
-               qRound64(op.amount * 100) == sent.kopecks &&
+               kopecksOf(op.amount) == sent.kopecks &&
                op.createdBy.compare(sent.actor, Qt::CaseInsensitive) == 0;
     });
 }

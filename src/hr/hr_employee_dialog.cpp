@@ -1,5 +1,6 @@
 #include "hr/hr_employee_dialog.h"
 
+#include "core/net/api_json.h"
 #include "core/net/unanswered_action.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/bring_into_view.h"
@@ -14,7 +15,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,7 +34,6 @@ constexpr int kWidth = 640;
 bool carries(const HrEmployee &stored, const QJsonObject &sent)
 {
     const HrEmployee want = HrEmployee::fromJson(sent);
-    const auto kopecks = [](double amount) { return qRound64(amount * 100); };
     const auto same = [&sent](const char *key, bool equal) {
         return !sent.contains(QLatin1String(key)) || equal;
     };
@@ -47,12 +46,12 @@ bool carries(const HrEmployee &stored, const QJsonObject &sent)
            same("userEmail", stored.userEmail.trimmed().compare(want.userEmail, Qt::CaseInsensitive) == 0) &&
            same("note", stored.note.trimmed() == want.note) &&
            same("payMode", stored.payMode == want.payMode) &&
-           same("rate", kopecks(stored.rate) == kopecks(want.rate)) &&
-           same("officialSalary", kopecks(stored.officialSalary) == kopecks(want.officialSalary)) &&
+           same("rate", kopecksOf(stored.rate) == kopecksOf(want.rate)) &&
+           same("officialSalary", kopecksOf(stored.officialSalary) == kopecksOf(want.officialSalary)) &&
            same("chiefPosition", stored.chiefPosition == want.chiefPosition) &&
            same("schedule", stored.schedule == want.schedule) &&
-           same("vacationStart", kopecks(stored.vacationStart) == kopecks(want.vacationStart)) &&
-           same("debtStart", kopecks(stored.debtStart) == kopecks(want.debtStart)) &&
+           same("vacationStart", kopecksOf(stored.vacationStart) == kopecksOf(want.vacationStart)) &&
+           same("debtStart", kopecksOf(stored.debtStart) == kopecksOf(want.debtStart)) &&
            same("officialDate", stored.officialDate == want.officialDate) &&
            same("official", stored.official == want.official) && same("dept", stored.dept == want.dept);
 }
@@ -518,7 +517,7 @@ QCoro::Task<> HrEmployeeDialog::settleEdit(Api::JsonBody fields, QString failure
     QPointer self(this);
     m_checking = true;
     setError(QString::fromUtf8(Api::kCheckingUnanswered));
-    const QJsonObject sent = QJsonDocument::fromJson(fields.toJson()).object();
+    const QJsonObject sent = Api::parseObject(fields.toJson()).value_or(QJsonObject{});
     const Api::DoneLook look = [actor = m_actorEmail, id = m_employee->id,
                                 sent]() -> QCoro::Task<Api::Result<bool>> {
         const Api::Result<HrCard> card = co_await HrApi::employee(actor, id);

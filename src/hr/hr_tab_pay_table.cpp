@@ -127,9 +127,9 @@ private:
     const HrTabPayModel &m_model;
     QList<Laid> m_cells; // per row: each column's text, then the name's second line
     const Face *m_face = nullptr;
-    Face m_regular{Theme::bodyFont(12), {}};
-    Face m_bold{Theme::bodyFont(12, QFont::Bold), {}};
-    Face m_small{Theme::bodyFont(10), {}};
+    Face m_regular{HrTabPayModel::fontOf(0), {}};
+    Face m_bold{HrTabPayModel::fontOf(HrTabPayModel::kTotalColumn), {}};
+    Face m_small{HrTabPayModel::subLineFont(), {}};
 };
 
 HrTabPayModel::HrTabPayModel(QList<HrTabPayLine> lines, QObject *parent)
@@ -222,6 +222,16 @@ int HrTabPayModel::columnWeight(int column)
     return column >= 0 && column < kColumns ? kWeights[column] : 0;
 }
 
+QFont HrTabPayModel::fontOf(int column)
+{
+    return Theme::bodyFont(12, column == kTotalColumn ? QFont::Bold : QFont::Normal);
+}
+
+QFont HrTabPayModel::subLineFont()
+{
+    return Theme::bodyFont(10);
+}
+
 QVariant HrTabPayModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_lines.size())
@@ -232,7 +242,7 @@ QVariant HrTabPayModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
         return colorAt(index.row(), index.column());
     case Qt::FontRole:
-        return Theme::bodyFont(12, index.column() == kTotalColumn ? QFont::Bold : QFont::Normal);
+        return fontOf(index.column());
     case kSubLineRole:
         return index.column() == 0 ? subLineAt(index.row()) : QVariant();
     default:
@@ -286,7 +296,7 @@ HrTabPayTable::HrTabPayTable(QList<HrTabPayLine> lines, QWidget *parent)
     horizontalHeader()->setStyleSheet(
         u"QHeaderView::section{background:transparent;color:%2;border:none;border-bottom:1px solid %1;"
         "padding:0 6px;}"_s.arg(Theme::css(Theme::kBorder), Theme::css(Theme::kTextSecondary)));
-    setFont(Theme::bodyFont(12));
+    setFont(HrTabPayModel::fontOf(0));
     measureColumns();
     setFixedHeight(sizeHint().height());
 }
@@ -365,9 +375,9 @@ void HrTabPayTable::resizeEvent(QResizeEvent *event)
 void HrTabPayTable::measureColumns()
 {
     const QFontMetrics header(horizontalHeader()->font());
-    const QFontMetrics regular(Theme::bodyFont(12));
-    const QFontMetrics bold(Theme::bodyFont(12, QFont::Bold));
-    const QFontMetrics small(Theme::bodyFont(10));
+    const QFontMetrics regular(HrTabPayModel::fontOf(0));
+    const QFontMetrics bold(HrTabPayModel::fontOf(HrTabPayModel::kTotalColumn));
+    const QFontMetrics small(HrTabPayModel::subLineFont());
     for (int c = 0; c < HrTabPayModel::kColumns; ++c) {
         // The name may be cut, the rate line under it may not: it holds the rate and the norm.
         int widest = c == 0 ? 0

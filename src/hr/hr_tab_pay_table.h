@@ -3,6 +3,7 @@
 #include "hr/hr_tab_review_records.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QList>
 #include <QTableView>
 
@@ -29,6 +30,9 @@ public:
     static QString cellText(const HrTabPayLine &line, int column);
     // The relative width of a column (they add up to 124).
     static int columnWeight(int column);
+    // The fonts a column's texts and the name's second line are drawn in, and measured in.
+    static QFont fontOf(int column);
+    static QFont subLineFont();
 
     // What the painting reads of a cell, without a variant per look-up.
     const QString &textAt(int row, int column) const { return m_shown.at(row).cells[column]; }

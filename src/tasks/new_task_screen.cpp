@@ -255,7 +255,6 @@ struct Submission
 struct NewTaskScreen::State
 {
     QString actorEmail;
-    SearchDicts dicts;
     QList<Employee> employees;
     QList<ProektItem> proekty;
     bool loading = true;
@@ -383,9 +382,8 @@ void NewTaskScreen::takeDicts(const Api::Result<SearchDicts> &dicts)
     };
     if (!d->choicesFailed->take(dicts, ApiClient::fetchDicts, again))
         return;
-    d->dicts = *dicts;
-    d->pickers[kZakazchik].options = d->dicts.zakazchiki;
-    d->pickers[kPrioritet].options = d->dicts.prioritety;
+    d->pickers[kZakazchik].options = dicts->zakazchiki;
+    d->pickers[kPrioritet].options = dicts->prioritety;
 }
 
 void NewTaskScreen::takeEmployees(const Api::Result<QList<Employee>> &employees)
@@ -448,15 +446,14 @@ void NewTaskScreen::buildForm()
     const auto divider = [](QWidget *card) {
         card->layout()->addWidget(dividerLine(Theme::kBorder, card, 1));
     };
+    // The options come with the lists, once read.
     const auto inlinePicker = [this](QWidget *card, const QString &key, TaskIcon icon, const QString &label,
-                                     const QStringList &options,
                                      std::function<void(const QString &)> choose) {
         InlinePicker picker;
         picker.row = new PickerRow(icon, label, card);
         picker.row->setObjectName(key);
         picker.row->onTap = [this, key] { toggleField(key); };
         picker.place = new QVBoxLayout;
-        picker.options = options;
         picker.choose = std::move(choose);
         card->layout()->addWidget(picker.row);
         static_cast<QVBoxLayout *>(card->layout())->addLayout(picker.place);
@@ -489,11 +486,11 @@ void NewTaskScreen::buildForm()
         true, what);
     what->layout()->addWidget(d->sharesField);
     divider(what);
-    inlinePicker(what, kZakazchik, TaskIcon::factory, u"Заказчик"_s, {},
+    inlinePicker(what, kZakazchik, TaskIcon::factory, u"Заказчик"_s,
                  [this](const QString &option) { d->zakazchik = option; });
 
     auto *params = section(u"Параметры"_s, content);
-    inlinePicker(params, kPrioritet, TaskIcon::warning, u"Приоритет"_s, {},
+    inlinePicker(params, kPrioritet, TaskIcon::warning, u"Приоритет"_s,
                  [this](const QString &option) { d->prioritet = option; });
     divider(params);
     d->deadlineRow = new PickerRow(TaskIcon::calendar, u"Дедлайн"_s, params);
@@ -501,7 +498,7 @@ void NewTaskScreen::buildForm()
     d->deadlineRow->onTap = [this] { pickDeadline(); };
     params->layout()->addWidget(d->deadlineRow);
     divider(params);
-    inlinePicker(params, kAssignee, TaskIcon::pencil, u"Исполнитель"_s, {}, [this](const QString &option) {
+    inlinePicker(params, kAssignee, TaskIcon::pencil, u"Исполнитель"_s, [this](const QString &option) {
         const auto it = std::find_if(d->employees.cbegin(), d->employees.cend(),
                                      [&](const Employee &employee) { return employee.name == option; });
         if (it != d->employees.cend())

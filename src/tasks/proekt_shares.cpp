@@ -53,14 +53,15 @@ bool withinHundred(double total)
 class MarkedLineDelegate : public QStyledItemDelegate
 {
 public:
-    MarkedLineDelegate(std::optional<QString> marked, QObject *parent)
-        : QStyledItemDelegate(parent), m_marked(std::move(marked))
+    // The list shows its texts isolated in their own direction: the mark is compared as shown.
+    MarkedLineDelegate(const std::optional<QString> &marked, QObject *parent)
+        : QStyledItemDelegate(parent), m_marked(marked ? std::optional(isolated(*marked)) : std::nullopt)
     {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const QString text = index.data().toString(); // as shown: isolated in its own direction
-        const bool marked = m_marked && isolated(*m_marked) == text;
+        const QString text = index.data().toString();
+        const bool marked = m_marked == text;
         painter->save();
         if (marked || option.state & QStyle::State_MouseOver)
             painter->fillRect(option.rect, Theme::kSurfaceHover);

@@ -68,7 +68,7 @@ QCoro::Task<> TaskHost::load(bool silent)
         m_detail = std::move(*read);
         m_loading = false;
         refresh();
-        markReadOnceShown(taskId);
+        markReadOnceShown();
         co_return;
     }
     if (!m_loads.isLatest(ticket))
@@ -122,13 +122,14 @@ void TaskHost::switchTask(qint64 taskId)
     refresh();
 }
 
-void TaskHost::markReadOnceShown(qint64 shownTaskId)
+void TaskHost::markReadOnceShown()
 {
     // The bell counts what the person has not seen: a task is seen when it shows, not when it is asked for.
-    if (shownTaskId != m_taskId || m_readMarkedFor == shownTaskId)
+    // An answer shown is always the current task's: older ones are dropped before they show.
+    if (m_readMarkedFor == m_taskId)
         return;
-    m_readMarkedFor = shownTaskId;
-    ApiClient::markNotificationRead(m_access.actorEmail, 0, shownTaskId);
+    m_readMarkedFor = m_taskId;
+    ApiClient::markNotificationRead(m_access.actorEmail, 0, m_taskId);
 }
 
 bool TaskHost::takeOffered() const

@@ -70,7 +70,7 @@ protected:
     TaskChat *m_chat = nullptr;
 
 private:
-    void markReadOnceShown(qint64 shownTaskId);
+    void markReadOnceShown();
 
     QString m_readFailure; // why the last load got no task; "" when the task is not there
     LoadGeneration m_loads;

@@ -189,8 +189,7 @@ ToPlanDialog::ToPlanDialog(qint64 taskId, const QString &actorEmail, QWidget *pa
     setMaximumSize(kMaxWidth, kMaxHeight);
     resize(kMaxWidth, kMaxHeight);
     buildForm();
-    refresh();
-    loadSuppliers();
+    loadSuppliers(); // refreshes the form before it waits
     loadPayers();
 }
 
