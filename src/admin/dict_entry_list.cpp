@@ -68,12 +68,12 @@ void DictEntryDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->setFont(nameFont);
     p->setPen(Theme::kText);
     p->drawText(QPoint(card.left() + kPadding, top + nameMetrics.ascent()),
-                nameMetrics.elidedText(isolated(entry.name), Qt::ElideRight, textWidth));
+                isolatedElided(nameMetrics, entry.name, textWidth));
     if (!second.isEmpty()) {
         p->setFont(secondFont);
         p->setPen(m_supplier && entry.inn.isEmpty() ? Theme::kAmber : Theme::kTextSecondary);
         p->drawText(QPoint(card.left() + kPadding, top + nameMetrics.height() + 4 + secondMetrics.ascent()),
-                    secondMetrics.elidedText(isolated(second), Qt::ElideRight, textWidth));
+                    isolatedElided(secondMetrics, second, textWidth));
     }
 
     const QPoint pointer = option.widget ? option.widget->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);

@@ -112,7 +112,7 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->setFont(numFont());
     p->setPen(Theme::kText);
     p->drawText(layout.num, Qt::AlignVCenter | Qt::AlignLeft,
-                QFontMetrics(numFont()).elidedText(isolated(entry.num), Qt::ElideRight, layout.num.width()));
+                isolatedElided(QFontMetrics(numFont()), entry.num, layout.num.width()));
 
     const QColor badge = badgeColour(entry);
     QColor fill = badge;
@@ -123,8 +123,7 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
                        kBadgeHeight / 2.0);
     p->setFont(smallFont());
     p->drawText(layout.badge, Qt::AlignCenter,
-                QFontMetrics(smallFont())
-                    .elidedText(isolated(entry.typeLabel), Qt::ElideRight, layout.badge.width() - 8));
+                isolatedElided(QFontMetrics(smallFont()), entry.typeLabel, layout.badge.width() - 8));
 
     if (!layout.chip.isNull()) {
         const QColor colour = m_busy ? Theme::kBorder : Theme::kAccent;

@@ -120,7 +120,7 @@ void ProjectFolderDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
     p->setFont(titleFont);
     p->setPen(Theme::kText);
     p->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(titleFont).elidedText(isolated(entry.title), Qt::ElideRight, title.width()));
+                isolatedElided(QFontMetrics(titleFont), entry.title, title.width()));
     p->setFont(smallFont);
     p->setPen(Theme::kTextSecondary);
     p->drawText(files, Qt::AlignLeft | Qt::AlignVCenter, filesText(entry.files));

@@ -69,9 +69,7 @@ void TabDeptsBlock::show(const TabDeptsView &view)
         box->setFixedWidth(kDeptWidth);
         const QString label = tabDeptLabel(dept);
         // A checkbox reads "&" as a shortcut mark; the name is shown as it stands.
-        box->setText(box->fontMetrics()
-                         .elidedText(isolated(label), Qt::ElideRight, kDeptWidth - 28)
-                         .replace(u'&', u"&&"_s));
+        box->setText(isolatedElided(box->fontMetrics(), label, kDeptWidth - 28).replace(u'&', u"&&"_s));
         box->setAccessibleName(label);
         box->setToolTip(label.toHtmlEscaped());
         box->setChecked(ticked);

@@ -73,5 +73,5 @@ void CashEmployeeField::paintEvent(QPaintEvent *)
     const QRect area = rect().adjusted(kPadding, 0, -kPadding, 0);
     painter.setPen(fio().isEmpty() || !isEnabled() ? Theme::kTextSecondary : Theme::kText);
     painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(isolated(text()), Qt::ElideRight, area.width()));
+                     isolatedElided(fontMetrics(), text(), area.width()));
 }

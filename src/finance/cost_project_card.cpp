@@ -79,11 +79,11 @@ protected:
         p.setFont(titleFont);
         p.setPen(Theme::kText);
         p.drawText(QRect(left, inner.top(), width, inner.height()), Qt::AlignLeft | Qt::AlignTop,
-                   QFontMetrics(titleFont).elidedText(isolated(m_card->title()), Qt::ElideRight, width));
+                   isolatedElided(QFontMetrics(titleFont), m_card->title(), width));
         p.setFont(subFont);
         p.setPen(Theme::kTextSecondary);
         p.drawText(QRect(left, inner.top(), width, inner.height()), Qt::AlignLeft | Qt::AlignBottom,
-                   QFontMetrics(subFont).elidedText(isolated(m_card->subtitle()), Qt::ElideRight, width));
+                   isolatedElided(QFontMetrics(subFont), m_card->subtitle(), width));
     }
 
 private:

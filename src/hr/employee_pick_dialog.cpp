@@ -51,13 +51,13 @@ public:
         p->setFont(Theme::bodyFont(14, QFont::DemiBold));
         const QFontMetrics nameMetrics(p->font());
         p->drawText(text, Qt::AlignLeft | Qt::AlignTop,
-                    nameMetrics.elidedText(isolated(index.data().toString()), Qt::ElideRight, text.width()));
+                    isolatedElided(nameMetrics, index.data().toString(), text.width()));
         p->setPen(Theme::kTextSecondary);
         p->setFont(Theme::bodyFont(12));
         const QFontMetrics subMetrics(p->font());
-        p->drawText(text, Qt::AlignLeft | Qt::AlignBottom,
-                    subMetrics.elidedText(isolated(index.data(EmployeePickModel::SubtitleRole).toString()),
-                                          Qt::ElideRight, text.width()));
+        p->drawText(
+            text, Qt::AlignLeft | Qt::AlignBottom,
+            isolatedElided(subMetrics, index.data(EmployeePickModel::SubtitleRole).toString(), text.width()));
         p->setPen(Theme::kBorder);
         p->drawLine(r.bottomLeft(), r.bottomRight());
         p->restore();

@@ -162,7 +162,7 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         QFont small = Theme::bodyFont(10, QFont::Bold);
         tagWidth = QFontMetrics(small).horizontalAdvance(u"УВОЛЕН"_s) + 16;
     }
-    const QString fio = bold.elidedText(isolated(e.fio), Qt::ElideRight, nameLine.width() - tagWidth);
+    const QString fio = isolatedElided(bold, e.fio, nameLine.width() - tagWidth);
     p->drawText(nameLine, Qt::AlignLeft | Qt::AlignVCenter, fio);
     if (e.isFired()) {
         const QRect tag(nameLine.left() + bold.horizontalAdvance(fio) + 8, nameLine.top() + 3, tagWidth - 8,

@@ -296,8 +296,7 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         p->drawText(
             QRect(l.signatures.left(), l.signatures.top() + i * lineHeight, l.signatures.width(), lineHeight),
             Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(m_metrics.small)
-                .elidedText(isolated(signatures.at(i)), Qt::ElideRight, l.signatures.width()));
+            isolatedElided(QFontMetrics(m_metrics.small), signatures.at(i), l.signatures.width()));
 
     if (!l.returnBox.isEmpty()) {
         QColor fill = Theme::kAccent;

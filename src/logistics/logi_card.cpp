@@ -291,9 +291,8 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
     paint([=] {
         painter->setFont(bold);
         painter->setPen(Theme::kText);
-        painter->drawText(
-            companyRect, Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(bold).elidedText(isolated(r.company), Qt::ElideRight, companyRect.width()));
+        painter->drawText(companyRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          isolatedElided(QFontMetrics(bold), r.company, companyRect.width()));
         if (r.isDone())
             painter->drawPixmap(right - 16, y + 3, taskPixmap(TaskIcon::check, Theme::kSuccess, 16));
     });
@@ -341,9 +340,8 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
         paint([=] {
             painter->setFont(font);
             painter->setPen(fact.color);
-            painter->drawText(
-                box, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(font).elidedText(isolated(fact.text), Qt::ElideRight, box.width()));
+            painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                              isolatedElided(QFontMetrics(font), fact.text, box.width()));
         });
     }
     y = facts.bottom() + 6;

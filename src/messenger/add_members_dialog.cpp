@@ -54,13 +54,11 @@ public:
         p->setFont(nameFont);
         p->setPen(Theme::kText);
         p->drawText(QPoint(left, r.top() + 20),
-                    QFontMetrics(nameFont).elidedText(isolated(name.isEmpty() ? email : name), Qt::ElideRight,
-                                                      width));
+                    isolatedElided(QFontMetrics(nameFont), name.isEmpty() ? email : name, width));
         QFont mailFont = Theme::bodyFont(11);
         p->setFont(mailFont);
         p->setPen(Theme::kTextSecondary);
-        p->drawText(QPoint(left, r.top() + 37),
-                    QFontMetrics(mailFont).elidedText(isolated(email), Qt::ElideRight, width));
+        p->drawText(QPoint(left, r.top() + 37), isolatedElided(QFontMetrics(mailFont), email, width));
         p->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override

@@ -44,7 +44,7 @@ constexpr qreal kViewerBarrier = 0.88;
 
 QString elided(const QString &text, const QFont &font, int width)
 {
-    return QFontMetrics(font).elidedText(isolated(text), Qt::ElideRight, width);
+    return isolatedElided(QFontMetrics(font), text, width);
 }
 
 ChatIcon rowIcon(const QString &ext)

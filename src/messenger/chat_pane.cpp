@@ -486,8 +486,7 @@ QWidget *ChatPane::quoteBlock(const MsgrMessage &message)
     auto *text = styledLabel(message.replyText, Theme::kTextSecondary, 12, false, block);
     text->setWordWrap(true);
     text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
-    text->setText(text->fontMetrics().elidedText(isolated(message.replyText.simplified()), Qt::ElideRight,
-                                                 kQuoteTextWidth));
+    text->setText(isolatedElided(text->fontMetrics(), message.replyText.simplified(), kQuoteTextWidth));
     layout->addWidget(text);
     return block;
 }

@@ -181,7 +181,7 @@ QWidget *ChatPane::pendingChip(int index)
     row->addWidget(icon);
     auto *name = plainLabel(QString(), chip);
     name->setFont(Theme::bodyFont(12));
-    name->setText(name->fontMetrics().elidedText(isolated(file.name), Qt::ElideRight, kChipNameWidth));
+    name->setText(isolatedElided(name->fontMetrics(), file.name, kChipNameWidth));
     name->setToolTip(plainToolTip(file.name));
     row->addWidget(name);
     auto *size = plainLabel(file.sizeText(), chip);

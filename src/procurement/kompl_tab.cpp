@@ -288,7 +288,7 @@ QWidget *KomplTab::card(const ProdTask &task)
     title->setObjectName(u"komplTitle"_s);
     title->setMinimumWidth(1);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title->setText(title->fontMetrics().elidedText(isolated(titleOf(task)), Qt::ElideRight, 640));
+    title->setText(isolatedElided(title->fontMetrics(), titleOf(task), 640));
     info->addWidget(title);
     QString facts = u"деталей "_s + QString::number(task.partCount);
     if (!task.projectCustomer.isEmpty())

@@ -42,7 +42,7 @@ QLabel *oneLine(const QString &value, int width)
     QLabel *label = text({}, Theme::kText, 13);
     label->setMinimumWidth(1);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setText(label->fontMetrics().elidedText(isolated(value), Qt::ElideRight, width));
+    label->setText(isolatedElided(label->fontMetrics(), value, width));
     return label;
 }
 

@@ -183,7 +183,7 @@ QWidget *SupplierPotsScreen::card(const SupplierPot &pot)
     name->setFont(Theme::bodyFont(15, QFont::Bold));
     name->setMinimumWidth(1);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name->setText(name->fontMetrics().elidedText(isolated(pot.supplier), Qt::ElideRight, 700));
+    name->setText(isolatedElided(name->fontMetrics(), pot.supplier, 700));
     head->addWidget(name, 1);
     auto *balance = new QLabel(rubFull(pot.balance));
     balance->setObjectName(u"balance"_s);

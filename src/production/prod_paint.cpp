@@ -59,7 +59,7 @@ qreal paintProdFlag(QPainter *p, QPointF at, qreal maxWidth, const QString &text
     p->setPen(color);
     const QRectF textRect(x, rect.top(), rect.right() - 6 - x, kProdFlagHeight);
     p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                QFontMetricsF(font).elidedText(isolated(text), Qt::ElideRight, textRect.width()));
+                isolatedElided(QFontMetricsF(font), text, textRect.width()));
     return width;
 }
 

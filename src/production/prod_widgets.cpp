@@ -214,7 +214,7 @@ protected:
         const QRectF list(x + QFontMetricsF(m_listFont).horizontalAdvance(u"   "_s), 0,
                           std::max<qreal>(0, width() - margin() - x), height());
         p.drawText(list, Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetricsF(m_listFont).elidedText(isolated(m_list), Qt::ElideRight, list.width()));
+                   isolatedElided(QFontMetricsF(m_listFont), m_list, list.width()));
     }
 
 private:

@@ -233,7 +233,7 @@ void ServiceClientDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
     p->setPen(Theme::kText);
     int y = top;
     p->drawText(QRect(left, y, width, big.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                big.elidedText(isolated(client.name), Qt::ElideRight, width));
+                isolatedElided(big, client.name, width));
     y += big.height();
     p->setFont(smallFont());
     const int line = small.height() + kLineGap;
@@ -241,7 +241,7 @@ void ServiceClientDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
     if (!subtitle.isEmpty()) {
         p->setPen(Theme::kTextSecondary);
         p->drawText(QRect(left, y + kLineGap, width, small.height()), Qt::AlignLeft,
-                    small.elidedText(isolated(subtitle), Qt::ElideRight, width));
+                    isolatedElided(small, subtitle, width));
         y += line;
     }
     p->setPen(Theme::kText);
@@ -249,9 +249,8 @@ void ServiceClientDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
     for (const ServiceEquipment &machine : machines) {
         paintTool(*p, QPoint(left, y + kLineGap + (small.height() - kIcon) / 2));
         const int textWidth = qMax(0, width - kIcon - 6);
-        p->drawText(
-            QRect(left + kIcon + 6, y + kLineGap, textWidth, small.height()), Qt::AlignLeft,
-            small.elidedText(isolated(ServiceSearch::machineLine(machine)), Qt::ElideRight, textWidth));
+        p->drawText(QRect(left + kIcon + 6, y + kLineGap, textWidth, small.height()), Qt::AlignLeft,
+                    isolatedElided(small, ServiceSearch::machineLine(machine), textWidth));
         y += line;
     }
     p->restore();

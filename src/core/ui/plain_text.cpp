@@ -1,5 +1,6 @@
 #include "core/ui/plain_text.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 #include <algorithm>
@@ -87,4 +88,14 @@ QString isolated(const QString &text)
     }
     out += QString(open + 1, QChar(kPopIsolate));
     return out;
+}
+
+QString isolatedElided(const QFontMetrics &metrics, const QString &text, int width)
+{
+    return metrics.elidedText(isolated(text), Qt::ElideRight, width);
+}
+
+QString isolatedElided(const QFontMetricsF &metrics, const QString &text, qreal width)
+{
+    return metrics.elidedText(isolated(text), Qt::ElideRight, width);
 }

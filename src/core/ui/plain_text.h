@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QFontMetrics;
+class QFontMetricsF;
 class QLabel;
 class QWidget;
 
@@ -21,3 +23,6 @@ QString plainToolTip(const QString &text);
 // override reads as its letters go; so are closing marks that would end the isolate early. Other text comes
 // back unchanged.
 QString isolated(const QString &text);
+// The same text cut with "…" at its end to the width, for a line drawn or set beside the program's own.
+QString isolatedElided(const QFontMetrics &metrics, const QString &text, int width);
+QString isolatedElided(const QFontMetricsF &metrics, const QString &text, qreal width);

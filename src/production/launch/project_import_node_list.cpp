@@ -95,12 +95,12 @@ void ProjectImportNodeDelegate::paint(QPainter *painter, const QStyleOptionViewI
     const int nameWidth = std::max(0, free - desWidth - (desWidth > 0 ? 12 : 0));
     painter->setFont(boldFont);
     painter->setPen(Theme::kText);
-    const auto name = QFontMetrics(boldFont).elidedText(isolated(nameText), Qt::ElideRight, nameWidth);
+    const auto name = isolatedElided(QFontMetrics(boldFont), nameText, nameWidth);
     painter->drawText(QRect(left, row.top(), nameWidth, row.height()), Qt::AlignVCenter, name);
     painter->setFont(font);
     painter->setPen(Theme::kTextSecondary);
     painter->drawText(QRect(left + std::min(nameNeed, nameWidth) + 12, row.top(), desWidth, row.height()),
-                      Qt::AlignVCenter, metrics.elidedText(isolated(designation), Qt::ElideRight, desWidth));
+                      Qt::AlignVCenter, isolatedElided(metrics, designation, desWidth));
     painter->restore();
 }
 

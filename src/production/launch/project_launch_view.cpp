@@ -235,13 +235,12 @@ void ProjectLaunchDelegate::paintHeader(QPainter *painter, const QRect &rowRect,
     painter->setFont(nameFont);
     painter->setPen(Theme::kText);
     painter->drawText(QRect(textLeft, cy - 21, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(nameFont).elidedText(isolated(project.name), Qt::ElideRight, textWidth));
+                      isolatedElided(QFontMetrics(nameFont), project.name, textWidth));
     const QFont lineFont = Theme::bodyFont(12);
     painter->setFont(lineFont);
     painter->setPen(Theme::kTextSecondary);
-    painter->drawText(
-        QRect(textLeft, cy + 3, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(lineFont).elidedText(isolated(detailLine(project)), Qt::ElideRight, textWidth));
+    painter->drawText(QRect(textLeft, cy + 3, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                      isolatedElided(QFontMetrics(lineFont), detailLine(project), textWidth));
 }
 
 void ProjectLaunchDelegate::paintNode(QPainter *painter, const QRect &rowRect, int row) const
@@ -262,7 +261,7 @@ void ProjectLaunchDelegate::paintNode(QPainter *painter, const QRect &rowRect, i
     const QString number = node.designation.isEmpty() ? node.nodeNum : node.designation;
     painter->drawText(QRect(left, segment.top(), kDesignationWidth - 8, segment.height()),
                       Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(bold).elidedText(isolated(number), Qt::ElideRight, kDesignationWidth - 8));
+                      isolatedElided(QFontMetrics(bold), number, kDesignationWidth - 8));
 
     const int dueLeft = right - kLoadSlot - kDueWidth;
     if (node.dueDate >= 1) {
@@ -286,7 +285,7 @@ void ProjectLaunchDelegate::paintNode(QPainter *painter, const QRect &rowRect, i
     painter->setFont(titleFont);
     painter->setPen(named ? Theme::kText : Theme::kTextSecondary);
     const QFontMetrics titleMetrics(titleFont);
-    const QString title = titleMetrics.elidedText(isolated(prodNodeTitle(node)), Qt::ElideRight, titleRoom);
+    const QString title = isolatedElided(titleMetrics, prodNodeTitle(node), titleRoom);
     painter->drawText(QRect(titleLeft, segment.top(), titleRoom, segment.height()),
                       Qt::AlignLeft | Qt::AlignVCenter, title);
     if (badgeWidth) {
