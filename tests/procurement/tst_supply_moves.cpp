@@ -5,6 +5,7 @@
 #include "procurement/supply_moves.h"
 #include "procurement/supply_screen.h"
 #include "supply_menu_driver.h"
+#include "support/shown_dialogs.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
@@ -424,10 +425,7 @@ void TestSupplyMoves::orderOfSharedNumber()
         const QString body = question->findChild<QLabel *>(u"body"_s)->property("plainText").toString();
         // Both invoices of the number, each by its own line.
         QCOMPARE(body.count(u"• 200 · "_s), 2);
-        const QString button = agreed ? u"Изменить у всех"_s : u"Отмена"_s;
-        for (QPushButton *candidate : question->findChildren<QPushButton *>())
-            if (candidate->text() == button)
-                candidate->click();
+        QVERIFY(pressDialogButton(question, agreed ? u"Изменить у всех"_s : u"Отмена"_s));
         QTRY_VERIFY(!question->isVisible());
     }
     if (agreed) {

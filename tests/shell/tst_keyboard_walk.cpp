@@ -1,4 +1,5 @@
 #include "core/ui/card_dialog.h"
+#include "core/ui/picker_keys.h"
 #include "support/keyboard_walk.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ QWidget *pickerRow(const QString &name, bool takesFocus)
     auto *row = new QWidget;
     row->setObjectName(name);
     row->setCursor(Qt::PointingHandCursor);
-    row->setProperty("picker", true);
+    row->setProperty(kPickerProperty, true);
     row->setFocusPolicy(takesFocus ? Qt::StrongFocus : Qt::NoFocus);
     row->setFixedHeight(36);
     auto *layout = new QHBoxLayout(row);

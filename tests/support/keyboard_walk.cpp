@@ -1,5 +1,6 @@
 #include "support/keyboard_walk.h"
 
+#include "core/ui/picker_keys.h"
 #include "support/test_time.h"
 
 #include <QAbstractButton>
@@ -69,10 +70,10 @@ bool isField(const QWidget *w)
            qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w);
 }
 
-// A picker drawn by hand (a row that opens a list or a calendar) says so by its property "picker".
+// A picker drawn by hand (a row that opens a list or a calendar) says so by its property.
 bool isPicker(const QWidget *w)
 {
-    return w->property("picker").toBool();
+    return w->property(kPickerProperty).toBool();
 }
 
 bool isDefaultButton(const QWidget *w)

@@ -15,7 +15,7 @@ public:
     PickerKeys(QWidget *picker, std::function<void()> open) : QObject(picker), m_open(std::move(open))
     {
         picker->setFocusPolicy(Qt::StrongFocus);
-        picker->setProperty("picker", true);
+        picker->setProperty(kPickerProperty, true);
         keepOwnFocusLook(picker);
         picker->installEventFilter(this);
     }

@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
@@ -59,6 +61,15 @@ QString actionPath(Action action)
         return u"/supply/quilmo-to-approval"_s;
     }
     return {};
+}
+
+// The button under root that reads text (the dictionary screen names its buttons by their words only).
+QPushButton *buttonWithText(QWidget *root, const QString &text)
+{
+    const QList<QPushButton *> buttons = root->findChildren<QPushButton *>();
+    const auto found = std::find_if(buttons.cbegin(), buttons.cend(),
+                                    [&text](const QPushButton *button) { return button->text() == text; });
+    return found == buttons.cend() ? nullptr : *found;
 }
 
 QJsonObject supplyRow(const QString &taskId, const QString &num)
@@ -313,9 +324,7 @@ void TestUnansweredAction::start(Action action)
     }
     case Action::DictAdd:
         screen->findChild<QLineEdit *>(u"name"_s)->setText(u"Срочно"_s);
-        for (auto *button : screen->findChildren<QPushButton *>())
-            if (button->text() == u"Добавить")
-                button->click();
+        buttonWithText(screen, u"Добавить"_s)->click();
         return;
     case Action::DictEdit: {
         auto *list = screen->findChild<QListView *>(u"entries"_s);
@@ -356,9 +365,7 @@ void TestUnansweredAction::startAgain(Action action)
         QVERIFY(!shownDialog<HrTabCellDialog>());
         return;
     case Action::DictAdd:
-        for (auto *button : screen->findChildren<QPushButton *>())
-            if (button->text() == u"Добавить")
-                QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(buttonWithText(screen, u"Добавить"_s), Qt::LeftButton);
         return;
     case Action::DictEdit:
         QVERIFY(pressDialogButton(shownDialog<DictEditDialog>(), u"Сохранение…"_s));
@@ -441,15 +448,9 @@ bool TestUnansweredAction::showsUnderWay(Action action) const
     case Action::SheetDay:
         return static_cast<HrTabScreen *>(screen)->isBusy();
     case Action::DictAdd:
-        for (auto *button : screen->findChildren<QPushButton *>())
-            if (button->text() == u"Добавить")
-                return !button->isEnabled();
-        return false;
+        return !buttonWithText(screen, u"Добавить"_s)->isEnabled();
     case Action::DictEdit:
-        for (auto *button : shownDialog<DictEditDialog>()->findChildren<QPushButton *>())
-            if (button->text() == u"Сохранение…")
-                return !button->isEnabled();
-        return false;
+        return !buttonWithText(shownDialog<DictEditDialog>(), u"Сохранение…"_s)->isEnabled();
     case Action::PaymentMove:
         return shownToast(screen).startsWith(u"По этим счетам ещё ждём ответа");
     }
