@@ -2,7 +2,7 @@
 
 #include "admin/rights_catalogue.h"
 #include "core/records/app_user.h"
-#include "core/ui/focus_ring.h"
+#include "core/ui/keys/focus_ring.h"
 #include "core/ui/theme.h"
 #include "core/ui/toggle_switch.h"
 #include "shared/admin_icons.h"

@@ -1,7 +1,7 @@
 #include "hr/hr_tab_day_view.h"
 
 #include "core/ui/divider_line.h"
-#include "core/ui/enter_opens.h"
+#include "core/ui/keys/enter_opens.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/row_click.h"
 #include "core/ui/theme.h"

@@ -1,7 +1,7 @@
 #include "hr/hr_tile.h"
 
-#include "core/ui/focus_ring.h"
-#include "core/ui/tap_keys.h"
+#include "core/ui/keys/focus_ring.h"
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/theme.h"
 
 #include <QFontMetrics>

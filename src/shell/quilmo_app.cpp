@@ -1,7 +1,6 @@
 #include "shell/quilmo_app.h"
 
-#include "core/ui/focus_ring.h"
-#include "core/ui/keyboard_rules.h"
+#include "core/ui/keys/keys.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
 #include "core/ui/wheel_guard.h"

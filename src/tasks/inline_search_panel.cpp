@@ -1,6 +1,6 @@
 #include "tasks/inline_search_panel.h"
 
-#include "core/ui/search_list_keys.h"
+#include "core/ui/keys/search_list_keys.h"
 #include "core/ui/theme.h"
 #include "shared/option_filter.h"
 #include "shared/task_icons.h"

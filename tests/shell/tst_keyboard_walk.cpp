@@ -1,14 +1,19 @@
 #include "core/ui/card_dialog.h"
-#include "core/ui/picker_keys.h"
+#include "core/ui/keys/picker_keys.h"
+#include "core/ui/keys/tap_keys.h"
 #include "support/keyboard_walk.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -67,6 +72,14 @@ void TestKeyboardWalk::faultsAreFound_data()
         << u"scroll"_s << u"blind stop: QScrollArea #form: Tab stops on the scroll area"_s;
     QTest::newRow("action Tab skips")
         << u"action"_s << u"tab misses: QPushButton #create \"Создать\": Tab never reaches"_s;
+    QTest::newRow("card Tab never reaches")
+        << u"cardOutOfReach"_s << u"click misses: QFrame #card: a click opens it, Tab never reaches it"_s;
+    QTest::newRow("card without keys")
+        << u"cardWithoutKeys"_s << u"click only: QFrame #card: a click opens it, Enter and Space do not"_s;
+    QTest::newRow("rows open on a click only")
+        << u"rowsByClick"_s << u"click only: QListView #rows: its rows open on a click, not on Enter"_s;
+    QTest::newRow("grid that keeps Tab")
+        << u"grid"_s << u"keeps tab: QTableView #grid: Tab does not leave it"_s;
 }
 
 void TestKeyboardWalk::faultsAreFound()
@@ -100,6 +113,28 @@ void TestKeyboardWalk::faultsAreFound()
     description->setObjectName(u"description"_s);
     description->setTabChangesFocus(fault != u"keeps");
     layout->addWidget(description);
+    // What a click opens: a card, a list whose rows open, a grid of cells.
+    auto *card = new QFrame;
+    card->setObjectName(u"card"_s);
+    card->setFixedHeight(40);
+    card->setCursor(Qt::PointingHandCursor);
+    if (fault == u"cardWithoutKeys")
+        card->setFocusPolicy(Qt::StrongFocus);
+    else if (fault != u"cardOutOfReach")
+        tapKeys(card, [] {});
+    layout->addWidget(card);
+    auto *rows = new QListView;
+    rows->setObjectName(u"rows"_s);
+    rows->setModel(new QStringListModel({u"Первая"_s, u"Вторая"_s}, rows));
+    connect(rows, &QListView::clicked, rows, [] {});
+    if (fault != u"rowsByClick")
+        connect(rows, &QListView::activated, rows, [] {});
+    layout->addWidget(rows);
+    auto *grid = new QTableView;
+    grid->setObjectName(u"grid"_s);
+    grid->setModel(new QStandardItemModel(2, 2, grid));
+    grid->setTabKeyNavigation(fault == u"grid");
+    layout->addWidget(grid);
     scroll->setWidget(content);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));

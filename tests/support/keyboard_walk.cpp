@@ -1,9 +1,12 @@
 #include "support/keyboard_walk.h"
 
-#include "core/ui/picker_keys.h"
+#include "core/ui/keys/picker_keys.h"
+#include "core/ui/keys/row_opens.h"
+#include "core/ui/keys/tap_keys.h"
 #include "support/test_time.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,6 +133,31 @@ bool holdsStops(const QScrollArea *scroll)
     });
 }
 
+// A widget a click opens: one that shows the pointing hand (a card, a tile, a chip, a button), or a list or
+// grid whose rows open on a click. A list's viewport stands for the list.
+QWidget *clickTarget(QWidget *w)
+{
+    if (insideCompound(w))
+        return nullptr;
+    auto *view = qobject_cast<QAbstractItemView *>(w);
+    if (view && rowsOpenOnClick(view))
+        return view;
+    if (!w->testAttribute(Qt::WA_SetCursor) || w->cursor().shape() != Qt::PointingHandCursor)
+        return nullptr;
+    if (auto *owner = qobject_cast<QAbstractItemView *>(w->parentWidget()); owner && owner->viewport() == w)
+        return owner;
+    return w;
+}
+
+// Whether Enter or Space does on `w` what the click does.
+bool opensByKey(const QWidget *w)
+{
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(w))
+        return rowsOpenOnKey(view);
+    return qobject_cast<const QAbstractButton *>(w) || isField(w) || isPicker(w) ||
+           w->property(kOpensByKeyProperty).toBool();
+}
+
 class Walk
 {
 public:
@@ -138,18 +166,24 @@ public:
     QStringList run()
     {
         const QList<QWidget *> stops = expectedStops();
-        if (std::none_of(stops.cbegin(), stops.cend(), [](QWidget *w) { return isField(w) || isPicker(w); }))
+        const QList<QWidget *> clicked = clickTargets();
+        const bool form =
+            std::any_of(stops.cbegin(), stops.cend(), [](QWidget *w) { return isField(w) || isPicker(w); });
+        if (!form && clicked.isEmpty())
             return {};
         // Focus moves, and what a widget does as it takes the focus happens, only in the active window.
         m_window->activateWindow();
         (void)QTest::qWaitForWindowActive(m_window, TestTime::ceilingMs());
         const QPointer<QWidget> before = m_window->focusWidget();
         remember(stops);
-        const QList<QWidget *> visited = walk(stops.first());
+        QWidget *first = form ? stops.first() : nextStop(m_window);
+        const QList<QWidget *> visited = first ? walk(first) : QList<QWidget *>();
         restore();
         if (before)
             before->setFocus(Qt::OtherFocusReason);
-        compare(stops, visited);
+        if (form)
+            compare(stops, visited);
+        compareClicks(clicked, stops, visited);
         return m_findings;
     }
 
@@ -177,6 +211,17 @@ private:
         if (first != stops.end())
             std::iter_swap(stops.begin(), first);
         return stops;
+    }
+
+    QList<QWidget *> clickTargets() const
+    {
+        QList<QWidget *> targets;
+        for (QWidget *w : m_window->findChildren<QWidget *>()) {
+            QWidget *target = shown(w) ? clickTarget(w) : nullptr;
+            if (target && shown(target) && !targets.contains(target))
+                targets.append(target);
+        }
+        return targets;
     }
 
     // Typing that a kept Tab puts into a text box is taken out again, and a form scrolled to the field in
@@ -226,11 +271,10 @@ private:
             if (!next || next == visited.first())
                 break;
             if (next == at) {
-                // A list or a table may walk its own cells with Tab; the walk goes on past it.
-                if (isField(at)) {
+                // A text box that types the tab, a list or a grid that walks its own cells with it, traps the
+                // keyboard; the walk goes on past it to find the rest.
+                if (isField(at) || qobject_cast<QAbstractItemView *>(at))
                     add(u"keeps tab"_s, at, u"Tab does not leave it"_s);
-                    break;
-                }
                 next = nextStop(at);
                 if (!next || next == at || next == visited.first())
                     break;
@@ -286,6 +330,38 @@ private:
             if (wholeBefore(here, previous))
                 add(u"tab order"_s, reached.at(i),
                     u"reached after %1, which stands after it"_s.arg(nameOf(reached.at(i - 1))));
+        }
+    }
+
+    // A widget a click opens is reached by Tab (itself, or a field inside it that the click goes to), and
+    // when the focus is on it, Enter or Space opens it as the click does.
+    void compareClicks(const QList<QWidget *> &targets, const QList<QWidget *> &stops,
+                       const QList<QWidget *> &visited)
+    {
+        for (QWidget *target : targets) {
+            // A field or picker is found by the walk of the form.
+            if (stops.contains(target))
+                continue;
+            const auto at = std::find_if(visited.cbegin(), visited.cend(), [target](const QWidget *focused) {
+                return reaches(focused, target);
+            });
+            // A part of a card (a label, an icon) opens what the card opens.
+            const bool partOfReached =
+                std::any_of(visited.cbegin(), visited.cend(), [target](QWidget *focused) {
+                    return focused != target && focused->isAncestorOf(target) && opensByKey(focused);
+                });
+            if (partOfReached)
+                continue;
+            if (at == visited.cend()) {
+                add(u"click misses"_s, target, u"a click opens it, Tab never reaches it"_s);
+                continue;
+            }
+            const bool itself = *at == target || target->focusProxy() == *at;
+            if (!itself || opensByKey(target))
+                continue;
+            add(u"click only"_s, target,
+                qobject_cast<QAbstractItemView *>(target) ? u"its rows open on a click, not on Enter"_s
+                                                          : u"a click opens it, Enter and Space do not"_s);
         }
     }
 

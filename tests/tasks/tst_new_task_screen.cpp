@@ -1,5 +1,5 @@
 #include "core/net/api_base.h"
-#include "core/ui/keyboard_rules.h"
+#include "core/ui/keys/keyboard_rules.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "core/ui/success_dialog.h"

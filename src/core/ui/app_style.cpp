@@ -2,7 +2,7 @@
 
 #include "core/ui/accent_frame.h"
 #include "core/ui/control_look.h"
-#include "core/ui/focus_ring.h"
+#include "core/ui/keys/focus_ring.h"
 #include "core/ui/theme.h"
 
 #include <QComboBox>

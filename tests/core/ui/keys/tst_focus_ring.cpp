@@ -1,4 +1,4 @@
-#include "core/ui/focus_ring.h"
+#include "core/ui/keys/focus_ring.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "core/ui/tap_keys.h"
+#include "core/ui/keys/tap_keys.h"
 
-#include "core/ui/enter_key.h"
+#include "core/ui/keys/enter_key.h"
 
 #include <QKeyEvent>
 #include <QWidget>
@@ -10,9 +10,11 @@ namespace {
 class TapKeys : public QObject
 {
 public:
-    TapKeys(QWidget *control, std::function<void()> tap) : QObject(control), m_tap(std::move(tap))
+    TapKeys(QWidget *control, std::function<void()> tap, Qt::FocusPolicy focus)
+        : QObject(control), m_tap(std::move(tap))
     {
-        control->setFocusPolicy(Qt::TabFocus);
+        control->setFocusPolicy(focus);
+        control->setProperty(kOpensByKeyProperty, true);
         control->installEventFilter(this);
     }
 
@@ -38,7 +40,7 @@ private:
 
 } // namespace
 
-void tapKeys(QWidget *control, std::function<void()> tap)
+void tapKeys(QWidget *control, std::function<void()> tap, Qt::FocusPolicy focus)
 {
-    new TapKeys(control, std::move(tap));
+    new TapKeys(control, std::move(tap), focus);
 }

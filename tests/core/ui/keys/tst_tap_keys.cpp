@@ -1,4 +1,4 @@
-#include "core/ui/tap_keys.h"
+#include "core/ui/keys/tap_keys.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,9 +1,9 @@
-#include "core/ui/picker_keys.h"
+#include "core/ui/keys/picker_keys.h"
 
-#include "core/ui/enter_key.h"
-#include "core/ui/focus_ring.h"
+#include "core/ui/keys/enter_key.h"
+#include "core/ui/keys/focus_ring.h"
+#include "core/ui/keys/tap_keys.h"
 
-#include <QDialog>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -16,21 +16,21 @@ public:
     {
         picker->setFocusPolicy(Qt::StrongFocus);
         picker->setProperty(kPickerProperty, true);
+        picker->setProperty(kOpensByKeyProperty, true);
         keepOwnFocusLook(picker);
         picker->installEventFilter(this);
     }
 
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto &press = *static_cast<QKeyEvent *>(event);
         const int key = press.key();
         const Qt::KeyboardModifiers modifiers = press.modifiers() & ~Qt::KeypadModifier;
-        // In a dialog Enter is the dialog's own action, wherever the focus stands.
-        const bool enter =
-            isPlainEnter(press) && !qobject_cast<QDialog *>(static_cast<QWidget *>(watched)->window());
-        const bool opens = enter ||
+        // Enter opens the picker in a dialog too: taken here, it never reaches the dialog's default button,
+        // so a form is not sent with the choice still empty.
+        const bool opens = isPlainEnter(press) ||
                            (modifiers == Qt::NoModifier && (key == Qt::Key_Space || key == Qt::Key_F4)) ||
                            (modifiers == Qt::AltModifier && key == Qt::Key_Down);
         if (!opens)

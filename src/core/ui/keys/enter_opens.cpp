@@ -1,6 +1,7 @@
-#include "core/ui/enter_opens.h"
+#include "core/ui/keys/enter_opens.h"
 
-#include "core/ui/enter_key.h"
+#include "core/ui/keys/enter_key.h"
+#include "core/ui/keys/tap_keys.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@ public:
         : QObject(view), m_view(view), m_open(std::move(open)), m_first(std::move(first))
     {
         view->setFocusPolicy(Qt::StrongFocus);
+        view->setProperty(kOpensByKeyProperty, true);
         // Tab leaves the grid for the next control; the arrows walk its cells.
         view->setTabKeyNavigation(false);
         view->installEventFilter(this);

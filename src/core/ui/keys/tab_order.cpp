@@ -1,4 +1,4 @@
-#include "core/ui/tab_order.h"
+#include "core/ui/keys/tab_order.h"
 
 #include <QLayout>
 #include <QScrollArea>

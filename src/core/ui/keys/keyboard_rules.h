@@ -2,7 +2,7 @@
 
 class QApplication;
 
-// Three rules of the keyboard for the whole program, installed once at start-up:
+// The rules of the keyboard for the whole program, installed once at start-up:
 // - Enter presses the push or tool button that holds the focus, as Space does, on a screen as well as in a
 //   dialog, so a form walked with Tab is sent from its last button; a dialog's own Enter (its default action)
 //   is left to the dialog;
@@ -11,5 +11,8 @@ class QApplication;
 //   typing never lands on a stop that shows nothing. A scroll area without fields keeps the focus, to
 //   scroll by the keys;
 // - Tab leaves a text box of several lines for the next field, as it leaves a line; no text of the program
-//   takes a tab character.
+//   takes a tab character;
+// - a list or grid is one stop of Tab: Tab, Shift+Tab and Ctrl+Tab leave it, the arrows walk its cells;
+// - a list whose rows open on a click is a stop of Tab, opens its current row on Enter the same way, and
+//   shows a current row from the moment it takes the focus (the first, when none was chosen).
 void installKeyboardRules(QApplication &app);

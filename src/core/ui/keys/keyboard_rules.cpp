@@ -1,0 +1,169 @@
+#include "core/ui/keys/keyboard_rules.h"
+
+#include "core/ui/keys/enter_key.h"
+#include "core/ui/keys/row_opens.h"
+#include "core/ui/keys/tap_keys.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kEnterClicks[] = "enterClicks";
+
+bool takesTab(const QWidget *w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy();
+}
+
+bool holdsFields(const QScrollArea *area)
+{
+    const QWidget *content = area->widget();
+    if (!content)
+        return false;
+    const auto inside = content->findChildren<QWidget *>();
+    return std::any_of(inside.cbegin(), inside.cend(), takesTab);
+}
+
+class KeyboardRules : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            leaveOnTab(watched);
+            if (auto *view = qobject_cast<QAbstractItemView *>(watched))
+                keysForRows(view);
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const auto &key = *static_cast<QKeyEvent *>(event);
+            if (auto *view = qobject_cast<QAbstractItemView *>(watched))
+                return leaveGrid(view, key) || openRow(view, key);
+            return pressEnter(watched, key);
+        }
+        if (event->type() == QEvent::FocusIn) {
+            passScrollArea(watched, *static_cast<QFocusEvent *>(event));
+            if (auto *view = qobject_cast<QAbstractItemView *>(watched))
+                showCurrentRow(view);
+        }
+        return false;
+    }
+
+private:
+    // A grid is one stop of Tab: the arrows walk its cells. A list whose rows open on a click opens the
+    // current row on Enter the same way, unless its screen gave it keys of its own.
+    static void keysForRows(QAbstractItemView *view)
+    {
+        view->setTabKeyNavigation(false);
+        // Rows that open on a click are reached by Tab as well.
+        if (rowsOpenOnClick(view) && view->focusPolicy() == Qt::NoFocus)
+            view->setFocusPolicy(Qt::StrongFocus);
+        if (rowsOpenOnClick(view) && !rowsOpenOnKey(view)) {
+            view->setProperty(kEnterClicks, true);
+            view->setProperty(kOpensByKeyProperty, true);
+        }
+    }
+
+    // Ctrl+Tab leaves a grid as Tab does (the view would walk its cells with it).
+    static bool leaveGrid(QAbstractItemView *view, const QKeyEvent &key)
+    {
+        const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+        if (!tab || !(key.modifiers() & Qt::ControlModifier))
+            return false;
+        const bool forward = key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier);
+        focusNextStop(view, forward, Qt::TabFocusReason);
+        return true;
+    }
+
+    static bool openRow(QAbstractItemView *view, const QKeyEvent &key)
+    {
+        if (!isPlainEnter(key) || !view->property(kEnterClicks).toBool())
+            return false;
+        const QModelIndex current = view->currentIndex();
+        if (!current.isValid())
+            return false;
+        openAsClicked(view, current);
+        return true;
+    }
+
+    // A list taken by the keyboard shows where it stands: the first row is current until the arrows move.
+    static void showCurrentRow(QAbstractItemView *view)
+    {
+        QAbstractItemModel *model = view->model();
+        if (!view->property(kEnterClicks).toBool() || view->currentIndex().isValid() || !model)
+            return;
+        if (const QModelIndex first = model->index(0, 0, view->rootIndex()); first.isValid())
+            view->setCurrentIndex(first);
+    }
+
+    static bool pressEnter(QObject *watched, const QKeyEvent &key)
+    {
+        // Every key press comes through here: the cheap test first.
+        if (!isPlainEnter(key))
+            return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || !(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)))
+            return false;
+        // A dialog answers Enter itself: with its default action, or with the button in focus.
+        if (qobject_cast<QDialog *>(button->window()))
+            return false;
+        if (!button->hasFocus() || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
+
+    // Only a box one types into: a read-only text (a browser of links) may walk its links with Tab.
+    static void leaveOnTab(QObject *watched)
+    {
+        if (auto *plain = qobject_cast<QPlainTextEdit *>(watched); plain && !plain->isReadOnly())
+            plain->setTabChangesFocus(true);
+        else if (auto *rich = qobject_cast<QTextEdit *>(watched); rich && !rich->isReadOnly())
+            rich->setTabChangesFocus(true);
+    }
+
+    static void passScrollArea(QObject *watched, const QFocusEvent &focus)
+    {
+        auto *area = qobject_cast<QScrollArea *>(watched);
+        // A window that opens with nothing in focus gives it to the first stop of its chain: the first field
+        // takes it instead of the scroll area around it.
+        const bool forward =
+            focus.reason() == Qt::TabFocusReason || focus.reason() == Qt::ActiveWindowFocusReason;
+        if (!area || !(forward || focus.reason() == Qt::BacktabFocusReason) || !holdsFields(area))
+            return;
+        focusNextStop(area, forward, focus.reason());
+    }
+
+    static void focusNextStop(QWidget *from, bool forward, Qt::FocusReason reason)
+    {
+        QWidget *next = forward ? from->nextInFocusChain() : from->previousInFocusChain();
+        for (; next && next != from;
+             next = forward ? next->nextInFocusChain() : next->previousInFocusChain()) {
+            if (next->window() == from->window() && takesTab(next)) {
+                next->setFocus(reason);
+                return;
+            }
+        }
+    }
+};
+
+} // namespace
+
+void installKeyboardRules(QApplication &app)
+{
+    app.installEventFilter(new KeyboardRules(&app));
+}

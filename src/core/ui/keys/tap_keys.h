@@ -1,0 +1,17 @@
+#pragma once
+
+#include <Qt>
+
+#include <functional>
+
+class QWidget;
+
+// A painted control that answers a click (a tile of a panel or a hub, a card, a tab drawn by hand) made a
+// stop of Tab: Space or Enter on it runs `tap`, as the click does. By default a click does not move the focus
+// onto it, so the pointer's way stays as it was; `focus` may say Qt::StrongFocus for a control that a click
+// makes the place one works from. The control carries kOpensByKeyProperty, so a walk of the window knows its
+// keys.
+void tapKeys(QWidget *control, std::function<void()> tap, Qt::FocusPolicy focus = Qt::TabFocus);
+
+// Set on a control whose click has its keys as well (a tapped control, a picker, a list opened with Enter).
+inline constexpr char kOpensByKeyProperty[] = "opensByKey";

@@ -1,0 +1,115 @@
+#include "core/ui/keys/keyboard_rules.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestKeyboardRules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { installKeyboardRules(*qApp); }
+    void keys_data();
+    void keys();
+};
+
+// A screen of a title, a scroll area around a text box and a field, a grid, a list whose rows open on a
+// click, and a button: each key does what a person at the keyboard expects of it.
+void TestKeyboardRules::keys_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("lands");
+    QTest::addColumn<QString>("acted"); // what the key pressed or opened, if anything
+    QTest::newRow("Tab passes the scroll area to its first field")
+        << u"title"_s << Qt::Key_Tab << Qt::KeyboardModifiers() << u"note"_s << QString();
+    QTest::newRow("Tab leaves a text box")
+        << u"note"_s << Qt::Key_Tab << Qt::KeyboardModifiers() << u"amount"_s << QString();
+    QTest::newRow("Shift+Tab passes the scroll area back")
+        << u"note"_s << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier) << u"title"_s
+        << QString();
+    QTest::newRow("Enter presses the button in focus")
+        << u"send"_s << Qt::Key_Return << Qt::KeyboardModifiers() << u"send"_s << u"send"_s;
+    QTest::newRow("Enter in a field presses nothing")
+        << u"amount"_s << Qt::Key_Return << Qt::KeyboardModifiers() << u"amount"_s << QString();
+    QTest::newRow("Tab leaves a grid")
+        << u"grid"_s << Qt::Key_Tab << Qt::KeyboardModifiers() << u"rows"_s << QString();
+    QTest::newRow("Ctrl+Tab leaves a grid")
+        << u"grid"_s << Qt::Key_Tab << Qt::KeyboardModifiers(Qt::ControlModifier) << u"rows"_s << QString();
+    QTest::newRow("Shift+Tab leaves a grid")
+        << u"grid"_s << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier) << u"amount"_s
+        << QString();
+    QTest::newRow("Enter opens a row that opens on a click")
+        << u"rows"_s << Qt::Key_Return << Qt::KeyboardModifiers() << u"rows"_s << u"Первая"_s;
+}
+
+void TestKeyboardRules::keys()
+{
+    QFETCH(QString, from);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, lands);
+    QFETCH(QString, acted);
+    QWidget screen;
+    auto *column = new QVBoxLayout(&screen);
+    auto *title = new QLineEdit;
+    title->setObjectName(u"title"_s);
+    column->addWidget(title);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(u"form"_s);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget;
+    auto *inner = new QVBoxLayout(content);
+    auto *note = new QPlainTextEdit;
+    note->setObjectName(u"note"_s);
+    inner->addWidget(note);
+    auto *amount = new QLineEdit;
+    amount->setObjectName(u"amount"_s);
+    inner->addWidget(amount);
+    scroll->setWidget(content);
+    column->addWidget(scroll);
+    // A grid as Qt makes it walks its cells with Tab.
+    auto *grid = new QTableView;
+    grid->setObjectName(u"grid"_s);
+    grid->setModel(new QStandardItemModel(2, 2, grid));
+    column->addWidget(grid);
+    // A list that takes no focus of its own, its rows opened by a click only.
+    auto *rows = new QListView;
+    rows->setObjectName(u"rows"_s);
+    rows->setFocusPolicy(Qt::NoFocus);
+    rows->setModel(new QStringListModel({u"Первая"_s, u"Вторая"_s}, rows));
+    QStringList done;
+    connect(rows, &QListView::clicked, rows,
+            [&done](const QModelIndex &index) { done << index.data().toString(); });
+    column->addWidget(rows);
+    auto *send = new QPushButton(u"Отправить"_s);
+    send->setObjectName(u"send"_s);
+    connect(send, &QPushButton::clicked, send, [&done] { done << u"send"_s; });
+    column->addWidget(send);
+    screen.show();
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+
+    auto *start = screen.findChild<QWidget *>(from);
+    start->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(start->hasFocus());
+    QTest::keyClick(start, key, modifiers);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), lands);
+    QCOMPARE(done.join(u','), acted);
+    QCOMPARE(note->toPlainText(), QString());
+}
+
+QTEST_MAIN(TestKeyboardRules)
+#include "tst_keyboard_rules.moc"
