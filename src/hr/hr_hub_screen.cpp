@@ -97,35 +97,55 @@ void HrHubScreen::showEvent(QShowEvent *event)
 
 void HrHubScreen::rebuild()
 {
-    qDeleteAll(tiles());
+    struct Entry
+    {
+        HrIcon icon;
+        QString title;
+        QString subtitle;
+        std::function<QWidget *()> make;
+    };
     const QString email = m_email;
-    const auto open = [this](std::function<QWidget *()> make) {
-        return [this, make] {
-            if (Navigator *navigator = Navigator::of(this))
-                navigator->push(make());
-        };
-    };
-    const auto add = [this](HrIcon icon, const QString &title, const QString &subtitle,
-                            std::function<void()> action) {
-        auto *tile = new HrTile(icon, title, subtitle, std::move(action), m_wrap);
-        tile->show();
-    };
     using S = AppSession;
-    add(HrIcon::Badge, u"Сотрудники"_s, u"Список, должности, оплата труда"_s,
-        open([email] { return new HrEmployeesScreen(email); }));
-    add(HrIcon::ClipboardTick, u"Приём/увольнение сотрудников"_s, u"Маршрут согласования"_s,
-        open([email] { return new HrHireListScreen(email); }));
-    add(HrIcon::CalendarPage, u"Табель"_s, u"Заполнение рабочих часов сотрудников"_s,
-        open([email] { return new HrTabScreen(email, 0); }));
+    QList<Entry> entries{
+        {HrIcon::Badge, u"Сотрудники"_s, u"Список, должности, оплата труда"_s,
+         [email] { return new HrEmployeesScreen(email); }},
+        {HrIcon::ClipboardTick, u"Приём/увольнение сотрудников"_s, u"Маршрут согласования"_s,
+         [email] { return new HrHireListScreen(email); }},
+        {HrIcon::CalendarPage, u"Табель"_s, u"Заполнение рабочих часов сотрудников"_s,
+         [email] { return new HrTabScreen(email, 0); }},
+    };
     if (S::superAdmin || S::canHrMemo || S::canHrApprove || S::canHrExec || S::canHrGen)
-        add(HrIcon::Document, u"Служебные записки"_s, u"Премирование и депремирование"_s,
-            open([email] { return new HrMemoScreen(email); }));
+        entries.append({HrIcon::Document, u"Служебные записки"_s, u"Премирование и депремирование"_s,
+                        [email] { return new HrMemoScreen(email); }});
     if (S::superAdmin || S::canHrTab || S::canHrVacAll || S::canViewHrPay)
-        add(HrIcon::Umbrella, u"План отпусков"_s, u"Планируемые даты отпусков по участкам"_s,
-            open([email] { return new HrVacPlanScreen(email); }));
+        entries.append({HrIcon::Umbrella, u"План отпусков"_s, u"Планируемые даты отпусков по участкам"_s,
+                        [email] { return new HrVacPlanScreen(email); }});
     if (S::canHrTabReview || S::canHrTabCheck || S::canHrTabProd || S::canHrTabDir || S::superAdmin)
-        add(HrIcon::ListTick, u"Табели на проверке"_s, u"Закрытые табели, ждущие согласования"_s,
-            open([email] { return new HrTabReviewScreen(email); }));
+        entries.append({HrIcon::ListTick, u"Табели на проверке"_s, u"Закрытые табели, ждущие согласования"_s,
+                        [email] { return new HrTabReviewScreen(email); }});
+
+    // Tiles that stay as they are are kept: the one that opened a screen takes the focus back when it closes.
+    const QList<HrTile *> before = tiles();
+    QStringList shown;
+    QStringList wanted;
+    for (const HrTile *tile : before)
+        shown << tile->title();
+    for (const Entry &entry : std::as_const(entries))
+        wanted << entry.title;
+    if (shown == wanted)
+        return;
+    qDeleteAll(before);
+    for (const Entry &entry : std::as_const(entries)) {
+        const std::function<QWidget *()> make = entry.make;
+        auto *tile = new HrTile(
+            entry.icon, entry.title, entry.subtitle,
+            [this, make] {
+                if (Navigator *navigator = Navigator::of(this))
+                    navigator->push(make());
+            },
+            m_wrap);
+        tile->show();
+    }
     m_wrap->updateGeometry();
     QResizeEvent relayout(m_wrap->size(), m_wrap->size());
     QCoreApplication::sendEvent(m_wrap, &relayout);

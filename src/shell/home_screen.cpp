@@ -179,6 +179,7 @@ QWidget *HomeScreen::buildHeader()
 {
     auto *header = new QWidget(this);
     header->setObjectName(u"homeHeader"_s);
+    Navigator::markChrome(header);
     header->setFixedHeight(kHeaderHeight);
     header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(u"#homeHeader{background:%1;border-bottom:1px solid %2;}"_s.arg(

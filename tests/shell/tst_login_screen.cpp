@@ -9,6 +9,7 @@
 #include "shell/login_screen.h"
 #include "support/test_env.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void errorMessages();
     void errorsQueueBehindEachOther();
     void successfulLoginFillsSessionAndOpensHome();
+    void keysAfterTheLoginLeaveThePersonIn_data();
+    void keysAfterTheLoginLeaveThePersonIn();
     void clearedBoxForgetsAnotherUser();
     void rememberedLoginFillsForm();
     void keysGoToTheLoginFieldAtOnce_data();
@@ -284,6 +287,35 @@ void TestLoginScreen::successfulLoginFillsSessionAndOpensHome()
     QCOMPARE(Preferences::value(u"saved_login"_s).toString(), u"Ivan@Plant.ru"_s);
     QCOMPARE(env.credentials.password, std::optional<QString>(u"secret"_s));
     QVERIFY(!Preferences::contains(u"saved_pass"_s));
+}
+
+void TestLoginScreen::keysAfterTheLoginLeaveThePersonIn_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+// Enter or Space pressed right after the login, and again on each return to the home panel, never log out:
+// the panel opens with the focus on no button that leaves.
+void TestLoginScreen::keysAfterTheLoginLeaveThePersonIn()
+{
+    QFETCH(int, key);
+    open();
+    fill(u"ivan@plant.ru"_s, u"secret"_s);
+    QTest::keyClick(edit(u"password"_s), Qt::Key_Return);
+    QTRY_VERIFY(qobject_cast<HomeScreen *>(navigator->top()));
+    for (int round = 0; round < 2; ++round) {
+        QWidget *focused = navigator->focusWidget();
+        QVERIFY(focused);
+        QVERIFY2(!qobject_cast<QAbstractButton *>(focused), qPrintable(focused->objectName()));
+        QTest::keyClick(focused, Qt::Key(key));
+        QVERIFY(qobject_cast<HomeScreen *>(navigator->widget(0)));
+        QCOMPARE(AppSession::email, u"ivan@plant.ru"_s);
+        // Back to the panel from whatever the key opened.
+        while (navigator->depth() > 1)
+            navigator->pop();
+    }
 }
 
 void TestLoginScreen::clearedBoxForgetsAnotherUser()

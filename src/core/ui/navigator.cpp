@@ -2,11 +2,25 @@
 
 #include "core/platform/freed_memory.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMetaObject>
 
 #include <coroutine>
 
 namespace {
+
+constexpr char kChromeProperty[] = "screenChrome";
+
+bool inChrome(const QWidget *w, const QWidget *screen)
+{
+    for (; w && w != screen; w = w->parentWidget()) {
+        if (w->property(kChromeProperty).toBool())
+            return true;
+    }
+    return false;
+}
 
 // Awaits the end of one screen: its pop, with the result it hands back, or the navigator going away with it.
 // The caller goes on at once, from the pop or the navigator's destructor: an event posted to the navigator
@@ -65,13 +79,53 @@ Navigator *Navigator::of(const QWidget *widget)
 
 void Navigator::push(QWidget *screen)
 {
+    // The control in focus on the screen below is remembered and lets go: the stack would otherwise move the
+    // focus on along the chain into the new screen, to its first stop, whatever that is (a button that
+    // leaves).
+    if (QWidget *opener = window()->focusWidget(); opener && top() && top()->isAncestorOf(opener)) {
+        m_openers.insert(screen, opener);
+        opener->clearFocus();
+    }
     addWidget(screen);
     setCurrentWidget(screen);
-    // Keys must not reach the screen below; but a screen that placed the cursor itself when it was shown (the
-    // login field) keeps it there.
-    const QWidget *focused = screen->focusWidget();
-    if (!focused || !screen->isAncestorOf(focused))
-        screen->setFocus();
+    // Keys must not reach the screen below; but a screen that placed the cursor itself, as it was made or
+    // shown (the login field), keeps it there.
+    QWidget *placed = screen->focusWidget();
+    focusScreen(screen, placed && placed != screen && screen->isAncestorOf(placed) ? placed : nullptr);
+}
+
+void Navigator::focusScreen(QWidget *screen, QWidget *placed)
+{
+    if (placed) {
+        placed->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget *w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain()) {
+        if (!screen->isAncestorOf(w))
+            continue;
+        const bool stop =
+            (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(screen) && w->isEnabled() && !w->focusProxy();
+        if (stop && !qobject_cast<QAbstractButton *>(w) && !inChrome(w, screen)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    screen->setFocus(Qt::OtherFocusReason);
+}
+
+void Navigator::markChrome(QWidget *bar)
+{
+    bar->setProperty(kChromeProperty, true);
+}
+
+void Navigator::keyPressEvent(QKeyEvent *event)
+{
+    // Escape that the control in focus left alone (no panel, field or list of the screen took it).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && depth() > 1) {
+        pop();
+        return;
+    }
+    QStackedWidget::keyPressEvent(event);
 }
 
 QCoro::Task<QVariant> Navigator::pushForResult(QWidget *screen)
@@ -109,9 +163,19 @@ QWidget *Navigator::top() const
 
 void Navigator::discard(QWidget *screen, const QVariant &result)
 {
+    const QPointer<QWidget> opener = m_openers.take(screen);
+    const bool shown = screen == top();
     removeWidget(screen);
     if (count())
         setCurrentIndex(count() - 1);
+    if (count() && shown) {
+        // Back where one was: on the control that opened the screen, when it is still shown. The focus the
+        // closed screen held has gone on along the chain meanwhile, to no place one chose.
+        if (opener && opener->isVisibleTo(top()) && opener->isEnabled())
+            opener->setFocus(Qt::OtherFocusReason);
+        else
+            focusScreen(top(), nullptr);
+    }
     Q_EMIT popped(screen, result);
     // Once the screen and what it deleted on its way out are gone, the memory they held goes back.
     connect(screen, &QObject::destroyed, this, [] { releaseFreedMemorySoon(); });

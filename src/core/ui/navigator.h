@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVariant>
@@ -8,6 +9,10 @@
 
 // The stack of full-window screens in the main window. A screen pushes the next one, and goes back with pop,
 // optionally handing a result (such as "changed") to the screen that opened it.
+// The keyboard follows the stack: a screen opens with the focus where one works on it (the field it chose, or
+// its first stop that is no button, so Enter or Space right away never leaves, logs out or acts), Escape that
+// no control of the screen takes goes back one step, and the focus returns to the control that opened the
+// screen when it closes.
 class Navigator : public QStackedWidget
 {
     Q_OBJECT
@@ -27,6 +32,10 @@ public:
     void pop(const QVariant &result = QVariant());
     // Puts screen in place of the top one (the login screen giving way to the home panel).
     void replace(QWidget *screen);
+    // Marks a screen's bar of navigation (its title bar: the back arrow, the title, the bell): no place one
+    // works, so a screen never opens with the focus there.
+    static void markChrome(QWidget *bar);
+
     // Puts screen in place of the whole stack: nothing of the previous session stays below it (logout).
     void resetTo(QWidget *screen);
 
@@ -36,6 +45,15 @@ public:
 Q_SIGNALS:
     void popped(QWidget *screen, const QVariant &result);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void discard(QWidget *screen, const QVariant &result);
+    // The focus on `screen` as it shows: on `placed` when the screen put it there itself, else on its first
+    // stop outside its title bar that is no button, else on the screen (where keys do nothing).
+    static void focusScreen(QWidget *screen, QWidget *placed);
+
+    // The control that had the focus when each screen was pushed over it.
+    QHash<const QWidget *, QPointer<QWidget>> m_openers;
 };

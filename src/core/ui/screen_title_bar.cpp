@@ -20,6 +20,7 @@ ScreenTitleBar::ScreenTitleBar(const QString &title, QWidget *parent, Options op
     : QWidget(parent), m_row(new QHBoxLayout(this))
 {
     setObjectName(u"screenTitleBar"_s);
+    Navigator::markChrome(this);
     setFixedHeight(kBarHeight);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(u"#screenTitleBar{background:%1;border-bottom:1px solid %2;}"_s.arg(

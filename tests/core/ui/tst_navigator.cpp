@@ -1,12 +1,54 @@
 #include "core/ui/navigator.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A screen of a back arrow in its title bar, a field and a button, in that order of Tab.
+struct Screen
+{
+    QWidget *widget = new QWidget;
+    QToolButton *back = new QToolButton;
+    QLineEdit *field = new QLineEdit;
+    QToolButton *button = new QToolButton;
+
+    explicit Screen(bool withField = true)
+    {
+        auto *bar = new QWidget;
+        Navigator::markChrome(bar);
+        (new QVBoxLayout(bar))->addWidget(back);
+        auto *column = new QVBoxLayout(widget);
+        column->addWidget(bar);
+        column->addWidget(field);
+        column->addWidget(button);
+        field->setVisible(withField);
+    }
+};
+
+// A control that takes Escape itself (an open choice of its own).
+class KeepsEscape : public QLineEdit
+{
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            event->accept();
+        else
+            QLineEdit::keyPressEvent(event);
+    }
+};
+
+} // namespace
 
 class TestNavigator : public QObject
 {
@@ -60,6 +102,48 @@ private Q_SLOTS:
         QVERIFY(!middleResult->isValid());
         QVERIFY(!rootAlive);
         QVERIFY(!middleAlive);
+    }
+
+    // A screen opens with the focus on its first stop outside the title bar that is no button, or on itself
+    // when it has none: Enter or Space at once never leaves nor acts.
+    void screenOpensWhereOneWorks()
+    {
+        Navigator navigator;
+        navigator.resize(400, 300);
+        navigator.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+        const Screen root;
+        navigator.push(root.widget);
+        QCOMPARE(navigator.focusWidget(), root.field);
+        const Screen buttonsOnly(false);
+        navigator.push(buttonsOnly.widget);
+        QCOMPARE(navigator.focusWidget(), buttonsOnly.widget);
+    }
+
+    // Escape that no control takes goes back one step, and the focus returns to the control that opened the
+    // screen; a control that takes Escape itself keeps the screen.
+    void escapeGoesBackToTheOpener()
+    {
+        Navigator navigator;
+        navigator.resize(400, 300);
+        navigator.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+        const Screen root;
+        navigator.push(root.widget);
+        root.button->setFocus();
+        const Screen next;
+        auto *keeps = new KeepsEscape;
+        next.widget->layout()->addWidget(keeps);
+        navigator.push(next.widget);
+        QCOMPARE(navigator.focusWidget(), next.field);
+        QTest::keyClick(keeps, Qt::Key_Escape);
+        QCOMPARE(navigator.depth(), 2);
+        QTest::keyClick(next.field, Qt::Key_Escape);
+        QCOMPARE(navigator.depth(), 1);
+        QCOMPARE(navigator.focusWidget(), root.button);
+        // The root is never left by Escape.
+        QTest::keyClick(root.button, Qt::Key_Escape);
+        QCOMPARE(navigator.depth(), 1);
     }
 };
 
