@@ -1,5 +1,6 @@
 #include "admin/upload_parts.h"
 
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -40,6 +41,10 @@ FileSlot::FileSlot(AdminIcon icon, QWidget *parent)
       m_subtitle(new QLabel(this))
 {
     setCursor(Qt::PointingHandCursor);
+    tapKeys(this, [this] {
+        if (isEnabled())
+            Q_EMIT tapped();
+    });
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(14);

@@ -1,6 +1,7 @@
 #include "cutting/cut_calc_result_cards.h"
 
 #include "core/ui/flow_layout.h"
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/spinner.h"
@@ -56,6 +57,7 @@ public:
         setObjectName(u"thumb"_s);
         setFixedWidth(kTileWidth);
         setCursor(Qt::PointingHandCursor);
+        tapKeys(this, [this] { m_open(); });
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(kTilePadding, kTilePadding, kTilePadding, kTilePadding);
         auto *canvas = new SheetCanvas(layout, geoms, this);

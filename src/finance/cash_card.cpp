@@ -1,5 +1,6 @@
 #include "finance/cash_card.h"
 
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/theme.h"
 
 #include <QMouseEvent>
@@ -20,6 +21,7 @@ CashClickArea::CashClickArea(std::function<void()> onClick, QWidget *parent)
     : QWidget(parent), m_onClick(std::move(onClick))
 {
     setCursor(Qt::PointingHandCursor);
+    tapKeys(this, [this] { m_onClick(); });
 }
 
 void CashClickArea::mouseReleaseEvent(QMouseEvent *event)

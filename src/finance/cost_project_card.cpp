@@ -1,5 +1,6 @@
 #include "finance/cost_project_card.h"
 
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "finance/cost_format.h"
@@ -21,6 +22,7 @@ public:
     {
         setObjectName(u"header"_s);
         setCursor(Qt::PointingHandCursor);
+        tapKeys(this, [this] { m_onToggle(); });
         setFixedHeight(58);
     }
 

@@ -2,9 +2,9 @@
 
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/keys/search_list_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
-#include "core/ui/search_list_keys.h"
 #include "core/ui/theme.h"
 #include "hr/employee_pick_model.h"
 #include "hr/hr_icons.h"
@@ -44,7 +44,7 @@ public:
     {
         p->save();
         const QRect r = option.rect;
-        if (option.state & QStyle::State_MouseOver)
+        if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus))
             p->fillRect(r, Theme::kBorder);
         const QRect text = r.adjusted(8, 7, -8, -7);
         p->setPen(Theme::kText);

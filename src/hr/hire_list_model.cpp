@@ -118,7 +118,7 @@ void HireRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -kGap - 0.5);
     const bool hot = r.needsMeOpen();
-    const bool hover = option.state & QStyle::State_MouseOver;
+    const bool hover = option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus);
     Theme::paintCard(p, card, 10, hot ? Theme::kAccent : Theme::kBorder);
     if (hover) {
         p.setPen(Qt::NoPen);

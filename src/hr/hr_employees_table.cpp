@@ -152,7 +152,7 @@ void HrEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -kRowGap - 0.5);
-    const bool hovered = option.state & QStyle::State_MouseOver;
+    const bool hovered = option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus);
     Theme::paintCard(p, card, 8, hovered ? Theme::kTextSecondary : Theme::kBorder);
 
     const auto spans = hrEmployeeColumns(card.width(), model->withPay());

@@ -1,5 +1,6 @@
 #include "hr/hr_vac_calendars_view.h"
 
+#include "core/ui/keys/enter_opens.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_vac_calendars_data.h"
@@ -128,6 +129,12 @@ public:
             break;
         }
         }
+        // The current row while the list has the keyboard: what Enter opens.
+        if (option.state & QStyle::State_HasFocus) {
+            painter->setPen(QPen(Theme::kAccent, 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(QRectF(option.rect).adjusted(2, 2, -2, -2), 10, 10);
+        }
         painter->restore();
     }
 
@@ -173,6 +180,20 @@ public:
         return {};
     }
 
+    // What Enter on a row does: the overview folds or unfolds, a card opens (a new vacation) where it may.
+    std::function<void()> keyAction(int itemRow) const
+    {
+        const Item item = m_state->items.at(itemRow);
+        if (item.kind == Kind::Overview)
+            return [this, itemRow] { toggle(itemRow); };
+        if (item.kind != Kind::Card || !m_state->card(item.index).canOpen)
+            return {};
+        return [open = m_state->open, row = m_state->rows.at(item.index)] {
+            if (open)
+                open(row);
+        };
+    }
+
 private:
     void toggle(int itemRow) const
     {
@@ -207,6 +228,13 @@ VacCalendarsView::VacCalendarsView(int year, const QList<VacRow> &rows, RowActio
     setItemDelegate(m_delegate);
     m_state->open = std::move(open);
     m_state->print = std::move(print);
+    openWithEnter(
+        this,
+        [this](const QModelIndex &index) {
+            if (const std::function<void()> action = m_delegate->keyAction(index.row()))
+                action();
+        },
+        [this] { return m_model->index(0, 0); });
     setRows(year, rows);
 }
 

@@ -1,8 +1,10 @@
 #include "hr/hr_vac_month_grid.h"
 
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/theme.h"
 #include "hr/hr_vac_texts.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -103,6 +105,46 @@ VacMonthGrid::VacMonthGrid(int year, int month, int cellSize, VacCellPainter cel
     setObjectName(u"month_%1_%2"_s.arg(year).arg(month));
     setFixedSize(m_layout.size());
     setMouseTracking(true);
+    // A stop of Tab: the arrows walk the days, Enter or Space taps the current one as a click does.
+    tapKeys(this, [this] {
+        if (m_keyDay.isValid())
+            emit dayClicked(m_keyDay);
+    });
+}
+
+void VacMonthGrid::focusInEvent(QFocusEvent *event)
+{
+    if (!m_keyDay.isValid())
+        m_keyDay = QDate(m_layout.year, m_layout.month, 1);
+    emit dayHovered(m_keyDay);
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void VacMonthGrid::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void VacMonthGrid::keyPressEvent(QKeyEvent *event)
+{
+    const int step = event->key() == Qt::Key_Left    ? -1
+                     : event->key() == Qt::Key_Right ? 1
+                     : event->key() == Qt::Key_Up    ? -7
+                     : event->key() == Qt::Key_Down  ? 7
+                                                     : 0;
+    if (step == 0 || !m_keyDay.isValid()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Within the month: its first and last days stop the walk.
+    const QDate next = m_keyDay.addDays(step);
+    if (next.month() == m_layout.month && next.year() == m_layout.year) {
+        m_keyDay = next;
+        emit dayHovered(next);
+        update();
+    }
 }
 
 void VacMonthGrid::paintEvent(QPaintEvent *)
@@ -110,6 +152,11 @@ void VacMonthGrid::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     m_layout.paint(painter, QPointF(0, 0), m_cell);
+    if (hasFocus() && m_keyDay.isValid()) {
+        painter.setPen(QPen(Theme::kAccent, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(m_layout.cellRect(m_keyDay).adjusted(1, 1, -1, -1), 4, 4);
+    }
 }
 
 void VacMonthGrid::mouseReleaseEvent(QMouseEvent *event)

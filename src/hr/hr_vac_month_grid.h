@@ -38,7 +38,7 @@ private:
 };
 
 // A month of the year dialog: paints its days with the cell function and reports clicks and the day under the
-// mouse.
+// mouse; from the keyboard the arrows walk its days and Enter or Space taps one.
 class VacMonthGrid : public QWidget
 {
     Q_OBJECT
@@ -59,9 +59,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     VacMonthLayout m_layout;
     VacCellPainter m_cell;
     QDate m_hovered;
+    QDate m_keyDay; // the day the arrows stand on
 };

@@ -6,6 +6,7 @@
 #include "core/ui/choices_failed_line.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/keys/search_list_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -170,11 +171,13 @@ void LogiRequestDialog::build()
 
     m_hitList = new QListWidget(form);
     m_hitList->setObjectName(u"hits"_s);
-    connect(m_hitList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        const int row = m_hitList->row(item);
+    const auto take = [this](int row) {
         if (row >= 0 && row < _hits.size())
             _pickHit(_hits[row]);
-    });
+    };
+    connect(m_hitList, &QListWidget::itemClicked, this,
+            [this, take](QListWidgetItem *item) { take(m_hitList->row(item)); });
+    linkSearchKeys(_addressCtl, m_hitList, [take](const QModelIndex &index) { take(index.row()); });
     column->addWidget(m_hitList);
 
     m_pointNote = new QLabel(form);

@@ -1,5 +1,6 @@
 #include "messenger/add_members_dialog.h"
 
+#include "core/ui/keys/search_list_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
@@ -38,7 +39,7 @@ public:
     {
         p->save();
         const QRect r = option.rect;
-        if (option.state & QStyle::State_MouseOver)
+        if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus))
             p->fillRect(r, Theme::kSurfaceHover);
         const bool chosen = index.data(kChosenRole).toBool();
         p->drawPixmap(r.left() + 8, r.center().y() - 10,
@@ -99,6 +100,8 @@ AddMembersDialog::AddMembersDialog(const QList<Employee> &candidates, QWidget *p
     }
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { toggle(item->data(kEmailRole).toString()); });
+    linkSearchKeys(m_search, m_list,
+                   [this](const QModelIndex &index) { toggle(index.data(kEmailRole).toString()); });
     auto *nobody = new QLabel(u"Никого не найдено"_s, this);
     nobody->setAlignment(Qt::AlignCenter);
     setTextColor(nobody, Theme::kTextSecondary);

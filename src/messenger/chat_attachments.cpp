@@ -3,6 +3,7 @@
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/platform/file_dialogs.h"
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -170,6 +171,7 @@ QWidget *ChatAttachment::preview()
                                              : new PdfThumb(m_url, kPreviewWidth, kPreviewHeight, box);
     picture->setCursor(Qt::PointingHandCursor);
     m_clickArea = picture;
+    tapKeys(picture, [this] { activate(); });
     column->addWidget(picture);
 
     auto *caption = new QHBoxLayout;
@@ -200,6 +202,7 @@ QWidget *ChatAttachment::fileRow()
         Theme::css(Theme::kBackground), Theme::css(Theme::kBorder)));
     row->setFixedWidth(kPreviewWidth);
     m_clickArea = row;
+    tapKeys(row, [this] { activate(); });
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 8, 10, 8);
     auto *icon = new QLabel(row);

@@ -141,7 +141,8 @@ void ChatRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     if (look.selected) {
         p.fillRect(r, Theme::kSurfaceHover);
         p.fillRect(QRect(r.left(), r.top(), kBar, r.height()), Theme::kAccent);
-    } else if (option.state & QStyle::State_MouseOver) {
+    } else if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus)) {
+        // The row under the pointer, or the current one while the list has the focus.
         p.fillRect(r, Theme::mix(Theme::kBackground, Theme::kSurfaceHover, 0.5));
     }
     const QRectF circle(r.left() + kPad, r.center().y() - kAvatar / 2.0 + 1, kAvatar, kAvatar);
@@ -222,7 +223,8 @@ ChatListView::ChatListView(ChatListModel *model, QWidget *parent) : QListView(pa
     setMouseTracking(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    // A stop of Tab: the arrows walk the chats and Enter opens one, as a click does (the keyboard rules).
+    setFocusPolicy(Qt::StrongFocus);
     setStyleSheet(u"QListView{background:transparent;}"_s);
     connect(this, &QListView::clicked, this, [this, model](const QModelIndex &index) {
         const ChatRow &row = model->rows().at(index.row());

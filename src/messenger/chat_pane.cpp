@@ -129,6 +129,8 @@ ChatPane::ChatPane(qint64 chatId, const QString &email, std::function<void()> on
     m_selectionBar = selectionBar();
     layout->addWidget(m_selectionBar);
     layout->addWidget(composer());
+    // The pane given the focus (a chat just opened) gives it to the composer.
+    setFocusProxy(m_input);
 
     refreshHeader();
     showContent();

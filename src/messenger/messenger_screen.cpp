@@ -389,6 +389,9 @@ void MessengerScreen::openChat(qint64 chatId)
     m_model->setSelected(m_selected);
     showList();
     showRight();
+    // What one types next goes to the chat just opened.
+    if (m_pane)
+        m_pane->setFocus(Qt::OtherFocusReason);
 }
 
 // A chat is seen once its messages stand on screen: a chat whose read failed keeps its unread ones.

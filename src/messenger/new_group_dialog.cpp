@@ -3,6 +3,7 @@
 #include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
 #include "core/records/chat_list_api.h"
+#include "core/ui/keys/search_list_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
@@ -115,6 +116,8 @@ NewGroupDialog::NewGroupDialog(const QList<Employee> &employees, QWidget *parent
     }
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { toggle(item->data(kEmailRole).toString()); });
+    linkSearchKeys(m_search, m_list,
+                   [this](const QModelIndex &index) { toggle(index.data(kEmailRole).toString()); });
     layout->addWidget(m_list, 1);
 
     m_error = new QLabel(this);

@@ -1,6 +1,7 @@
 #include "procurement/supply_banner.h"
 
 #include "core/records/currency.h"
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plural.h"
 #include "core/ui/theme.h"
@@ -33,6 +34,7 @@ ArrivedBanner::ArrivedBanner(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"arrivedBanner"_s);
     setCursor(Qt::PointingHandCursor);
+    tapKeys(this, [this] { Q_EMIT clicked(); });
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
     m_text = new QLabel(this);

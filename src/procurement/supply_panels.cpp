@@ -3,6 +3,7 @@
 #include "core/records/currency.h"
 #include "core/ui/busy_bar.h"
 #include "core/ui/divider_line.h"
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/task_status_style.h"
@@ -192,8 +193,10 @@ ReportCardBox::ReportCardBox(QWidget *content, bool clickable, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 12);
     column->addWidget(content);
-    if (clickable)
+    if (clickable) {
         setCursor(Qt::PointingHandCursor);
+        tapKeys(this, [this] { Q_EMIT clicked(); });
+    }
     m_animation.setDuration(kHoverMs);
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_glow = value.toReal();

@@ -29,6 +29,7 @@
 #include "procurement/supply_summary.h"
 #include "shared/money_in_currency.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -551,7 +552,7 @@ std::optional<SupplyGrid::Row> SupplyScreen::rowAt(const QModelIndex &proxyIndex
     return m_model->rows().at(source);
 }
 
-QList<SupplyGrid::Row> SupplyScreen::effectiveSelectedRows() const
+QList<SupplyGrid::Row> SupplyScreen::selectedRows() const
 {
     QList<SupplyGrid::Row> rows;
     QModelIndexList selected = m_view->selectionModel()->selectedRows();
@@ -560,6 +561,12 @@ QList<SupplyGrid::Row> SupplyScreen::effectiveSelectedRows() const
     for (const QModelIndex &index : selected)
         if (const auto row = rowAt(index))
             rows << *row;
+    return rows;
+}
+
+QList<SupplyGrid::Row> SupplyScreen::effectiveSelectedRows() const
+{
+    QList<SupplyGrid::Row> rows = selectedRows();
     const QModelIndex current = m_view->currentIndex();
     if (current.isValid() && !m_view->selectionModel()->isRowSelected(current.row(), {}))
         if (const auto row = rowAt(current))
@@ -589,7 +596,8 @@ void SupplyScreen::recalcSelection()
 {
     m_view->viewport()->update();
     if (m_view->selectionModel()->hasSelection()) {
-        const QList<SupplyGrid::Row> rows = effectiveSelectedRows();
+        // What is chosen, not where the current cell stands: walking the grid by the arrows changes no count.
+        const QList<SupplyGrid::Row> rows = selectedRows();
         double sum = 0;
         for (const SupplyGrid::Row &row : rows)
             if (!std::isnan(row.summaKOplate))
@@ -623,7 +631,21 @@ bool SupplyScreen::eventFilter(QObject *watched, QEvent *event)
         static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
         return true;
     if (watched == m_view && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *press = static_cast<QKeyEvent *>(event);
+        const int key = press->key();
+        // The arrows move the current cell and choose no row: a choice is a click, Shift or Ctrl with them.
+        const bool step = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left ||
+                          key == Qt::Key_Right || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+                          key == Qt::Key_Home || key == Qt::Key_End;
+        if (step && !m_steppingCurrent && (press->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            const QAbstractItemView::SelectionMode mode = m_view->selectionMode();
+            m_steppingCurrent = true;
+            m_view->setSelectionMode(QAbstractItemView::NoSelection);
+            QCoreApplication::sendEvent(m_view, event);
+            m_view->setSelectionMode(mode);
+            m_steppingCurrent = false;
+            return true;
+        }
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && hasDocs()) {
             const auto row = rowAt(m_view->currentIndex());
             if (row && openable(SupplyGrid::numOfRow(*row))) {

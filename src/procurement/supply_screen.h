@@ -85,7 +85,9 @@ private:
 
     // The rows the search lets through, in the server's order.
     QList<SupplyRow> visibleRows() const;
-    // The selected rows in their order, then the current row when it is not among them.
+    // The selected rows in their order.
+    QList<SupplyGrid::Row> selectedRows() const;
+    // The same, then the current row when it is not among them.
     QList<SupplyGrid::Row> effectiveSelectedRows() const;
     QStringList selectedNums() const;
     QStringList selectedTaskIds() const;
@@ -149,6 +151,7 @@ private:
     LoadGeneration m_reportLoads;
     LoadGeneration m_arrivedLoads;
     bool m_started = false;
+    bool m_steppingCurrent = false; // an arrow key passed on to the grid with no row chosen
 
     LoadStatePage *m_body = nullptr;
     ArrivedBanner *m_banner = nullptr;

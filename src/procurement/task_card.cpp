@@ -6,6 +6,7 @@
 #include "core/ui/elided_label.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/framed_chip.h"
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
@@ -121,6 +122,10 @@ TaskCard::TaskCard(const DeskTask &task, TaskCardLook look, TaskCardActions acti
     setObjectName(u"taskCard"_s);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    tapKeys(this, [this] {
+        if (const auto tap = m_actions.onTap)
+            tap();
+    });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(7);

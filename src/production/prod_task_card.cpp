@@ -1,6 +1,7 @@
 #include "production/prod_task_card.h"
 
 #include "core/ui/elided_label.h"
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -29,6 +30,10 @@ public:
     CardHeader(std::function<void()> onTap, QWidget *parent) : QWidget(parent), m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
+        tapKeys(this, [this] {
+            if (m_onTap)
+                m_onTap();
+        });
     }
 
 protected:

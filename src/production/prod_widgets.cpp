@@ -1,5 +1,6 @@
 #include "production/prod_widgets.h"
 
+#include "core/ui/keys/tab_row_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/spinner.h"
@@ -297,6 +298,12 @@ ProdFlowTabs::ProdFlowTabs(const QStringList &labels, int selected, std::functio
 {
     setFixedHeight(40);
     setCursor(Qt::PointingHandCursor);
+    tabRowKeys(
+        this, [this] { return m_selected; }, [this] { return count(); },
+        [this](int index) {
+            if (m_onTap)
+                m_onTap(index);
+        });
 }
 
 QRectF ProdFlowTabs::tabRect(int index) const

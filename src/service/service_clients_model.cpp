@@ -192,7 +192,7 @@ void ServiceClientDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
     const QRect r = option.rect;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    if (option.state & QStyle::State_MouseOver)
+    if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus))
         p->fillRect(r, Theme::kSurfaceHover);
     p->setPen(Theme::kBorder);
     p->drawLine(r.left(), r.bottom(), r.right(), r.bottom());

@@ -2,6 +2,7 @@
 
 #include "core/ui/card_dialog.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -90,6 +91,7 @@ public:
     {
         setObjectName(printer ? u"printEntry"_s : u"excelEntry"_s);
         setCursor(Qt::PointingHandCursor);
+        tapKeys(this, [this] { chosen_(); });
         setAttribute(Qt::WA_Hover);
         setStyleSheet(u"QFrame#%1 { border-radius: 8px; } QFrame#%1:hover { background: %2; }"_s.arg(
             objectName(), Theme::css(Theme::kSurfaceHover)));

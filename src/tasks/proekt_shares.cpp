@@ -2,9 +2,9 @@
 
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/keys/search_list_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
-#include "core/ui/search_list_keys.h"
 #include "core/ui/theme.h"
 #include "shared/money.h"
 #include "shared/option_filter.h"
@@ -63,7 +63,7 @@ public:
         const QString text = index.data().toString();
         const bool marked = m_marked == text;
         painter->save();
-        if (marked || option.state & QStyle::State_MouseOver)
+        if (marked || option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus))
             painter->fillRect(option.rect, Theme::kSurfaceHover);
         const QRect textRect = option.rect.adjusted(12, 0, marked ? -32 : -12, 0);
         painter->setPen(marked ? Theme::kAccent : Theme::kText);

@@ -2,6 +2,7 @@
 
 #include "core/realtime/realtime.h"
 #include "core/ui/divider_line.h"
+#include "core/ui/keys/escape_closes.h"
 #include "core/ui/label_style.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -104,6 +105,7 @@ QuickPanel::QuickPanel(qint64 taskId, const QString &actorEmail, std::function<v
         if (onClose)
             onClose();
     });
+    closeOnEscape(this, onClose);
     head->addWidget(openFull);
     head->addWidget(close);
     column->addLayout(head);

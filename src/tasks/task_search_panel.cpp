@@ -3,6 +3,7 @@
 #include "core/records/dict_api.h"
 #include "core/records/dict_records.h"
 #include "core/records/supplier_index.h"
+#include "core/ui/keys/escape_closes.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -159,6 +160,10 @@ TaskSearchPanel::TaskSearchPanel(TaskSearchState &state, std::function<void()> o
     close->setToolTip(u"Свернуть"_s);
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, [this] {
+        if (d->onClose)
+            d->onClose();
+    });
+    closeOnEscape(this, [this] {
         if (d->onClose)
             d->onClose();
     });

@@ -11,6 +11,7 @@
 #include "core/ui/choices_failed_line.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/keys/search_list_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "core/ui/tinted_pill.h"
@@ -271,12 +272,16 @@ void ToPlanDialog::buildSupplier(QWidget *body, QVBoxLayout *form)
     d->supplierArea->addWidget(d->suppliersLoading);
     d->supplierList = new QListWidget(d->supplierArea);
     d->supplierList->setObjectName(u"supplierList"_s);
-    connect(d->supplierList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        d->supplier = item->text();
+    const auto choose = [this](const QString &name) {
+        d->supplier = name;
         d->supQuery.clear();
         d->search->clear();
         refresh();
-    });
+    };
+    connect(d->supplierList, &QListWidget::itemClicked, this,
+            [choose](QListWidgetItem *item) { choose(item->text()); });
+    linkSearchKeys(d->search, d->supplierList,
+                   [choose](const QModelIndex &index) { choose(index.data().toString()); });
     d->supplierArea->addWidget(d->supplierList);
     d->supplierAreaBlank = new QWidget(d->supplierArea);
     d->supplierArea->addWidget(d->supplierAreaBlank);

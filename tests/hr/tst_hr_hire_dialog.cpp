@@ -1,6 +1,7 @@
 #include "hr/hr_api.h"
 #include "hr/hr_form_fields.h"
 #include "hr/hr_hire_dialog.h"
+#include "shared/q_date_picker.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
 
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void correctionSendsBodyInOrder_data();
     void correctionSendsBodyInOrder();
     void refusalKeepsWhatWasTyped();
+    void enterOnTheEmptyHireDateOpensThePicker();
     void deptReadFailureSaid_data();
     void deptReadFailureSaid();
 
@@ -143,6 +145,34 @@ void TestHrHireDialog::refusalKeepsWhatWasTyped()
     QTRY_VERIFY(!dialog.findChild<QLabel *>(u"message"_s)->visibleRegion().isEmpty());
     QCOMPARE(dialog.findChild<QLineEdit *>(u"fio"_s)->text(), u"  Новиков Н. "_s);
     QVERIFY(env.server.lastRequest(u"/hr/hire/create"_s)->body.startsWith(R"({"fio":"Новиков Н.")"));
+}
+
+// Enter on the empty hire date, the form otherwise ready to send, opens the calendar: the request is not sent
+// without its date.
+void TestHrHireDialog::enterOnTheEmptyHireDateOpensThePicker()
+{
+    env.server.on("POST", u"/hr/hire/create"_s, okAnswer());
+    HrHireDialog dialog(kActor);
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.findChild<QLineEdit *>(u"fio"_s)->setText(u"Новиков Н."_s);
+    dialog.findChild<HrScheduleChips *>(u"schedule"_s)->setValue(u"5/2"_s);
+    auto *hireDate = dialog.findChild<HrDateField *>(u"hireDate"_s);
+    hireDate->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(hireDate, Qt::Key_Return);
+    QDatePickerDialog *picker = nullptr;
+    QTRY_VERIFY((picker = [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *shown = qobject_cast<QDatePickerDialog *>(widget); shown && shown->isVisible())
+                return shown;
+        }
+        return static_cast<QDatePickerDialog *>(nullptr);
+    }()));
+    picker->reject();
+    QVERIFY(!env.server.lastRequest(u"/hr/hire/create"_s));
+    QVERIFY(finished.isEmpty());
+    QVERIFY(dialog.isVisible());
 }
 
 // Departments that could not be read are said where the dialog says its refusals, not left as an empty

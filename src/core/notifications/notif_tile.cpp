@@ -2,6 +2,7 @@
 
 #include "core/notifications/notif_time_ago.h"
 #include "core/ui/elided_lines.h"
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/theme.h"
 
 #include <QFontMetricsF>
@@ -40,6 +41,7 @@ NotifTile::NotifTile(const AppNotification &item, QWidget *parent)
     : QWidget(parent), m_item(item), m_when(notifTimeAgo(item.createdAt, QDateTime::currentDateTime()))
 {
     setCursor(Qt::PointingHandCursor);
+    tapKeys(this, [this] { Q_EMIT chosen(); });
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -6,6 +6,7 @@
 #include "core/notifications/notifications_screen.h"
 #include "core/realtime/notification_api.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
 
@@ -105,6 +106,12 @@ NotificationBell::NotificationBell(const QString &email, NotificationHandler han
     setToolTip(u"Уведомления"_s);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    tapKeys(this, [this] {
+        if (isDropdownOpen())
+            closeOverlay();
+        else
+            showOverlay();
+    });
     d->reconnect.setSingleShot(true);
     connect(&d->reconnect, &QTimer::timeout, this, [this] {
         connectWs();

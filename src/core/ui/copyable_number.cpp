@@ -1,5 +1,6 @@
 #include "core/ui/copyable_number.h"
 
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/screen_message.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ public:
     {
         setObjectName(u"copyableTaskNumber"_s);
         setCursor(Qt::PointingHandCursor);
+        tapKeys(this, [this] { copy(); });
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
@@ -50,15 +52,19 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
-            return;
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            copy();
+    }
+
+private:
+    void copy()
+    {
         const QString text = QString::number(m_number);
         QApplication::clipboard()->setText(text);
         QWidget *host = m_screen ? m_screen.data() : this;
         showMessage(host, u"Номер %1 скопирован"_s.arg(text), {.time = MessageTime::kGlance});
     }
 
-private:
     QPointer<QWidget> m_screen;
     qint64 m_number;
     QTimer m_hintTimer;

@@ -1,12 +1,17 @@
 #include "core/ui/painted_rows.h"
 
+#include "core/ui/keys/focus_ring.h"
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/theme.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 PaintedRows::PaintedRows(QWidget *parent) : QWidget(parent)
@@ -17,6 +22,59 @@ PaintedRows::PaintedRows(QWidget *parent) : QWidget(parent)
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // From the keyboard the arrows walk the zones a click acts on, and Enter or Space acts on the current
+    // one; the zone shows its own ring.
+    tapKeys(this, [this] {
+        const QList<Zone> zones = keyZones();
+        if (m_keyZone >= 0 && m_keyZone < zones.size()) {
+            // As a tap: the action may rebuild what holds this view.
+            const std::function<void()> action = zones.at(m_keyZone).action;
+            update();
+            action();
+        }
+    });
+    keepOwnFocusLook(this);
+}
+
+QList<PaintedRows::Zone> PaintedRows::keyZones() const
+{
+    ensureLayout();
+    QList<Zone> zones;
+    layoutHeader(nullptr, &zones);
+    for (qsizetype row = 0; row + 1 < m_tops.size(); ++row)
+        layoutRow(int(row), QRectF(0, m_tops[row], width(), m_tops[row + 1] - m_tops[row]), nullptr, &zones);
+    zones.removeIf([](const Zone &zone) { return !zone.action; });
+    return zones;
+}
+
+void PaintedRows::focusInEvent(QFocusEvent *event)
+{
+    if (m_keyZone < 0 && !keyZones().isEmpty())
+        m_keyZone = 0;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void PaintedRows::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void PaintedRows::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const int step = key == Qt::Key_Up || key == Qt::Key_Left      ? -1
+                     : key == Qt::Key_Down || key == Qt::Key_Right ? 1
+                                                                   : 0;
+    if (step == 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const qsizetype count = keyZones().size();
+    if (count > 0)
+        m_keyZone = int(std::clamp<qsizetype>(m_keyZone + step, 0, count - 1));
+    update();
 }
 
 void PaintedRows::layoutHeader(QPainter *, QList<Zone> *) const {}
@@ -95,6 +153,14 @@ void PaintedRows::paintEvent(QPaintEvent *event)
         if (m_tops[i] > dirty.bottom())
             break;
         layoutRow(int(i), QRectF(0, m_tops[i], width(), m_tops[i + 1] - m_tops[i]), &painter, nullptr);
+    }
+    if (hasFocus()) {
+        const QList<Zone> zones = keyZones();
+        if (m_keyZone >= 0 && m_keyZone < zones.size()) {
+            painter.setPen(QPen(Theme::kAccent, 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(zones.at(m_keyZone).rect.adjusted(1, 1, -1, -1), 4, 4);
+        }
     }
 }
 

@@ -10,7 +10,8 @@ class QPainter;
 
 // Rows painted as one widget: a table of hundreds of rows costs one widget, not a widget
 // per row, cell and chip. A subclass says how tall each row is and paints it; taps, tooltips and the hand
-// cursor find their zone by position, from the same code that paints (so the two cannot drift apart).
+// cursor find their zone by position, from the same code that paints (so the two cannot drift apart). The
+// rows are one stop of Tab: the arrows walk the zones a tap acts on, Enter or Space acts on the current one.
 class PaintedRows : public QWidget
 {
     Q_OBJECT
@@ -58,6 +59,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // A height measured at a width; width -1: none.
@@ -71,10 +75,13 @@ private:
     bool tapAt(const QPoint &point);
     void ensureLayout() const;
     QList<Zone> zonesAt(const QPoint &point) const;
+    // Every zone a tap acts on, the header's first, in the order the keys walk them.
+    QList<Zone> keyZones() const;
 
     mutable QList<qreal> m_tops; // the top of each row; one more entry for the bottom
     mutable int m_layoutWidth = -1;
     // The heights last asked of heightForWidth: a first layout asks at several widths, each more than once.
     mutable std::array<Measured, 4> m_measured;
     mutable size_t m_nextMeasured = 0;
+    int m_keyZone = -1; // the zone the keys stand on, among keyZones()
 };

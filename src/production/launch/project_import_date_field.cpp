@@ -1,12 +1,11 @@
 #include "production/launch/project_import_date_field.h"
 
-#include "core/ui/focus_ring.h"
+#include "core/ui/keys/picker_keys.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "production/prod_stages.h"
 #include "shared/line_icon.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -44,8 +43,11 @@ ProdDateField::ProdDateField(QString label, std::optional<QDateTime> value, std:
       m_onClear(std::move(onClear)), m_compact(compact)
 {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-    keepOwnFocusLook(this); // the frame turns accent
+    // The frame turns accent in focus.
+    pickerKeys(this, [this] {
+        if (m_onPick)
+            m_onPick();
+    });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(m_label);
     m_clear = new QToolButton(this);
@@ -143,12 +145,3 @@ void ProdDateField::mouseReleaseEvent(QMouseEvent *event)
         m_onPick();
 }
 
-void ProdDateField::keyPressEvent(QKeyEvent *event)
-{
-    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        m_onPick) {
-        m_onPick();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
