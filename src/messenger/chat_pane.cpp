@@ -1,4 +1,5 @@
 #include "messenger/chat_pane.h"
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 
 #include "core/realtime/observable_int.h"
@@ -78,6 +79,11 @@ ChatPane::ChatPane(qint64 chatId, const QString &email, std::function<void()> on
     m_headerBox->setFixedHeight(60);
     m_headerBox->setCursor(Qt::ArrowCursor);
     m_headerBox->installEventFilter(this);
+    // A group's title opens its members from the keyboard too.
+    tapKeys(m_headerBox, [this] {
+        if (m_content && m_content->kind == u"group")
+            openGroupInfo();
+    });
     new QHBoxLayout(m_headerBox);
     layout->addWidget(m_headerBox);
     layout->addWidget(dividerLine(Theme::kBorder, this));

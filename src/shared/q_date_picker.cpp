@@ -2,6 +2,7 @@
 
 #include "core/records/digits_of.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -160,8 +161,11 @@ public:
     {
         setFixedSize(kCellWidth, kCellHeight);
         setObjectName(u"day_%1"_s.arg(day.day()));
-        if (allowed_)
+        if (allowed_) {
             setCursor(Qt::PointingHandCursor);
+            // Enter or Space on a day takes it, as its double click does.
+            tapKeys(this, [this] { pick_(day_, true); });
+        }
     }
 
     QDate day() const { return day_; }

@@ -56,7 +56,8 @@ public:
         setChecked(true); // text hidden
         setCursor(Qt::PointingHandCursor);
         setFixedSize(kEyeBox, kEyeBox);
-        setFocusPolicy(Qt::NoFocus);
+        // A stop of Tab after the password: Space shows or hides what was typed.
+        setFocusPolicy(Qt::TabFocus);
         setAutoRaise(true);
         setStyleSheet(u"QToolButton { border: none; background: transparent; }"_s);
     }

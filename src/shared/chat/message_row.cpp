@@ -1,5 +1,7 @@
 #include "shared/chat/message_row.h"
 
+#include "core/ui/keys/tap_keys.h"
+
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 
@@ -11,6 +13,15 @@ MessageRow::MessageRow(Actions actions, QWidget *parent) : QWidget(parent), m_ac
         if (m_actions.longPress)
             m_actions.longPress();
     });
+    // From the keyboard a row that acts is a stop of Tab: Enter or Space does what its tap does, or opens its
+    // menu where it has no tap (the menu key opens the menu as well).
+    if (m_actions.tap || m_actions.menu)
+        tapKeys(this, [this] {
+            if (m_actions.tap)
+                m_actions.tap();
+            else
+                m_actions.menu(mapToGlobal(rect().center()));
+        });
 }
 
 void MessageRow::contextMenuEvent(QContextMenuEvent *event)
