@@ -552,7 +552,7 @@ std::optional<SupplyGrid::Row> SupplyScreen::rowAt(const QModelIndex &proxyIndex
     return m_model->rows().at(source);
 }
 
-QList<SupplyGrid::Row> SupplyScreen::selectedRows() const
+QList<SupplyGrid::Row> SupplyScreen::effectiveSelectedRows() const
 {
     QList<SupplyGrid::Row> rows;
     QModelIndexList selected = m_view->selectionModel()->selectedRows();
@@ -561,12 +561,6 @@ QList<SupplyGrid::Row> SupplyScreen::selectedRows() const
     for (const QModelIndex &index : selected)
         if (const auto row = rowAt(index))
             rows << *row;
-    return rows;
-}
-
-QList<SupplyGrid::Row> SupplyScreen::effectiveSelectedRows() const
-{
-    QList<SupplyGrid::Row> rows = selectedRows();
     const QModelIndex current = m_view->currentIndex();
     if (current.isValid() && !m_view->selectionModel()->isRowSelected(current.row(), {}))
         if (const auto row = rowAt(current))
@@ -596,8 +590,7 @@ void SupplyScreen::recalcSelection()
 {
     m_view->viewport()->update();
     if (m_view->selectionModel()->hasSelection()) {
-        // What is chosen, not where the current cell stands: walking the grid by the arrows changes no count.
-        const QList<SupplyGrid::Row> rows = selectedRows();
+        const QList<SupplyGrid::Row> rows = effectiveSelectedRows();
         double sum = 0;
         for (const SupplyGrid::Row &row : rows)
             if (!std::isnan(row.summaKOplate))

@@ -85,9 +85,7 @@ private:
 
     // The rows the search lets through, in the server's order.
     QList<SupplyRow> visibleRows() const;
-    // The selected rows in their order.
-    QList<SupplyGrid::Row> selectedRows() const;
-    // The same, then the current row when it is not among them.
+    // The selected rows in their order, then the current row when it is not among them.
     QList<SupplyGrid::Row> effectiveSelectedRows() const;
     QStringList selectedNums() const;
     QStringList selectedTaskIds() const;

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void failedReloadKeepsTheGrid_data();
     void failedReloadKeepsTheGrid();
     void summaryAndSelection();
+    void arrowsChooseNoRow();
     void repeatedRowCountedOnce();
     void sharedNumberOpensOwnTask();
     void enterAndDashRows();
@@ -277,6 +278,22 @@ void TestSupplyScreen::failedReloadKeepsTheGrid()
     Seam::load(*screen);
     QTRY_VERIFY(screen->findChild<QLabel *>(u"emptyText"_s)->isVisible());
     QCOMPARE(screen->findChild<QLabel *>(u"emptyText"_s)->text(), u"В колонке пока нет счетов."_s);
+}
+
+// The arrows walk the grid's cells and choose no row: no selection and no count come of them.
+void TestSupplyScreen::arrowsChooseNoRow()
+{
+    SupplyScreen *screen = open(SupplyMode::approval);
+    QTRY_COMPARE(summaryValue(screen, u"Счетов"_s), u"3"_s);
+    QTableView *view = grid(screen);
+    view->setFocus(Qt::TabFocusReason);
+    view->setCurrentIndex(view->model()->index(0, 0));
+    view->selectionModel()->clearSelection();
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->currentIndex().row(), 2);
+    QVERIFY(!view->selectionModel()->hasSelection());
+    QCOMPARE(summaryValue(screen, u"Выделено счетов"_s), QString());
 }
 
 void TestSupplyScreen::summaryAndSelection()
