@@ -2,8 +2,8 @@
 
 #include "core/records/dict_api.h"
 #include "core/ui/accent_frame.h"
-#include "core/ui/label_style.h"
 #include "core/ui/keys/picker_keys.h"
+#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "hr/hr_employee.h"
 #include "hr/hr_icons.h"

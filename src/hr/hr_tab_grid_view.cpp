@@ -1,7 +1,7 @@
 #include "hr/hr_tab_grid_view.h"
 
-#include "core/ui/keys/enter_opens.h"
 #include "core/ui/flow_layout.h"
+#include "core/ui/keys/enter_opens.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_grid_model.h"

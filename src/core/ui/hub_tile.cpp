@@ -1,8 +1,8 @@
 #include "core/ui/hub_tile.h"
 
 #include "core/ui/elided_lines.h"
-#include "core/ui/keys/focus_ring.h"
 #include "core/ui/hover_glow.h"
+#include "core/ui/keys/focus_ring.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/theme.h"
 

@@ -144,4 +144,3 @@ void ProdDateField::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onPick)
         m_onPick();
 }
-

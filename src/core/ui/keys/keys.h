@@ -1,9 +1,9 @@
 #pragma once
 
 // The keyboard of the program, one model in one folder: whatever a click reaches, the keyboard reaches, and
-// Enter and Space never do harm. A screen built of the shared pieces (a click frame, a tile, a list, a picker,
-// the title bar, the navigator) is walked from the keyboard without a call of its own; a piece drawn by hand
-// takes its keys from here.
+// Enter and Space never do harm. A screen built of the shared pieces (a click frame, a tile, a list, a
+// picker, the title bar, the navigator) is walked from the keyboard without a call of its own; a piece drawn
+// by hand takes its keys from here.
 //
 // Installed once at start-up, for every window:
 // - installKeyboardRules (keyboard_rules.h): Enter presses the button in focus; a scroll area around fields
@@ -25,9 +25,9 @@
 // Read by the rest: isPlainEnter (enter_key.h), rowsOpenOnClick and rowsOpenOnKey (row_opens.h), and the
 // property kOpensByKeyProperty that marks a control whose click has its keys, for the look check's walk.
 //
-// The navigator (core/ui/navigator.h) carries the keys of the screen stack: a screen opens with the focus where
-// one works (never on a button that leaves), Escape goes back one step, and the focus returns to the control
-// that opened the screen.
+// The navigator (core/ui/navigator.h) carries the keys of the screen stack: a screen opens with the focus
+// where one works (never on a button that leaves), Escape goes back one step, and the focus returns to the
+// control that opened the screen.
 
 #include "core/ui/keys/enter_key.h"
 #include "core/ui/keys/enter_opens.h"
