@@ -20,6 +20,9 @@ constexpr qsizetype kPayCount = 3;
 constexpr qsizetype kColumns = 17;
 constexpr qsizetype kRateColumn =
     12; // "Ставка / оклад, руб.", then the official salary and the days of leave
+// The workbook is for counting, and an hourly rate summed with monthly salaries means nothing: there the one
+// column of the print stands as two, the hourly rates and the monthly salaries, each a number column.
+const QStringList kExcelRateHeaders{u"Ставка за час, руб."_s, u"Оклад за месяц, руб."_s};
 // Below the four rows of the branded head.
 constexpr int kHeaderRow = 4;
 
@@ -60,6 +63,27 @@ QList<std::optional<Figure>> rowFigures(const HrEmployee &e, bool withPay)
     if (!withPay)
         figures.remove(kPayFirst, kPayCount);
     return figures;
+}
+
+// A row of the print as the workbook holds it: with pay, the rate goes to the hourly column for hourly pay
+// and to the salary column for any other mode (as the card names it), the other of the two left empty.
+template <typename Cell> QList<Cell> excelSplit(QList<Cell> row, const HrEmployee &e, bool withPay)
+{
+    if (!withPay)
+        return row;
+    const bool hourly = e.payMode.trimmed() == u"hour";
+    row.insert(hourly ? kRateColumn + 1 : kRateColumn, Cell{});
+    return row;
+}
+
+QStringList excelHeaders(bool withPay)
+{
+    QStringList headers = hrExportHeaders(withPay);
+    if (withPay) {
+        headers.replace(kRateColumn, kExcelRateHeaders[0]);
+        headers.insert(kRateColumn + 1, kExcelRateHeaders[1]);
+    }
+    return headers;
 }
 
 QString writeFailure(const QString &reason)
@@ -161,14 +185,15 @@ std::optional<QString> saveHrExcel(QWidget *context, const QList<HrEmployee> &re
     Xlsx::Workbook book;
     Xlsx::Sheet &sheet = book.addSheet(u"Сотрудники"_s);
     exportExcelHead(sheet, kTitle, hrExportSubtitle(int(records.size()), actorEmail, scope.dept));
-    const QStringList headers = hrExportHeaders(scope.withPay);
+    const QStringList headers = excelHeaders(scope.withPay);
     const int headerRow = kHeaderRow;
     for (int c = 0; c < headers.size(); ++c)
         sheet.setText(headerRow, c, headers[c]);
     int row = headerRow + 1;
     for (const HrEmployee &e : records) {
-        const QStringList cells = hrExportRow(e, scope.withPay);
-        const QList<std::optional<Figure>> figures = rowFigures(e, scope.withPay);
+        const QStringList cells = excelSplit(hrExportRow(e, scope.withPay), e, scope.withPay);
+        const QList<std::optional<Figure>> figures =
+            excelSplit(rowFigures(e, scope.withPay), e, scope.withPay);
         for (int c = 0; c < cells.size(); ++c) {
             if (const auto &figure = figures[c])
                 sheet.setNumber(row, c, figure->value, figure->money ? Xlsx::kMoneyCell : Xlsx::CellStyle{});

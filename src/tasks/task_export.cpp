@@ -10,7 +10,9 @@
 #include <QDateTime>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using TaskExport::_dmyMs;
@@ -61,7 +63,22 @@ QString registryCss()
 // The workbook is for counting: the numeric columns go out as numbers, the amounts shown to the kopeck.
 constexpr int kFirstMoneyColumn = 11; // "Сумма счёта", "К оплате", "Оплачено"
 constexpr int kLastMoneyColumn = 13;
-constexpr int kTotalCaptionColumn = 10; // the totals stand under "Статус" and "Сумма счёта"
+
+// A report over one project counts each task at its share of it: the workbook then carries the share and the
+// shared amounts beside the whole ones, so that the columns sum to the screen's figures.
+const QStringList kShareHeadings{u"Доля проекта, %"_s, u"Сумма счёта (доля)"_s, u"Оплачено (доля)"_s};
+constexpr double kWholeShare = 99.995; // a share shown as 100 % is the whole task
+
+bool countsShares(const QList<DeskTask> &tasks)
+{
+    return std::any_of(tasks.begin(), tasks.end(),
+                       [](const DeskTask &task) { return task.share < kWholeShare; });
+}
+
+// The screen's totals stand in a block of their own right of the rows, past one empty column: under the rows
+// they would sit in a column of amounts and add counts to its sum.
+constexpr int kTotalsGap = 1;
+const auto kTotalsHeading = u"Итоги"_s;
 
 // The number a numeric column holds; asked only where its text is not empty.
 double numberOf(const DeskTask &task, int index, int column)
@@ -84,7 +101,7 @@ double numberOf(const DeskTask &task, int index, int column)
     }
 }
 
-void writeRow(Xlsx::Sheet &sheet, int row, const DeskTask &task, int index)
+void writeRow(Xlsx::Sheet &sheet, int row, const DeskTask &task, int index, bool shares)
 {
     const QStringList cells = taskExportRow(task, index);
     for (int column = 0; column < kColumns; ++column) {
@@ -96,6 +113,14 @@ void writeRow(Xlsx::Sheet &sheet, int row, const DeskTask &task, int index)
         sheet.setNumber(row, column, numberOf(task, index, column),
                         money ? Xlsx::kMoneyCell : Xlsx::CellStyle{});
     }
+    if (!shares)
+        return;
+    sheet.setNumber(row, kColumns, task.share);
+    // A cancelled task adds nothing to the invoices of the project, as on the screen.
+    if (!task.isCancelled() && std::isfinite(task.summaSchetaShare))
+        sheet.setNumber(row, kColumns + 1, task.summaSchetaShare, Xlsx::kMoneyCell);
+    if (std::isfinite(task.paidShare))
+        sheet.setNumber(row, kColumns + 2, task.paidShare, Xlsx::kMoneyCell);
 }
 
 QString printFailure(const QString &reason)
@@ -202,18 +227,23 @@ std::optional<QByteArray> tasksWorkbook(const QList<DeskTask> &tasks, const QStr
     Xlsx::Sheet &sheet = workbook.addSheet(u"Задачи"_s);
     exportExcelHead(sheet, kTitle, taskExportSubtitle(int(tasks.size()), actorEmail, selection));
     const int headRow = 4; // below the four rows of the brand head
-    for (int column = 0; column < kColumns; ++column)
-        sheet.setText(headRow, column, headings()[column]);
-    exportExcelBold(sheet, headRow, kColumns);
+    const bool shares = countsShares(tasks);
+    const QStringList heads = shares ? headings() + kShareHeadings : headings();
+    for (int column = 0; column < heads.size(); ++column)
+        sheet.setText(headRow, column, heads[column]);
+    exportExcelBold(sheet, headRow, int(heads.size()));
     for (qsizetype i = 0; i < tasks.size(); ++i)
-        writeRow(sheet, headRow + 1 + int(i), tasks[i], int(i) + 1);
-    // One empty row, then the screen's own figures.
-    int row = headRow + 1 + int(tasks.size()) + 1;
-    for (const TaskExportTotal &total : totals) {
-        sheet.setText(row, kTotalCaptionColumn, total.caption, {.bold = true});
-        sheet.setNumber(row, kTotalCaptionColumn + 1, total.value,
-                        total.money ? Xlsx::kMoneyCell : Xlsx::CellStyle{});
-        ++row;
+        writeRow(sheet, headRow + 1 + int(i), tasks[i], int(i) + 1, shares);
+    if (!totals.isEmpty()) {
+        const int caption = int(heads.size()) + kTotalsGap;
+        sheet.setText(headRow, caption, kTotalsHeading, {.bold = true});
+        int row = headRow + 1;
+        for (const TaskExportTotal &total : totals) {
+            sheet.setText(row, caption, total.caption, {.bold = true});
+            sheet.setNumber(row, caption + 1, total.value,
+                            total.money ? Xlsx::kMoneyCell : Xlsx::CellStyle{});
+            ++row;
+        }
     }
     std::optional<QByteArray> bytes = workbook.toBytes();
     return bytes && !bytes->isEmpty() ? bytes : std::nullopt;

@@ -26,7 +26,7 @@ QString buildTasksRegistryHtml(const ExportBrand &brand, const QList<DeskTask> &
 // The name the save dialog suggests for the workbook.
 QString tasksExcelName(const QString &selection);
 
-// A figure the exporting screen shows over its list, written under the rows: a count, or an amount.
+// A figure the exporting screen shows over its list, written in the totals block: a count, or an amount.
 struct TaskExportTotal
 {
     QString caption;
@@ -35,7 +35,8 @@ struct TaskExportTotal
 };
 
 // The encoded workbook of the registry; nothing when it could not be encoded. Numbers are number cells, the
-// amounts to the kopeck; the totals follow the rows after an empty one.
+// amounts to the kopeck; where tasks count at a share of a project, the share and the shared amounts follow
+// the columns; the totals stand in a labelled block right of the rows.
 std::optional<QByteArray> tasksWorkbook(const QList<DeskTask> &tasks, const QString &actorEmail,
                                         const QString &selection, const QList<TaskExportTotal> &totals = {});
 

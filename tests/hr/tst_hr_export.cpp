@@ -242,7 +242,12 @@ void TestHrExport::excelReadsBack()
     const Xlsx::ReadSheet &sheet = book.sheets.at(0);
     QCOMPARE(sheet.name, u"Сотрудники"_s);
     QCOMPARE(sheet.text(1, 0), u"РЕЕСТР СОТРУДНИКОВ"_s);
-    const QStringList headers = hrExportHeaders(withPay);
+    // With pay the print's one rate column stands as two: hourly rates and monthly salaries apart.
+    QStringList headers = hrExportHeaders(withPay);
+    if (withPay) {
+        headers.replace(12, u"Ставка за час, руб."_s);
+        headers.insert(13, u"Оклад за месяц, руб."_s);
+    }
     for (int c = 0; c < headers.size(); ++c) {
         QCOMPARE(sheet.text(4, c), headers[c]);
         QVERIFY(sheet.cell(4, c).bold);
@@ -250,9 +255,16 @@ void TestHrExport::excelReadsBack()
     QCOMPARE(sheet.columnCount, headers.size());
     QCOMPARE(sheet.text(5, 1), u"Ёлкин <Ёж> & Ко"_s); // unescaped in the workbook
     // The amounts and the days of leave go in as numbers, so that a column sums; a dash stays text.
-    QCOMPARE(sheet.cell(6, withPay ? 12 : 11).kind, Xlsx::ReadCell::Kind::Number);
-    QCOMPARE(sheet.cell(6, withPay ? 12 : 11).number, withPay ? 45000.5 : 12.35);
-    QCOMPARE(sheet.text(5, withPay ? 14 : 11), u"—"_s);
+    if (withPay) {
+        QCOMPARE(sheet.cell(5, 12).number, 350.0); // hourly
+        QCOMPARE(sheet.cell(5, 13).kind, Xlsx::ReadCell::Kind::Empty);
+        QCOMPARE(sheet.cell(6, 12).kind, Xlsx::ReadCell::Kind::Empty);
+        QCOMPARE(sheet.cell(6, 13).kind, Xlsx::ReadCell::Kind::Number); // monthly
+        QCOMPARE(sheet.cell(6, 13).number, 45000.5);
+    }
+    QCOMPARE(sheet.cell(6, withPay ? 15 : 11).kind, Xlsx::ReadCell::Kind::Number);
+    QCOMPARE(sheet.cell(6, withPay ? 15 : 11).number, 12.35);
+    QCOMPARE(sheet.text(5, withPay ? 15 : 11), u"—"_s);
     QCOMPARE(sheet.rowCount, 7);
 }
 

@@ -485,23 +485,34 @@ void TestReportsScreen::exportLists()
     QTRY_COMPARE_WITH_TIMEOUT(toast(), u"Выгружено задач: 3."_s, TestTime::ceilingMs());
     QVERIFY(!Seam::isExporting(*screen));
 
-    // The workbook counts: its amounts are numbers, and the screen's share totals stand under the rows.
+    // The workbook counts: its amounts are numbers, its share columns sum to the screen's share totals, and
+    // those totals stand in a block of their own beside the rows.
     QFile file(dir.filePath(u"tasks.xlsx"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const Xlsx::ReadResult read = Xlsx::readWorkbook(file.readAll());
     QVERIFY2(read.ok(), qPrintable(read.error));
     const Xlsx::ReadSheet &sheet = read.sheets.value(0);
-    const int firstRow = 5, invoiceColumn = 11;
-    double invoices = 0;
-    for (int row = firstRow; row < firstRow + 3; ++row) {
-        QCOMPARE(sheet.cell(row, invoiceColumn).kind, Xlsx::ReadCell::Kind::Number);
-        invoices += sheet.cell(row, invoiceColumn).number;
-    }
-    QCOMPARE(invoices, 86400 + 500 + 12500.5);
+    const int headRow = 4, firstRow = 5;
+    const auto columnSum = [&](const QString &heading) {
+        int column = 0;
+        while (column < sheet.columnCount && sheet.text(headRow, column) != heading)
+            ++column;
+        double sum = 0;
+        for (int row = firstRow; row < firstRow + 3; ++row)
+            sum += sheet.cell(row, column).number;
+        return sum;
+    };
+    QCOMPARE(sheet.rowCount, firstRow + 3);
+    QCOMPARE(columnSum(u"Сумма счёта"_s), 86400 + 500 + 12500.5);
+    QCOMPARE(columnSum(u"Сумма счёта (доля)"_s), 86400 + 6250.25);
+    QCOMPARE(columnSum(u"Оплачено (доля)"_s), 400 + 100 + 6250.25);
+    int block = 0;
+    while (block < sheet.columnCount && sheet.text(headRow, block) != u"Итоги"_s)
+        ++block;
     QHash<QString, double> totals;
-    for (int row = firstRow + 4; row < sheet.rowCount; ++row) { // after the empty row
-        QCOMPARE(sheet.cell(row, invoiceColumn).kind, Xlsx::ReadCell::Kind::Number);
-        totals.insert(sheet.text(row, invoiceColumn - 1), sheet.cell(row, invoiceColumn).number);
+    for (int row = firstRow; !sheet.text(row, block).isEmpty(); ++row) {
+        QCOMPARE(sheet.cell(row, block + 1).kind, Xlsx::ReadCell::Kind::Number);
+        totals.insert(sheet.text(row, block), sheet.cell(row, block + 1).number);
     }
     const QHash<QString, double> shown{{u"Задач"_s, 3},
                                        {u"Закрыто"_s, 1},

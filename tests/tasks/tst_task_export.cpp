@@ -285,20 +285,50 @@ void TestTaskExport::excelReadsBack()
     QCOMPARE(sheet.rowCount, 7);
 }
 
-// A screen's totals follow the rows after an empty one, the amounts to the kopeck.
+// A project's report counts tasks at their shares: the shared amounts stand in columns of their own, which
+// sum to the screen's totals; the totals stand in their own block right of the rows, so no column of the rows
+// mixes counts into its amounts.
 void TestTaskExport::excelTotals()
 {
-    const auto bytes = tasksWorkbook({fullTask()}, kActor, QString(),
-                                     {{u"Задач"_s, 1}, {u"Оплачено (доля)"_s, 6250.25, true}});
+    DeskTask whole = fullTask();
+    whole.summaSchetaShare = 12500.5;
+    whole.paidShare = -300;
+    DeskTask part = fullTask();
+    part.quilmoNum = 1205;
+    part.share = 40;
+    part.summaScheta = 86400;
+    part.summaSchetaShare = 34560;
+    part.paid = 10000;
+    part.paidShare = 4000;
+    const QList<TaskExportTotal> totals{
+        {u"Задач"_s, 2}, {u"Сумма счетов (доля)"_s, 47060.5, true}, {u"Оплачено (доля)"_s, 3700, true}};
+    const auto bytes = tasksWorkbook({whole, part}, kActor, QString(), totals);
     QVERIFY(bytes);
     const Xlsx::ReadSheet sheet = Xlsx::readWorkbook(*bytes).sheets.value(0);
-    QCOMPARE(sheet.rowCount, 9);
-    QCOMPARE(sheet.text(7, 10), u"Задач"_s);
-    QVERIFY(sheet.cell(7, 10).bold);
-    QCOMPARE(sheet.cell(7, 11).number, 1.0);
-    QCOMPARE(sheet.text(8, 10), u"Оплачено (доля)"_s);
-    QCOMPARE(sheet.cell(8, 11).kind, Xlsx::ReadCell::Kind::Number);
-    QCOMPARE(sheet.cell(8, 11).number, 6250.25);
+    QCOMPARE(sheet.rowCount, 7); // the head, the header row and the two tasks: nothing under the rows
+    QCOMPARE(sheet.text(4, 19), u"Доля проекта, %"_s);
+    QCOMPARE(sheet.text(4, 20), u"Сумма счёта (доля)"_s);
+    QCOMPARE(sheet.text(4, 21), u"Оплачено (доля)"_s);
+    QCOMPARE(sheet.cell(5, 19).number, 100.0);
+    QCOMPARE(sheet.cell(6, 19).number, 40.0);
+    QCOMPARE(sheet.cell(5, 20).number + sheet.cell(6, 20).number, totals[1].value);
+    QCOMPARE(sheet.cell(5, 21).number + sheet.cell(6, 21).number, totals[2].value);
+    // The whole amounts stay whole: the invoice column holds each invoice as it is.
+    QCOMPARE(sheet.cell(6, 11).number, 86400.0);
+
+    QCOMPARE(sheet.text(4, 23), u"Итоги"_s);
+    QVERIFY(sheet.cell(4, 23).bold);
+    for (int i = 0; i < totals.size(); ++i) {
+        QCOMPARE(sheet.text(5 + i, 23), totals[i].caption);
+        QCOMPARE(sheet.cell(5 + i, 24).kind, Xlsx::ReadCell::Kind::Number);
+        QCOMPARE(sheet.cell(5 + i, 24).number, totals[i].value);
+    }
+    // Without shares no share columns: the block follows the registry's own columns.
+    const Xlsx::ReadSheet plain =
+        Xlsx::readWorkbook(*tasksWorkbook({whole}, kActor, QString(), {totals[0]})).sheets.value(0);
+    QCOMPARE(plain.cell(4, 19).kind, Xlsx::ReadCell::Kind::Empty);
+    QCOMPARE(plain.text(4, 20), u"Итоги"_s);
+    QCOMPARE(plain.cell(5, 21).number, 2.0);
     // The amounts' format shows kopecks with grouped thousands.
     ZipArchive archive;
     QCOMPARE(archive.open(*bytes, Xlsx::kReadLimits), ZipArchive::Open::Ok);
