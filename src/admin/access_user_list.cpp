@@ -110,14 +110,13 @@ void AccessUserDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const int blockTop = row.top() + (row.height() - nameMetrics.height() - 2 - mailMetrics.height()) / 2;
     p->setFont(nameFont);
     p->setPen(Theme::kText);
-    p->drawText(QPoint(textLeft, blockTop + nameMetrics.ascent()),
-                nameMetrics.elidedText(user.realName.isEmpty() ? u"—"_s : isolated(user.realName),
-                                       Qt::ElideRight, nameWidth));
+    p->drawText(
+        QPoint(textLeft, blockTop + nameMetrics.ascent()),
+        elidedLine(nameMetrics, user.realName.isEmpty() ? u"—"_s : isolated(user.realName), nameWidth));
     p->setFont(mailFont);
     p->setPen(Theme::kTextSecondary);
     p->drawText(QPoint(textLeft, blockTop + nameMetrics.height() + 2 + mailMetrics.ascent()),
-                mailMetrics.elidedText(user.email.isEmpty() ? u"—"_s : isolated(user.email), Qt::ElideRight,
-                                       nameWidth));
+                elidedLine(mailMetrics, user.email.isEmpty() ? u"—"_s : isolated(user.email), nameWidth));
 
     const QString summary = rightsSummary(user);
     const bool none = summary == u"нет доступа";
@@ -129,7 +128,7 @@ void AccessUserDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     p->setPen(none ? Theme::kTextSecondary.darker(130) : Theme::kAccent);
     p->drawText(QPoint(summaryLeft,
                        row.top() + (row.height() - summaryMetrics.height()) / 2 + summaryMetrics.ascent()),
-                summaryMetrics.elidedText(summary, Qt::ElideRight, summaryWidth));
+                elidedLine(summaryMetrics, summary, summaryWidth));
 
     paintAdminIcon(*p, AdminIcon::Chevron,
                    QRectF(chevronLeft, row.top() + (row.height() - kChevron) / 2.0, kChevron, kChevron),

@@ -73,7 +73,7 @@ void StorageBarWidget::paintEvent(QPaintEvent *)
     p.setPen(Theme::kText);
     const QRectF line(area.left(), area.top(), area.width(), labelMetrics.height());
     p.drawText(line.adjusted(0, 0, -textWidth - 12, 0), Qt::AlignLeft | Qt::AlignVCenter,
-               labelMetrics.elidedText(m_bar.label, Qt::ElideRight, int(line.width()) - textWidth - 12));
+               elidedLine(labelMetrics, m_bar.label, int(line.width()) - textWidth - 12));
     p.setFont(textFont);
     p.setPen(m_card ? red : Theme::kTextSecondary);
     p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, m_bar.text);

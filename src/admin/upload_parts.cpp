@@ -2,6 +2,7 @@
 
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
@@ -67,7 +68,7 @@ FileSlot::FileSlot(AdminIcon icon, QWidget *parent)
 void FileSlot::setFile(bool chosen, const QString &title, const QString &subtitle)
 {
     m_chosen = chosen;
-    m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, qMax(200, m_title->width())));
+    m_title->setText(elidedLine(m_title->fontMetrics(), title, qMax(200, m_title->width())));
     m_title->setToolTip(title.toHtmlEscaped());
     m_title->setAccessibleName(title);
     m_subtitle->setText(subtitle);

@@ -1,6 +1,7 @@
 #include "finance/cost_parts_view.h"
 
 #include "core/ui/cell_text.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "finance/cost_format.h"
 #include "shared/money.h"
@@ -233,7 +234,7 @@ void CostPartsHeader::paintEvent(QPaintEvent *)
         QFont f = Theme::bodyFont(10, QFont::Bold);
         p.setFont(f);
         p.setPen(muted);
-        p.drawText(r, int(a | Qt::AlignVCenter), QFontMetrics(f).elidedText(s, Qt::ElideRight, r.width()));
+        p.drawText(r, int(a | Qt::AlignVCenter), elidedLine(QFontMetrics(f), s, r.width()));
     };
     cap(c.pp, u"№"_s, Qt::AlignLeft);
     cap(c.name, m_byWeight ? u"ОБОЗНАЧЕНИЕ / НАИМЕНОВАНИЕ"_s : u"НАИМЕНОВАНИЕ"_s, Qt::AlignLeft);

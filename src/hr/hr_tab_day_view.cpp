@@ -186,9 +186,8 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     p->setFont(Theme::bodyFont(12));
     p->setPen(Theme::kTextSecondary);
     const QRect detailLine(g.name.left(), nameLine.bottom() + 2, g.name.width(), 18);
-    p->drawText(
-        detailLine, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(p->font()).elidedText(parts.join(u"   ·   "_s), Qt::ElideRight, detailLine.width()));
+    p->drawText(detailLine, Qt::AlignLeft | Qt::AlignVCenter,
+                elidedLine(QFontMetrics(p->font()), parts.join(u"   ·   "_s), detailLine.width()));
 
     // The hours box: the mark, the day hours or a dash.
     const bool marked = day && !day->mark.isEmpty();

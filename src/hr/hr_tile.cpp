@@ -2,6 +2,7 @@
 
 #include "core/ui/keys/focus_ring.h"
 #include "core/ui/keys/tap_keys.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
 #include <QFontMetrics>
@@ -26,7 +27,7 @@ QStringList wrapped(const QString &text, const QFont &font, qreal width, int max
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         if (lines.size() == maxLines - 1) {
-            lines << QFontMetrics(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, int(width));
+            lines << elidedLine(QFontMetrics(font), text.mid(line.textStart()), int(width));
             break;
         }
         lines << text.mid(line.textStart(), line.textLength()).trimmed();

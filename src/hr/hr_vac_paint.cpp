@@ -26,7 +26,7 @@ qreal paintVacRuns(QPainter &painter, const QList<VacRun> &runs, qreal left, qre
         QString text = isolated(run.text);
         qreal width = metrics.horizontalAdvance(text);
         if (x + width > right) {
-            text = metrics.elidedText(text, Qt::ElideRight, right - x);
+            text = elidedLine(metrics, text, right - x);
             width = metrics.horizontalAdvance(text);
         }
         painter.setFont(run.font);

@@ -500,9 +500,9 @@ void VacYearDialog::refresh()
 {
     using namespace VacText;
     // The head.
-    m_title->setText(m_title->fontMetrics().elidedText(u"Отпуск · "_s + isolated(m_row.fio) + u" · "_s +
-                                                           QString::number(m_year),
-                                                       Qt::ElideRight, std::max(100, width() - 140)));
+    m_title->setText(elidedLine(m_title->fontMetrics(),
+                                u"Отпуск · "_s + isolated(m_row.fio) + u" · "_s + QString::number(m_year),
+                                std::max(100, width() - 140)));
     QStringList parts;
     for (const QString &part : {m_row.dept, m_row.position})
         if (!part.trimmed().isEmpty())

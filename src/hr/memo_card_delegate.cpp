@@ -265,7 +265,7 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     p->setFont(m_metrics.title);
     p->setPen(Theme::kText);
     p->drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(m_metrics.title).elidedText(memo.kindTitle(), Qt::ElideRight, l.title.width()));
+                elidedLine(QFontMetrics(m_metrics.title), memo.kindTitle(), l.title.width()));
     QColor chipFill = chipColour;
     chipFill.setAlpha(40);
     p->setPen(chipColour);
@@ -280,7 +280,7 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
                             ? isolated(memo.empFio)
                             : isolated(memo.empFio) + u"   ·   "_s + isolated(memo.empDept);
     p->drawText(l.who, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(m_metrics.who).elidedText(who, Qt::ElideRight, l.who.width()));
+                elidedLine(QFontMetrics(m_metrics.who), who, l.who.width()));
     p->setFont(m_metrics.sum);
     p->setPen(sumColour(memo));
     p->drawText(l.sum, Qt::AlignLeft | Qt::AlignVCenter, memoSumText(memo));

@@ -307,7 +307,7 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
             painter->setFont(font);
             painter->setPen(pen);
             painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                              QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
+                              elidedLine(QFontMetrics(font), text, box.width()));
         });
     };
     line(isolated(r.address), body, Theme::kText);

@@ -172,9 +172,8 @@ void ChatRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const QFont titleFont = Theme::bodyFont(14, look.unread > 0 ? QFont::Bold : QFont::Normal);
     p.setFont(titleFont);
     p.setPen(Theme::kText);
-    p.drawText(
-        QPoint(textLeft, firstBase),
-        QFontMetrics(titleFont).elidedText(look.title, Qt::ElideRight, std::max(0, titleRight - textLeft)));
+    p.drawText(QPoint(textLeft, firstBase),
+               elidedLine(QFontMetrics(titleFont), look.title, std::max(0, titleRight - textLeft)));
 
     int subtitleRight = right;
     if (look.unread >= 1) {
@@ -197,8 +196,7 @@ void ChatRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
                                : Theme::kTextSecondary);
     const QString subtitle = QString(look.subtitle).replace(u'\n', u' ');
     p.drawText(QPoint(textLeft, secondBase),
-               QFontMetrics(subtitleFont)
-                   .elidedText(subtitle, Qt::ElideRight, std::max(0, subtitleRight - textLeft)));
+               QFontMetrics(subtitleFont) elidedLine(, subtitle, std::max(0, subtitleRight - textLeft)));
     p.restore();
 }
 

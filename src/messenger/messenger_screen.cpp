@@ -100,9 +100,9 @@ protected:
         probe.endLayout();
         const int cut = first.isValid() ? first.textLength() : int(flat.size());
         const QString rest = flat.mid(cut);
-        m_body->setText(rest.isEmpty() ? isolated(flat)
-                                       : isolated(flat.left(cut)) + u'\n' +
-                                             isolated(metrics.elidedText(rest, Qt::ElideRight, width)));
+        m_body->setText(rest.isEmpty()
+                            ? isolated(flat)
+                            : isolated(flat.left(cut)) + u'\n' + isolated(elidedLine(metrics, rest, width)));
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {

@@ -100,7 +100,7 @@ void paintPill(QPainter &p, const QRect &cell, const QString &text)
     p.drawRoundedRect(pill, 10, 10);
     p.setFont(font);
     p.drawText(pill.adjusted(8, 0, -8, 0), Qt::AlignCenter,
-               QFontMetrics(font).elidedText(text, Qt::ElideRight, int(pill.width()) - 16));
+               elidedLine(QFontMetrics(font), text, int(pill.width()) - 16));
     p.restore();
 }
 

@@ -3,6 +3,7 @@
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/second_click.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -251,7 +252,7 @@ void WriteoffDialog::rebuild()
         QLabel *what = label(record.opisanie.isEmpty() ? u"—"_s : record.opisanie, Theme::kText, 13);
         what->setMinimumWidth(1);
         what->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        what->setText(what->fontMetrics().elidedText(what->text(), Qt::ElideRight, 300));
+        what->setText(elidedLine(what->fontMetrics(), what->text(), 300));
         row->addWidget(what, 1);
         row->addWidget(label(_shortDate(record.createdAt), Theme::kTextSecondary, 12));
         auto *removeButton = new QToolButton;

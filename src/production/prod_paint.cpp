@@ -101,5 +101,5 @@ void paintProdButton(QPainter &p, const QRectF &rect, ProdIcon icon, const QStri
     p.setFont(font);
     p.setPen(ink);
     p.drawText(rect.adjusted(26, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetricsF(font).elidedText(label, Qt::ElideRight, rect.width() - 30));
+               elidedLine(QFontMetricsF(font), label, rect.width() - 30));
 }

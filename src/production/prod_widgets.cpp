@@ -159,7 +159,7 @@ void ProdActionBtn::paintEvent(QPaintEvent *)
     painter.setPen(ink);
     const QRectF textRect(left + 20, 0, width() - left - 20 - 6, height());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     metrics.elidedText(text(), Qt::ElideRight, int(textRect.width())));
+                     elidedLine(metrics, text(), int(textRect.width())));
 }
 
 QWidget *prodMechFlag(ProdIcon icon, const QString &text, const QString &tooltip, const QColor &color,
@@ -341,9 +341,8 @@ void ProdFlowTabs::paintEvent(QPaintEvent *)
         painter.drawEllipse(QPointF(rect.left() + 14, rect.center().y()), 4, 4);
         painter.setPen(on ? Theme::kText : Theme::kTextSecondary);
         const QRectF textRect = rect.adjusted(26, 0, -8, 0);
-        painter.drawText(
-            textRect, Qt::AlignVCenter | Qt::AlignLeft,
-            painter.fontMetrics().elidedText(m_labels[i].toUpper(), Qt::ElideRight, int(textRect.width())));
+        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                         elidedLine(painter.fontMetrics(), m_labels[i].toUpper(), int(textRect.width())));
         if (i + 1 < count()) {
             const QRectF next = tabRect(i + 1);
             paintProdIcon(

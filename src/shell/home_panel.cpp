@@ -3,6 +3,7 @@
 #include "core/ui/hover_glow.h"
 #include "core/ui/keys/focus_ring.h"
 #include "core/ui/keys/tap_keys.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
 #include <QMouseEvent>
@@ -126,7 +127,7 @@ void HomePanel::paintEvent(QPaintEvent *)
 
     p.setFont(titleFont);
     p.setPen(Theme::kText);
-    const QString title = titleMetrics.elidedText(m_title, Qt::ElideRight, textWidth);
+    const QString title = elidedLine(titleMetrics, m_title, textWidth);
     p.drawText(QPointF(textLeft, titleTop + titleMetrics.ascent()), title);
 
     const QString pill = pillText();
@@ -147,5 +148,5 @@ void HomePanel::paintEvent(QPaintEvent *)
     p.setFont(subtitleFont);
     p.setPen(m_subtitleColor);
     p.drawText(QPointF(textLeft, titleTop + titleMetrics.height() + 4 + subtitleMetrics.ascent()),
-               subtitleMetrics.elidedText(m_subtitle, Qt::ElideRight, textWidth));
+               elidedLine(subtitleMetrics, m_subtitle, textWidth));
 }

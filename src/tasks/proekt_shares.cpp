@@ -69,7 +69,7 @@ public:
         painter->setPen(marked ? Theme::kAccent : Theme::kText);
         painter->setFont(Theme::bodyFont(14, marked ? QFont::Bold : QFont::Normal));
         painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                          painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+                          elidedLine(painter->fontMetrics(), text, textRect.width()));
         if (marked)
             painter->drawText(option.rect.adjusted(0, 0, -12, 0), Qt::AlignVCenter | Qt::AlignRight, u"✓"_s);
         painter->restore();

@@ -18,9 +18,10 @@ bool isFigure(const QString &text)
 
 QString cellText(const QFontMetricsF &metrics, const QString &text, qreal width)
 {
-    if (metrics.horizontalAdvance(text) <= width)
+    const QString line = lineShown(text);
+    if (line.size() == text.size() && metrics.horizontalAdvance(line) <= width)
         return text;
-    return isFigure(text) ? QString() : metrics.elidedText(text, Qt::ElideRight, width);
+    return isFigure(line) ? QString() : elidedLine(metrics, line, width);
 }
 
 QString isolatedCellText(const QFontMetricsF &metrics, const QString &text, qreal width)

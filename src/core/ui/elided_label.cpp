@@ -10,7 +10,7 @@ ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent),
 {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    setText(isolated(text));
+    setText(isolated(lineShown(text)));
 }
 
 void ElidedLabel::setFullText(const QString &text)
@@ -28,7 +28,7 @@ QSize ElidedLabel::sizeHint() const
     const QMargins margins = contentsMargins();
     // The text's advance rounded up: rounded to the nearest pixel, a text whose advance ends in less than
     // half a pixel was given that much too little and cut, while a longer one that rounded up showed whole.
-    const int whole = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_full)));
+    const int whole = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(lineShown(m_full))));
     return {whole + margins.left() + margins.right() + 2 * margin(), QLabel::sizeHint().height()};
 }
 
@@ -45,6 +45,6 @@ void ElidedLabel::resizeEvent(QResizeEvent *event)
 
 void ElidedLabel::elide()
 {
-    const QString shown = isolated(m_full);
-    setText(width() > 0 ? fontMetrics().elidedText(shown, Qt::ElideRight, width()) : shown);
+    const QString shown = isolated(lineShown(m_full));
+    setText(width() > 0 ? elidedLine(fontMetrics(), shown, width()) : shown);
 }

@@ -5,18 +5,13 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
-namespace {
-// Far more than a few short lines can show: a huge text from the server costs no more than this to lay out.
-constexpr qsizetype kMaxChars = 2000;
-} // namespace
-
 QStringList elidedLines(const QString &text, const QFont &font, qreal width, int maxLines)
 {
     QStringList lines;
     if (text.isEmpty() || maxLines < 1 || width <= 0)
         return lines;
     // Line breaks of the text count as spaces: the tiles have no room for paragraphs.
-    QString flat = text.left(kMaxChars);
+    QString flat = lineShown(text); // more than a few short lines can show
     flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
     QTextLayout layout(flat, font);
     QTextOption option;
@@ -30,8 +25,7 @@ QStringList elidedLines(const QString &text, const QFont &font, qreal width, int
         line.setLineWidth(width);
         if (lines.size() == maxLines - 1) {
             // The last line takes the rest of the text, cut with an ellipsis when it does not fit.
-            lines << isolated(
-                QFontMetricsF(font).elidedText(flat.mid(line.textStart()).trimmed(), Qt::ElideRight, width));
+            lines << isolated(elidedLine(QFontMetricsF(font), flat.mid(line.textStart()).trimmed(), width));
             break;
         }
         lines << isolated(flat.mid(line.textStart(), line.textLength()).trimmed());

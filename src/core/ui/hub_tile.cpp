@@ -4,6 +4,7 @@
 #include "core/ui/hover_glow.h"
 #include "core/ui/keys/focus_ring.h"
 #include "core/ui/keys/tap_keys.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
 #include <QMouseEvent>
@@ -162,7 +163,7 @@ void HubTile::paintEvent(QPaintEvent *)
         p.setPen(Theme::kTextSecondary);
         const QFontMetricsF metrics(font);
         p.drawText(QPointF(left, height() - m_look.padding - metrics.descent()),
-                   metrics.elidedText(caption, Qt::ElideRight, textWidth()));
+                   elidedLine(metrics, caption, textWidth()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/ui/plain_text.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 
 #include <algorithm>
@@ -90,12 +91,31 @@ QString isolated(const QString &text)
     return out;
 }
 
+QString lineShown(const QString &text)
+{
+    if (text.size() <= kLongestShownLine)
+        return text;
+    const qsizetype cut =
+        text.at(kLongestShownLine - 1).isHighSurrogate() ? kLongestShownLine - 1 : kLongestShownLine;
+    return text.left(cut);
+}
+
+QString elidedLine(const QFontMetrics &metrics, const QString &text, int width)
+{
+    return metrics.elidedText(lineShown(text), Qt::ElideRight, width);
+}
+
+QString elidedLine(const QFontMetricsF &metrics, const QString &text, qreal width)
+{
+    return metrics.elidedText(lineShown(text), Qt::ElideRight, width);
+}
+
 QString isolatedElided(const QFontMetrics &metrics, const QString &text, int width)
 {
-    return metrics.elidedText(isolated(text), Qt::ElideRight, width);
+    return elidedLine(metrics, isolated(lineShown(text)), width);
 }
 
 QString isolatedElided(const QFontMetricsF &metrics, const QString &text, qreal width)
 {
-    return metrics.elidedText(isolated(text), Qt::ElideRight, width);
+    return elidedLine(metrics, isolated(lineShown(text)), width);
 }

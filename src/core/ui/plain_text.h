@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QFontMetrics;
 class QFontMetricsF;
@@ -23,6 +24,18 @@ QString plainToolTip(const QString &text);
 // override reads as its letters go; so are closing marks that would end the isolate early. Other text comes
 // back unchanged.
 QString isolated(const QString &text);
+// No line of any screen shows more characters than this: the widest screen in the narrowest of the program's
+// fonts holds fewer. A line is cut to it before it is measured or shaped, so a name of a megabyte from the
+// server costs what a long name costs, and the window goes on answering.
+inline constexpr qsizetype kLongestShownLine = 2000;
+// The text cut to what one line can show, whole characters only (a surrogate pair is never split).
+QString lineShown(const QString &text);
+
+// The text cut with "…" at its end to the width, cut to what one line can show first. Every line of the
+// program that is cut to a width is cut through here (a test sees to it), so no line is measured whole.
+QString elidedLine(const QFontMetrics &metrics, const QString &text, int width);
+QString elidedLine(const QFontMetricsF &metrics, const QString &text, qreal width);
+
 // The same text cut with "…" at its end to the width, for a line drawn or set beside the program's own.
 QString isolatedElided(const QFontMetrics &metrics, const QString &text, int width);
 QString isolatedElided(const QFontMetricsF &metrics, const QString &text, qreal width);

@@ -131,12 +131,12 @@ QString ProdDateField::shownText(const QFontMetrics &metrics, int width) const
 {
     // A narrow box cuts the label, never the day: the day is what the person chose and must read whole.
     if (!m_value)
-        return metrics.elidedText(m_label, Qt::ElideRight, width);
+        return elidedLine(metrics, m_label, width);
     const QString day = u": "_s + prodDmy(m_value);
     const int room = width - metrics.horizontalAdvance(day);
     if (room <= metrics.horizontalAdvance(u"…"_s))
-        return metrics.elidedText(text(), Qt::ElideRight, width);
-    return metrics.elidedText(m_label, Qt::ElideRight, room) + day;
+        return elidedLine(metrics, text(), width);
+    return elidedLine(metrics, m_label, room) + day;
 }
 
 void ProdDateField::mouseReleaseEvent(QMouseEvent *event)

@@ -1,13 +1,16 @@
 #include "shared/chat/message_bubble.h"
 
+#include "core/ui/dialog_text_button.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
+#include "core/ui/whole_text_dialog.h"
 #include "shared/chat/bubble_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,6 +23,9 @@ constexpr int kFrameMaxWidth = 520;
 constexpr QMargins kFrameMargins{12, 9, 12, 9};
 constexpr int kQuoteGap = 7;      // under the quote in a frame
 constexpr int kAttachmentGap = 8; // between the attachment and the text in a frame
+// A message's text is laid out up to this many characters, and shown whole on request: wrapping a megabyte in
+// a label would stop the window for seconds, and a chat may hold many such.
+constexpr qsizetype kLongestShownText = 4000;
 
 // An invalid colour keeps the palette's.
 void colour(QLabel *label, const QColor &color)
@@ -76,7 +82,7 @@ private:
     int m_widest;
 };
 
-QLabel *textOf(const MessageBubble::Look &look, const QString &text, QWidget *parent, int widest = 0)
+QLabel *textLabel(const MessageBubble::Look &look, const QString &text, QWidget *parent, int widest)
 {
     QLabel *shown = widest > 0 ? styled(new FramedText(widest, parent), text, look.textFont, look.textColor,
                                         look.textName)
@@ -87,6 +93,25 @@ QLabel *textOf(const MessageBubble::Look &look, const QString &text, QWidget *pa
     if (!look.textStyle.isEmpty())
         shown->setStyleSheet(look.textStyle);
     return shown;
+}
+
+// The text, or for one too long to lay out its beginning with «Показать полностью» under it.
+QWidget *textOf(const MessageBubble::Look &look, const QString &text, QWidget *parent, int widest = 0)
+{
+    const QString line = text.left(kLongestShownText);
+    if (line.size() == text.size())
+        return textLabel(look, text, parent, widest);
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    const bool split = line.back().isHighSurrogate();
+    column->addWidget(textLabel(look, (split ? line.chopped(1) : line) + u'…', box, widest));
+    QPushButton *whole = dialogTextButton(box, u"Показать полностью"_s, Theme::kAccent, QFont::Medium);
+    whole->setObjectName(u"showWholeText"_s);
+    QObject::connect(whole, &QPushButton::clicked, box, [box, text] { showWholeText(box, text); });
+    column->addWidget(whole, 0, Qt::AlignLeft);
+    return box;
 }
 
 QAvatar *avatarOf(const MessageBubble::Look &look, const MessageBubble::Content &content, QWidget *parent)

@@ -62,7 +62,7 @@ protected:
     QSize minimumSizeHint() const override { return {40, QLabel::minimumSizeHint().height()}; }
 
 private:
-    void updateText() { setText(fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(width(), 40))); }
+    void updateText() { setText(elidedLine(fontMetrics(), m_full, std::max(width(), 40))); }
     QString m_full;
 };
 

@@ -1,3 +1,5 @@
+#include "core/ui/cell_text.h"
+#include "core/ui/elided_label.h"
 #include "core/ui/elided_lines.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -5,6 +7,7 @@
 #include "shared/option_filter.h"
 #include "shared/record_rows_model.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -81,6 +84,8 @@ private Q_SLOTS:
     void listPiecesIsolate_data();
     void listPiecesIsolate();
     void paintedLineReadsAsItsLettersGo();
+    void hugeLineCutBeforeMeasuring_data();
+    void hugeLineCutBeforeMeasuring();
 
 private:
     // The title, then the program's own text on the same line: the sum keeps its place after the title and
@@ -165,6 +170,37 @@ void TestTextDirection::paintedLineReadsAsItsLettersGo()
     const QString line = u"Круг 40Х · 12 500"_s;
     QVERIFY(drawn(line) != drawn(QString()));
     QCOMPARE(drawn(mark(kRlo) + line), drawn(line));
+}
+
+void TestTextDirection::hugeLineCutBeforeMeasuring_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString limit(kLongestShownLine, u'я');
+    QTest::newRow("short") << u"Ковалёв"_s << u"Ковалёв"_s;
+    QTest::newRow("at the limit") << limit << limit;
+    QTest::newRow("a megabyte") << QString(1 << 20, u'я') << limit;
+    // A letter outside the basic plane is two code units: it is left out whole, never halved.
+    const QString pair = u"\U0001D400"_s;
+    QTest::newRow("pair across the limit")
+        << limit.left(kLongestShownLine - 1) + pair + u"я"_s << limit.left(kLongestShownLine - 1);
+}
+
+// A name or title of a megabyte is cut to what a line can show before any measuring: every line piece (the
+// elided label, a cell, a painted line) then costs what a long name costs.
+void TestTextDirection::hugeLineCutBeforeMeasuring()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(lineShown(text), shown);
+    const QFontMetricsF metrics(QApplication::font());
+    QVERIFY(isolatedElided(metrics, text, 200).size() <= kLongestShownLine + 1);
+    QVERIFY(cellText(metrics, text, 200).size() <= kLongestShownLine + 1);
+    ElidedLabel label(text);
+    QCOMPARE(label.fullText(), text);
+    label.resize(200, 20);
+    QVERIFY(label.text().size() <= kLongestShownLine + 1);
+    QVERIFY(label.sizeHint().width() <= metrics.horizontalAdvance(shown) + 10);
 }
 
 void TestTextDirection::sumStaysAfter(const QString &shownTitle, bool leftToRight)

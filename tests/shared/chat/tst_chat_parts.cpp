@@ -6,6 +6,9 @@
 #include "shared/chat/message_bubble.h"
 #include "support/shown_toast.h"
 
+#include <QPlainTextEdit>
+#include <QPushButton>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -30,6 +33,8 @@ private Q_SLOTS:
     void framedBubbleSide();
     void framedBubbleGrowsToItsText_data();
     void framedBubbleGrowsToItsText();
+    void megabyteTextShownWholeOnRequest_data();
+    void megabyteTextShownWholeOnRequest();
     void droppedFile_data();
     void droppedFile();
 };
@@ -222,6 +227,41 @@ void TestChatParts::framedBubbleGrowsToItsText()
         QVERIFY(shown->width() >= shown->fontMetrics().horizontalAdvance(text));
     else
         QCOMPARE(bubble.findChild<BubbleFrame *>()->width(), 520);
+}
+
+void TestChatParts::megabyteTextShownWholeOnRequest_data()
+{
+    QTest::addColumn<bool>("framed");
+    QTest::newRow("open") << false;
+    QTest::newRow("framed") << true;
+}
+
+// A message of a megabyte is laid out by its beginning only, so that the chat opens at once; the whole text
+// is one click away, and a text of ordinary length has no such button.
+void TestChatParts::megabyteTextShownWholeOnRequest()
+{
+    QFETCH(bool, framed);
+    const auto shape = framed ? MessageBubble::Shape::framed : MessageBubble::Shape::open;
+    const QString text = u"Сварной шов по контуру. "_s.repeated(45'000);
+    MessageBubble bubble({.shape = shape}, {.authorEmail = u"ivan@x"_s, .time = u"09:05"_s, .text = text},
+                         {});
+    bubble.resize(800, bubble.sizeHint().height());
+    bubble.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bubble, TestTime::ceilingMs()));
+    const QString shown = bubble.findChild<QLabel *>(u"text"_s)->text();
+    QVERIFY(shown.size() < 5000);
+    QVERIFY(text.startsWith(shown.chopped(1)));
+    QVERIFY(shown.endsWith(u'…'));
+    auto *whole = bubble.findChild<QPushButton *>(u"showWholeText"_s);
+    QVERIFY(whole);
+    whole->click();
+    QPlainTextEdit *box = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((box = bubble.findChild<QPlainTextEdit *>(u"wholeText"_s)),
+                             TestTime::ceilingMs());
+    QCOMPARE(box->toPlainText(), text);
+
+    MessageBubble ordinary({.shape = shape}, {.authorEmail = u"ivan@x"_s, .text = u"Шов"_s}, {});
+    QVERIFY(!ordinary.findChild<QPushButton *>(u"showWholeText"_s));
 }
 
 void TestChatParts::droppedFile_data()
