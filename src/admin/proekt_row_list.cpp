@@ -135,7 +135,7 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
         p->setPen(colour);
         const QRect text = layout.chip.adjusted(kIcon + 14, 0, -8, 0);
         p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                    QFontMetrics(smallFont()) elidedLine(, ProektRowLayout::chipText(entry), text.width()));
+                    elidedLine(QFontMetrics(smallFont()), ProektRowLayout::chipText(entry), text.width()));
     }
     if (!layout.parent.isNull()) {
         const QRectF icon(layout.parent.left(), layout.parent.center().y() - kIcon / 2.0 + 0.5, kIcon, kIcon);
@@ -143,9 +143,9 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
         p->setFont(lineFont());
         p->setPen(Theme::kTextSecondary);
         const QRect text = layout.parent.adjusted(kIcon + 6, 0, 0, 0);
-        p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                    QFontMetrics(lineFont())
-                        elidedLine(, u"основа "_s + isolated(entry.parentNum), text.width()));
+        p->drawText(
+            text, Qt::AlignVCenter | Qt::AlignLeft,
+            elidedLine(QFontMetrics(lineFont()), u"основа "_s + isolated(entry.parentNum), text.width()));
     }
     if (!layout.bin.isNull()) {
         const QPoint pointer = option.widget ? option.widget->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);

@@ -196,7 +196,7 @@ void ChatRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
                                : Theme::kTextSecondary);
     const QString subtitle = QString(look.subtitle).replace(u'\n', u' ');
     p.drawText(QPoint(textLeft, secondBase),
-               QFontMetrics(subtitleFont) elidedLine(, subtitle, std::max(0, subtitleRight - textLeft)));
+               elidedLine(QFontMetrics(subtitleFont), subtitle, std::max(0, subtitleRight - textLeft)));
     p.restore();
 }
 
