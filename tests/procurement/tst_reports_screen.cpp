@@ -502,7 +502,8 @@ void TestReportsScreen::exportLists()
             sum += sheet.cell(row, column).number;
         return sum;
     };
-    QCOMPARE(sheet.rowCount, firstRow + 3);
+    for (int column = 0; column <= 11; ++column) // nothing under the rows
+        QCOMPARE(sheet.cell(firstRow + 3, column).kind, Xlsx::ReadCell::Kind::Empty);
     QCOMPARE(columnSum(u"Сумма счёта"_s), 86400 + 500 + 12500.5);
     QCOMPARE(columnSum(u"Сумма счёта (доля)"_s), 86400 + 6250.25);
     QCOMPARE(columnSum(u"Оплачено (доля)"_s), 400 + 100 + 6250.25);

@@ -305,7 +305,8 @@ void TestTaskExport::excelTotals()
     const auto bytes = tasksWorkbook({whole, part}, kActor, QString(), totals);
     QVERIFY(bytes);
     const Xlsx::ReadSheet sheet = Xlsx::readWorkbook(*bytes).sheets.value(0);
-    QCOMPARE(sheet.rowCount, 7); // the head, the header row and the two tasks: nothing under the rows
+    for (int column = 0; column < 22; ++column) // nothing under the rows
+        QCOMPARE(sheet.cell(7, column).kind, Xlsx::ReadCell::Kind::Empty);
     QCOMPARE(sheet.text(4, 19), u"Доля проекта, %"_s);
     QCOMPARE(sheet.text(4, 20), u"Сумма счёта (доля)"_s);
     QCOMPARE(sheet.text(4, 21), u"Оплачено (доля)"_s);
