@@ -1,6 +1,6 @@
 #include "admin/dict_edit_dialog.h"
 
-#include "core/net/unanswered_action.h"
+#include "core/net/action.h"
 #include "core/records/dict_api.h"
 #include "core/records/dict_edit_api.h"
 #include "core/records/digits_of.h"
@@ -157,11 +157,17 @@ QCoro::Task<> DictEditDialog::save()
         showError(kBadInn);
         co_return;
     }
+    std::optional<Api::Flight> flight =
+        Api::Flight::take({u"dict.edit"_s, u"%1 %2"_s.arg(m_kind).arg(m_entry.id)});
+    if (!flight) {
+        showError(QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
     setSaving(true);
     showError(QString());
     QPointer self(this);
     const Api::Result<QString> result =
-        co_await ApiClient::dictEdit(m_kind, m_entry.id, name, m_actorEmail, fullName, inn);
+        co_await ApiClient::dictEdit(*flight, m_kind, m_entry.id, name, m_actorEmail, fullName, inn);
     if (!self || !isVisible())
         co_return;
     if (result) {
@@ -169,9 +175,9 @@ QCoro::Task<> DictEditDialog::save()
         accept();
         co_return;
     }
-    if (Api::leftOpen(result.error())) {
+    if (!result.error().refused()) {
         const DictItem sent{m_entry.id, name, inn, fullName};
-        co_await settleEdit(sent, result.error().words);
+        co_await settleEdit(std::move(*flight), sent, result.error());
         co_return;
     }
     setSaving(false);
@@ -180,20 +186,20 @@ QCoro::Task<> DictEditDialog::save()
 
 // The save stays under way while the dictionary is read again: an edit the server made without answering
 // closes the dialog as saved; only one the entry does not carry is offered again.
-QCoro::Task<> DictEditDialog::settleEdit(DictItem sent, QString failure)
+QCoro::Task<> DictEditDialog::settleEdit(Api::Flight flight, DictItem sent, Api::Failure failure)
 {
     QPointer self(this);
-    showError(QString::fromUtf8(Api::kCheckingUnanswered));
+    showError(QString::fromUtf8(Api::kActionChecking));
     m_cancel->setEnabled(true); // the check may wait as long as the server is away
-    const Api::Settled settled = co_await Api::settleUnanswered(this, dictHoldsLook(m_kind, sent));
-    if (!self || !isVisible() || settled == Api::Settled::Gone)
+    const Api::Outcome outcome = co_await flight.settle(this, failure, dictHoldsLook(m_kind, sent));
+    if (!self || !isVisible() || outcome == Api::Outcome::Gone)
         co_return;
-    if (settled == Api::Settled::Done) {
+    if (outcome == Api::Outcome::Done) {
         // The server's summary of the change went with the answer that never came.
         m_details = sent.name;
         accept();
         co_return;
     }
     setSaving(false);
-    showError(failure);
+    showError(Api::outcomeWords(outcome, failure, flight.key().action));
 }

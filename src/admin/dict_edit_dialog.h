@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/records/dict_records.h"
 #include "core/ui/card_dialog.h"
 
@@ -26,7 +27,7 @@ public:
 private:
     QLineEdit *field(const QString &label, const QString &value);
     QCoro::Task<> save();
-    QCoro::Task<> settleEdit(DictItem sent, QString failure);
+    QCoro::Task<> settleEdit(Api::Flight flight, DictItem sent, Api::Failure failure);
     void setSaving(bool saving);
     void showError(const QString &text);
 

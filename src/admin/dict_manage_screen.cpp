@@ -4,7 +4,7 @@
 #include "admin/dict_edit_dialog.h"
 #include "admin/dict_entry_list.h"
 #include "admin/dict_search.h"
-#include "core/net/unanswered_action.h"
+#include "core/net/action.h"
 #include "core/records/dict_api.h"
 #include "core/records/dict_edit_api.h"
 #include "core/records/digits_of.h"
@@ -181,26 +181,30 @@ QCoro::Task<> DictManageScreen::add()
         snack(u"Укажите полное наименование плательщика."_s, false);
         co_return;
     }
+    std::optional<Api::Flight> flight = Api::Flight::take({u"dict.add"_s, kind + u' ' + name});
+    if (!flight) {
+        snack(QString::fromUtf8(Api::kActionUnderWay), false);
+        co_return;
+    }
     m_state.busy = true;
     refresh();
     QPointer self(this);
-    const Api::Result<> result = co_await ApiClient::dictAdd(kind, name, email, fullName, inn);
+    const Api::Result<> result = co_await ApiClient::dictAdd(*flight, kind, name, email, fullName, inn);
     if (!self)
         co_return;
-    bool added = result.has_value();
-    if (!result && Api::leftOpen(result.error())) {
+    Api::Outcome outcome = result ? Api::Outcome::Done : Api::Outcome::Refused;
+    if (!result && !result.error().refused()) {
         // Offered again before the list shows it missing, the entry would be added twice.
-        snack(QString::fromUtf8(Api::kCheckingUnanswered), false);
+        snack(QString::fromUtf8(Api::kActionChecking), false);
         const DictItem sent{0, name, inn, fullName};
-        const Api::Settled settled = co_await Api::settleUnanswered(this, dictHoldsLook(kind, sent));
-        if (!self || settled == Api::Settled::Gone)
+        outcome = co_await flight->settle(this, result.error(), dictHoldsLook(kind, sent));
+        if (!self || outcome == Api::Outcome::Gone)
             co_return;
-        added = settled == Api::Settled::Done;
     }
     m_state.busy = false;
     refresh();
-    if (!added) {
-        snack(result.error().words, false);
+    if (outcome != Api::Outcome::Done) {
+        snack(Api::outcomeWords(outcome, result.error(), flight->key().action), false);
         co_return;
     }
     for (QLineEdit *input : {m_name, m_inn, m_fullName}) {

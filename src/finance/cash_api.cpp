@@ -119,8 +119,9 @@ QCoro::Task<Api::Result<qint64>> sheetOpen(QString actor, int year, int month)
     co_return answer.map([](const QJsonObject &opened) { return Api::asInt(opened.value(u"id")); });
 }
 
-QCoro::Task<Api::Result<CashAdded>> add(QString actor, QString amount, qint64 empId, QString kind,
-                                        QString reason, QByteArray signPng, qint64 sheetId, qint64 receiverId)
+QCoro::Task<Api::Result<CashAdded>> add(Api::Flight &flight, QString actor, QString amount, qint64 empId,
+                                        QString kind, QString reason, QByteArray signPng, qint64 sheetId,
+                                        qint64 receiverId)
 {
     // The signature pad shows the kopecks of the typed text; sending those same kopecks keeps the server from
     // booking another sum ("1,500.50" or "1.500" read its own way) than the one the employee signed for.
@@ -133,7 +134,7 @@ QCoro::Task<Api::Result<CashAdded>> add(QString actor, QString amount, qint64 em
                        {u"signPng"_s, QString::fromLatin1(signPng.toBase64())},
                        {u"sheetId"_s, sheetId},
                        {u"receiverId"_s, receiverId}};
-    const Api::Reply reply = co_await Api::post(u"/cash/add"_s, body, kTimeout);
+    const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(u"/cash/add"_s, body, kTimeout));
     co_return Api::readObject(reply, kAction)
         .map([](const QJsonObject &answer) {
             return CashAdded{Api::asInt(answer.value(u"id")), Api::asFlag(answer.value(u"signFailed"))};

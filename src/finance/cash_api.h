@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/result.h"
 #include "finance/cash_records.h"
 #include "finance/salary_detail.h"
@@ -67,8 +68,8 @@ QCoro::Task<Api::Result<CashSheetRead>> sheet(QString actor, qint64 sheetId);
 // The id of the month's advance sheet, opened or found.
 QCoro::Task<Api::Result<qint64>> sheetOpen(QString actor, int year, int month);
 // `amount` is what the user typed; it travels as the amount the signed sheet showed (see cash_api.cpp).
-QCoro::Task<Api::Result<CashAdded>> add(QString actor, QString amount, qint64 empId, QString kind,
-                                        QString reason, QByteArray signPng, qint64 sheetId = 0,
+QCoro::Task<Api::Result<CashAdded>> add(Api::Flight &flight, QString actor, QString amount, qint64 empId,
+                                        QString kind, QString reason, QByteArray signPng, qint64 sheetId = 0,
                                         qint64 receiverId = 0);
 
 QCoro::Task<Api::Result<CashSalaryRead>> salary(QString actor, qint64 sheetId);

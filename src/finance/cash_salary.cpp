@@ -277,9 +277,15 @@ QCoro::Task<> CashSalaryScreen::pay(CashSalaryRow row)
     const auto png = co_await askSignature(this, lines, u"Зарплата за "_s + monthYear());
     if (!self || !png)
         co_return;
+    const QString record = u"salary %1|%2"_s.arg(m_sheetId).arg(row.empId);
+    std::optional<Api::Flight> flight = Api::Flight::take({u"cash.add"_s, record});
+    if (!flight) {
+        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
     begin();
     const Api::Result<CashAdded> reply = co_await CashApi::add(
-        m_actor, *typed, row.empId, u"out"_s, u"Зарплата за "_s + monthYear(), *png, m_sheetId);
+        *flight, m_actor, *typed, row.empId, u"out"_s, u"Зарплата за "_s + monthYear(), *png, m_sheetId);
     if (!self)
         co_return;
     end();

@@ -1,6 +1,6 @@
 #include "finance/cash_screen.h"
 
-#include "core/net/unanswered_action.h"
+#include "core/net/action.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/accent_frame.h"
 #include "core/ui/divider_line.h"
@@ -396,14 +396,22 @@ QCoro::Task<> CashScreen::add()
     const auto png = co_await askSignature(this, lines, title);
     if (!self || !png)
         co_return;
+    // A posting is told apart by what was signed for: the same posting is not out twice from any screen.
+    const QString record = u"%1|%2|%3|%4"_s.arg(kind).arg(empId).arg(*kopecks).arg(reason);
+    std::optional<Api::Flight> flight = Api::Flight::take({u"cash.add"_s, record});
+    if (!flight) {
+        m_form->setMessage(QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
     setBusy(true);
     m_form->setMessage(QString());
     const CashPosting sent{kind, m_form->employeeFio(), reason, *kopecks, email, newestOp(m_state)};
-    const Api::Result<CashAdded> reply = co_await CashApi::add(email, amount, empId, kind, reason, *png);
+    const Api::Result<CashAdded> reply =
+        co_await CashApi::add(*flight, email, amount, empId, kind, reason, *png);
     if (!self)
         co_return;
-    if (!reply && Api::leftOpen(reply.error())) {
-        co_await settlePosting(sent, reply.error().words);
+    if (!reply && !reply.error().refused()) {
+        co_await settlePosting(std::move(*flight), sent, reply.error());
         co_return;
     }
     setBusy(false);
@@ -416,25 +424,25 @@ QCoro::Task<> CashScreen::add()
 
 // The form stays shut while the desk is read again: a posting the server booked without answering is found
 // there and shown as posted; only one missing from the desk is offered again.
-QCoro::Task<> CashScreen::settlePosting(CashPosting sent, QString failure)
+QCoro::Task<> CashScreen::settlePosting(Api::Flight flight, CashPosting sent, Api::Failure failure)
 {
     QPointer self(this);
-    m_form->setMessage(QString::fromUtf8(Api::kCheckingUnanswered));
+    m_form->setMessage(QString::fromUtf8(Api::kActionChecking));
     const QString from = CashText::ymd(QDate::currentDate().addDays(-kLookBackDays));
     const Api::DoneLook look = [this, sent, from]() -> QCoro::Task<Api::Result<bool>> {
         const QString to;
         const Api::Result<CashState> state = co_await CashApi::state(email, from, to);
         co_return state.map([&sent](const CashState &read) { return holds(read, sent); });
     };
-    const Api::Settled settled = co_await Api::settleUnanswered(this, look);
-    if (!self || settled == Api::Settled::Gone)
+    const Api::Outcome outcome = co_await flight.settle(this, failure, look);
+    if (!self || outcome == Api::Outcome::Gone)
         co_return;
     setBusy(false);
-    if (settled == Api::Settled::Done) {
+    if (outcome == Api::Outcome::Done) {
         posted(sent.kind == u"out", false);
         co_return;
     }
-    m_form->setMessage(failure);
+    m_form->setMessage(Api::outcomeWords(outcome, failure, flight.key().action));
 }
 
 void CashScreen::posted(bool out, bool signFailed)

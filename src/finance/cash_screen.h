@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/load_generation.h"
 #include "core/records/hr_employee.h"
 #include "finance/cash_records.h"
@@ -42,7 +43,7 @@ private:
     bool periodOn() const;
     QCoro::Task<> pickBound(bool from);
     QCoro::Task<> add();
-    QCoro::Task<> settlePosting(CashPosting sent, QString failure);
+    QCoro::Task<> settlePosting(Api::Flight flight, CashPosting sent, Api::Failure failure);
     void posted(bool out, bool signFailed);
     QCoro::Task<> openSheet();
     QCoro::Task<> goSheet(qint64 sheetId, bool salary);

@@ -163,14 +163,22 @@ QCoro::Task<> CashSheetScreen::pay()
     const auto png = co_await askSignature(this, lines, u"Аванс за "_s + month);
     if (!self || !png)
         co_return;
-    m_busy = true;
-    m_message.clear();
-    render();
     QString reason = u"Аванс за "_s + month;
     if (!taker.isEmpty())
         reason += u", получил "_s + taker;
-    const Api::Result<CashAdded> added = co_await CashApi::add(
-        m_actor, result->amount, result->empId, u"out"_s, reason, *png, m_sheetId, result->receiverId);
+    const QString record = u"sheet %1|%2|%3"_s.arg(m_sheetId).arg(result->empId).arg(reason);
+    std::optional<Api::Flight> flight = Api::Flight::take({u"cash.add"_s, record});
+    if (!flight) {
+        m_message = QString::fromUtf8(Api::kActionUnderWay);
+        render();
+        co_return;
+    }
+    m_busy = true;
+    m_message.clear();
+    render();
+    const Api::Result<CashAdded> added =
+        co_await CashApi::add(*flight, m_actor, result->amount, result->empId, u"out"_s, reason, *png,
+                              m_sheetId, result->receiverId);
     if (!self)
         co_return;
     m_busy = false;

@@ -72,10 +72,12 @@ QCoro::Task<Api::Result<HrAdded>> add(QString actorEmail, Api::JsonBody fields, 
     });
 }
 
-QCoro::Task<Api::Result<>> update(QString actorEmail, qint64 id, Api::JsonBody fields)
+QCoro::Task<Api::Result<>> update(Api::Flight &flight, QString actorEmail, qint64 id, Api::JsonBody fields)
 {
     fields.add(u"id"_s, id).add(u"actorEmail"_s, actorEmail);
-    co_return co_await Api::postAction(u"/hr/employee/update"_s, fields, kTimeout, rule());
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/employee/update"_s, fields, kTimeout));
+    co_return Api::readAction(reply, rule());
 }
 
 QCoro::Task<Api::Result<>> deleteEmployee(QString actorEmail, qint64 id)

@@ -1,7 +1,7 @@
 #include "hr/hr_employee_dialog.h"
 
+#include "core/net/action.h"
 #include "core/net/api_json.h"
-#include "core/net/unanswered_action.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/first_show.h"
@@ -477,9 +477,16 @@ QCoro::Task<> HrEmployeeDialog::save()
     const Api::JsonBody fields = body();
     Api::Result<> answer;
     if (m_employee) {
-        answer = co_await HrApi::update(m_actorEmail, m_employee->id, fields);
-        if (!answer && Api::leftOpen(answer.error()) && self && isVisible()) {
-            co_await settleEdit(fields, answer.error().words);
+        std::optional<Api::Flight> flight =
+            Api::Flight::take({u"hr.employee.update"_s, QString::number(m_employee->id)});
+        if (!flight) {
+            m_saving = false;
+            setError(QString::fromUtf8(Api::kActionUnderWay));
+            co_return;
+        }
+        answer = co_await HrApi::update(*flight, m_actorEmail, m_employee->id, fields);
+        if (!answer && !answer.error().refused() && self && isVisible()) {
+            co_await settleEdit(std::move(*flight), fields, answer.error());
             co_return;
         }
     } else {
@@ -512,27 +519,27 @@ QCoro::Task<> HrEmployeeDialog::save()
 
 // The save stays under way while the card is read again: an edit the server made without answering closes
 // the form as saved; only one the card does not carry is offered again.
-QCoro::Task<> HrEmployeeDialog::settleEdit(Api::JsonBody fields, QString failure)
+QCoro::Task<> HrEmployeeDialog::settleEdit(Api::Flight flight, Api::JsonBody fields, Api::Failure failure)
 {
     QPointer self(this);
     m_checking = true;
-    setError(QString::fromUtf8(Api::kCheckingUnanswered));
+    setError(QString::fromUtf8(Api::kActionChecking));
     const QJsonObject sent = Api::parseObject(fields.toJson()).value_or(QJsonObject{});
     const Api::DoneLook look = [actor = m_actorEmail, id = m_employee->id,
                                 sent]() -> QCoro::Task<Api::Result<bool>> {
         const Api::Result<HrCard> card = co_await HrApi::employee(actor, id);
         co_return card.map([&sent](const HrCard &read) { return carries(read.employee, sent); });
     };
-    const Api::Settled settled = co_await Api::settleUnanswered(this, look);
-    if (!self || !isVisible() || settled == Api::Settled::Gone)
+    const Api::Outcome outcome = co_await flight.settle(this, failure, look);
+    if (!self || !isVisible() || outcome == Api::Outcome::Gone)
         co_return;
     m_saving = false;
     m_checking = false;
-    if (settled == Api::Settled::Done) {
+    if (outcome == Api::Outcome::Done) {
         accept();
         co_return;
     }
-    setError(failure);
+    setError(Api::outcomeWords(outcome, failure, flight.key().action));
 }
 
 QCoro::Task<bool> HrEmployeeDialog::askDuplicate(HrEmployee other)

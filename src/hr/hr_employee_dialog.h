@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/ui/card_dialog.h"
 #include "hr/hr_employee.h"
 #include "hr/hr_form_fields.h"
@@ -35,7 +36,7 @@ private:
     QCoro::Task<> loadPositions();
     QCoro::Task<> loadDepts();
     QCoro::Task<> save();
-    QCoro::Task<> settleEdit(Api::JsonBody fields, QString failure);
+    QCoro::Task<> settleEdit(Api::Flight flight, Api::JsonBody fields, Api::Failure failure);
     QCoro::Task<bool> askDuplicate(HrEmployee other);
     void buildForm();
     QWidget *buildTabNumber(QWidget *form);

@@ -76,14 +76,16 @@ QCoro::Task<Api::Result<HrTabPlace>> byId(QString actorEmail, qint64 id)
         });
 }
 
-QCoro::Task<Api::Result<>> setDay(QString actorEmail, QString dept, HrTabDayEdit edit)
+QCoro::Task<Api::Result<>> setDay(Api::Flight &flight, QString actorEmail, QString dept, HrTabDayEdit edit)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail},   {u"dept"_s, dept},
                              {u"empId"_s, edit.empId},        {u"ymd"_s, edit.ymd},
                              {u"hours"_s, edit.hours},        {u"nightHours"_s, edit.nightHours},
                              {u"mark"_s, edit.mark},          {u"leaveAction"_s, edit.leaveAction},
                              {u"compLeave"_s, edit.compLeave}};
-    co_return co_await Api::postAction(u"/hr/tab/day"_s, body, HrApi::kTimeout, rule());
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/tab/day"_s, body, HrApi::kTimeout));
+    co_return Api::readAction(reply, rule());
 }
 
 QCoro::Task<Api::Result<HrTabStep>> ready(QString actorEmail, qint64 id)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "hr/hr_api.h"
 #include "hr/hr_card_pay.h"
 #include "hr/hr_tab_records.h"
@@ -56,7 +57,7 @@ namespace TabApi {
 QCoro::Task<Api::Result<HrTabMonth>> month(QString actorEmail, QString dept, int year, int month);
 // The sheet a by-id answer points to.
 QCoro::Task<Api::Result<HrTabPlace>> byId(QString actorEmail, qint64 id);
-QCoro::Task<Api::Result<>> setDay(QString actorEmail, QString dept, HrTabDayEdit edit);
+QCoro::Task<Api::Result<>> setDay(Api::Flight &flight, QString actorEmail, QString dept, HrTabDayEdit edit);
 QCoro::Task<Api::Result<HrTabStep>> ready(QString actorEmail, qint64 id);
 QCoro::Task<Api::Result<HrTabStep>> sign(QString actorEmail, qint64 id);
 QCoro::Task<Api::Result<HrTabStep>> reject(QString actorEmail, qint64 id, QString reason);

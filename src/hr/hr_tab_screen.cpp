@@ -1,6 +1,6 @@
 #include "hr/hr_tab_screen.h"
 
-#include "core/net/unanswered_action.h"
+#include "core/net/action.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/flow_layout.h"
@@ -46,6 +46,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const auto kCellUnderWay = u"Этот день ещё записывается. Дождитесь ответа сервера."_s;
+
+// A day of a sheet as the key of its write: one write of a day is out at a time, whichever screen made it.
+QString dayRecord(const QString &dept, qint64 empId, const QString &ymd)
+{
+    return u"%1|%2|%3"_s.arg(dept).arg(empId).arg(ymd);
+}
 
 // Whether the sheet as read holds the day as it was written.
 bool dayHolds(const HrTabMonth &month, const HrTabDayEdit &edit)
@@ -694,7 +700,8 @@ QCoro::Task<> HrTabScreen::editCell(int row, QString ymd)
 {
     if (row < 0 || row >= m_data.employees.size())
         co_return;
-    if (m_cellsUnderWay.contains({m_data.employees.at(row).id, ymd})) {
+    if (Api::Flights::instance().underWay(
+            {u"hr.tab.day"_s, dayRecord(m_dept, m_data.employees.at(row).id, ymd)})) {
         err(kCellUnderWay);
         co_return;
     }
@@ -745,38 +752,37 @@ QCoro::Task<std::optional<QString>> HrTabScreen::askLeave(HrEmployee employee, Q
 QCoro::Task<> HrTabScreen::setDay(HrTabDayEdit edit)
 {
     QPointer self(this);
-    const CellKey cell{edit.empId, edit.ymd};
-    if (m_cellsUnderWay.contains(cell)) {
+    const QString dept = m_dept;
+    std::optional<Api::Flight> flight =
+        Api::Flight::take({u"hr.tab.day"_s, dayRecord(dept, edit.empId, edit.ymd)});
+    if (!flight) {
         err(kCellUnderWay);
         co_return;
     }
-    m_cellsUnderWay.insert(cell);
     ++m_writes;
     setBusy(true);
-    const QString dept = m_dept;
-    const Api::Result<> answer = co_await m_queue->write(dept, edit);
+    const Api::Result<> answer = co_await m_queue->write(*flight, dept, edit);
     if (!self)
         co_return;
-    bool written = answer.has_value();
-    if (!answer && Api::leftOpen(answer.error())) {
+    Api::Outcome outcome = answer ? Api::Outcome::Done : Api::Outcome::Refused;
+    if (!answer && !answer.error().refused()) {
         // The server may have written the day all the same: the sheet is read again before the day is
         // offered again, so a value it holds stays on screen.
-        okMsg(QString::fromUtf8(Api::kCheckingUnanswered));
+        okMsg(QString::fromUtf8(Api::kActionChecking));
         const Api::DoneLook look = [email = email, dept, edit]() -> QCoro::Task<Api::Result<bool>> {
             const QDate day = QDate::fromString(edit.ymd, Qt::ISODate);
             const auto month = co_await TabApi::month(email, dept, day.year(), day.month());
             co_return month.map([&edit](const HrTabMonth &read) { return dayHolds(read, edit); });
         };
-        const Api::Settled settled = co_await Api::settleUnanswered(this, look);
-        if (!self || settled == Api::Settled::Gone)
+        outcome = co_await flight->settle(this, answer.error(), look);
+        if (!self || outcome == Api::Outcome::Gone)
             co_return;
-        written = settled == Api::Settled::Done;
     }
-    m_cellsUnderWay.remove(cell);
+    flight.reset();
     --m_writes;
     setBusy(m_writes > 0);
-    if (!written)
-        err(answer.error().words);
+    if (outcome != Api::Outcome::Done)
+        err(Api::outcomeWords(outcome, answer.error(), u"hr.tab.day"_s));
     co_await load(true);
 }
 
@@ -831,7 +837,13 @@ QCoro::Task<> HrTabScreen::fillDay(QString ymd)
         const HrTabDayEdit edit{employee.id, ymd, 8, 0, QString(), QString(), record != nullptr};
         if (!queue)
             co_return;
-        const Api::Result<> answer = co_await queue->write(dept, edit);
+        std::optional<Api::Flight> flight =
+            Api::Flight::take({u"hr.tab.day"_s, dayRecord(dept, employee.id, ymd)});
+        if (!flight) {
+            ++skipped;
+            continue;
+        }
+        const Api::Result<> answer = co_await queue->write(*flight, dept, edit);
         if (!answer) {
             if (!self)
                 co_return;

@@ -112,8 +112,6 @@ private:
     bool m_booted = false;
     int m_writes = 0; // day writes made and not answered yet
     // The days (employee, date) whose write is on its way or being looked for: not written again meanwhile.
-    using CellKey = std::pair<qint64, QString>;
-    QSet<CellKey> m_cellsUnderWay;
     HrTabWriteQueue *m_queue = nullptr;
     QString m_openError; // why the asked-for sheet did not open
     QString m_bootError; // why the departments could not be read

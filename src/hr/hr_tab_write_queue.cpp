@@ -7,12 +7,12 @@
 
 HrTabWriteQueue::HrTabWriteQueue(QString actorEmail) : m_email(std::move(actorEmail)) {}
 
-QCoro::Task<Api::Result<>> HrTabWriteQueue::write(QString dept, HrTabDayEdit edit)
+QCoro::Task<Api::Result<>> HrTabWriteQueue::write(Api::Flight &flight, QString dept, HrTabDayEdit edit)
 {
     const quint64 ticket = m_next++;
     while (ticket != m_serving)
         co_await qCoro(this, &HrTabWriteQueue::advanced);
-    const Api::Result<> answer = co_await TabApi::setDay(m_email, dept, edit);
+    const Api::Result<> answer = co_await TabApi::setDay(flight, m_email, dept, edit);
     ++m_serving;
     emit advanced();
     dropWhenIdle();

@@ -17,7 +17,7 @@ public:
     explicit HrTabWriteQueue(QString actorEmail);
 
     // Waits for the writes made before, then sends this one; gives what its answer said.
-    QCoro::Task<Api::Result<>> write(QString dept, HrTabDayEdit edit);
+    QCoro::Task<Api::Result<>> write(Api::Flight &flight, QString dept, HrTabDayEdit edit);
     bool isIdle() const { return m_serving == m_next; }
     // The owner is going: delete once idle.
     void release();

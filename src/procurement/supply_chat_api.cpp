@@ -38,10 +38,12 @@ QCoro::Task<Api::Result<QList<ChatMessage>>> fetchChat(QString taskKey)
     co_return readList<ChatMessage>(reply, u"messages", Api::kStatus200, OddElements::Skip);
 }
 
-QCoro::Task<Api::Result<SupplyMoved>> chatSend(QString taskKey, QString text, QString actorEmail)
+QCoro::Task<Api::Result<SupplyMoved>> chatSend(Api::Flight &flight, QString taskKey, QString text,
+                                               QString actorEmail)
 {
     const Api::JsonBody body{{u"taskId"_s, taskKey}, {u"text"_s, text}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await postMove(u"/supply/chat-send"_s, body, 30s, u"Ошибка отправки"_s, {});
+    co_return co_await postMove(flight, Api::ActionRequest::post(u"/supply/chat-send"_s, body, 30s),
+                                u"Ошибка отправки"_s, {});
 }
 
 } // namespace ApiClient

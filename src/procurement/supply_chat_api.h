@@ -35,6 +35,7 @@ namespace ApiClient {
 // status but 200 too, so that a bad reload never wipes the messages on screen).
 QCoro::Task<Api::Result<QList<ChatMessage>>> fetchChat(QString taskKey);
 // POST /supply/chat-send: the answer's outcome on status 200.
-QCoro::Task<Api::Result<SupplyMoved>> chatSend(QString taskKey, QString text, QString actorEmail);
+QCoro::Task<Api::Result<SupplyMoved>> chatSend(Api::Flight &flight, QString taskKey, QString text,
+                                               QString actorEmail);
 
 } // namespace ApiClient

@@ -352,10 +352,13 @@ QCoro::Task<> SupplyChatPanel::sendChat()
     const QString text = m_input->toPlainText().trimmed();
     if (text.isEmpty() || m_taskId.isEmpty() || m_sending)
         co_return;
+    std::optional<Api::Flight> flight = Api::Flight::take({u"supply.chat-send"_s, m_taskId + u'|' + text});
+    if (!flight)
+        co_return;
     QPointer self(this);
     m_sending = true;
     refreshInputRow();
-    const auto answer = co_await ApiClient::chatSend(m_taskId, text, m_email);
+    const auto answer = co_await ApiClient::chatSend(*flight, m_taskId, text, m_email);
     if (!self)
         co_return;
     if (answer) {

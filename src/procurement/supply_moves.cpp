@@ -1,6 +1,6 @@
 #include "procurement/supply_moves.h"
 
-#include "core/net/unanswered_action.h"
+#include "core/net/action.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
@@ -21,6 +21,12 @@ const auto kUnderWay = u"Отправлено. Ждём ответа серве�
 const auto kStillOut = u"По этим счетам ещё ждём ответа сервера. Повторить можно после него."_s;
 // The under-way line stays until the outcome replaces it: at most the longest time a move waits.
 constexpr auto kUnderWayTime = std::chrono::minutes(5);
+
+// A task's key as the register of actions holds it: no two moves of one task are out at once.
+QString taskRecord(const QString &key)
+{
+    return u"supply task "_s + key;
+}
 
 // A task as a move names it: its task id, or its invoice number where the grid has no task id.
 QStringList keysOf(const QList<MoveTarget> &targets)
@@ -109,34 +115,36 @@ SupplyMoves::SupplyMoves(Host host, QObject *parent) : QObject(parent), m_host(s
 
 bool SupplyMoves::free(const QStringList &keys)
 {
+    const Api::Flights &flights = Api::Flights::instance();
     if (std::none_of(keys.cbegin(), keys.cend(),
-                     [this](const QString &key) { return m_underWay.contains(key); }))
+                     [&flights](const QString &key) { return flights.recordUnderWay(taskRecord(key)); }))
         return true;
     tell(kStillOut, Theme::kAccent);
     return false;
 }
 
-bool SupplyMoves::claim(const QStringList &keys)
+std::optional<Api::Flight> SupplyMoves::claim(const QString &action, const QStringList &keys)
 {
     if (!free(keys))
-        return false;
+        return std::nullopt;
+    QStringList records;
     for (const QString &key : keys)
-        m_underWay.insert(key);
+        records << taskRecord(key);
+    std::optional<Api::Flight> flight = Api::Flight::take(action, records);
+    if (!flight) {
+        tell(kStillOut, Theme::kAccent);
+        return std::nullopt;
+    }
     tellWaiting(kUnderWay);
-    return true;
+    return flight;
 }
 
-void SupplyMoves::letGo(const QStringList &keys)
+QCoro::Task<Api::Result<SupplyMoved>> SupplyMoves::settle(Api::Flight &flight,
+                                                          Api::Result<SupplyMoved> answer, Made made)
 {
-    for (const QString &key : keys)
-        m_underWay.remove(key);
-}
-
-QCoro::Task<Api::Result<SupplyMoved>> SupplyMoves::settle(Api::Result<SupplyMoved> answer, Made made)
-{
-    if (answer || !Api::leftOpen(answer.error()) || !m_host.readList)
+    if (answer || answer.error().refused())
         co_return answer;
-    tellWaiting(QString::fromUtf8(Api::kCheckingUnanswered));
+    tellWaiting(QString::fromUtf8(Api::kActionChecking));
     const auto found = std::make_shared<SupplyMoved>();
     const Api::DoneLook look = [read = m_host.readList, made, found]() -> QCoro::Task<Api::Result<bool>> {
         const Api::Result<SupplyList> list = co_await read();
@@ -147,22 +155,22 @@ QCoro::Task<Api::Result<SupplyMoved>> SupplyMoves::settle(Api::Result<SupplyMove
             return seen.has_value();
         });
     };
-    const Api::Settled settled = co_await Api::settleUnanswered(this, look);
-    if (settled == Api::Settled::Done)
+    const Api::Outcome settled =
+        co_await flight.settle(this, answer.error(), m_host.readList ? look : Api::DoneLook());
+    if (settled == Api::Outcome::Done)
         co_return *found;
     co_return answer;
 }
 
 QCoro::Task<std::optional<Api::Result<SupplyMoved>>>
-SupplyMoves::outcome(QStringList keys, Api::Result<SupplyMoved> sent, Made made)
+SupplyMoves::outcome(Api::Flight flight, QStringList keys, Api::Result<SupplyMoved> sent, Made made)
 {
     QPointer self(this);
     if (!made)
         made = [keys](const QList<SupplyRow> &rows) { return goneOf(keys, rows); };
-    Api::Result<SupplyMoved> answer = co_await settle(std::move(sent), std::move(made));
+    Api::Result<SupplyMoved> answer = co_await settle(flight, std::move(sent), std::move(made));
     if (!self)
         co_return std::nullopt;
-    letGo(keys);
     co_return answer;
 }
 
@@ -240,15 +248,18 @@ QCoro::Task<> SupplyMoves::askOchorodnost(QList<MoveTarget> targets, QList<Reach
     const QString title =
         nums.size() >= 2 ? u"Очерёдность для %1 счетов"_s.arg(nums.size()) : u"Очерёдность"_s;
     const std::optional<qint64> value = co_await SupplyMoveDialogs::order(m_host.screen, title);
-    if (!self || !value || !claim(keys))
+    if (!self || !value)
         co_return;
-    const auto sent = co_await ApiClient::setOchorodnost(nums, *value, m_host.email);
+    std::optional<Api::Flight> flight = claim(u"supply.order"_s, keys);
+    if (!flight)
+        co_return;
+    const auto sent = co_await ApiClient::setOchorodnost(*flight, nums, *value, m_host.email);
     if (!self)
         co_return;
     const Made shown = [nums, value = *value](const QList<SupplyRow> &rows) {
         return orderShown(nums, value, rows);
     };
-    const auto answer = co_await outcome(keys, sent, shown);
+    const auto answer = co_await outcome(std::move(*flight), keys, sent, shown);
     if (!answer)
         co_return;
     if (!*answer)
@@ -274,12 +285,15 @@ QCoro::Task<> SupplyMoves::confirmMoveToPay(QList<MoveTarget> targets)
             : u"Будет перенесено счетов: %1. Они уйдут из «Плана оплат» в «К оплате»."_s.arg(own.size());
     const bool go =
         co_await SupplyMoveDialogs::confirm(m_host.screen, u"Перенести к оплате?"_s, line, u"Перенести"_s);
-    if (!self || !go || !claim(ids))
+    if (!self || !go)
         co_return;
-    const auto sent = co_await ApiClient::quilmoToApproval(ids, m_host.email);
+    std::optional<Api::Flight> flight = claim(u"supply.to-approval"_s, ids);
+    if (!flight)
+        co_return;
+    const auto sent = co_await ApiClient::quilmoToApproval(*flight, ids, m_host.email);
     if (!self)
         co_return;
-    const auto moved = co_await outcome(ids, sent);
+    const auto moved = co_await outcome(std::move(*flight), ids, sent);
     if (!moved)
         co_return;
     tellMoved(*moved, u"Ошибка переноса."_s, u"Перенесено на согласование: %1"_s, Theme::kGreen);
@@ -299,12 +313,15 @@ QCoro::Task<> SupplyMoves::askReworkReason(QList<MoveTarget> targets)
     SupplyMoveDialogs::ReasonAsk ask{reworkTitle(int(own.size())), u"Укажите причину возврата:"_s,
                                      u"Например: неверная сумма в счёте"_s, false};
     const std::optional<QString> reason = co_await SupplyMoveDialogs::reason(m_host.screen, ask);
-    if (!self || !reason || !claim(ids))
+    if (!self || !reason)
         co_return;
-    const auto sent = co_await ApiClient::quilmoRework(ids, *reason, m_host.email);
+    std::optional<Api::Flight> flight = claim(u"supply.rework"_s, ids);
+    if (!flight)
+        co_return;
+    const auto sent = co_await ApiClient::quilmoRework(*flight, ids, *reason, m_host.email);
     if (!self)
         co_return;
-    const auto moved = co_await outcome(ids, sent);
+    const auto moved = co_await outcome(std::move(*flight), ids, sent);
     if (!moved)
         co_return;
     tellMoved(*moved, u"Ошибка возврата на доработку."_s, u"Возвращено на доработку: %1"_s,
@@ -322,12 +339,15 @@ QCoro::Task<> SupplyMoves::confirmFinanceApprove(QStringList taskIds)
             : u"Будет согласовано задач: %1. Они уйдут в раздел «Оплаты»."_s.arg(taskIds.size());
     const bool go =
         co_await SupplyMoveDialogs::confirm(m_host.screen, u"Согласовать?"_s, line, u"Согласовать"_s);
-    if (!self || !go || !claim(taskIds))
+    if (!self || !go)
         co_return;
-    const auto sent = co_await ApiClient::financeApprove(taskIds, m_host.email);
+    std::optional<Api::Flight> flight = claim(u"supply.finance-approve"_s, taskIds);
+    if (!flight)
+        co_return;
+    const auto sent = co_await ApiClient::financeApprove(*flight, taskIds, m_host.email);
     if (!self)
         co_return;
-    const auto moved = co_await outcome(taskIds, sent);
+    const auto moved = co_await outcome(std::move(*flight), taskIds, sent);
     if (!moved)
         co_return;
     const Api::Result<SupplyMoved> &answer = *moved;
@@ -353,12 +373,15 @@ QCoro::Task<> SupplyMoves::askFinanceReworkReason(QStringList taskIds)
                                      u"Задача вернётся исполнителю на доработку. Укажите причину:"_s,
                                      u"Например: неверные реквизиты"_s, false};
     const std::optional<QString> reason = co_await SupplyMoveDialogs::reason(m_host.screen, ask);
-    if (!self || !reason || !claim(own))
+    if (!self || !reason)
         co_return;
-    const auto sent = co_await ApiClient::quilmoApprovalReturn(own, *reason, m_host.email);
+    std::optional<Api::Flight> flight = claim(u"supply.approval-return"_s, own);
+    if (!flight)
+        co_return;
+    const auto sent = co_await ApiClient::quilmoApprovalReturn(*flight, own, *reason, m_host.email);
     if (!self)
         co_return;
-    const auto moved = co_await outcome(own, sent);
+    const auto moved = co_await outcome(std::move(*flight), own, sent);
     if (!moved)
         co_return;
     tellMoved(*moved, u"Ошибка возврата."_s, u"Возвращено в план оплат: %1"_s, Theme::kRoyalBlue);
@@ -376,12 +399,15 @@ QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
               u"«Оплаченные счета»."_s.arg(taskIds.size());
     const bool go =
         co_await SupplyMoveDialogs::confirm(m_host.screen, u"Отметить оплаченной?"_s, line, u"Оплачено"_s);
-    if (!self || !go || !claim(taskIds))
+    if (!self || !go)
         co_return;
-    const auto sent = co_await ApiClient::markPaid(taskIds, m_host.email);
+    std::optional<Api::Flight> flight = claim(u"supply.mark-paid"_s, taskIds);
+    if (!flight)
+        co_return;
+    const auto sent = co_await ApiClient::markPaid(*flight, taskIds, m_host.email);
     if (!self)
         co_return;
-    const auto moved = co_await outcome(taskIds, sent);
+    const auto moved = co_await outcome(std::move(*flight), taskIds, sent);
     if (!moved)
         co_return;
     const Api::Result<SupplyMoved> &answer = *moved;
@@ -409,12 +435,15 @@ QCoro::Task<> SupplyMoves::askPaymentReturnReason(QStringList taskIds)
                             : u"Задач: %1. Они вернутся в «Согласование оплат»."_s.arg(taskIds.size()),
         u"Причина (попадёт в обсуждение задачи)"_s, true};
     const std::optional<QString> reason = co_await SupplyMoveDialogs::reason(m_host.screen, ask);
-    if (!self || !reason || !claim(taskIds))
+    if (!self || !reason)
         co_return;
-    const auto sent = co_await ApiClient::paymentReturn(taskIds, m_host.email, *reason);
+    std::optional<Api::Flight> flight = claim(u"supply.payment-return"_s, taskIds);
+    if (!flight)
+        co_return;
+    const auto sent = co_await ApiClient::paymentReturn(*flight, taskIds, m_host.email, *reason);
     if (!self)
         co_return;
-    const auto moved = co_await outcome(taskIds, sent);
+    const auto moved = co_await outcome(std::move(*flight), taskIds, sent);
     if (!moved)
         co_return;
     tellMoved(*moved, u"Не удалось вернуть задачи"_s, u"Возвращено в согласование: %1"_s, Theme::kGreen);

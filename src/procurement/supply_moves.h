@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/result.h"
 #include "core/ui/screen_message.h"
 
@@ -76,18 +77,19 @@ private:
     bool free(const QStringList &keys);
     // Takes the tasks for a move about to be sent and says it is under way; false (and told) when one of them
     // is already out.
-    bool claim(const QStringList &keys);
-    void letGo(const QStringList &keys);
+    std::optional<Api::Flight> claim(const QString &action, const QStringList &keys);
     // Whether the list shows a move made, and what it counts then.
     using Made = std::function<std::optional<SupplyMoved>(const QList<SupplyRow> &)>;
     // What became of a move sent for the tasks under `keys`: its answer, or for a move without one what the
     // list shows (`made`; by default the tasks gone from it). The tasks are free again after; nothing when
     // this is gone.
     QCoro::Task<std::optional<Api::Result<SupplyMoved>>>
-    outcome(QStringList keys, Api::Result<SupplyMoved> sent, Made made = {});
+    outcome(Api::Flight flight, QStringList keys, Api::Result<SupplyMoved> sent, Made made = {});
     // A move that got no answer: the list is read until it shows the move made (`made` of a read) or shows it
-    // not made twice running. The answer's failure when it was not made, else what `made` counted.
-    QCoro::Task<Api::Result<SupplyMoved>> settle(Api::Result<SupplyMoved> answer, Made made);
+    // not made after the longest the server may take. The answer's failure when it was not made, else what
+    // `made` counted.
+    QCoro::Task<Api::Result<SupplyMoved>> settle(Api::Flight &flight, Api::Result<SupplyMoved> answer,
+                                                 Made made);
     MessageBar *tell(const QString &text, const QColor &color,
                      std::chrono::milliseconds time = MessageTime::kStandard);
     // A line for as long as a move is waited for; it goes with the screen that waits, though the window
@@ -99,6 +101,5 @@ private:
     void reload();
 
     Host m_host;
-    QSet<QString> m_underWay;       // tasks whose move is out or being looked for
     QPointer<MessageBar> m_footBar; // the bar the room under the grid is kept for
 };

@@ -44,68 +44,75 @@ SupplyMoved counted(const QJsonObject &answer)
 
 } // namespace
 
-QCoro::Task<Api::Result<SupplyMoved>> postMove(QString path, Api::JsonBody body, Api::Timeout timeout,
+QCoro::Task<Api::Result<SupplyMoved>> postMove(Api::Flight &flight, Api::ActionRequest request,
                                                QString failure, Api::ReadRule rule)
 {
-    const Api::Reply reply = co_await Api::post(path, body, timeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
     rule.statusFirst = Api::StatusFirst::Unreadable;
     rule.refusal = unworded;
     rule.failure = moveFailure(std::move(failure));
     co_return Api::readObject(reply, rule).map(counted);
 }
 
-QCoro::Task<Api::Result<SupplyMoved>> setOchorodnost(QStringList nums, qint64 value, QString actorEmail)
+QCoro::Task<Api::Result<SupplyMoved>> setOchorodnost(Api::Flight &flight, QStringList nums, qint64 value,
+                                                     QString actorEmail)
 {
     const Api::JsonBody body{{u"nums"_s, texts(nums)}, {u"value"_s, value}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await postMove(u"/supply/set-ochorodnost"_s, body, 300s, u"Ошибка записи очерёдности"_s,
-                                kRefusalOnly);
+    co_return co_await postMove(flight, Api::ActionRequest::post(u"/supply/set-ochorodnost"_s, body, 300s),
+                                u"Ошибка записи очерёдности"_s, kRefusalOnly);
 }
 
-QCoro::Task<Api::Result<SupplyMoved>> quilmoToApproval(QStringList taskIds, QString actorEmail)
+QCoro::Task<Api::Result<SupplyMoved>> quilmoToApproval(Api::Flight &flight, QStringList taskIds,
+                                                       QString actorEmail)
 {
     const Api::JsonBody body{{u"taskIds"_s, texts(taskIds)}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await postMove(u"/supply/quilmo-to-approval"_s, body, 120s, u"Ошибка переноса"_s,
-                                kRefusalOnly);
+    co_return co_await postMove(flight, Api::ActionRequest::post(u"/supply/quilmo-to-approval"_s, body, 120s),
+                                u"Ошибка переноса"_s, kRefusalOnly);
 }
 
-QCoro::Task<Api::Result<SupplyMoved>> quilmoRework(QStringList taskIds, QString reason, QString actorEmail)
+QCoro::Task<Api::Result<SupplyMoved>> quilmoRework(Api::Flight &flight, QStringList taskIds, QString reason,
+                                                   QString actorEmail)
 {
     const Api::JsonBody body{
         {u"taskIds"_s, texts(taskIds)}, {u"reason"_s, reason.trimmed()}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await postMove(u"/supply/quilmo-rework"_s, body, 120s, u"Ошибка возврата на доработку"_s,
-                                kRefusalOnly);
+    co_return co_await postMove(flight, Api::ActionRequest::post(u"/supply/quilmo-rework"_s, body, 120s),
+                                u"Ошибка возврата на доработку"_s, kRefusalOnly);
 }
 
-QCoro::Task<Api::Result<SupplyMoved>> financeApprove(QStringList taskIds, QString actorEmail)
+QCoro::Task<Api::Result<SupplyMoved>> financeApprove(Api::Flight &flight, QStringList taskIds,
+                                                     QString actorEmail)
 {
     const Api::JsonBody body{{u"taskIds"_s, texts(taskIds)}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await postMove(u"/supply/finance-approve"_s, body, 300s, u"Ошибка согласования"_s,
-                                kRefusalOnly);
+    co_return co_await postMove(flight, Api::ActionRequest::post(u"/supply/finance-approve"_s, body, 300s),
+                                u"Ошибка согласования"_s, kRefusalOnly);
 }
 
-QCoro::Task<Api::Result<SupplyMoved>> quilmoApprovalReturn(QStringList taskIds, QString reason,
-                                                           QString actorEmail)
+QCoro::Task<Api::Result<SupplyMoved>> quilmoApprovalReturn(Api::Flight &flight, QStringList taskIds,
+                                                           QString reason, QString actorEmail)
 {
     const Api::JsonBody body{
         {u"taskIds"_s, texts(taskIds)}, {u"reason"_s, reason.trimmed()}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await postMove(u"/supply/quilmo-approval-return"_s, body, 120s, u"Ошибка возврата"_s,
-                                kRefusalOnly);
+    co_return co_await postMove(flight,
+                                Api::ActionRequest::post(u"/supply/quilmo-approval-return"_s, body, 120s),
+                                u"Ошибка возврата"_s, kRefusalOnly);
 }
 
-QCoro::Task<Api::Result<SupplyMoved>> markPaid(QStringList taskIds, QString actorEmail)
+QCoro::Task<Api::Result<SupplyMoved>> markPaid(Api::Flight &flight, QStringList taskIds, QString actorEmail)
 {
     const Api::JsonBody body{{u"taskIds"_s, texts(taskIds)}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await postMove(u"/supply/quilmo-mark-paid"_s, body, 300s, u"Ошибка отметки оплаты"_s, {});
+    co_return co_await postMove(flight, Api::ActionRequest::post(u"/supply/quilmo-mark-paid"_s, body, 300s),
+                                u"Ошибка отметки оплаты"_s, {});
 }
 
-QCoro::Task<Api::Result<SupplyMoved>> paymentReturn(QStringList taskIds, QString actorEmail, QString reason)
+QCoro::Task<Api::Result<SupplyMoved>> paymentReturn(Api::Flight &flight, QStringList taskIds,
+                                                    QString actorEmail, QString reason)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail}, {u"reason"_s, reason.trimmed()}, {u"taskIds"_s, texts(taskIds)}};
     // Whatever the status, the body tells the outcome.
-    const auto answer = co_await Api::postObject(u"/supply/quilmo-payment-return"_s, body, 60s,
-                                                 {.refusal = unworded, .failure = Api::transportText});
-    co_return answer.map(counted);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/supply/quilmo-payment-return"_s, body, 60s));
+    co_return Api::readObject(reply, {.refusal = unworded, .failure = Api::transportText}).map(counted);
 }
 
 } // namespace ApiClient

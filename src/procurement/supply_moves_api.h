@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/result.h"
@@ -21,19 +22,24 @@ struct SupplyMoved
 // with its own text otherwise; the return to approval reads the body whatever the status.
 namespace ApiClient {
 
-// POST of a JSON body whose answer object counts on status 200, judged by rule; any other status fails with
-// failure followed by " (" + status + ").", a lost connection or a time-out as no connection, and a body
-// that is no object as a malformed answer; a refusal carries its code and no words.
-QCoro::Task<Api::Result<SupplyMoved>> postMove(QString path, Api::JsonBody body, Api::Timeout timeout,
+// The move sent through its flight; an answer whose answer object counts on status 200, judged by rule; any
+// other status fails with failure followed by " (" + status + ").", a lost connection or a time-out as no
+// connection, and a body that is no object as a malformed answer; a refusal carries its code and no words.
+QCoro::Task<Api::Result<SupplyMoved>> postMove(Api::Flight &flight, Api::ActionRequest request,
                                                QString failure, Api::ReadRule rule);
 
-QCoro::Task<Api::Result<SupplyMoved>> setOchorodnost(QStringList nums, qint64 value, QString actorEmail);
-QCoro::Task<Api::Result<SupplyMoved>> quilmoToApproval(QStringList taskIds, QString actorEmail);
-QCoro::Task<Api::Result<SupplyMoved>> quilmoRework(QStringList taskIds, QString reason, QString actorEmail);
-QCoro::Task<Api::Result<SupplyMoved>> financeApprove(QStringList taskIds, QString actorEmail);
-QCoro::Task<Api::Result<SupplyMoved>> quilmoApprovalReturn(QStringList taskIds, QString reason,
-                                                           QString actorEmail);
-QCoro::Task<Api::Result<SupplyMoved>> markPaid(QStringList taskIds, QString actorEmail);
-QCoro::Task<Api::Result<SupplyMoved>> paymentReturn(QStringList taskIds, QString actorEmail, QString reason);
+QCoro::Task<Api::Result<SupplyMoved>> setOchorodnost(Api::Flight &flight, QStringList nums, qint64 value,
+                                                     QString actorEmail);
+QCoro::Task<Api::Result<SupplyMoved>> quilmoToApproval(Api::Flight &flight, QStringList taskIds,
+                                                       QString actorEmail);
+QCoro::Task<Api::Result<SupplyMoved>> quilmoRework(Api::Flight &flight, QStringList taskIds, QString reason,
+                                                   QString actorEmail);
+QCoro::Task<Api::Result<SupplyMoved>> financeApprove(Api::Flight &flight, QStringList taskIds,
+                                                     QString actorEmail);
+QCoro::Task<Api::Result<SupplyMoved>> quilmoApprovalReturn(Api::Flight &flight, QStringList taskIds,
+                                                           QString reason, QString actorEmail);
+QCoro::Task<Api::Result<SupplyMoved>> markPaid(Api::Flight &flight, QStringList taskIds, QString actorEmail);
+QCoro::Task<Api::Result<SupplyMoved>> paymentReturn(Api::Flight &flight, QStringList taskIds,
+                                                    QString actorEmail, QString reason);
 
 } // namespace ApiClient

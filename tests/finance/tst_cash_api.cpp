@@ -1,6 +1,7 @@
 #include "finance/cash_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QBuffer>
 #include <QJsonArray>
@@ -31,10 +32,11 @@ Api::Result<> runPost(const QString &op)
     if (op == u"open")
         return outcome(await(CashApi::sheetOpen(kActor, 2026, 3)));
     if (op == u"add")
-        return outcome(await(CashApi::add(kActor, u"1 500,50"_s, 12, u"out"_s, u"Расходники"_s, "PNG")));
+        return outcome(await(CashApi::add(testFlight(u"cash.add"_s), kActor, u"1 500,50"_s, 12, u"out"_s,
+                                          u"Расходники"_s, "PNG")));
     if (op == u"add to sheet")
-        return outcome(
-            await(CashApi::add(kActor, u"1,500.50"_s, 12, u"out"_s, u"Аванс"_s, "\x01\x02", 7, 13)));
+        return outcome(await(CashApi::add(testFlight(u"cash.add"_s), kActor, u"1,500.50"_s, 12, u"out"_s,
+                                          u"Аванс"_s, "\x01\x02", 7, 13)));
     if (op == u"close")
         return outcome(await(CashApi::salaryClose(kActor, 7, 12)));
     if (op == u"reopen")
@@ -268,7 +270,8 @@ void TestCashApi::answersComeBackAsSent()
     env.server.on(
         "POST", u"/cash/add"_s,
         Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_money"_s}, {u"balance"_s, 5}}, 409));
-    const auto refused = await(CashApi::add(kActor, u"1 500,50"_s, 12, u"out"_s, u"Расходники"_s, "PNG"));
+    const auto refused = await(
+        CashApi::add(testFlight(u"cash.add"_s), kActor, u"1 500,50"_s, 12, u"out"_s, u"Расходники"_s, "PNG"));
     QVERIFY(!refused);
     QVERIFY(refused.error().refused());
     QCOMPARE(refused.error().code, u"no_money"_s);

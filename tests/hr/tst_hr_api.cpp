@@ -2,6 +2,7 @@
 #include "hr/hr_employee.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -309,7 +310,7 @@ void TestHrApi::bodiesSent()
     else if (op == u"force")
         answer = added(await(HrApi::add(kActor, fields, true)));
     else if (op == u"update")
-        answer = await(HrApi::update(kActor, 12, fields));
+        answer = await(HrApi::update(testFlight(u"hr.employee.update"_s), kActor, 12, fields));
     else if (op == u"delete")
         answer = await(HrApi::deleteEmployee(kActor, 12));
     else if (op == u"fire")

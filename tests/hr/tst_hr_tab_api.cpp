@@ -8,6 +8,7 @@
 #include "hr/position_levels_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -225,8 +226,8 @@ void TestHrTabApi::bodiesSent()
     const auto done = [](const auto &result) { return result.has_value(); };
     bool answer = false;
     if (path.endsWith(u"/day"))
-        answer = done(await(
-            TabApi::setDay(kActor, dept, HrTabDayEdit{3, u"2026-03-02"_s, 7.5, 2, {}, u"keep"_s, true})));
+        answer = done(await(TabApi::setDay(testFlight(u"hr.tab.day"_s), kActor, dept,
+                                           HrTabDayEdit{3, u"2026-03-02"_s, 7.5, 2, {}, u"keep"_s, true})));
     else if (path.endsWith(u"/ready"))
         answer = done(await(TabApi::ready(kActor, 41)));
     else if (path.endsWith(u"/sign"))

@@ -3,6 +3,7 @@
 #include "procurement/supply_moves_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -24,20 +25,23 @@ const auto kEmail = u"finance@quilmo.local"_s;
 Api::Result<SupplyMoved> runMove(const QString &path)
 {
     if (path == u"/supply/set-ochorodnost")
-        return await(ApiClient::setOchorodnost({u"101"_s, u"С-2"_s}, -3, kEmail));
+        return await(
+            ApiClient::setOchorodnost(testFlight(u"supply.order"_s), {u"101"_s, u"С-2"_s}, -3, kEmail));
     if (path == u"/supply/quilmo-to-approval")
-        return await(ApiClient::quilmoToApproval(kIds, kEmail));
+        return await(ApiClient::quilmoToApproval(testFlight(u"supply.to-approval"_s), kIds, kEmail));
     if (path == u"/supply/quilmo-rework")
-        return await(ApiClient::quilmoRework(kIds, u" сумма "_s, kEmail));
+        return await(ApiClient::quilmoRework(testFlight(u"supply.rework"_s), kIds, u" сумма "_s, kEmail));
     if (path == u"/supply/finance-approve")
-        return await(ApiClient::financeApprove(kIds, kEmail));
+        return await(ApiClient::financeApprove(testFlight(u"supply.finance-approve"_s), kIds, kEmail));
     if (path == u"/supply/quilmo-approval-return")
-        return await(ApiClient::quilmoApprovalReturn(kIds, u"реквизиты"_s, kEmail));
+        return await(ApiClient::quilmoApprovalReturn(testFlight(u"supply.approval-return"_s), kIds,
+                                                     u"реквизиты"_s, kEmail));
     if (path == u"/supply/quilmo-mark-paid")
-        return await(ApiClient::markPaid(kIds, kEmail));
+        return await(ApiClient::markPaid(testFlight(u"supply.mark-paid"_s), kIds, kEmail));
     if (path == u"/supply/chat-send")
-        return await(ApiClient::chatSend(u"quilmo_1"_s, u"Привет"_s, kEmail));
-    return await(ApiClient::paymentReturn(kIds, kEmail, u" нет "_s));
+        return await(
+            ApiClient::chatSend(testFlight(u"supply.chat-send"_s), u"quilmo_1"_s, u"Привет"_s, kEmail));
+    return await(ApiClient::paymentReturn(testFlight(u"supply.payment-return"_s), kIds, kEmail, u" нет "_s));
 }
 
 } // namespace
@@ -178,7 +182,8 @@ void TestSupplyMovesApi::paymentReturnReadsAnyStatus()
     QFETCH(Kind, kind);
     {
         const FailingServer failing(env.server, "POST", u"/supply/quilmo-payment-return"_s, failure);
-        const auto answer = await(ApiClient::paymentReturn(kIds, kEmail, {}));
+        const auto answer =
+            await(ApiClient::paymentReturn(testFlight(u"supply.payment-return"_s), kIds, kEmail, {}));
         QVERIFY(!answer);
         QCOMPARE(answer.error().kind, kind);
         QVERIFY(!answer.error().words.isEmpty());
@@ -186,7 +191,8 @@ void TestSupplyMovesApi::paymentReturnReadsAnyStatus()
     // A refusal's body is read whatever its status.
     env.server.on("POST", u"/supply/quilmo-payment-return"_s,
                   Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}}, 403));
-    const auto answer = await(ApiClient::paymentReturn(kIds, kEmail, {}));
+    const auto answer =
+        await(ApiClient::paymentReturn(testFlight(u"supply.payment-return"_s), kIds, kEmail, {}));
     QVERIFY(answer.error().refused());
     QCOMPARE(answer.error().code, u"no_permission"_s);
 }

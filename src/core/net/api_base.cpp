@@ -1,4 +1,5 @@
 #include "core/net/api_base.h"
+#include "core/net/action_send.h"
 #include "core/net/api_stream_post.h"
 
 #include "core/net/once_body.h"
@@ -214,29 +215,51 @@ QCoro::Task<Reply> getUrl(QUrl target, Timeout timeout, Lane lane)
 
 QCoro::Task<Reply> post(QString path, JsonBody body, Timeout timeout)
 {
-    return post(std::move(path), std::move(body), timeout, {});
+    return Write::post(std::move(path), body.toJson(), timeout);
 }
 
 QCoro::Task<Reply> post(QString path, JsonBody body, Timeout timeout, Progress progress)
 {
-    QNetworkRequest request = requestFor(url(path));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    co_return co_await finish(postOnce(request, new OnceBody(body.toJson())), timeout, std::move(progress));
+    return Write::post(std::move(path), body.toJson(), timeout, std::move(progress));
 }
 
 QCoro::Task<Reply> postRaw(QString path, QByteArray bytes, QByteArray contentType,
                            QList<std::pair<QByteArray, QByteArray>> headers, Timeout timeout)
 {
-    QNetworkRequest request = requestFor(url(path));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    for (const auto &[name, value] : headers)
-        request.setRawHeader(name, value);
-    co_return co_await finish(postOnce(request, new OnceBody(std::move(bytes))), timeout);
+    return Write::postRaw(std::move(path), std::move(bytes), std::move(contentType), std::move(headers),
+                          timeout);
 }
 
 QCoro::Task<Reply> postRaw(QString path, QIODevice *body, QByteArray contentType,
                            QList<std::pair<QByteArray, QByteArray>> headers, Timeout timeout,
                            Progress progress)
+{
+    return Write::postStreamed(std::move(path), body, std::move(contentType), std::move(headers), timeout,
+                               std::move(progress));
+}
+
+namespace Write {
+
+QCoro::Task<Reply> post(QString path, QByteArray json, Timeout timeout, Progress progress)
+{
+    QNetworkRequest request = requestFor(url(path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    co_return co_await finish(postOnce(request, new OnceBody(std::move(json))), timeout, std::move(progress));
+}
+
+QCoro::Task<Reply> postRaw(QString path, QByteArray bytes, QByteArray contentType, Headers headers,
+                           Timeout timeout, Progress progress)
+{
+    QNetworkRequest request = requestFor(url(path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    co_return co_await finish(postOnce(request, new OnceBody(std::move(bytes))), timeout,
+                              std::move(progress));
+}
+
+QCoro::Task<Reply> postStreamed(QString path, QIODevice *body, QByteArray contentType, Headers headers,
+                                Timeout timeout, Progress progress)
 {
     QNetworkRequest request = requestFor(url(path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
@@ -244,6 +267,8 @@ QCoro::Task<Reply> postRaw(QString path, QIODevice *body, QByteArray contentType
         request.setRawHeader(name, value);
     co_return co_await finish(postOnce(request, new OnceBody(body)), timeout, std::move(progress));
 }
+
+} // namespace Write
 
 QCoro::Task<Reply> download(QUrl target, QIODevice *sink, Timeout startTimeout, Progress progress,
                             Stopped stopped)

@@ -64,8 +64,8 @@ QString dictPath(const QString &kind, const QString &suffix)
 
 } // namespace
 
-QCoro::Task<Api::Result<>> dictAdd(QString kind, QString name, QString actorEmail, QString fullName,
-                                   QString inn)
+QCoro::Task<Api::Result<>> dictAdd(Api::Flight &flight, QString kind, QString name, QString actorEmail,
+                                   QString fullName, QString inn)
 {
     const Api::JsonBody body{
         {u"name"_s, name},
@@ -73,12 +73,13 @@ QCoro::Task<Api::Result<>> dictAdd(QString kind, QString name, QString actorEmai
         {u"inn"_s, inn},
         {u"fullName"_s, fullName},
     };
-    const Api::Reply reply = co_await Api::post(dictPath(kind, u"/add"_s), body, kEditTimeout);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/dict/%1/add"_s.arg(kind), body, kEditTimeout));
     co_return readEntry(reply, addRule()).map([](const QJsonObject &) {});
 }
 
-QCoro::Task<Api::Result<QString>> dictEdit(QString kind, qint64 id, QString name, QString actorEmail,
-                                           QString fullName, QString inn)
+QCoro::Task<Api::Result<QString>> dictEdit(Api::Flight &flight, QString kind, qint64 id, QString name,
+                                           QString actorEmail, QString fullName, QString inn)
 {
     const Api::JsonBody body{
         {u"id"_s, id},
@@ -87,7 +88,8 @@ QCoro::Task<Api::Result<QString>> dictEdit(QString kind, qint64 id, QString name
         {u"actorEmail"_s, actorEmail},
         {u"fullName"_s, fullName},
     };
-    const Api::Reply reply = co_await Api::post(dictPath(kind, u"/edit"_s), body, kEditTimeout);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/dict/%1/edit"_s.arg(kind), body, kEditTimeout));
     co_return readEntry(reply, editRule()).map([](const QJsonObject &answer) {
         return Api::asText(answer.value(u"details"));
     });

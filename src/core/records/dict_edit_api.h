@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/result.h"
-#include "core/net/unanswered_action.h"
 #include "core/records/dict_records.h"
 
 #include <QList>
@@ -16,11 +16,12 @@
 namespace ApiClient {
 
 // POST /dict/<kind>/add, /edit, /delete. Kinds without an INN or a full name send those empty.
-QCoro::Task<Api::Result<>> dictAdd(QString kind, QString name, QString actorEmail, QString fullName,
-                                   QString inn);
+// Keys: {"dict.add", kind + name}, {"dict.edit", kind + id}.
+QCoro::Task<Api::Result<>> dictAdd(Api::Flight &flight, QString kind, QString name, QString actorEmail,
+                                   QString fullName, QString inn);
 // An edit done gives the server's own summary of what changed ("" when it names none).
-QCoro::Task<Api::Result<QString>> dictEdit(QString kind, qint64 id, QString name, QString actorEmail,
-                                           QString fullName, QString inn);
+QCoro::Task<Api::Result<QString>> dictEdit(Api::Flight &flight, QString kind, qint64 id, QString name,
+                                           QString actorEmail, QString fullName, QString inn);
 QCoro::Task<Api::Result<>> dictDelete(QString kind, qint64 id, QString actorEmail);
 
 } // namespace ApiClient

@@ -1,7 +1,7 @@
 #include "admin/dict_edit_dialog.h"
 #include "admin/dict_entry_list.h"
 #include "admin/dict_manage_screen.h"
-#include "core/net/unanswered_action.h"
+#include "core/net/action.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "finance/cash_fixture.h"

@@ -1,6 +1,7 @@
 #include "core/records/dict_edit_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -28,11 +29,11 @@ template <typename T> QString wordsOf(const Api::Result<T> &result)
 QString runError(const QString &op)
 {
     if (op == u"add")
-        return wordsOf(
-            await(ApiClient::dictAdd(u"supplier"_s, u"ООО Рога"_s, kActor, QString(), u"5406123456"_s)));
+        return wordsOf(await(ApiClient::dictAdd(testFlight(u"dict.add"_s), u"supplier"_s, u"ООО Рога"_s,
+                                                kActor, QString(), u"5406123456"_s)));
     if (op == u"edit")
-        return wordsOf(
-            await(ApiClient::dictEdit(u"supplier"_s, 7, u"ООО Рога"_s, kActor, QString(), u"5406123456"_s)));
+        return wordsOf(await(ApiClient::dictEdit(testFlight(u"dict.edit"_s), u"supplier"_s, 7, u"ООО Рога"_s,
+                                                 kActor, QString(), u"5406123456"_s)));
     if (op == u"delete")
         return wordsOf(await(ApiClient::dictDelete(u"supplier"_s, 7, kActor)));
     if (op == u"proekt-add")
@@ -123,13 +124,16 @@ void TestDictEditApi::bodies()
     env.server.on("POST", path, Answer::json(QJsonObject{{u"ok"_s, true}}));
     bool ok = false;
     if (op == u"add-supplier")
-        ok = await(ApiClient::dictAdd(u"supplier"_s, u"ООО «Рога»"_s, kActor, QString(), u"5406123456"_s))
+        ok = await(ApiClient::dictAdd(testFlight(u"dict.add"_s), u"supplier"_s, u"ООО «Рога»"_s, kActor,
+                                      QString(), u"5406123456"_s))
                  .has_value();
     else if (op == u"add-payer")
-        ok =
-            await(ApiClient::dictAdd(u"payer"_s, u"ООО К"_s, kActor, u"Общество К"_s, QString())).has_value();
+        ok = await(ApiClient::dictAdd(testFlight(u"dict.add"_s), u"payer"_s, u"ООО К"_s, kActor,
+                                      u"Общество К"_s, QString()))
+                 .has_value();
     else if (op == u"edit")
-        ok = await(ApiClient::dictEdit(u"dolzhnost"_s, 12, u"Мастер"_s, kActor, QString(), QString()))
+        ok = await(ApiClient::dictEdit(testFlight(u"dict.edit"_s), u"dolzhnost"_s, 12, u"Мастер"_s, kActor,
+                                       QString(), QString()))
                  .has_value();
     else if (op == u"delete")
         ok = await(ApiClient::dictDelete(u"prioritet"_s, 3, kActor)).has_value();
@@ -257,12 +261,13 @@ void TestDictEditApi::editDetails()
 {
     env.server.on("POST", u"/dict/supplier/edit"_s,
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"details"_s, u"задач перенесено: 3"_s}}));
-    Api::Result<QString> result =
-        await(ApiClient::dictEdit(u"supplier"_s, 1, u"Н"_s, kActor, QString(), u"1"_s));
+    Api::Result<QString> result = await(
+        ApiClient::dictEdit(testFlight(u"dict.edit"_s), u"supplier"_s, 1, u"Н"_s, kActor, QString(), u"1"_s));
     QVERIFY(result);
     QCOMPARE(*result, u"задач перенесено: 3"_s);
     env.server.on("POST", u"/dict/supplier/edit"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    result = await(ApiClient::dictEdit(u"supplier"_s, 1, u"Н"_s, kActor, QString(), u"1"_s));
+    result = await(
+        ApiClient::dictEdit(testFlight(u"dict.edit"_s), u"supplier"_s, 1, u"Н"_s, kActor, QString(), u"1"_s));
     QVERIFY(result);
     QVERIFY(result->isEmpty());
 }

@@ -2,6 +2,7 @@
 #include "demo.h"
 #include "finance/cash_api.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -58,13 +59,22 @@ void TestDemoCash::rights()
 void TestDemoCash::postingCodes()
 {
     const qint64 emp = employeeId();
-    QCOMPARE(await(CashApi::add(kCashier, u"100"_s, emp, u"out"_s, u"Расходники"_s, {})).error().code,
-             u"need_sign"_s);
-    QCOMPARE(await(CashApi::add(kCashier, u"100"_s, emp, u"out"_s, u"Р"_s, kPng)).error().code,
+    QCOMPARE(
+        await(CashApi::add(testFlight(u"cash.add"_s), kCashier, u"100"_s, emp, u"out"_s, u"Расходники"_s, {}))
+            .error()
+            .code,
+        u"need_sign"_s);
+    QCOMPARE(await(CashApi::add(testFlight(u"cash.add"_s), kCashier, u"100"_s, emp, u"out"_s, u"Р"_s, kPng))
+                 .error()
+                 .code,
              u"need_reason"_s);
-    QCOMPARE(await(CashApi::add(kCashier, u"100"_s, 0, u"out"_s, u"Расходники"_s, kPng)).error().code,
-             u"no_employee"_s);
-    const auto broke = await(CashApi::add(kCashier, u"900000000"_s, emp, u"out"_s, u"Расходники"_s, kPng));
+    QCOMPARE(
+        await(CashApi::add(testFlight(u"cash.add"_s), kCashier, u"100"_s, 0, u"out"_s, u"Расходники"_s, kPng))
+            .error()
+            .code,
+        u"no_employee"_s);
+    const auto broke = await(CashApi::add(testFlight(u"cash.add"_s), kCashier, u"900000000"_s, emp, u"out"_s,
+                                          u"Расходники"_s, kPng));
     QCOMPARE(broke.error().code, u"no_money"_s);
     // The balance travels as a money text with its kopecks.
     const Api::JsonBody tooMuch{{u"actorEmail"_s, kCashier},
@@ -78,17 +88,20 @@ void TestDemoCash::postingCodes()
                                 {u"receiverId"_s, 0}};
     const auto raw = await(Api::post(u"/cash/add"_s, tooMuch, 2s)).object();
     QVERIFY(raw && raw->value(u"balance"_s).toString().contains(u'.'));
-    QCOMPARE(await(CashApi::add(u"director@quilmo.local"_s, u"1"_s, emp, u"in"_s, u"Возврат"_s, kPng))
+    QCOMPARE(await(CashApi::add(testFlight(u"cash.add"_s), u"director@quilmo.local"_s, u"1"_s, emp, u"in"_s,
+                                u"Возврат"_s, kPng))
                  .error()
                  .code,
              u"no_permission"_s);
 
     await(Api::post(u"/dev/cash-signfail"_s, Api::JsonBody(), 2s));
-    const auto lost = await(CashApi::add(kCashier, u"1 500,50"_s, emp, u"in"_s, u"Возврат аванса"_s, kPng));
+    const auto lost = await(CashApi::add(testFlight(u"cash.add"_s), kCashier, u"1 500,50"_s, emp, u"in"_s,
+                                         u"Возврат аванса"_s, kPng));
     QVERIFY(lost);
     QVERIFY(lost->signFailed);
     QVERIFY(!await(CashApi::signImage(kCashier, lost->id)));
-    const auto kept = await(CashApi::add(kCashier, u"10"_s, emp, u"in"_s, u"Возврат аванса"_s, kPng));
+    const auto kept = await(
+        CashApi::add(testFlight(u"cash.add"_s), kCashier, u"10"_s, emp, u"in"_s, u"Возврат аванса"_s, kPng));
     QVERIFY(kept && !kept->signFailed);
     const auto after = await(CashApi::state(kCashier, {}, {}));
     QVERIFY(after);
@@ -104,7 +117,8 @@ void TestDemoCash::everyoneListed()
     QVERIFY(people.size() > 41);
     for (const QJsonValue person : people) {
         const qint64 emp = person.toObject().value(u"id"_s).toInteger();
-        const auto taken = await(CashApi::add(kCashier, u"1"_s, emp, u"out"_s, u"Расходники"_s, kPng));
+        const auto taken = await(
+            CashApi::add(testFlight(u"cash.add"_s), kCashier, u"1"_s, emp, u"out"_s, u"Расходники"_s, kPng));
         QVERIFY2(taken, qPrintable(person.toObject().value(u"fio"_s).toString()));
     }
 }

@@ -3,6 +3,7 @@
 #include "hr/hr_api.h"
 #include "hr/hr_employee.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QtTest>
 
@@ -67,7 +68,8 @@ void TestDemoHrStaff::hrKeepsRecords()
                                {u"dept"_s, e.dept},
                                {u"schedule"_s, e.schedule},
                                {u"phone"_s, u"+7 900 000-00-01"_s}};
-    QCOMPARE(errorOf(await(HrApi::update(kHr, e.id, fields))), QString());
+    QCOMPARE(errorOf(await(HrApi::update(testFlight(u"hr.employee.update"_s), kHr, e.id, fields))),
+             QString());
     QCOMPARE(await(HrApi::employee(kHr, e.id)).value_or(HrCard{}).employee.phone, u"+7 900 000-00-01"_s);
 
     QCOMPARE(errorOf(await(HrApi::fire(kHr, e.id, u"2026-12-01"_s))), QString());
@@ -86,7 +88,8 @@ void TestDemoHrStaff::othersAreRefused()
     const HrEmployee e = someone();
     const auto director = u"director@quilmo.local"_s;
     const Api::JsonBody fields{{u"fio"_s, e.fio}, {u"dept"_s, e.dept}, {u"schedule"_s, e.schedule}};
-    QCOMPARE(errorOf(await(HrApi::update(director, e.id, fields))), u"only_superadmin"_s);
+    QCOMPARE(errorOf(await(HrApi::update(testFlight(u"hr.employee.update"_s), director, e.id, fields))),
+             u"only_superadmin"_s);
     QCOMPARE(errorOf(await(HrApi::add(director, fields, true))), u"only_superadmin"_s);
     QCOMPARE(errorOf(await(HrApi::fire(director, e.id, u"2026-12-01"_s))), u"only_superadmin"_s);
 }

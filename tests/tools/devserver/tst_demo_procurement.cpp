@@ -4,6 +4,7 @@
 #include "procurement/supply_moves_api.h"
 #include "procurement/task_lists_api.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QtTest>
 
@@ -97,9 +98,9 @@ void TestDemoProcurement::paymentRoadReachesTheTask()
     QCOMPARE(before->status, u"na_soglasovanii"_s);
     const QStringList ids{u"quilmo_%1"_s.arg(before->id)};
     const auto finance = u"finance@quilmo.local"_s;
-    QVERIFY(await(ApiClient::financeApprove(ids, finance)));
+    QVERIFY(await(ApiClient::financeApprove(testFlight(u"supply.finance-approve"_s), ids, finance)));
     QCOMPARE(statusOf(1205)->status, u"v_oplate"_s);
-    QVERIFY(await(ApiClient::markPaid(ids, finance)));
+    QVERIFY(await(ApiClient::markPaid(testFlight(u"supply.mark-paid"_s), ids, finance)));
     const std::optional<DeskTask> paid = statusOf(1205);
     QCOMPARE(paid->status, u"paid"_s);
     QCOMPARE(paid->paid, paid->summaKOplate);

@@ -1,0 +1,63 @@
+#include "core/net/action_catalogue.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace Api {
+
+namespace {
+
+ActionKind row(QString name, QString path, QString settle, QString lookAt = {})
+{
+    return ActionKind{std::move(name), u"POST"_s, std::move(path), std::move(settle), std::move(lookAt)};
+}
+
+} // namespace
+
+const QList<ActionKind> &actionCatalogue()
+{
+    // Rows of one area stay together; the settling read names the request that shows the action done.
+    static const QList<ActionKind> rows{
+        // Cash desk.
+        row(u"cash.add"_s, u"/cash/add"_s, u"GET /cash/state"_s),
+        // Personnel.
+        row(u"hr.employee.update"_s, u"/hr/employee/update"_s, u"GET /hr/employee"_s),
+        row(u"hr.tab.day"_s, u"/hr/tab/day"_s, u"GET /hr/tab/month"_s),
+        // Dictionaries.
+        row(u"dict.add"_s, u"/dict/%1/add"_s, u"GET /dict/%1"_s),
+        row(u"dict.edit"_s, u"/dict/%1/edit"_s, u"GET /dict/%1"_s),
+        // Supply payment moves.
+        row(u"supply.order"_s, u"/supply/set-ochorodnost"_s, u"GET /supply/list"_s),
+        row(u"supply.to-approval"_s, u"/supply/quilmo-to-approval"_s, u"GET /supply/list"_s),
+        row(u"supply.rework"_s, u"/supply/quilmo-rework"_s, u"GET /supply/list"_s),
+        row(u"supply.finance-approve"_s, u"/supply/finance-approve"_s, u"GET /supply/list"_s),
+        row(u"supply.approval-return"_s, u"/supply/quilmo-approval-return"_s, u"GET /supply/list"_s),
+        row(u"supply.mark-paid"_s, u"/supply/quilmo-mark-paid"_s, u"GET /supply/list"_s),
+        row(u"supply.payment-return"_s, u"/supply/quilmo-payment-return"_s, u"GET /supply/list"_s),
+        row(u"supply.chat-send"_s, u"/supply/chat-send"_s, u"GET /supply/chat/%1"_s),
+    };
+    return rows;
+}
+
+const ActionKind *actionKind(const QString &name)
+{
+    for (const ActionKind &kind : actionCatalogue()) {
+        if (kind.name == name)
+            return &kind;
+    }
+    return nullptr;
+}
+
+bool pathMatches(const ActionKind &kind, const QString &path)
+{
+    static const QRegularExpression filled(u"%\\d"_s);
+    QStringList pieces;
+    for (const QString &piece : kind.path.split(filled))
+        pieces << QRegularExpression::escape(piece);
+    const QString pattern = pieces.join(u"[^/?]+"_s);
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern + u"(\\?.*)?"_s));
+    return whole.match(path).hasMatch();
+}
+
+} // namespace Api
