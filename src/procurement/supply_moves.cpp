@@ -146,17 +146,20 @@ QCoro::Task<Api::Result<SupplyMoved>> SupplyMoves::settle(Api::Flight &flight,
         co_return answer;
     tellWaiting(QString::fromUtf8(Api::kActionChecking));
     const auto found = std::make_shared<SupplyMoved>();
-    const Api::DoneLook look = [read = m_host.readList, made, found]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<SupplyList> list = co_await read();
-        co_return list.map([&](const SupplyList &rows) {
-            const std::optional<SupplyMoved> seen = made(rows.items);
-            if (seen)
-                *found = *seen;
-            return seen.has_value();
-        });
-    };
-    const Api::Outcome settled =
-        co_await flight.settle(this, answer.error(), m_host.readList ? look : Api::DoneLook());
+    // A screen without a list to read cannot tell: the look stays empty.
+    Api::DoneLook look;
+    if (m_host.readList) {
+        look = [read = m_host.readList, made, found]() -> QCoro::Task<Api::Result<bool>> {
+            const Api::Result<SupplyList> list = co_await read();
+            co_return list.map([&](const SupplyList &rows) {
+                const std::optional<SupplyMoved> seen = made(rows.items);
+                if (seen)
+                    *found = *seen;
+                return seen.has_value();
+            });
+        };
+    }
+    const Api::Outcome settled = co_await flight.settle(this, answer.error(), look);
     if (settled == Api::Outcome::Done)
         co_return *found;
     co_return answer;

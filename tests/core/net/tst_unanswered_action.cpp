@@ -412,23 +412,23 @@ bool TestUnansweredAction::offersAgain(Action action) const
     case Action::CashPosting: {
         auto *submit = screen->findChild<QPushButton *>(u"submit"_s);
         return submit->isEnabled() && submit->text() == u"Провести приход" &&
-               screen->findChild<QLabel *>(u"message"_s)->text() == u"Не удалось внести операцию." &&
+               screen->findChild<QLabel *>(u"message"_s)->text() == QString::fromUtf8(Api::kActionNotDone) &&
                screen->findChild<QLineEdit *>(u"amount"_s)->text() == u"1234,56";
     }
     case Action::CardSave:
         return card->isVisible() && card->findChild<QPushButton *>(u"save"_s)->isEnabled() &&
-               card->errorText() == u"Превышено время ожидания ответа сервера." &&
+               card->errorText() == QString::fromUtf8(Api::kActionNotDone) &&
                card->findChild<QLineEdit *>(u"phone"_s)->text() == u"+7 900 000-00-02";
     case Action::SheetDay:
         return !static_cast<HrTabScreen *>(screen)->isBusy() &&
-               shownToast(screen) == u"Превышено время ожидания ответа сервера.";
+               shownToast(screen) == QString::fromUtf8(Api::kActionNotDone);
     case Action::DictAdd:
         return screen->findChild<QLineEdit *>(u"name"_s)->text() == u"Срочно" &&
-               shownToast(screen) == u"Нет связи с сервером." &&
+               shownToast(screen) == QString::fromUtf8(Api::kActionNotDone) &&
                screen->findChild<QLabel *>(u"count"_s)->text() == u"Всего: 1";
     case Action::DictEdit: {
         auto *edit = shownDialog<DictEditDialog>();
-        return edit && edit->error() == u"Нет связи с сервером." &&
+        return edit && edit->error() == QString::fromUtf8(Api::kActionNotDone) &&
                edit->findChild<QLineEdit *>(u"Название"_s)->text() == u"Срочный";
     }
     case Action::PaymentMove:
