@@ -1,5 +1,6 @@
 #include "production/prod_supply_request_dialog.h"
 
+#include "core/net/action.h"
 #include "core/records/dict_api.h"
 #include "core/records/prod_api.h"
 #include "core/records/task_create_api.h"
@@ -8,6 +9,7 @@
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/spinner.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
@@ -522,12 +524,31 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
                        .title = d->title->text().trimmed(),
                        .zakazchik = kZakazchik};
     const QString email = d->email;
-    const Api::Result<CreatedTask> created = co_await ApiClient::createSupplyTask(email, task);
+    const Api::ActionKey key{u"task.create"_s, task.title + u'|' + email};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
     if (!self)
         co_return;
+    if (!flight) {
+        d->sending = false;
+        d->error =
+            Api::Flights::instance().underWay(key) ? QString::fromUtf8(Api::kActionUnderWay) : QString();
+        refresh();
+        co_return;
+    }
+    const Api::Result<CreatedTask> created = co_await ApiClient::createSupplyTask(*flight, email, task);
+    if (!self)
+        co_return;
+    // No read tells this request from another of the same title: without an answer it may have been created.
+    Api::Outcome outcome = Api::Outcome::Done;
+    if (!created) {
+        const Api::DoneLook none;
+        outcome = co_await flight->settle(this, created.error(), none);
+    }
+    flight.reset();
     if (!created || created->savedId <= 0) {
         d->sending = false;
-        d->error = created ? u"Не удалось создать заявку."_s : created.error().words;
+        d->error = created ? u"Не удалось создать заявку."_s
+                           : Api::outcomeWords(outcome, created.error(), key.action);
         refresh();
         bringIntoView(d->errorBox);
         co_return;

@@ -1,5 +1,6 @@
 #include "tasks/new_task_screen.h"
 
+#include "core/net/action.h"
 #include "core/platform/file_dialogs.h"
 #include "core/records/dict_api.h"
 #include "core/records/task_create_api.h"
@@ -15,6 +16,7 @@
 #include "core/ui/month_names.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -732,22 +734,45 @@ void NewTaskScreen::finishSending()
 QCoro::Task<> Submission::run(QPointer<NewTaskScreen> screen, Submission submission)
 {
     QPointer<QWidget> window = screen->window();
+    // A task is told apart by its title and its author: the same one is not out twice, from this form or
+    // another opened after it.
+    const Api::ActionKey key{u"task.create"_s, submission.task.title + u'|' + submission.actorEmail};
+    std::optional<Api::Flight> flight = co_await takeFlight(screen, key);
+    if (!flight) {
+        if (screen)
+            screen->finishSending();
+        if (screen && Api::Flights::instance().underWay(key))
+            showError(screen, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
     const Api::Result<CreatedTask> created =
-        co_await ApiClient::createSupplyTask(submission.actorEmail, submission.task);
+        co_await ApiClient::createSupplyTask(*flight, submission.actorEmail, submission.task);
     if (!created) {
+        // No read tells this task from another of the same title: without an answer it may have been
+        // created, and the person is told so and where to look.
+        const Api::DoneLook none;
+        const Api::Outcome outcome = co_await flight->settle(window, created.error(), none);
         if (screen)
             screen->finishSending();
         if (QWidget *over = screen ? screen.data() : window.data())
-            showError(over, created.error().words);
+            showError(over, Api::outcomeWords(outcome, created.error(), key.action));
         co_return;
     }
+    flight.reset();
     const int total = int(submission.files.size());
     int failed = 0;
     if (total > 0) {
         if (!created->yougileId.isEmpty() || created->savedId >= 1) {
             for (const PickedFile &file : std::as_const(submission.files)) {
-                const Api::Result<> attached = co_await ApiClient::attachFile(
-                    submission.actorEmail, file.bytes, file.name, created->savedId, created->yougileId);
+                std::optional<Api::Flight> attach =
+                    Api::Flight::take({u"task.attach"_s, u"%1|%2"_s.arg(created->savedId).arg(file.name)});
+                if (!attach) {
+                    ++failed;
+                    continue;
+                }
+                const Api::Result<> attached =
+                    co_await ApiClient::attachFile(*attach, submission.actorEmail, file.bytes, file.name,
+                                                   created->savedId, created->yougileId);
                 if (!attached)
                     ++failed;
             }

@@ -1,5 +1,6 @@
 #include "tasks/task_chat.h"
 
+#include "core/net/action.h"
 #include "core/platform/bounded_file_read.h"
 #include "core/records/task_api.h"
 #include "core/ui/label_style.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -404,14 +406,31 @@ QCoro::Task<> TaskChat::sendChat()
     }
     if (text.isEmpty())
         co_return;
+    // The same text in the same discussion is out once, whichever screen sends it.
+    std::optional<Api::Flight> flight =
+        Api::Flight::take({u"task.chat"_s, u"%1|%2"_s.arg(d->host.taskId).arg(text)});
+    if (!flight) {
+        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
     d->setBusy(true);
-    const Api::Result<> sent =
-        co_await ApiClient::taskChatReply(d->host.taskId, d->host.actorEmail, text, d->intent.replyId());
+    const qint64 sentAt = QDateTime::currentMSecsSinceEpoch();
+    const Api::Result<> sent = co_await ApiClient::taskChatReply(*flight, d->host.taskId, d->host.actorEmail,
+                                                                 text, d->intent.replyId());
     if (!self)
         co_return;
+    Api::Outcome outcome = sent ? Api::Outcome::Done : Api::Outcome::Refused;
+    if (!sent && !sent.error().refused()) {
+        // Put back while the server holds it, the text would be sent twice: the discussion is read first.
+        QToast::err(this, QString::fromUtf8(Api::kActionChecking));
+        const Api::DoneLook look = ApiClient::taskChatHolds(d->host.taskId, d->host.actorEmail, text, sentAt);
+        outcome = co_await flight->settle(this, sent.error(), look);
+        if (!self || outcome == Api::Outcome::Gone)
+            co_return;
+    }
     d->setBusy(false);
-    if (!sent) {
-        QToast::err(this, sent.error().words);
+    if (outcome != Api::Outcome::Done) {
+        QToast::err(this, Api::outcomeWords(outcome, sent.error(), flight->key().action));
         co_return;
     }
     d->input->clear();

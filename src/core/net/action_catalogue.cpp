@@ -35,6 +35,9 @@ const QList<ActionKind> &actionCatalogue()
         row(u"supply.approval-return"_s, u"/supply/quilmo-approval-return"_s, u"GET /supply/list"_s),
         row(u"supply.mark-paid"_s, u"/supply/quilmo-mark-paid"_s, u"GET /supply/list"_s),
         row(u"supply.payment-return"_s, u"/supply/quilmo-payment-return"_s, u"GET /supply/list"_s),
+        row(u"task.create"_s, u"/supply/create-task"_s, {}, u"в списке задач снабжения"_s),
+        row(u"task.attach"_s, u"/supply/attach-file"_s, {}, u"в файлах задачи"_s),
+        row(u"task.chat"_s, u"/desk/task/%1/chat"_s, u"GET /desk/task/%1"_s),
         row(u"supply.chat-send"_s, u"/supply/chat-send"_s, u"GET /supply/chat/%1"_s),
     };
     return rows;

@@ -19,6 +19,9 @@ constexpr auto kChatFileTimeout = std::chrono::seconds(60);
 
 const auto kTaskPrefix = u"/desk/task/"_s;
 const auto kCancelError = u"error"_s;
+// How far the server's clock may stand behind this one: a message stamped that much before its sending is
+// still taken for it.
+constexpr qint64 kClockSlackMs = 2 * 60 * 1000;
 
 // The code with which the server says there is no such task.
 const auto kNoTask = u"bad_id"_s;
@@ -177,12 +180,27 @@ QCoro::Task<Api::Result<>> deleteTask(qint64 taskId, QString actorEmail)
                       u"Не удалось удалить задачу"_s);
 }
 
-QCoro::Task<Api::Result<>> taskChatReply(qint64 taskId, QString actorEmail, QString text, qint64 replyTo)
+QCoro::Task<Api::Result<>> taskChatReply(Api::Flight &flight, qint64 taskId, QString actorEmail, QString text,
+                                         qint64 replyTo)
 {
-    return taskAction(
-        idPath(taskId, u"/chat"_s),
-        {{u"actorEmail"_s, actorEmail}, {u"text"_s, text}, {u"replyTo"_s, QString::number(replyTo)}},
-        u"Сообщение не отправлено"_s);
+    const Api::JsonBody body{
+        {u"actorEmail"_s, actorEmail}, {u"text"_s, text}, {u"replyTo"_s, QString::number(replyTo)}};
+    const Api::Reply reply = co_await flight.send(
+        Api::ActionRequest::post(u"/desk/task/%1/chat"_s.arg(taskId), body, kTaskActionTimeout));
+    co_return Api::readAction(reply, Api::sentenceRule(u"Сообщение не отправлено"_s));
+}
+
+Api::DoneLook taskChatHolds(qint64 taskId, QString actorEmail, QString text, qint64 sentAt)
+{
+    return [taskId, actorEmail, text, sentAt]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<TaskDetail> task = co_await fetchTask(taskId);
+        co_return task.map([&](const TaskDetail &read) {
+            return std::any_of(read.chat.cbegin(), read.chat.cend(), [&](const ChatMsg &message) {
+                return message.authorEmail == actorEmail && message.text == text &&
+                       message.createdAt >= sentAt - kClockSlackMs;
+            });
+        });
+    };
 }
 
 QCoro::Task<Api::Result<>> deleteTaskMessage(qint64 taskId, qint64 messageId, QString actorEmail)

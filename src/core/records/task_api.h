@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/api_base.h"
 #include "core/net/result.h"
 #include "core/records/task_detail.h"
@@ -70,7 +71,12 @@ bool taskMissing(const Api::Failure &failure);
 QCoro::Task<Api::Result<>> taskTake(qint64 taskId, QString actorEmail);
 QCoro::Task<Api::Result<>> deleteTask(qint64 taskId, QString actorEmail);
 // replyTo: the quoted message id, 0 for none.
-QCoro::Task<Api::Result<>> taskChatReply(qint64 taskId, QString actorEmail, QString text, qint64 replyTo);
+// Key: {"task.chat", taskId|text}.
+QCoro::Task<Api::Result<>> taskChatReply(Api::Flight &flight, qint64 taskId, QString actorEmail, QString text,
+                                         qint64 replyTo);
+// Whether the task's discussion holds that text from that author, sent at `sentAt` (ms since the epoch) or
+// after: the check of a message whose answer never came.
+Api::DoneLook taskChatHolds(qint64 taskId, QString actorEmail, QString text, qint64 sentAt);
 QCoro::Task<Api::Result<>> deleteTaskMessage(qint64 taskId, qint64 messageId, QString actorEmail);
 
 // Cancellation: a refusal carries the server's code ("error" when it names none) in the words the caller's

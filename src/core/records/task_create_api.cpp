@@ -59,7 +59,8 @@ QString missingFieldsText(const QJsonObject &answer)
 
 } // namespace
 
-QCoro::Task<Api::Result<CreatedTask>> createSupplyTask(QString actorEmail, NewSupplyTask task)
+QCoro::Task<Api::Result<CreatedTask>> createSupplyTask(Api::Flight &flight, QString actorEmail,
+                                                       NewSupplyTask task)
 {
     Api::JsonBody body;
     body.add(u"actorEmail"_s, actorEmail)
@@ -74,7 +75,8 @@ QCoro::Task<Api::Result<CreatedTask>> createSupplyTask(QString actorEmail, NewSu
         .add(u"assigneeName"_s, task.assigneeName)
         .add(u"taskText"_s, task.taskText);
 
-    const Api::Reply reply = co_await Api::post(u"/supply/create-task"_s, body, kCreateTaskTimeout);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/supply/create-task"_s, body, kCreateTaskTimeout));
     Api::Result<QJsonObject> answer = Api::readObject(reply, createRule());
     if (!answer) {
         // The refusal of missing fields names them, which no table can.
@@ -90,8 +92,8 @@ QCoro::Task<Api::Result<CreatedTask>> createSupplyTask(QString actorEmail, NewSu
     };
 }
 
-QCoro::Task<Api::Result<>> attachFile(QString actorEmail, QByteArray bytes, QString fileName, qint64 savedId,
-                                      QString yougileId)
+QCoro::Task<Api::Result<>> attachFile(Api::Flight &flight, QString actorEmail, QByteArray bytes,
+                                      QString fileName, qint64 savedId, QString yougileId)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail},
@@ -100,7 +102,9 @@ QCoro::Task<Api::Result<>> attachFile(QString actorEmail, QByteArray bytes, QStr
         {u"fileName"_s, fileName},
         {u"base64"_s, QString::fromLatin1(bytes.toBase64())},
     };
-    return Api::postAction(u"/supply/attach-file"_s, body, kAttachFileTimeout, attachRule());
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/supply/attach-file"_s, body, kAttachFileTimeout));
+    co_return Api::readAction(reply, attachRule());
 }
 
 } // namespace ApiClient

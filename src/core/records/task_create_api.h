@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/result.h"
 #include "core/records/task_detail_records.h"
 
@@ -34,10 +35,13 @@ struct CreatedTask
 namespace ApiClient {
 
 // POST /supply/create-task.
-QCoro::Task<Api::Result<CreatedTask>> createSupplyTask(QString actorEmail, NewSupplyTask task);
+// Key: {"task.create", title|author}. No read tells a task created without an answer from another of the
+// same title: such a creation is unknown, and a retry asks first.
+QCoro::Task<Api::Result<CreatedTask>> createSupplyTask(Api::Flight &flight, QString actorEmail,
+                                                       NewSupplyTask task);
 
 // POST /supply/attach-file: one file of a task that was just created (savedId and yougileId of its result).
-QCoro::Task<Api::Result<>> attachFile(QString actorEmail, QByteArray bytes, QString fileName, qint64 savedId,
-                                      QString yougileId);
+QCoro::Task<Api::Result<>> attachFile(Api::Flight &flight, QString actorEmail, QByteArray bytes,
+                                      QString fileName, qint64 savedId, QString yougileId);
 
 } // namespace ApiClient

@@ -4,6 +4,7 @@
 #include "core/records/task_docs_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -102,8 +103,10 @@ QString runWorded(const QString &op)
     if (op == u"message-edit")
         return wordsOf(await(ApiClient::editTaskChatMessage(7, 5, kActor, u"новый"_s)));
     if (op == u"create")
-        return wordsOf(await(ApiClient::createSupplyTask(kActor, sampleNewTask())));
-    return wordsOf(await(ApiClient::attachFile(kActor, "PNG", u"a.png"_s, 31, u"yg-31"_s)));
+        return wordsOf(
+            await(ApiClient::createSupplyTask(testFlight(u"task.create"_s), kActor, sampleNewTask())));
+    return wordsOf(await(
+        ApiClient::attachFile(testFlight(u"task.attach"_s), kActor, "PNG", u"a.png"_s, 31, u"yg-31"_s)));
 }
 
 QString pathOf(const QString &op)
@@ -337,9 +340,9 @@ void TestTaskApi::postBodies()
     else if (op == u"delete")
         QVERIFY(await(ApiClient::deleteTask(7, kActor)));
     else if (op == u"chat")
-        QVERIFY(await(ApiClient::taskChatReply(7, kActor, u"Счёт \"МС\""_s, 0)));
+        QVERIFY(await(ApiClient::taskChatReply(testFlight(u"task.chat"_s), 7, kActor, u"Счёт \"МС\""_s, 0)));
     else if (op == u"chat-reply")
-        QVERIFY(await(ApiClient::taskChatReply(7, kActor, u"да"_s, 5)));
+        QVERIFY(await(ApiClient::taskChatReply(testFlight(u"task.chat"_s), 7, kActor, u"да"_s, 5)));
     else if (op == u"delete-message")
         QVERIFY(await(ApiClient::deleteTaskMessage(7, 5, kActor)));
     else if (op == u"cancel")
@@ -408,7 +411,7 @@ void TestTaskApi::simpleActions()
     else if (op == u"delete")
         done = await(ApiClient::deleteTask(3, kActor));
     else if (op == u"chat")
-        done = await(ApiClient::taskChatReply(3, kActor, u"x"_s, 0));
+        done = await(ApiClient::taskChatReply(testFlight(u"task.chat"_s), 3, kActor, u"x"_s, 0));
     else
         done = await(ApiClient::deleteTaskMessage(3, 4, kActor));
     QCOMPARE(done.has_value(), result);
@@ -654,14 +657,15 @@ void TestTaskApi::createTaskResult()
 {
     env.server.on("POST", u"/supply/create-task"_s,
                   okAnswer({{u"yougileId"_s, u"yg-1"_s}, {u"savedId"_s, u"31"_s}, {u"quilmoNum"_s, 1213.0}}));
-    Api::Result<CreatedTask> result = await(ApiClient::createSupplyTask(kActor, sampleNewTask()));
+    Api::Result<CreatedTask> result =
+        await(ApiClient::createSupplyTask(testFlight(u"task.create"_s), kActor, sampleNewTask()));
     QVERIFY(result);
     QCOMPARE(result->yougileId, u"yg-1"_s);
     QCOMPARE(result->savedId, 31);
     QCOMPARE(result->quilmoNum, 1213);
 
     env.server.on("POST", u"/supply/create-task"_s, okAnswer());
-    result = await(ApiClient::createSupplyTask(kActor, sampleNewTask()));
+    result = await(ApiClient::createSupplyTask(testFlight(u"task.create"_s), kActor, sampleNewTask()));
     QVERIFY(result);
     QCOMPARE(result->yougileId, QString());
     QCOMPARE(result->savedId, 0);
@@ -670,7 +674,7 @@ void TestTaskApi::createTaskResult()
         "POST", u"/supply/create-task"_s,
         Answer::json(QJsonObject{
             {u"ok"_s, false}, {u"error"_s, u"db_failed"_s}, {u"savedId"_s, 5}, {u"yougileId"_s, u"yg-5"_s}}));
-    result = await(ApiClient::createSupplyTask(kActor, sampleNewTask()));
+    result = await(ApiClient::createSupplyTask(testFlight(u"task.create"_s), kActor, sampleNewTask()));
     QVERIFY(!result);
     QVERIFY(result.error().refused());
     QCOMPARE(result.error().code, u"db_failed"_s);
