@@ -6,6 +6,7 @@
 #include "core/ui/theme.h"
 #include "support/date_picker_driver.h"
 #include "support/recording_file_dialogs.h"
+#include "support/shown_dialogs.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
 #include "support/typing.h"
@@ -126,6 +127,7 @@ private Q_SLOTS:
     void keyboardAloneSends();
     void failedChoicesSaySoAndReadAgain_data();
     void failedChoicesSaySoAndReadAgain();
+    void droppedCreationAsksBeforeASecond();
 
 private:
     void serveLists();
@@ -606,6 +608,47 @@ void TestNewTaskScreen::keyboardAloneSends()
     QCOMPARE(sent.value(u"taskText"_s).toString(), u"6 м, 10 шт."_s);
     QVERIFY(!sent.value(u"proekt"_s).toString().isEmpty());
     QTRY_VERIFY(shown<QSuccessDialog>());
+}
+
+// The server stores the task and the connection drops before its answer: no read tells this task from
+// another of its title, so the form says it may have been created and where to look, and a second press, on
+// this form or on one opened again, asks before it sends.
+void TestNewTaskScreen::droppedCreationAsksBeforeASecond()
+{
+    env.server.on("POST", u"/supply/create-task"_s, Answer::cutShort({}));
+    NewTaskScreen *screen = openScreen();
+    fill();
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"send"_s), Qt::LeftButton);
+    QWidget *error = nullptr;
+    QTRY_VERIFY((error = shownNamed(u"createError"_s)));
+    QVERIFY2(error->findChild<QLabel *>(u"errorText"_s)->text().contains(u"в списке задач снабжения"_s),
+             qPrintable(error->findChild<QLabel *>(u"errorText"_s)->text()));
+    QTRY_VERIFY(screen->findChild<QPushButton *>(u"send"_s)->isEnabled());
+    QCOMPARE(env.server.requestsTo(u"/supply/create-task"_s).size(), 1);
+    qobject_cast<QDialog *>(error)->done(QDialog::Accepted);
+    QTRY_VERIFY(!shownDialog());
+
+    // Declined on the same form: nothing goes.
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"send"_s), Qt::LeftButton);
+    QDialog *ask = nullptr;
+    QTRY_VERIFY((ask = shownDialog()));
+    QVERIFY(pressDialogButton(ask, u"Отмена"_s));
+    QTRY_VERIFY(screen->findChild<QPushButton *>(u"send"_s)->isEnabled());
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    QCOMPARE(env.server.requestsTo(u"/supply/create-task"_s).size(), 1);
+
+    // A form opened again asks as well; sent only when the person says so.
+    navigator->pop();
+    env.server.on("POST", u"/supply/create-task"_s, Answer::json(created(1208)));
+    screen = openScreen();
+    fill();
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"send"_s), Qt::LeftButton);
+    QTRY_VERIFY((ask = shownDialog()));
+    QVERIFY(pressDialogButton(ask, u"Отправить ещё раз"_s));
+    QSuccessDialog *success = nullptr;
+    QTRY_VERIFY((success = shown<QSuccessDialog>()));
+    QCOMPARE(env.server.requestsTo(u"/supply/create-task"_s).size(), 2);
+    success->findChild<QPushButton *>()->click();
 }
 
 QTEST_MAIN(TestNewTaskScreen)
