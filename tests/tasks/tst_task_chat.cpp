@@ -78,6 +78,7 @@ private Q_SLOTS:
     void sendsOnEnter();
     void shiftEnterBreaksTheLine();
     void sendFailureKeepsInputAndReply();
+    void lostAnswerOfAStoredTextIsNotPutBack();
     void replySendsTheQuotedId();
     void editSavedOrRefused();
     void editUnchangedRestoresTheDraft();
@@ -210,6 +211,38 @@ void TestTaskChat::sendFailureKeepsInputAndReply()
     QCOMPARE(chat->input()->toPlainText(), u"ответ"_s);
     QCOMPARE(Seam::replyTo(*chat)->id, target.id);
     QVERIFY(env.server.requestsTo(kTaskPath).isEmpty());
+}
+
+// The server stores the text and the connection drops before its answer: the discussion is read again,
+// shows the text, and the composer is left empty instead of offering it a second time.
+void TestTaskChat::lostAnswerOfAStoredTextIsNotPutBack()
+{
+    TaskChat *chat = open();
+    QVERIFY(chat);
+    auto stored = std::make_shared<bool>(false);
+    env.server.on("POST", kTaskPath + u"/chat"_s, [stored](const LocalServer::Request &) {
+        *stored = true;
+        return Answer::cutShort({});
+    });
+    env.server.on("GET", kTaskPath, [stored](const LocalServer::Request &) {
+        QJsonObject answer = TaskFixture::detail(kId);
+        QJsonArray messages = answer.value(u"chat"_s).toArray();
+        if (*stored)
+            messages.append(TaskFixture::message(9, TaskFixture::kBuyer, u"Олег"_s, u"Счёт запрошен"_s,
+                                                 QDateTime::currentMSecsSinceEpoch()));
+        answer.insert(u"chat"_s, messages);
+        return Answer::json(answer);
+    });
+    chat->input()->setFocus();
+    typeText(chat->input(), u"Счёт запрошен"_s);
+    QTest::keyClick(chat->input(), Qt::Key_Return);
+    QTRY_VERIFY(bubbleWith(chat, u"Счёт запрошен"_s));
+    QTRY_VERIFY(!screen->isBusy());
+    QCOMPARE(chat->input()->toPlainText(), QString());
+    QVERIFY(shownToast(screen.get()) != u"Сообщение не отправлено"_s);
+    QTest::keyClick(chat->input(), Qt::Key_Return);
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    QCOMPARE(env.server.requestsTo(kTaskPath + u"/chat"_s).size(), 1);
 }
 
 void TestTaskChat::replySendsTheQuotedId()
