@@ -1,4 +1,5 @@
 #include "cash_fixture.h"
+#include "core/net/action.h"
 #include "core/net/api_base.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/accent_frame.h"
@@ -449,8 +450,10 @@ void TestCashScreen::postingRefused_data()
                                                   u"сейчас 12 500,50 ₽."_s;
     QTest::newRow("need sign") << refusal(u"need_sign"_s)
                                << u"Нужна подпись сотрудника: без неё операция не проводится."_s;
+    // An error page reads as no answer: the desk is read again, and the posting, missing there, is offered
+    // again in the one sentence for that.
     QTest::newRow("server down") << Answer::raw("<html>", "text/html", 502)
-                                 << u"Не удалось внести операцию."_s;
+                                 << QString::fromUtf8(Api::kActionNotDone);
 }
 
 void TestCashScreen::postingRefused()

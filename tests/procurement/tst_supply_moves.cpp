@@ -453,7 +453,8 @@ void TestSupplyMoves::outcomes_data()
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("reloads");
-    // Reads of the list that look for a move whose answer never came or did not read (shown nowhere).
+    // Reads of the list that look for a move whose answer never came or did not read (shown nowhere): spaced
+    // until past the longest the server may take, three with every time shrunk alike.
     QTest::addColumn<int>("looks");
 
     const auto json = [](const QJsonObject &object, int status = 200) {
@@ -467,7 +468,7 @@ void TestSupplyMoves::outcomes_data()
         << json({{u"ok"_s, false}}) << u"Ошибка согласования."_s << false << 0;
     QTest::newRow("approve 500") << u"approval"_s << SupplyMenu::Action::financeApprove
                                  << u"/supply/finance-approve"_s << json({}, 500) << u"Ошибка согласования."_s
-                                 << false << 2;
+                                 << false << 3;
     QTest::newRow("paid") << u"payments"_s << SupplyMenu::Action::paymentDone << u"/supply/quilmo-mark-paid"_s
                           << json({{u"ok"_s, true}}) << u"Отмечено оплаченными: 0"_s << true << 0;
     QTest::newRow("paid without right")
@@ -479,16 +480,16 @@ void TestSupplyMoves::outcomes_data()
                                      << u"Не удалось отметить оплату."_s << false << 0;
     QTest::newRow("paid 500") << u"payments"_s << SupplyMenu::Action::paymentDone
                               << u"/supply/quilmo-mark-paid"_s << json({}, 500) << u"Ошибка отметки оплаты."_s
-                              << false << 2;
+                              << false << 3;
     QTest::newRow("paid non-json") << u"payments"_s << SupplyMenu::Action::paymentDone
                                    << u"/supply/quilmo-mark-paid"_s << Answer::raw("oops", "text/plain")
-                                   << u"Ошибка отметки оплаты."_s << false << 2;
+                                   << u"Ошибка отметки оплаты."_s << false << 3;
     QTest::newRow("to approval ok false")
         << u"plan"_s << SupplyMenu::Action::moveToPay << u"/supply/quilmo-to-approval"_s
         << json({{u"ok"_s, false}, {u"moved"_s, 1}}) << u"Ошибка переноса."_s << false << 0;
     QTest::newRow("to approval time-out")
         << u"plan"_s << SupplyMenu::Action::moveToPay << u"/supply/quilmo-to-approval"_s << Answer::none()
-        << u"Ошибка переноса."_s << false << 2;
+        << u"Ошибка переноса."_s << false << 3;
 }
 
 void TestSupplyMoves::outcomes()
