@@ -77,6 +77,7 @@ constexpr int kMarginTop = 10;
 constexpr int kMarginBottomOpen = 12;
 constexpr int kSpacing = 8;
 constexpr int kGroupTop = 4;
+constexpr int kTitleLeast = 240; // the least room of a title that is cut
 constexpr int kGroupSpacing = 6;
 
 // The header without and with the machine line.
@@ -271,7 +272,8 @@ QWidget *ProdTaskCard::buildHeader()
     title->setObjectName(u"title"_s);
     title->setFont(Theme::captionFont(16, QFont::DemiBold));
     setTextColor(title, Theme::kText);
-    title->setMinimumWidth(60);
+    // A title is cut only past a width that shows a project's name and number: the card widens rather.
+    title->setMinimumWidth(std::min(title->sizeHint().width(), kTitleLeast));
     titleRow->addWidget(title, 1);
     const QString sub = subareaWord(task.subarea);
     if (!sub.isEmpty()) {
