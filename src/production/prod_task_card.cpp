@@ -1,6 +1,5 @@
 #include "production/prod_task_card.h"
 
-#include "core/ui/elided_label.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -77,7 +76,6 @@ constexpr int kMarginTop = 10;
 constexpr int kMarginBottomOpen = 12;
 constexpr int kSpacing = 8;
 constexpr int kGroupTop = 4;
-constexpr int kTitleLeast = 240; // the least room of a title that is cut
 constexpr int kGroupSpacing = 6;
 
 // The header without and with the machine line.
@@ -267,13 +265,14 @@ QWidget *ProdTaskCard::buildHeader()
     }
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    // The buttons keep their room; a title longer than what is left ends in an ellipsis.
-    auto *title = new ElidedLabel(task.displayTitle(), header);
+    // The buttons keep their room; a title longer than what is left takes another line, so that a project's
+    // number in it is read whole.
+    QLabel *title = plainLabel(task.displayTitle(), header);
     title->setObjectName(u"title"_s);
     title->setFont(Theme::captionFont(16, QFont::DemiBold));
+    title->setWordWrap(true);
     setTextColor(title, Theme::kText);
-    // A title is cut only past a width that shows a project's name and number: the card widens rather.
-    title->setMinimumWidth(std::min(title->sizeHint().width(), kTitleLeast));
+    title->setMinimumWidth(60);
     titleRow->addWidget(title, 1);
     const QString sub = subareaWord(task.subarea);
     if (!sub.isEmpty()) {
