@@ -2,12 +2,14 @@
 
 #include "admin/access_summary.h"
 #include "core/records/app_user.h"
+#include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
 #include "shared/admin_icons.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -110,13 +112,14 @@ void AccessUserDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const int blockTop = row.top() + (row.height() - nameMetrics.height() - 2 - mailMetrics.height()) / 2;
     p->setFont(nameFont);
     p->setPen(Theme::kText);
-    p->drawText(
-        QPoint(textLeft, blockTop + nameMetrics.ascent()),
-        elidedLine(nameMetrics, user.realName.isEmpty() ? u"—"_s : isolated(user.realName), nameWidth));
+    p->drawText(QPoint(textLeft, blockTop + nameMetrics.ascent()),
+                cellText(QFontMetricsF(nameMetrics),
+                         user.realName.isEmpty() ? u"—"_s : isolated(user.realName), nameWidth));
     p->setFont(mailFont);
     p->setPen(Theme::kTextSecondary);
     p->drawText(QPoint(textLeft, blockTop + nameMetrics.height() + 2 + mailMetrics.ascent()),
-                elidedLine(mailMetrics, user.email.isEmpty() ? u"—"_s : isolated(user.email), nameWidth));
+                cellText(QFontMetricsF(mailMetrics), user.email.isEmpty() ? u"—"_s : isolated(user.email),
+                         nameWidth));
 
     const QString summary = rightsSummary(user);
     const bool none = summary == u"нет доступа";
@@ -128,7 +131,7 @@ void AccessUserDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     p->setPen(none ? Theme::kTextSecondary.darker(130) : Theme::kAccent);
     p->drawText(QPoint(summaryLeft,
                        row.top() + (row.height() - summaryMetrics.height()) / 2 + summaryMetrics.ascent()),
-                elidedLine(summaryMetrics, summary, summaryWidth));
+                cellText(QFontMetricsF(summaryMetrics), summary, summaryWidth));
 
     paintAdminIcon(*p, AdminIcon::Chevron,
                    QRectF(chevronLeft, row.top() + (row.height() - kChevron) / 2.0, kChevron, kChevron),

@@ -1,5 +1,6 @@
 #include "admin/dict_entry_list.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
@@ -68,12 +69,12 @@ void DictEntryDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->setFont(nameFont);
     p->setPen(Theme::kText);
     p->drawText(QPoint(card.left() + kPadding, top + nameMetrics.ascent()),
-                isolatedElided(nameMetrics, entry.name, textWidth));
+                isolatedCellText(nameMetrics, entry.name, textWidth));
     if (!second.isEmpty()) {
         p->setFont(secondFont);
         p->setPen(m_supplier && entry.inn.isEmpty() ? Theme::kAmber : Theme::kTextSecondary);
         p->drawText(QPoint(card.left() + kPadding, top + nameMetrics.height() + 4 + secondMetrics.ascent()),
-                    isolatedElided(secondMetrics, second, textWidth));
+                    isolatedCellText(secondMetrics, second, textWidth));
     }
 
     const QPoint pointer = option.widget ? option.widget->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);

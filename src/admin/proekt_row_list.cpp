@@ -1,10 +1,12 @@
 #include "admin/proekt_row_list.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
 #include "shared/admin_icons.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -112,7 +114,7 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->setFont(numFont());
     p->setPen(Theme::kText);
     p->drawText(layout.num, Qt::AlignVCenter | Qt::AlignLeft,
-                isolatedElided(QFontMetrics(numFont()), entry.num, layout.num.width()));
+                isolatedCellText(QFontMetrics(numFont()), entry.num, layout.num.width()));
 
     const QColor badge = badgeColour(entry);
     QColor fill = badge;
@@ -123,7 +125,7 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
                        kBadgeHeight / 2.0);
     p->setFont(smallFont());
     p->drawText(layout.badge, Qt::AlignCenter,
-                isolatedElided(QFontMetrics(smallFont()), entry.typeLabel, layout.badge.width() - 8));
+                isolatedCellText(QFontMetrics(smallFont()), entry.typeLabel, layout.badge.width() - 8));
 
     if (!layout.chip.isNull()) {
         const QColor colour = m_busy ? Theme::kBorder : Theme::kAccent;
@@ -135,7 +137,7 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
         p->setPen(colour);
         const QRect text = layout.chip.adjusted(kIcon + 14, 0, -8, 0);
         p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                    elidedLine(QFontMetrics(smallFont()), ProektRowLayout::chipText(entry), text.width()));
+                    cellText(QFontMetricsF(smallFont()), ProektRowLayout::chipText(entry), text.width()));
     }
     if (!layout.parent.isNull()) {
         const QRectF icon(layout.parent.left(), layout.parent.center().y() - kIcon / 2.0 + 0.5, kIcon, kIcon);
@@ -145,7 +147,7 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
         const QRect text = layout.parent.adjusted(kIcon + 6, 0, 0, 0);
         p->drawText(
             text, Qt::AlignVCenter | Qt::AlignLeft,
-            elidedLine(QFontMetrics(lineFont()), u"основа "_s + isolated(entry.parentNum), text.width()));
+            cellText(QFontMetricsF(lineFont()), u"основа "_s + isolated(entry.parentNum), text.width()));
     }
     if (!layout.bin.isNull()) {
         const QPoint pointer = option.widget ? option.widget->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);

@@ -1,10 +1,12 @@
 #include "admin/storage_parts.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
 #include "shared/admin_icons.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -73,7 +75,7 @@ void StorageBarWidget::paintEvent(QPaintEvent *)
     p.setPen(Theme::kText);
     const QRectF line(area.left(), area.top(), area.width(), labelMetrics.height());
     p.drawText(line.adjusted(0, 0, -textWidth - 12, 0), Qt::AlignLeft | Qt::AlignVCenter,
-               elidedLine(labelMetrics, m_bar.label, int(line.width()) - textWidth - 12));
+               cellText(QFontMetricsF(labelMetrics), m_bar.label, int(line.width()) - textWidth - 12));
     p.setFont(textFont);
     p.setPen(m_card ? red : Theme::kTextSecondary);
     p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, m_bar.text);
@@ -120,7 +122,7 @@ void ProjectFolderDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
     p->setFont(titleFont);
     p->setPen(Theme::kText);
     p->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                isolatedElided(QFontMetrics(titleFont), entry.title, title.width()));
+                isolatedCellText(QFontMetrics(titleFont), entry.title, title.width()));
     p->setFont(smallFont);
     p->setPen(Theme::kTextSecondary);
     p->drawText(files, Qt::AlignLeft | Qt::AlignVCenter, filesText(entry.files));

@@ -1,5 +1,6 @@
 #include "admin/tab_depts_block.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/clear_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -69,7 +70,7 @@ void TabDeptsBlock::show(const TabDeptsView &view)
         box->setFixedWidth(kDeptWidth);
         const QString label = tabDeptLabel(dept);
         // A checkbox reads "&" as a shortcut mark; the name is shown as it stands.
-        box->setText(isolatedElided(box->fontMetrics(), label, kDeptWidth - 28).replace(u'&', u"&&"_s));
+        box->setText(isolatedCellText(box->fontMetrics(), label, kDeptWidth - 28).replace(u'&', u"&&"_s));
         box->setAccessibleName(label);
         box->setToolTip(label.toHtmlEscaped());
         box->setChecked(ticked);

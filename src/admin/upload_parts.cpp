@@ -1,5 +1,6 @@
 #include "admin/upload_parts.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -7,6 +8,7 @@
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,7 +70,7 @@ FileSlot::FileSlot(AdminIcon icon, QWidget *parent)
 void FileSlot::setFile(bool chosen, const QString &title, const QString &subtitle)
 {
     m_chosen = chosen;
-    m_title->setText(elidedLine(m_title->fontMetrics(), title, qMax(200, m_title->width())));
+    m_title->setText(cellText(QFontMetricsF(m_title->fontMetrics()), title, qMax(200, m_title->width())));
     m_title->setToolTip(title.toHtmlEscaped());
     m_title->setAccessibleName(title);
     m_subtitle->setText(subtitle);

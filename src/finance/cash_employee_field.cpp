@@ -1,6 +1,7 @@
 #include "finance/cash_employee_field.h"
 
 #include "core/ui/accent_frame.h"
+#include "core/ui/cell_text.h"
 #include "core/ui/control_look.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -73,5 +74,5 @@ void CashEmployeeField::paintEvent(QPaintEvent *)
     const QRect area = rect().adjusted(kPadding, 0, -kPadding, 0);
     painter.setPen(fio().isEmpty() || !isEnabled() ? Theme::kTextSecondary : Theme::kText);
     painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                     isolatedElided(fontMetrics(), text(), area.width()));
+                     isolatedCellText(fontMetrics(), text(), area.width()));
 }

@@ -21,6 +21,7 @@ constexpr int kSheetHeight = 112;
 constexpr int kGap = 8;
 constexpr int kAmountWidth = 200; // the amount's column; the texts beside it end where the amount begins
 constexpr int kSignWidth = 90;
+constexpr int kAmountGap = 16; // between the texts and the amount beside them
 
 const QString kNoSign = u"без подписи"_s;
 const QString kSign = u"Подпись"_s;
@@ -139,7 +140,7 @@ void CashFeedDelegate::paintOp(QPainter *p, const QRect &row, const CashOp &op,
     p->drawPixmap(card.left() + 16, card.top() + 16, CashIcons::arrow(op.isOut(), tone, 24));
     const int left = card.left() + 56;
     const int amountRoom = amountWidth(lines.at(3));
-    const int width = card.width() - 56 - amountRoom - 16;
+    const int width = card.width() - 56 - amountRoom - kAmountGap - 16;
     text(p, QRect(left, card.top() + 12, width, 22), lines.at(0), Theme::bodyFont(15, QFont::DemiBold),
          Theme::kText);
     text(p, QRect(left, card.top() + 36, width, 20), lines.at(1), Theme::bodyFont(13), Theme::kText);
@@ -167,11 +168,13 @@ void CashFeedDelegate::paintSheet(QPainter *p, const QRect &row, const CashSheet
     p->drawPixmap(card.left() + 16, card.top() + 16, icon);
     const int left = card.left() + 56;
     const int amountRoom = amountWidth(lines.at(3));
-    const int width = card.width() - 56 - amountRoom - 16;
+    const int width = card.width() - 56 - amountRoom - kAmountGap - 16;
+    // Only the title stands beside the amount: the lines under it take the card's whole width.
+    const int whole = card.width() - 56 - 16;
     text(p, QRect(left, card.top() + 12, width, 24), lines.at(0), Theme::bodyFont(15, QFont::Bold),
          Theme::kText);
-    text(p, QRect(left, card.top() + 40, width, 20), lines.at(1), Theme::bodyFont(13), Theme::kTextSecondary);
-    text(p, QRect(left, card.top() + 66, width, 34), lines.at(2), Theme::bodyFont(12), Theme::kTextSecondary);
+    text(p, QRect(left, card.top() + 40, whole, 20), lines.at(1), Theme::bodyFont(13), Theme::kTextSecondary);
+    text(p, QRect(left, card.top() + 66, whole, 34), lines.at(2), Theme::bodyFont(12), Theme::kTextSecondary);
     const QRect amount(card.right() - 16 - kAmountWidth, card.top() + 12, kAmountWidth, 26);
     text(p, amount, lines.at(3), Theme::bodyFont(17, QFont::Bold), Theme::kAccent,
          Qt::AlignRight | Qt::AlignVCenter);

@@ -6,6 +6,7 @@
 #include "finance/cost_format.h"
 #include "shared/money.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 using namespace Qt::StringLiterals;
@@ -234,7 +235,7 @@ void CostPartsHeader::paintEvent(QPaintEvent *)
         QFont f = Theme::bodyFont(10, QFont::Bold);
         p.setFont(f);
         p.setPen(muted);
-        p.drawText(r, int(a | Qt::AlignVCenter), elidedLine(QFontMetrics(f), s, r.width()));
+        p.drawText(r, int(a | Qt::AlignVCenter), cellText(QFontMetricsF(f), s, r.width()));
     };
     cap(c.pp, u"№"_s, Qt::AlignLeft);
     cap(c.name, m_byWeight ? u"ОБОЗНАЧЕНИЕ / НАИМЕНОВАНИЕ"_s : u"НАИМЕНОВАНИЕ"_s, Qt::AlignLeft);

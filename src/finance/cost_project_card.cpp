@@ -1,5 +1,6 @@
 #include "finance/cost_project_card.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -9,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace CostFormat;
@@ -43,21 +46,25 @@ protected:
         const QFont amountFont = Theme::bodyFont(14);
         const QFont amountBold = Theme::bodyFont(14, QFont::Bold);
         int right = inner.right();
-        // The sums from the right end, each as wide as its longer line.
+        // The sums from the right end, each as wide as its longer line; one that finds no room left of the
+        // ones before it is left out by the cell rule, never drawn over the title.
+        const int least = inner.left() + 28;
         const QList<Money> &sums = m_card->sums();
         for (auto it = sums.crbegin(); it != sums.crend(); ++it) {
             const bool coloured = it->colour.isValid();
             const QFont &top = coloured ? labelBold : labelFont;
             const QFont &bottom = coloured ? amountBold : amountFont;
-            const int width = std::max(QFontMetrics(top).horizontalAdvance(it->label),
-                                       QFontMetrics(bottom).horizontalAdvance(it->amount));
+            const int need = int(std::ceil(std::max(QFontMetricsF(top).horizontalAdvance(it->label),
+                                                    QFontMetricsF(bottom).horizontalAdvance(it->amount))));
+            const int width = std::min(need, std::max(0, right - least));
             const QRect cell(right - width + 1, inner.top(), width, inner.height());
             p.setFont(top);
             p.setPen(coloured ? it->colour : Theme::kTextSecondary);
-            p.drawText(cell, Qt::AlignRight | Qt::AlignTop, it->label);
+            p.drawText(cell, Qt::AlignRight | Qt::AlignTop, cellText(QFontMetricsF(top), it->label, width));
             p.setFont(bottom);
             p.setPen(it->stub ? Theme::kTextSecondary : coloured ? it->colour : Theme::kText);
-            p.drawText(cell, Qt::AlignRight | Qt::AlignBottom, it->amount);
+            p.drawText(cell, Qt::AlignRight | Qt::AlignBottom,
+                       cellText(QFontMetricsF(bottom), it->amount, width));
             right -= width + 14;
         }
         if (m_errors > 0) {
@@ -81,11 +88,11 @@ protected:
         p.setFont(titleFont);
         p.setPen(Theme::kText);
         p.drawText(QRect(left, inner.top(), width, inner.height()), Qt::AlignLeft | Qt::AlignTop,
-                   isolatedElided(QFontMetrics(titleFont), m_card->title(), width));
+                   isolatedCellText(QFontMetrics(titleFont), m_card->title(), width));
         p.setFont(subFont);
         p.setPen(Theme::kTextSecondary);
         p.drawText(QRect(left, inner.top(), width, inner.height()), Qt::AlignLeft | Qt::AlignBottom,
-                   isolatedElided(QFontMetrics(subFont), m_card->subtitle(), width));
+                   isolatedCellText(QFontMetrics(subFont), m_card->subtitle(), width));
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "hr/employee_pick_dialog.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/keys/search_list_keys.h"
@@ -51,13 +52,13 @@ public:
         p->setFont(Theme::bodyFont(14, QFont::DemiBold));
         const QFontMetrics nameMetrics(p->font());
         p->drawText(text, Qt::AlignLeft | Qt::AlignTop,
-                    isolatedElided(nameMetrics, index.data().toString(), text.width()));
+                    isolatedCellText(nameMetrics, index.data().toString(), text.width()));
         p->setPen(Theme::kTextSecondary);
         p->setFont(Theme::bodyFont(12));
         const QFontMetrics subMetrics(p->font());
-        p->drawText(
-            text, Qt::AlignLeft | Qt::AlignBottom,
-            isolatedElided(subMetrics, index.data(EmployeePickModel::SubtitleRole).toString(), text.width()));
+        p->drawText(text, Qt::AlignLeft | Qt::AlignBottom,
+                    isolatedCellText(subMetrics, index.data(EmployeePickModel::SubtitleRole).toString(),
+                                     text.width()));
         p->setPen(Theme::kBorder);
         p->drawLine(r.bottomLeft(), r.bottomRight());
         p->restore();

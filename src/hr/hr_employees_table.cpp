@@ -5,6 +5,7 @@
 #include "hr/hr_icons.h"
 #include "shared/money.h"
 
+#include <QFontMetricsF>
 #include <QListView>
 #include <QPainter>
 #include <QScrollBar>
@@ -19,6 +20,7 @@ constexpr qreal kCellPad = 10;
 constexpr qreal kFirstCellRightPad = 2;
 constexpr qreal kIconSize = 16;
 constexpr int kShares[] = {32, 24, 18, 16, 26};
+constexpr int kBirthShare = 3;
 
 QColor levelColor(int level)
 {
@@ -101,9 +103,14 @@ QList<std::pair<qreal, qreal>> hrEmployeeColumns(qreal width, bool withPay)
         total += kShares[i];
     QList<std::pair<qreal, qreal>> spans{{0, kTabWidth}};
     const qreal rest = std::max<qreal>(0, width - kTabWidth);
+    // The birth date keeps room for the date and the age whole; the other columns share what is left.
+    const qreal birth =
+        std::max(rest * kShares[kBirthShare] / total,
+                 std::ceil(QFontMetricsF(font(13)).horizontalAdvance(u"00.00.0000  ·  00"_s)) + 2 * kCellPad);
+    const qreal others = std::max<qreal>(0, rest - birth);
     qreal x = kTabWidth;
     for (int i = 0; i < count; ++i) {
-        const qreal w = rest * kShares[i] / total;
+        const qreal w = i == kBirthShare ? birth : others * kShares[i] / (total - kShares[kBirthShare]);
         spans.append({x, w});
         x += w;
     }

@@ -1,5 +1,6 @@
 #include "hr/hr_tab_day_view.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/keys/enter_opens.h"
 #include "core/ui/plain_text.h"
@@ -10,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QDate>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -162,7 +164,7 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         QFont small = Theme::bodyFont(10, QFont::Bold);
         tagWidth = QFontMetrics(small).horizontalAdvance(u"УВОЛЕН"_s) + 16;
     }
-    const QString fio = isolatedElided(bold, e.fio, nameLine.width() - tagWidth);
+    const QString fio = isolatedCellText(bold, e.fio, nameLine.width() - tagWidth);
     p->drawText(nameLine, Qt::AlignLeft | Qt::AlignVCenter, fio);
     if (e.isFired()) {
         const QRect tag(nameLine.left() + bold.horizontalAdvance(fio) + 8, nameLine.top() + 3, tagWidth - 8,
@@ -174,20 +176,22 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         p->setPen(Theme::kTextSecondary);
         p->drawText(tag, Qt::AlignCenter, u"УВОЛЕН"_s);
     }
+    // The numbers first and the position last: a line too long for its room loses a word at its end, never
+    // the hours planned or the schedule.
     QStringList parts;
     if (!e.tabNum.isEmpty())
         parts << u"Таб. № "_s + isolated(e.tabNum);
-    if (!e.position.isEmpty())
-        parts << isolated(e.position);
     if (const HrTabPlanDay *plan = month.planAt(e.id, ymd))
         parts << (plan->dayOff ? u"по плану выходной"_s
                                : u"по плану "_s + HrTabDay::showHours(plan->hours) + u" ч"_s);
     parts << e.scheduleShown();
+    if (!e.position.isEmpty())
+        parts << isolated(e.position);
     p->setFont(Theme::bodyFont(12));
     p->setPen(Theme::kTextSecondary);
     const QRect detailLine(g.name.left(), nameLine.bottom() + 2, g.name.width(), 18);
     p->drawText(detailLine, Qt::AlignLeft | Qt::AlignVCenter,
-                elidedLine(QFontMetrics(p->font()), parts.join(u"   ·   "_s), detailLine.width()));
+                cellText(QFontMetricsF(p->font()), parts.join(u"   ·   "_s), detailLine.width()));
 
     // The hours box: the mark, the day hours or a dash.
     const bool marked = day && !day->mark.isEmpty();

@@ -1,5 +1,6 @@
 #include "hr/hr_tile.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/keys/focus_ring.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/plain_text.h"
@@ -27,7 +28,7 @@ QStringList wrapped(const QString &text, const QFont &font, qreal width, int max
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         if (lines.size() == maxLines - 1) {
-            lines << elidedLine(QFontMetrics(font), text.mid(line.textStart()), int(width));
+            lines << cellText(QFontMetricsF(font), text.mid(line.textStart()), int(width));
             break;
         }
         lines << text.mid(line.textStart(), line.textLength()).trimmed();

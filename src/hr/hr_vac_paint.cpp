@@ -1,5 +1,6 @@
 #include "hr/hr_vac_paint.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
@@ -26,7 +27,7 @@ qreal paintVacRuns(QPainter &painter, const QList<VacRun> &runs, qreal left, qre
         QString text = isolated(run.text);
         qreal width = metrics.horizontalAdvance(text);
         if (x + width > right) {
-            text = elidedLine(metrics, text, right - x);
+            text = cellText(QFontMetricsF(metrics), text, right - x);
             width = metrics.horizontalAdvance(text);
         }
         painter.setFont(run.font);

@@ -1,5 +1,6 @@
 #include "hr/hr_vac_year_dialog.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
@@ -12,6 +13,7 @@
 #include "hr/hr_vac_texts.h"
 #include "shared/window_inset.h"
 
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -500,9 +502,9 @@ void VacYearDialog::refresh()
 {
     using namespace VacText;
     // The head.
-    m_title->setText(elidedLine(m_title->fontMetrics(),
-                                u"Отпуск · "_s + isolated(m_row.fio) + u" · "_s + QString::number(m_year),
-                                std::max(100, width() - 140)));
+    m_title->setText(cellText(QFontMetricsF(m_title->fontMetrics()),
+                              u"Отпуск · "_s + isolated(m_row.fio) + u" · "_s + QString::number(m_year),
+                              std::max(100, width() - 140)));
     QStringList parts;
     for (const QString &part : {m_row.dept, m_row.position})
         if (!part.trimmed().isEmpty())

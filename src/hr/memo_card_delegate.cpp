@@ -1,11 +1,13 @@
 #include "hr/memo_card_delegate.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/row_click.h"
 #include "core/ui/theme.h"
 #include "hr/memo_list_model.h"
 
 #include <QAbstractItemView>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStringList>
@@ -265,7 +267,7 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     p->setFont(m_metrics.title);
     p->setPen(Theme::kText);
     p->drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter,
-                elidedLine(QFontMetrics(m_metrics.title), memo.kindTitle(), l.title.width()));
+                cellText(QFontMetricsF(m_metrics.title), memo.kindTitle(), l.title.width()));
     QColor chipFill = chipColour;
     chipFill.setAlpha(40);
     p->setPen(chipColour);
@@ -280,7 +282,7 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
                             ? isolated(memo.empFio)
                             : isolated(memo.empFio) + u"   ·   "_s + isolated(memo.empDept);
     p->drawText(l.who, Qt::AlignLeft | Qt::AlignVCenter,
-                elidedLine(QFontMetrics(m_metrics.who), who, l.who.width()));
+                cellText(QFontMetricsF(m_metrics.who), who, l.who.width()));
     p->setFont(m_metrics.sum);
     p->setPen(sumColour(memo));
     p->drawText(l.sum, Qt::AlignLeft | Qt::AlignVCenter, memoSumText(memo));
@@ -296,7 +298,7 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         p->drawText(
             QRect(l.signatures.left(), l.signatures.top() + i * lineHeight, l.signatures.width(), lineHeight),
             Qt::AlignLeft | Qt::AlignVCenter,
-            isolatedElided(QFontMetrics(m_metrics.small), signatures.at(i), l.signatures.width()));
+            isolatedCellText(QFontMetrics(m_metrics.small), signatures.at(i), l.signatures.width()));
 
     if (!l.returnBox.isEmpty()) {
         QColor fill = Theme::kAccent;

@@ -1,5 +1,6 @@
 #include "logistics/logi_card.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "logistics/logi_icons.h"
@@ -292,7 +293,7 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
         painter->setFont(bold);
         painter->setPen(Theme::kText);
         painter->drawText(companyRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          isolatedElided(QFontMetrics(bold), r.company, companyRect.width()));
+                          isolatedCellText(QFontMetrics(bold), r.company, companyRect.width()));
         if (r.isDone())
             painter->drawPixmap(right - 16, y + 3, taskPixmap(TaskIcon::check, Theme::kSuccess, 16));
     });
@@ -307,7 +308,7 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
             painter->setFont(font);
             painter->setPen(pen);
             painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                              elidedLine(QFontMetrics(font), text, box.width()));
+                              cellText(QFontMetricsF(font), text, box.width()));
         });
     };
     line(isolated(r.address), body, Theme::kText);
@@ -341,7 +342,7 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
             painter->setFont(font);
             painter->setPen(fact.color);
             painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                              isolatedElided(QFontMetrics(font), fact.text, box.width()));
+                              isolatedCellText(QFontMetrics(font), fact.text, box.width()));
         });
     }
     y = facts.bottom() + 6;

@@ -1,5 +1,6 @@
 #include "messenger/add_members_dialog.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/keys/search_list_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -55,11 +56,11 @@ public:
         p->setFont(nameFont);
         p->setPen(Theme::kText);
         p->drawText(QPoint(left, r.top() + 20),
-                    isolatedElided(QFontMetrics(nameFont), name.isEmpty() ? email : name, width));
+                    isolatedCellText(QFontMetrics(nameFont), name.isEmpty() ? email : name, width));
         QFont mailFont = Theme::bodyFont(11);
         p->setFont(mailFont);
         p->setPen(Theme::kTextSecondary);
-        p->drawText(QPoint(left, r.top() + 37), isolatedElided(QFontMetrics(mailFont), email, width));
+        p->drawText(QPoint(left, r.top() + 37), isolatedCellText(QFontMetrics(mailFont), email, width));
         p->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override

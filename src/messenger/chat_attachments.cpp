@@ -3,6 +3,7 @@
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/platform/file_dialogs.h"
+#include "core/ui/cell_text.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -45,7 +46,7 @@ constexpr qreal kViewerBarrier = 0.88;
 
 QString elided(const QString &text, const QFont &font, int width)
 {
-    return isolatedElided(QFontMetrics(font), text, width);
+    return isolatedCellText(QFontMetrics(font), text, width);
 }
 
 ChatIcon rowIcon(const QString &ext)

@@ -2,12 +2,14 @@
 
 #include "core/realtime/observable_int.h"
 #include "core/records/chat_list_api.h"
+#include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
 #include "messenger/group_avatar.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -173,7 +175,7 @@ void ChatRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     p.setFont(titleFont);
     p.setPen(Theme::kText);
     p.drawText(QPoint(textLeft, firstBase),
-               elidedLine(QFontMetrics(titleFont), look.title, std::max(0, titleRight - textLeft)));
+               cellText(QFontMetricsF(titleFont), look.title, std::max(0, titleRight - textLeft)));
 
     int subtitleRight = right;
     if (look.unread >= 1) {
@@ -196,7 +198,7 @@ void ChatRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
                                : Theme::kTextSecondary);
     const QString subtitle = QString(look.subtitle).replace(u'\n', u' ');
     p.drawText(QPoint(textLeft, secondBase),
-               elidedLine(QFontMetrics(subtitleFont), subtitle, std::max(0, subtitleRight - textLeft)));
+               cellText(QFontMetricsF(subtitleFont), subtitle, std::max(0, subtitleRight - textLeft)));
     p.restore();
 }
 

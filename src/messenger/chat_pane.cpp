@@ -1,4 +1,5 @@
 #include "messenger/chat_pane.h"
+#include "core/ui/cell_text.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 
@@ -494,7 +495,7 @@ QWidget *ChatPane::quoteBlock(const MsgrMessage &message)
     auto *text = styledLabel(message.replyText, Theme::kTextSecondary, 12, false, block);
     text->setWordWrap(true);
     text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
-    text->setText(isolatedElided(text->fontMetrics(), message.replyText.simplified(), kQuoteTextWidth));
+    text->setText(isolatedCellText(text->fontMetrics(), message.replyText.simplified(), kQuoteTextWidth));
     layout->addWidget(text);
     return block;
 }

@@ -1,5 +1,6 @@
 #include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
+#include "core/ui/cell_text.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
@@ -181,7 +182,7 @@ QWidget *ChatPane::pendingChip(int index)
     row->addWidget(icon);
     auto *name = plainLabel(QString(), chip);
     name->setFont(Theme::bodyFont(12));
-    name->setText(isolatedElided(name->fontMetrics(), file.name, kChipNameWidth));
+    name->setText(isolatedCellText(name->fontMetrics(), file.name, kChipNameWidth));
     name->setToolTip(plainToolTip(file.name));
     row->addWidget(name);
     auto *size = plainLabel(file.sizeText(), chip);

@@ -1,4 +1,5 @@
 #include "messenger/messenger_screen.h"
+#include "core/ui/cell_text.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
 
@@ -18,6 +19,7 @@
 #include "messenger/chat_widgets.h"
 #include "messenger/new_group_dialog.h"
 
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,9 +102,9 @@ protected:
         probe.endLayout();
         const int cut = first.isValid() ? first.textLength() : int(flat.size());
         const QString rest = flat.mid(cut);
-        m_body->setText(rest.isEmpty()
-                            ? isolated(flat)
-                            : isolated(flat.left(cut)) + u'\n' + isolated(elidedLine(metrics, rest, width)));
+        m_body->setText(rest.isEmpty() ? isolated(flat)
+                                       : isolated(flat.left(cut)) + u'\n' +
+                                             isolated(cellText(QFontMetricsF(metrics), rest, width)));
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {

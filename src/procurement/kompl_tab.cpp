@@ -2,6 +2,7 @@
 
 #include "core/net/load_generation.h"
 #include "core/records/prod_api.h"
+#include "core/ui/cell_text.h"
 #include "core/ui/copyable_number.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
@@ -288,7 +289,7 @@ QWidget *KomplTab::card(const ProdTask &task)
     title->setObjectName(u"komplTitle"_s);
     title->setMinimumWidth(1);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title->setText(isolatedElided(title->fontMetrics(), titleOf(task), 640));
+    title->setText(isolatedCellText(title->fontMetrics(), titleOf(task), 640));
     info->addWidget(title);
     QString facts = u"деталей "_s + QString::number(task.partCount);
     if (!task.projectCustomer.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "core/net/load_generation.h"
 #include "core/ui/ask_question.h"
+#include "core/ui/cell_text.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
@@ -42,7 +43,7 @@ QLabel *oneLine(const QString &value, int width)
     QLabel *label = text({}, Theme::kText, 13);
     label->setMinimumWidth(1);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setText(isolatedElided(label->fontMetrics(), value, width));
+    label->setText(isolatedCellText(label->fontMetrics(), value, width));
     return label;
 }
 

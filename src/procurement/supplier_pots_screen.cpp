@@ -4,6 +4,7 @@
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/ask_question.h"
+#include "core/ui/cell_text.h"
 #include "core/ui/failed_list_text.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
@@ -183,7 +184,7 @@ QWidget *SupplierPotsScreen::card(const SupplierPot &pot)
     name->setFont(Theme::bodyFont(15, QFont::Bold));
     name->setMinimumWidth(1);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name->setText(isolatedElided(name->fontMetrics(), pot.supplier, 700));
+    name->setText(isolatedCellText(name->fontMetrics(), pot.supplier, 700));
     head->addWidget(name, 1);
     auto *balance = new QLabel(rubFull(pot.balance));
     balance->setObjectName(u"balance"_s);

@@ -6,6 +6,7 @@
 #include "core/ui/theme.h"
 #include "procurement/supply_grid_model.h"
 
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QPainter>
@@ -82,14 +83,24 @@ void paintMarker(QPainter &p, const QRectF &r, char16_t marker)
     p.restore();
 }
 
+QFont pillFont()
+{
+    return Theme::bodyFont(11, QFont::Medium);
+}
+
+int pillWidth(const QString &text)
+{
+    return int(std::ceil(QFontMetricsF(pillFont()).horizontalAdvance(text))) + 16;
+}
+
 void paintPill(QPainter &p, const QRect &cell, const QString &text)
 {
     const QString lower = text.toLower();
     const QColor colour = lower.contains(u"срочн")    ? Theme::kAccent
                           : lower.contains(u"планов") ? Theme::kGreen
                                                       : Theme::kTextSecondary;
-    const QFont font = Theme::bodyFont(11, QFont::Medium);
-    const int width = std::min(QFontMetrics(font).horizontalAdvance(text) + 16, cell.width() - 2 * kPad);
+    const QFont font = pillFont();
+    const int width = std::min(pillWidth(text), cell.width() - 2 * kPad);
     const QRectF pill(cell.left() + kPad, cell.center().y() - 10, width, 20);
     QColor fill = colour;
     fill.setAlphaF(0.15);
@@ -100,7 +111,7 @@ void paintPill(QPainter &p, const QRect &cell, const QString &text)
     p.drawRoundedRect(pill, 10, 10);
     p.setFont(font);
     p.drawText(pill.adjusted(8, 0, -8, 0), Qt::AlignCenter,
-               elidedLine(QFontMetrics(font), text, int(pill.width()) - 16));
+               cellText(QFontMetricsF(font), text, int(pill.width()) - 16));
     p.restore();
 }
 
@@ -172,6 +183,21 @@ QColor SupplyGridDelegate::rowColor(const QModelIndex &index, bool selected)
         return amber;
     }
     return Theme::kBackground;
+}
+
+QSize SupplyGridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QString key = index.data(SupplyGridModel::KeyRole).toString();
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (key == u"num") {
+        const auto markers = markersOf(index.data(SupplyGridModel::SortRole).toString()).size();
+        size.setWidth(2 * kPad + int(markers) * (kBadge + kGap) +
+                      int(std::ceil(QFontMetricsF(option.font).horizontalAdvance(text))));
+    } else if (key == u"prioritet") {
+        size.setWidth(2 * kPad + pillWidth(text));
+    }
+    return size;
 }
 
 void SupplyGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -485,6 +485,7 @@ void SupplyScreen::showData()
     }
     m_model->setRows(SupplyGrid::buildGridRows(rows), sameRows);
     applyFilters();
+    widenWholeColumns();
     m_gridStack->setCurrentIndex(rows.isEmpty() ? 1 : 0);
     if (sameRows || (selectedIds.isEmpty() && currentId.isEmpty()))
         return;
@@ -502,6 +503,23 @@ void SupplyScreen::showData()
         m_view->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
     m_view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     m_view->verticalScrollBar()->setValue(scroll);
+}
+
+void SupplyScreen::widenWholeColumns()
+{
+    QStyleOptionViewItem option;
+    option.initFrom(m_view);
+    option.font = m_view->font();
+    QAbstractItemDelegate *delegate = m_view->itemDelegate();
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const QString &key = m_model->column(column).key;
+        if (key != u"num" && key != u"prioritet")
+            continue;
+        int width = m_view->columnWidth(column);
+        for (int row = 0; row < m_proxy->rowCount(); ++row)
+            width = std::max(width, delegate->sizeHint(option, m_proxy->index(row, column)).width());
+        m_view->setColumnWidth(column, width);
+    }
 }
 
 void SupplyScreen::applyFilters()

@@ -125,6 +125,8 @@ private:
     QCoro::Task<> loadDicts();
     void onRealtime();
     void applyFilters();
+    // The number and priority columns made as wide as their widest cell: never narrower than they were.
+    void widenWholeColumns();
     void showData();
     void recalcSelection();
     void rebuildSidePanel();

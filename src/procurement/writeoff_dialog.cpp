@@ -1,5 +1,6 @@
 #include "procurement/writeoff_dialog.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
@@ -15,6 +16,7 @@
 #include "tasks/task_docs_dialog.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -252,7 +254,7 @@ void WriteoffDialog::rebuild()
         QLabel *what = label(record.opisanie.isEmpty() ? u"—"_s : record.opisanie, Theme::kText, 13);
         what->setMinimumWidth(1);
         what->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        what->setText(elidedLine(what->fontMetrics(), what->text(), 300));
+        what->setText(cellText(QFontMetricsF(what->fontMetrics()), what->text(), 300));
         row->addWidget(what, 1);
         row->addWidget(label(_shortDate(record.createdAt), Theme::kTextSecondary, 12));
         auto *removeButton = new QToolButton;

@@ -36,12 +36,13 @@ void paintProdCard(QWidget *card, bool expanded)
 
 QStringList prodProjectDetails(const ProdProject &project)
 {
+    // The date first: a line too long for its card is cut at its end, where a name may go but not a date.
     QStringList details;
+    if (project.shipDate > 0)
+        details << u"отгрузка "_s + prodDmyMs(project.shipDate);
     if (!project.customer.isEmpty())
         details << project.customer;
     if (!project.city.isEmpty())
         details << project.city;
-    if (project.shipDate > 0)
-        details << u"отгрузка "_s + prodDmyMs(project.shipDate);
     return details;
 }

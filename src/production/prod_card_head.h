@@ -24,5 +24,5 @@ ProdCardHead prodCardHead(std::function<void()> onToggle, bool expanded, Qt::Ali
 // The card's rounded outline: accented while open.
 void paintProdCard(QWidget *card, bool expanded);
 
-// The customer, the city and the ship date of a project, those it has.
+// The ship date, the customer and the city of a project, those it has.
 QStringList prodProjectDetails(const ProdProject &project);

@@ -58,6 +58,8 @@ ProdCardList::ProdCardList(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_scroll = verticalScroll(this);
+    // A card whose table needs more room than the window has scrolls across rather than cut its columns.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list = new CardCanvas([this] { materializeVisible(); });
     m_scroll->setWidget(m_list);
     column->addWidget(m_scroll);
@@ -93,6 +95,8 @@ void ProdCardList::setCards(const QList<ProdLazyCard *> &cards, QWidget *emptyHi
         m_hintHost = nullptr;
     }
     m_cards = cards;
+    m_leastWidth = 0;
+    m_list->setMinimumWidth(0);
     m_tops.clear();
     m_heights.clear();
     if (cards.isEmpty() && emptyHint) {
@@ -187,7 +191,7 @@ void ProdCardList::materializeVisible()
     // Another pass when placing changed the width (the scroll bar came or went).
     for (int round = 0; round < 3; ++round) {
         m_placeAgain = false;
-        const int width = std::max(viewport->width(), 1);
+        const int width = std::max({viewport->width(), m_leastWidth, 1});
         // Right after a rebuild the view may not have its final height yet: at least a screenful is near.
         const int view = std::max(viewport->height(), 600);
         // The card at the top of the view stays put when the cards above it are built or change size.
@@ -270,7 +274,17 @@ void ProdCardList::materializeVisible()
             }
         }
         if (m_hintHost)
-            m_hintHost->setGeometry(0, 0, width, viewport->height());
+            m_hintHost->setGeometry(0, 0, viewport->width(), viewport->height());
+        // The cards are as wide as the widest built one needs (its table's columns whole).
+        int least = 0;
+        for (ProdLazyCard *card : std::as_const(m_cards))
+            if (!card->isHidden() && !card->bodyPending())
+                least = std::max(least, card->minimumSizeHint().width());
+        if (least > m_leastWidth) {
+            m_leastWidth = least;
+            m_list->setMinimumWidth(least);
+            m_placeAgain = true;
+        }
         m_tops = tops;
         m_heights = heights;
         if (!m_placeAgain)

@@ -107,6 +107,7 @@ private:
     QList<int> m_tops; // as last placed, to keep the card at the top of the view in place
     QList<int> m_heights;
     QHash<QString, ProdLazyCard *> m_kept; // hidden children of the list
+    int m_leastWidth = 0; // the width the built cards need; past the view's, the list scrolls across
     bool m_placing = false;
     bool m_placeAgain = false;
 };

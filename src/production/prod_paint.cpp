@@ -59,7 +59,7 @@ qreal paintProdFlag(QPainter *p, QPointF at, qreal maxWidth, const QString &text
     p->setPen(color);
     const QRectF textRect(x, rect.top(), rect.right() - 6 - x, kProdFlagHeight);
     p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                isolatedElided(QFontMetricsF(font), text, textRect.width()));
+                isolatedCellText(QFontMetricsF(font), text, textRect.width()));
     return width;
 }
 
@@ -101,5 +101,5 @@ void paintProdButton(QPainter &p, const QRectF &rect, ProdIcon icon, const QStri
     p.setFont(font);
     p.setPen(ink);
     p.drawText(rect.adjusted(26, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-               elidedLine(QFontMetricsF(font), label, rect.width() - 30));
+               cellText(QFontMetricsF(QFontMetricsF(font)), label, rect.width() - 30));
 }

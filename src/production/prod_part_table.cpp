@@ -102,10 +102,13 @@ const ProdPartTable::Columns &ProdPartTable::columns(qreal width) const
     c.pdf = m_config.showPdf ? 118 : 0;
     c.dxf = m_config.showDxf ? 84 : 0;
     const qreal fixed = c.pick + c.pp + c.qty + c.thickness + c.material + c.due + c.done + c.pdf + c.dxf;
-    const qreal share = std::max<qreal>(0, width - fixed) / 10;
-    c.name = share * 3;
-    c.designation = share * 4;
-    c.route = share * 3;
+    // The name, the designation and the route share what is left, each at least wide enough for what it must
+    // show whole: the designation and every stage of the route.
+    const Least least = leastColumns();
+    const qreal share = std::max<qreal>(0, width - fixed - least.name - least.designation - least.route) / 10;
+    c.name = least.name + share * 3;
+    c.designation = least.designation + share * 4;
+    c.route = least.route + share * 3;
     if (hasPick())
         c.header << std::pair{QString(), c.pick};
     c.header << std::pair{u"П/П"_s, c.pp} << std::pair{u"ДЕТАЛЬ"_s, c.name}
@@ -119,6 +122,38 @@ const ProdPartTable::Columns &ProdPartTable::columns(qreal width) const
     if (m_config.showDxf)
         c.header << std::pair{u"ЧЕРТЁЖ"_s, c.dxf};
     return c;
+}
+
+ProdPartTable::Least ProdPartTable::leastColumns() const
+{
+    if (m_least)
+        return *m_least;
+    QFont header = Theme::bodyFont(11, QFont::Bold);
+    header.setLetterSpacing(QFont::AbsoluteSpacing, 0.7);
+    const QFontMetricsF heads(header);
+    const QFontMetricsF plain(Theme::bodyFont(12));
+    const QFontMetricsF chip(Theme::bodyFont(11, QFont::Bold));
+    Least least{.name = std::max(heads.horizontalAdvance(u"ДЕТАЛЬ"_s) + 8, 120.0),
+                .designation = heads.horizontalAdvance(u"ОБОЗНАЧЕНИЕ"_s) + 8,
+                .route = heads.horizontalAdvance(u"МАРШРУТ"_s) + 8};
+    for (const ProdItem &item : m_items) {
+        least.designation =
+            std::max(least.designation, std::ceil(plain.horizontalAdvance(item.designation)) + 8);
+        for (const QString &stage : item.stageList())
+            least.route = std::max(least.route, std::ceil(chip.horizontalAdvance(stage)) + 10 + 8);
+    }
+    m_least = least;
+    return least;
+}
+
+QSize ProdPartTable::minimumSizeHint() const
+{
+    const Columns &c = columns(0);
+    qreal width = 0;
+    for (const auto &[label, w] : c.header)
+        width += w;
+    m_columnsWidth = -1; // the columns at the real width are made again when asked
+    return {int(std::ceil(width)), int(kHeaderHeight)};
 }
 
 // The chips under a part's name: its supply state, then (machining and welding) what it waits for.
@@ -221,7 +256,7 @@ void ProdPartTable::layoutHeader(QPainter *painter, QList<Zone> *zones) const
     for (const auto &[label, w] : cols.header) {
         if (painter && !label.isEmpty())
             painter->drawText(QRectF(x + 4, 0, w - 8, kHeaderHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                              label);
+                              cellText(painter->fontMetrics(), label, w - 8));
         x += w;
     }
     if (!hasPick() || freeItems().isEmpty())
@@ -345,7 +380,7 @@ void ProdPartTable::layoutRow(int index, const QRectF &bounds, QPainter *p, QLis
                 p->drawRoundedRect(chip.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
                 p->setFont(f);
                 p->setPen(color.isValid() ? color : Theme::kTextSecondary);
-                p->drawText(chip, Qt::AlignCenter, route[i]);
+                p->drawText(chip, Qt::AlignCenter, cellText(QFontMetricsF(f), route[i], chip.width() - 4));
                 cx += chip.width();
                 if (i + 1 < route.size()) {
                     p->setFont(Theme::bodyFont(11));

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The part rows of one group card of an area screen with their column header, painted as one view.
 class ProdPartTable : public PaintedRows
@@ -45,6 +46,9 @@ public:
     enum class Cell { Pick, Done, Pdf, Dxf };
     QPoint cellPoint(int row, Cell cell) const { return zonePoint(row, int(cell)); }
 
+    // As wide as the columns need to show each designation and each stage of a route whole.
+    QSize minimumSizeHint() const override;
+
     struct TestSeam; // defined by the tests alone
 
 protected:
@@ -62,6 +66,13 @@ private:
               due = 0, done = 0, pdf = 0, dxf = 0;
     };
 
+    // The least widths of the columns that share the room left by the fixed ones.
+    struct Least
+    {
+        qreal name = 0, designation = 0, route = 0;
+    };
+    Least leastColumns() const;
+
     bool hasPick() const { return bool(m_config.onPick); }
     bool hasDone() const { return bool(m_config.onDone); }
     // Whether every free item is picked.
@@ -76,4 +87,5 @@ private:
     Config m_config;
     mutable Columns m_columns;
     mutable qreal m_columnsWidth = -1;
+    mutable std::optional<Least> m_least; // measured once: the items do not change
 };

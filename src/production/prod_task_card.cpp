@@ -1,6 +1,5 @@
 #include "production/prod_task_card.h"
 
-#include "core/ui/elided_label.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -266,10 +265,12 @@ QWidget *ProdTaskCard::buildHeader()
     }
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    // The buttons keep their room; a title longer than what is left ends in an ellipsis.
-    auto *title = new ElidedLabel(task.displayTitle(), header);
+    // The buttons keep their room; a title longer than what is left takes another line, so that a project's
+    // number in it is read whole.
+    QLabel *title = plainLabel(task.displayTitle(), header);
     title->setObjectName(u"title"_s);
     title->setFont(Theme::captionFont(16, QFont::DemiBold));
+    title->setWordWrap(true);
     setTextColor(title, Theme::kText);
     title->setMinimumWidth(60);
     titleRow->addWidget(title, 1);

@@ -1,5 +1,7 @@
 #include "production/prod_widgets.h"
 
+#include "core/ui/cell_text.h"
+#include "core/ui/elided_lines.h"
 #include "core/ui/keys/tab_row_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -8,6 +10,7 @@
 #include "production/prod_outline.h"
 #include "production/prod_paint.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -107,6 +110,8 @@ ProdEmptyHint::ProdEmptyHint(ProdIcon icon, const QString &title, const QString 
     // Centred in a layout, a wrapping label takes a narrow width and is cut off below: it wraps only past
     // the widest line the hint allows.
     m_text->setMinimumWidth(std::min(460, m_text->fontMetrics().horizontalAdvance(text) + 2));
+    // Nor does a centring layout give it the height of its lines: it is asked for here, at that width.
+    m_text->setMinimumHeight(m_text->heightForWidth(m_text->minimumWidth()));
     column->addWidget(m_text, 0, Qt::AlignHCenter);
 }
 
@@ -159,7 +164,7 @@ void ProdActionBtn::paintEvent(QPaintEvent *)
     painter.setPen(ink);
     const QRectF textRect(left + 20, 0, width() - left - 20 - 6, height());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     elidedLine(metrics, text(), int(textRect.width())));
+                     cellText(QFontMetricsF(metrics), text(), int(textRect.width())));
 }
 
 QWidget *prodMechFlag(ProdIcon icon, const QString &text, const QString &tooltip, const QColor &color,
@@ -215,7 +220,7 @@ protected:
         const QRectF list(x + QFontMetricsF(m_listFont).horizontalAdvance(u"   "_s), 0,
                           std::max<qreal>(0, width() - margin() - x), height());
         p.drawText(list, Qt::AlignVCenter | Qt::AlignLeft,
-                   isolatedElided(QFontMetricsF(m_listFont), m_list, list.width()));
+                   isolatedCellText(QFontMetricsF(m_listFont), m_list, list.width()));
     }
 
 private:
@@ -340,9 +345,16 @@ void ProdFlowTabs::paintEvent(QPaintEvent *)
         painter.setBrush(line);
         painter.drawEllipse(QPointF(rect.left() + 14, rect.center().y()), 4, 4);
         painter.setPen(on ? Theme::kText : Theme::kTextSecondary);
+        // A stage's name takes a second line rather than be cut; only past two lines does it end in "…".
         const QRectF textRect = rect.adjusted(26, 0, -8, 0);
-        painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                         elidedLine(painter.fontMetrics(), m_labels[i].toUpper(), int(textRect.width())));
+        const QStringList lines = elidedLines(m_labels[i].toUpper(), font, textRect.width(), 2);
+        const qreal lineHeight = painter.fontMetrics().height();
+        qreal y = textRect.center().y() - lineHeight * lines.size() / 2;
+        for (const QString &line : lines) {
+            painter.drawText(QRectF(textRect.left(), y, textRect.width(), lineHeight),
+                             Qt::AlignVCenter | Qt::AlignLeft, line);
+            y += lineHeight;
+        }
         if (i + 1 < count()) {
             const QRectF next = tabRect(i + 1);
             paintProdIcon(

@@ -1,5 +1,6 @@
 #include "service/service_clients_model.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/line_icon.h"
@@ -69,8 +70,7 @@ int leftHeight(const ServiceClient &client, int machines)
 {
     int height = QFontMetrics(nameFont()).height();
     const int line = QFontMetrics(smallFont()).height() + kLineGap;
-    if (!ServiceSearch::subtitleOf(client).isEmpty())
-        height += line;
+    height += int(ServiceSearch::subtitleOf(client).size()) * line;
     return height + machines * line;
 }
 
@@ -99,18 +99,24 @@ void paintPlace(QPainter &p, const QPoint &at)
 
 namespace ServiceSearch {
 
-QString subtitleOf(const ServiceClient &client)
+QStringList subtitleOf(const ServiceClient &client)
 {
-    QStringList parts;
+    // The names on one line, the numbers on the next: a long legal name cuts itself short, never the phone.
+    QStringList names;
     if (!client.legalName.isEmpty())
-        parts << client.legalName;
-    if (!client.inn.isEmpty())
-        parts << u"ИНН "_s + client.inn;
+        names << client.legalName;
     if (!client.lpr.isEmpty())
-        parts << u"ЛПР: "_s + client.lpr;
+        names << u"ЛПР: "_s + client.lpr;
+    QStringList numbers;
+    if (!client.inn.isEmpty())
+        numbers << u"ИНН "_s + client.inn;
     if (!client.phone.isEmpty())
-        parts << client.phone;
-    return parts.join(QString::fromUtf8(kJoin));
+        numbers << client.phone;
+    QStringList lines;
+    for (const QStringList &parts : {names, numbers})
+        if (!parts.isEmpty())
+            lines << parts.join(QString::fromUtf8(kJoin));
+    return lines;
 }
 
 QString machineLine(const ServiceEquipment &machine)
@@ -233,15 +239,14 @@ void ServiceClientDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
     p->setPen(Theme::kText);
     int y = top;
     p->drawText(QRect(left, y, width, big.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                isolatedElided(big, client.name, width));
+                isolatedCellText(big, client.name, width));
     y += big.height();
     p->setFont(smallFont());
     const int line = small.height() + kLineGap;
-    const QString subtitle = ServiceSearch::subtitleOf(client);
-    if (!subtitle.isEmpty()) {
+    for (const QString &subtitle : ServiceSearch::subtitleOf(client)) {
         p->setPen(Theme::kTextSecondary);
         p->drawText(QRect(left, y + kLineGap, width, small.height()), Qt::AlignLeft,
-                    isolatedElided(small, subtitle, width));
+                    isolatedCellText(small, subtitle, width));
         y += line;
     }
     p->setPen(Theme::kText);
@@ -250,7 +255,7 @@ void ServiceClientDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
         paintTool(*p, QPoint(left, y + kLineGap + (small.height() - kIcon) / 2));
         const int textWidth = qMax(0, width - kIcon - 6);
         p->drawText(QRect(left + kIcon + 6, y + kLineGap, textWidth, small.height()), Qt::AlignLeft,
-                    isolatedElided(small, ServiceSearch::machineLine(machine), textWidth));
+                    isolatedCellText(small, ServiceSearch::machineLine(machine), textWidth));
         y += line;
     }
     p->restore();

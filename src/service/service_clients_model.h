@@ -51,8 +51,8 @@ public:
 };
 
 namespace ServiceSearch {
-// The grey line under a client's name: legal name, INN, ЛПР and phone, the empty ones left out.
-QString subtitleOf(const ServiceClient &client);
+// The grey lines under a client's name: the legal name and ЛПР, then INN and phone; the empty ones left out.
+QStringList subtitleOf(const ServiceClient &client);
 // One matched machine's line: designation, serial number and month of manufacture.
 QString machineLine(const ServiceEquipment &machine);
 } // namespace ServiceSearch

@@ -1,11 +1,14 @@
 #include "shell/home_panel.h"
 
+#include "core/ui/cell_text.h"
+#include "core/ui/focus_ring.h"
 #include "core/ui/hover_glow.h"
 #include "core/ui/keys/focus_ring.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -127,7 +130,7 @@ void HomePanel::paintEvent(QPaintEvent *)
 
     p.setFont(titleFont);
     p.setPen(Theme::kText);
-    const QString title = elidedLine(titleMetrics, m_title, textWidth);
+    const QString title = cellText(QFontMetricsF(titleMetrics), m_title, textWidth);
     p.drawText(QPointF(textLeft, titleTop + titleMetrics.ascent()), title);
 
     const QString pill = pillText();
@@ -148,5 +151,5 @@ void HomePanel::paintEvent(QPaintEvent *)
     p.setFont(subtitleFont);
     p.setPen(m_subtitleColor);
     p.drawText(QPointF(textLeft, titleTop + titleMetrics.height() + 4 + subtitleMetrics.ascent()),
-               elidedLine(subtitleMetrics, m_subtitle, textWidth));
+               cellText(QFontMetricsF(subtitleMetrics), m_subtitle, textWidth));
 }

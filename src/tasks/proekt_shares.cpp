@@ -1,5 +1,6 @@
 #include "tasks/proekt_shares.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/keys/search_list_keys.h"
@@ -10,6 +11,7 @@
 #include "shared/option_filter.h"
 #include "shared/task_icons.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,7 +71,7 @@ public:
         painter->setPen(marked ? Theme::kAccent : Theme::kText);
         painter->setFont(Theme::bodyFont(14, marked ? QFont::Bold : QFont::Normal));
         painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                          elidedLine(painter->fontMetrics(), text, textRect.width()));
+                          cellText(QFontMetricsF(painter->fontMetrics()), text, textRect.width()));
         if (marked)
             painter->drawText(option.rect.adjusted(0, 0, -12, 0), Qt::AlignVCenter | Qt::AlignRight, u"✓"_s);
         painter->restore();

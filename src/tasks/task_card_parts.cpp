@@ -1,7 +1,6 @@
 #include "tasks/task_card_parts.h"
 
 #include "core/ui/copyable_number.h"
-#include "core/ui/elided_label.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/task_status_style.h"
@@ -110,8 +109,9 @@ QWidget *priorityValue(const QString &prioritet, const TaskRowsLook &look)
     const QColor color = prioColor(prioritet);
     const bool marked = isSrochno(prioritet) || isPlanovo(prioritet);
     line->addWidget(new Dot(color), 0, Qt::AlignVCenter);
-    QLabel *text =
-        look.panel ? new ElidedLabel(prioritet, value) : styledLabel(prioritet, color, look.px, true, value);
+    // A priority is read whole: in the narrow panel it takes a second line rather than be cut.
+    QLabel *text = styledLabel(prioritet, color, look.px, true, value);
+    text->setWordWrap(look.panel);
     text->setObjectName(u"value"_s);
     text->setFont(Theme::bodyFont(look.px, marked ? QFont::Bold : QFont::Medium));
     setTextColor(text, marked ? color : Theme::kText);

@@ -3,6 +3,7 @@
 #include "core/ui/card_dialog.h"
 #include "core/ui/cell_text.h"
 #include "core/ui/framed_chip.h"
+#include "core/ui/left_out.h"
 #include "core/ui/theme.h"
 #include "production/prod_outline.h"
 
@@ -21,9 +22,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSpinBox>
 #include <QStackedLayout>
 #include <QStyleFactory>
@@ -250,6 +253,29 @@ std::pair<int, int> buttonText(const QAbstractButton *button)
     return {room, textWidth};
 }
 
+// The widget being painted: what the cell rule tells of while the window is drawn was left out by it.
+class Painting : public QObject
+{
+public:
+    QPointer<QWidget> widget;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            widget = static_cast<QWidget *>(watched);
+        return false;
+    }
+};
+
+// A text the cell rule left out, and the widget that was drawing it.
+struct Told
+{
+    QPointer<QWidget> widget;
+    QString text;
+    qreal width;
+};
+
 class Checker
 {
 public:
@@ -258,7 +284,14 @@ public:
         // Layouts asked for and not yet made are made first: the check looks at the frame a person sees
         // once the window has laid itself out, not at one caught between a new text and its layout.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        Painting painting;
+        QCoreApplication::instance()->installEventFilter(&painting);
+        LeftOut::listen([&](const QString &text, qreal width) {
+            m_told.append({painting.widget, text, width});
+        });
         m_image = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        LeftOut::listen({});
+        QCoreApplication::instance()->removeEventFilter(&painting);
         m_scale = m_image.devicePixelRatio();
     }
 
@@ -291,6 +324,7 @@ public:
             checkBareTwin(w);
             checkComboArrow(w);
         }
+        checkLeftOut();
         return m_findings;
     }
 
@@ -552,6 +586,27 @@ private:
                             .arg(needed)
                             .arg(room));
             }
+        }
+    }
+
+    // What a painter or a line left out by the cell rule as the window was drawn: a figure or an identifier
+    // not drawn, or a count, a number or a date cut off a text's end. Each text is named once for the widget
+    // that drew it (a list draws it row by row); a view is named rather than its viewport.
+    void checkLeftOut()
+    {
+        QSet<std::pair<const QWidget *, QString>> named;
+        for (const auto &[painted, text, width] : std::as_const(m_told)) {
+            QWidget *w = painted;
+            if (!w)
+                continue;
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(w->parentWidget());
+                area && area->viewport() == w)
+                w = area;
+            if (named.contains({w, text}))
+                continue;
+            named.insert({w, text});
+            add(u"cut figure"_s, w,
+                u"\"%1\" left out, %2 px of room"_s.arg(text.simplified()).arg(int(width)));
         }
     }
 
@@ -895,6 +950,7 @@ private:
     QImage m_image;
     qreal m_scale = 1;
     QStringList m_findings;
+    QList<Told> m_told;
 };
 
 } // namespace

@@ -17,7 +17,9 @@ class QWidget;
 //   (its bottom too) or of a panel inside it (content scrolled out of its scroll area's view aside), or a
 //   dialog that runs past the window it opens over;
 // - "cut figure": an amount, a count or a date in a cell of a table or a list that is wider than its cell,
-//   named by its row and its column;
+//   named by its row and its column; or a figure, an identifier, or a count, a number or a date at a text's
+//   end that the cell rule (core/ui/cell_text.h) left out as the window was drawn, named by the widget that
+//   drew it (a card, a painted list, a line);
 // - "cut header": a column header wider or taller than its section leaves it;
 // - "default look": a push button, line edit, combo box or spin box drawn exactly as the bare widget style
 //   draws it, or a combo box whose arrow is a bevelled button of another face than its field.

@@ -1,5 +1,7 @@
 #include "core/ui/elided_label.h"
 
+#include "core/ui/cell_text.h"
+#include "core/ui/left_out.h"
 #include "core/ui/plain_text.h"
 
 #include <QFontMetricsF>
@@ -43,8 +45,18 @@ void ElidedLabel::resizeEvent(QResizeEvent *event)
     elide();
 }
 
+void ElidedLabel::paintEvent(QPaintEvent *event)
+{
+    // Told as it is drawn, as a painter tells what the rule left out.
+    if (m_lost)
+        LeftOut::tell(m_full, width());
+    QLabel::paintEvent(event);
+}
+
 void ElidedLabel::elide()
 {
-    const QString shown = isolated(lineShown(m_full));
-    setText(width() > 0 ? elidedLine(fontMetrics(), shown, width()) : shown);
+    const CellCut cut =
+        width() > 0 ? cutCell(QFontMetricsF(font()), m_full, contentsRect().width()) : CellCut{m_full, false};
+    m_lost = cut.lost;
+    setText(isolated(cut.shown));
 }

@@ -1,5 +1,6 @@
 #include "core/ui/elided_lines.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 
 #include <QFontMetricsF>
@@ -25,7 +26,7 @@ QStringList elidedLines(const QString &text, const QFont &font, qreal width, int
         line.setLineWidth(width);
         if (lines.size() == maxLines - 1) {
             // The last line takes the rest of the text, cut with an ellipsis when it does not fit.
-            lines << isolated(elidedLine(QFontMetricsF(font), flat.mid(line.textStart()).trimmed(), width));
+            lines << isolatedCellText(QFontMetricsF(font), flat.mid(line.textStart()).trimmed(), width);
             break;
         }
         lines << isolated(flat.mid(line.textStart(), line.textLength()).trimmed());

@@ -1,4 +1,5 @@
 #include "core/ui/hub_tile.h"
+#include "core/ui/cell_text.h"
 
 #include "core/ui/elided_lines.h"
 #include "core/ui/hover_glow.h"
@@ -7,6 +8,7 @@
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -163,7 +165,7 @@ void HubTile::paintEvent(QPaintEvent *)
         p.setPen(Theme::kTextSecondary);
         const QFontMetricsF metrics(font);
         p.drawText(QPointF(left, height() - m_look.padding - metrics.descent()),
-                   elidedLine(metrics, caption, textWidth()));
+                   cellText(QFontMetricsF(metrics), caption, textWidth()));
     }
 }
 

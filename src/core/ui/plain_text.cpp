@@ -109,13 +109,3 @@ QString elidedLine(const QFontMetricsF &metrics, const QString &text, qreal widt
 {
     return metrics.elidedText(lineShown(text), Qt::ElideRight, width);
 }
-
-QString isolatedElided(const QFontMetrics &metrics, const QString &text, int width)
-{
-    return elidedLine(metrics, isolated(lineShown(text)), width);
-}
-
-QString isolatedElided(const QFontMetricsF &metrics, const QString &text, qreal width)
-{
-    return elidedLine(metrics, isolated(lineShown(text)), width);
-}

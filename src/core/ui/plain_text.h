@@ -35,7 +35,3 @@ QString lineShown(const QString &text);
 // program that is cut to a width is cut through here (a test sees to it), so no line is measured whole.
 QString elidedLine(const QFontMetrics &metrics, const QString &text, int width);
 QString elidedLine(const QFontMetricsF &metrics, const QString &text, qreal width);
-
-// The same text cut with "…" at its end to the width, for a line drawn or set beside the program's own.
-QString isolatedElided(const QFontMetrics &metrics, const QString &text, int width);
-QString isolatedElided(const QFontMetricsF &metrics, const QString &text, qreal width);

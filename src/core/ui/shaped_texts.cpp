@@ -1,6 +1,7 @@
 #include "core/ui/shaped_texts.h"
 
 #include "core/ui/cell_text.h"
+#include "core/ui/left_out.h"
 #include "core/ui/plain_text.h"
 
 #include <QFontMetrics>
@@ -45,9 +46,14 @@ void ShapedTexts::draw(QPainter &painter, const QPoint &baseline, const QString 
         return;
     }
     if (whole.cutAt != width) {
-        whole.cut = cellText(QFontMetricsF(m_font), text, width);
+        const CellCut cut = cutCell(QFontMetricsF(m_font), text, width);
+        whole.cut = cut.shown;
+        whole.lost = cut.lost;
         whole.cutAt = width;
     }
+    // Told each time it is drawn, as the rule tells of a cut it makes anew.
+    if (whole.lost)
+        LeftOut::tell(text, width);
     if (whole.cut == text)
         drawShaped(painter, baseline, whole);
     else if (!whole.cut.isEmpty())

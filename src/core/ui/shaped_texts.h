@@ -13,7 +13,7 @@ class QPoint;
 // drawing its glyphs does (twice that when it is cut to fit), and a painted list draws the same names,
 // statuses and dates row after row, and every row again on each repaint. A text is drawn where
 // QPainter::drawText at a baseline draws it and cut as cellText cuts it (a figure is never cut: it is left
-// out); texts with control characters go to those calls directly.
+// out, and told); texts with control characters go to those calls directly.
 class ShapedTexts
 {
 public:
@@ -35,6 +35,7 @@ private:
         qreal width = 0; // the advance, as elidedText measures it
         int cutAt = -1;  // the width the cut text below was made for
         QString cut;
+        bool lost = false; // whether the cut left out what the cell rule tells of
     };
 
     Shaped &shaped(const QString &text) const;

@@ -1,5 +1,7 @@
 #include "production/launch/project_import_date_field.h"
 
+#include "core/ui/cell_text.h"
+#include "core/ui/focus_ring.h"
 #include "core/ui/keys/picker_keys.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -131,12 +133,12 @@ QString ProdDateField::shownText(const QFontMetrics &metrics, int width) const
 {
     // A narrow box cuts the label, never the day: the day is what the person chose and must read whole.
     if (!m_value)
-        return elidedLine(metrics, m_label, width);
+        return cellText(metrics, m_label, width);
     const QString day = u": "_s + prodDmy(m_value);
     const int room = width - metrics.horizontalAdvance(day);
     if (room <= metrics.horizontalAdvance(u"…"_s))
-        return elidedLine(metrics, text(), width);
-    return elidedLine(metrics, m_label, room) + day;
+        return cellText(metrics, text(), width);
+    return cellText(metrics, m_label, room) + day;
 }
 
 void ProdDateField::mouseReleaseEvent(QMouseEvent *event)

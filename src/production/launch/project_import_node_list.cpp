@@ -1,5 +1,6 @@
 #include "production/launch/project_import_node_list.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "production/prod_stages.h"
@@ -80,8 +81,8 @@ void ProjectImportNodeDelegate::paint(QPainter *painter, const QStyleOptionViewI
     const int qtyLeft = right - partsWidth - 24 - qtyWidth;
     painter->drawText(QRect(qtyLeft, row.top(), qtyWidth, row.height()), Qt::AlignVCenter, qty);
 
-    // Name and designation share what is left: each whole when both fit, else the designation keeps at
-    // least two fifths.
+    // Name and designation share what is left: each whole when both fit, else the name gives way to the
+    // designation, which is read whole.
     const int left = row.left() + 8;
     const int free = std::max(0, qtyLeft - 16 - left);
     const auto designation = index.data(ProjectImportNodeModel::DesignationRole).toString();
@@ -90,17 +91,16 @@ void ProjectImportNodeDelegate::paint(QPainter *painter, const QStyleOptionViewI
     boldFont.setBold(true);
     // Two pixels over the measured advance: eliding measures in fractions and would cut a text that fits.
     const int nameNeed = QFontMetrics(boldFont).horizontalAdvance(nameText) + 2;
-    const int desWidth =
-        std::min(metrics.horizontalAdvance(designation) + 2, std::max(free - nameNeed - 12, free * 2 / 5));
+    const int desWidth = std::min(metrics.horizontalAdvance(designation) + 2, free);
     const int nameWidth = std::max(0, free - desWidth - (desWidth > 0 ? 12 : 0));
     painter->setFont(boldFont);
     painter->setPen(Theme::kText);
-    const auto name = isolatedElided(QFontMetrics(boldFont), nameText, nameWidth);
+    const auto name = isolatedCellText(QFontMetrics(boldFont), nameText, nameWidth);
     painter->drawText(QRect(left, row.top(), nameWidth, row.height()), Qt::AlignVCenter, name);
     painter->setFont(font);
     painter->setPen(Theme::kTextSecondary);
     painter->drawText(QRect(left + std::min(nameNeed, nameWidth) + 12, row.top(), desWidth, row.height()),
-                      Qt::AlignVCenter, isolatedElided(metrics, designation, desWidth));
+                      Qt::AlignVCenter, isolatedCellText(metrics, designation, desWidth));
     painter->restore();
 }
 

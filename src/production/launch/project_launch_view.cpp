@@ -1,5 +1,6 @@
 #include "production/launch/project_launch_view.h"
 
+#include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "production/prod_card_head.h"
@@ -22,7 +23,7 @@ constexpr int kPad = 14;
 constexpr int kTextIndent = 30; // the mark's column
 constexpr int kButton = 32;
 constexpr int kChipHeight = 44;
-constexpr int kDesignationWidth = 92;
+constexpr int kDesignationWidth = 92; // the least: wider when a node's number needs it
 constexpr int kDueWidth = 150;
 constexpr int kLoadSlot = 40;
 constexpr qreal kRadius = 12;
@@ -235,12 +236,12 @@ void ProjectLaunchDelegate::paintHeader(QPainter *painter, const QRect &rowRect,
     painter->setFont(nameFont);
     painter->setPen(Theme::kText);
     painter->drawText(QRect(textLeft, cy - 21, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                      isolatedElided(QFontMetrics(nameFont), project.name, textWidth));
+                      isolatedCellText(QFontMetrics(nameFont), project.name, textWidth));
     const QFont lineFont = Theme::bodyFont(12);
     painter->setFont(lineFont);
     painter->setPen(Theme::kTextSecondary);
     painter->drawText(QRect(textLeft, cy + 3, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                      isolatedElided(QFontMetrics(lineFont), detailLine(project), textWidth));
+                      isolatedCellText(QFontMetrics(lineFont), detailLine(project), textWidth));
 }
 
 void ProjectLaunchDelegate::paintNode(QPainter *painter, const QRect &rowRect, int row) const
@@ -258,10 +259,19 @@ void ProjectLaunchDelegate::paintNode(QPainter *painter, const QRect &rowRect, i
     const QFont bold = Theme::bodyFont(13, QFont::Bold);
     painter->setFont(bold);
     painter->setPen(Theme::kText);
-    const QString number = node.designation.isEmpty() ? node.nodeNum : node.designation;
-    painter->drawText(QRect(left, segment.top(), kDesignationWidth - 8, segment.height()),
+    const auto numberOf = [](const ProdItem &item) {
+        return item.designation.isEmpty() ? item.nodeNum : item.designation;
+    };
+    // The numbers of a project's nodes line up in a column as wide as the longest of them: a number is read
+    // whole.
+    const QFontMetrics boldMetrics(bold);
+    int designationWidth = kDesignationWidth;
+    for (const int other : m_model->nodesOf(m_model->projects().at(e.project).id))
+        designationWidth =
+            std::max(designationWidth, boldMetrics.horizontalAdvance(numberOf(m_model->node(other))) + 12);
+    painter->drawText(QRect(left, segment.top(), designationWidth - 8, segment.height()),
                       Qt::AlignLeft | Qt::AlignVCenter,
-                      isolatedElided(QFontMetrics(bold), number, kDesignationWidth - 8));
+                      isolatedCellText(boldMetrics, numberOf(node), designationWidth - 8));
 
     const int dueLeft = right - kLoadSlot - kDueWidth;
     if (node.dueDate >= 1) {
@@ -275,7 +285,7 @@ void ProjectLaunchDelegate::paintNode(QPainter *painter, const QRect &rowRect, i
 
     // The badge follows the title; the title gives way to it when space runs short.
     const QFont badgeFont = Theme::bodyFont(10.5, QFont::Bold);
-    const int titleLeft = left + kDesignationWidth;
+    const int titleLeft = left + designationWidth;
     const int badgeWidth =
         node.statusLabel.isEmpty() ? 0 : QFontMetrics(badgeFont).horizontalAdvance(node.statusLabel) + 16;
     const int titleRoom = std::max(0, dueLeft - 12 - titleLeft - (badgeWidth ? badgeWidth + 10 : 0));
@@ -285,7 +295,7 @@ void ProjectLaunchDelegate::paintNode(QPainter *painter, const QRect &rowRect, i
     painter->setFont(titleFont);
     painter->setPen(named ? Theme::kText : Theme::kTextSecondary);
     const QFontMetrics titleMetrics(titleFont);
-    const QString title = isolatedElided(titleMetrics, prodNodeTitle(node), titleRoom);
+    const QString title = isolatedCellText(titleMetrics, prodNodeTitle(node), titleRoom);
     painter->drawText(QRect(titleLeft, segment.top(), titleRoom, segment.height()),
                       Qt::AlignLeft | Qt::AlignVCenter, title);
     if (badgeWidth) {

@@ -3,6 +3,7 @@
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/ui/divider_line.h"
+#include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/plain_text.h"
@@ -40,31 +41,6 @@ QLabel *label(const QString &text, const QFont &font, const QColor &color, QWidg
     setTextColor(result, color);
     return result;
 }
-
-// A label whose text is cut with an ellipsis when the header is too narrow for it.
-class ElidedLabel : public QLabel
-{
-public:
-    explicit ElidedLabel(QWidget *parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
-    void setFullText(const QString &text)
-    {
-        m_full = text;
-        setToolTip(plainToolTip(text));
-        updateText();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        updateText();
-    }
-    QSize minimumSizeHint() const override { return {40, QLabel::minimumSizeHint().height()}; }
-
-private:
-    void updateText() { setText(elidedLine(fontMetrics(), m_full, std::max(width(), 40))); }
-    QString m_full;
-};
 
 QToolButton *toolButton(ViewerIcon icon, const QString &tip, const QString &name, QWidget *parent)
 {
@@ -149,18 +125,20 @@ DxfViewerDialog::DxfViewerDialog(const QString &url, const QString &fileName, co
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
     titles->addWidget(label(u"ЧЕРТЁЖ DXF"_s, Theme::captionFont(11), Theme::kAccent, this));
-    auto *name = new ElidedLabel(this);
+    auto *name = new ElidedLabel({}, this);
     name->setObjectName(u"fileName"_s);
     name->setFont(Theme::bodyFont(16, QFont::Bold));
     setTextColor(name, Theme::kText);
     name->setFullText(fileName);
+    name->setToolTip(plainToolTip(fileName));
     titles->addWidget(name);
     if (!subtitle.isEmpty()) {
-        auto *sub = new ElidedLabel(this);
+        auto *sub = new ElidedLabel({}, this);
         sub->setObjectName(u"subtitle"_s);
         sub->setFont(Theme::bodyFont(12));
         setTextColor(sub, Theme::kTextSecondary);
         sub->setFullText(subtitle);
+        sub->setToolTip(plainToolTip(subtitle));
         titles->addWidget(sub);
     }
     header->addLayout(titles, 1);

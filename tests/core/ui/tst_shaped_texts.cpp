@@ -1,8 +1,9 @@
+#include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/shaped_texts.h"
 #include "core/ui/theme.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -10,8 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-// Texts drawn from their cached glyphs must give the very pixels of drawText with elidedText, server text
-// isolated in its own direction as every list shows it.
+// Texts drawn from their cached glyphs must give the very pixels of drawText with the cell rule's cut, server
+// text isolated in its own direction as every list shows it.
 class TestShapedTexts : public QObject
 {
     Q_OBJECT
@@ -36,10 +37,9 @@ private:
         if (way == Way::Shaped)
             texts.draw(painter, baseline, text, width);
         else
-            painter.drawText(
-                baseline, width < 0
-                              ? isolated(text)
-                              : QFontMetrics(texts.font()).elidedText(isolated(text), Qt::ElideRight, width));
+            painter.drawText(baseline, width < 0
+                                           ? isolated(text)
+                                           : cellText(QFontMetricsF(texts.font()), isolated(text), width));
         return image;
     }
 

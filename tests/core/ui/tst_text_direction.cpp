@@ -194,7 +194,7 @@ void TestTextDirection::hugeLineCutBeforeMeasuring()
     QFETCH(QString, shown);
     QCOMPARE(lineShown(text), shown);
     const QFontMetricsF metrics(QApplication::font());
-    QVERIFY(isolatedElided(metrics, text, 200).size() <= kLongestShownLine + 1);
+    QVERIFY(isolatedCellText(metrics, text, 200).size() <= kLongestShownLine + 3);
     QVERIFY(cellText(metrics, text, 200).size() <= kLongestShownLine + 1);
     ElidedLabel label(text);
     QCOMPARE(label.fullText(), text);

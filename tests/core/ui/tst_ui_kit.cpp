@@ -4,9 +4,11 @@
 #include "core/ui/confirm_delete.h"
 #include "core/ui/copyable_number.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/left_out.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/message_bars_seam.h"
 #include "core/ui/row_click.h"
+#include "core/ui/shaped_texts.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/task_status_style.h"
 #include "core/ui/theme.h"
@@ -23,6 +25,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -88,6 +91,10 @@ private Q_SLOTS:
     void copyableNumber();
     void cellTextNeverCutsAFigure_data();
     void cellTextNeverCutsAFigure();
+    void cellTextKeepsNumbersWhole_data();
+    void cellTextKeepsNumbersWhole();
+    void cellTextTellsWhatItLeftOut_data();
+    void cellTextTellsWhatItLeftOut();
     void elidedLabelWithRoomShowsItsTextWhole_data();
     void elidedLabelWithRoomShowsItsTextWhole();
     void copyableNumberLeavesZeroAlone();
@@ -541,6 +548,13 @@ void TestUiKit::cellTextNeverCutsAFigure_data()
     QTest::newRow("date") << u"17.12.2026"_s << 10 << QString();
     QTest::newRow("name") << u"Соколов Александр Александрович"_s << 40 << u"…"_s;
     QTest::newRow("title with a number") << u"Лист 09Г2С 10 мм"_s << 20 << u"…"_s;
+    // Identifiers are figures too: a cut one reads as another.
+    QTest::newRow("invoice number") << u"С-5013"_s << 10 << QString();
+    QTest::newRow("designation") << u"ПГ-200.01.001"_s << 10 << QString();
+    QTest::newRow("designation with a version") << u"ПГ-200.01.001-01"_s << 4 << QString();
+    QTest::newRow("task number") << u"№ 1204"_s << 3 << QString();
+    QTest::newRow("phone") << u"+7 3852 50-12-34"_s << 10 << QString();
+    QTest::newRow("date and time") << u"15.12.2026 14:30"_s << 10 << QString();
 }
 
 void TestUiKit::cellTextNeverCutsAFigure()
@@ -554,6 +568,73 @@ void TestUiKit::cellTextNeverCutsAFigure()
         QVERIFY2(cell.endsWith(shown) && cell.size() < text.size(), qPrintable(cell));
     else
         QCOMPARE(cell, shown);
+}
+
+// A text is cut before a word that holds a digit, never inside it, and a number of several words (a date
+// with its time, a phone) goes whole: the cell is as wide as the text up to the middle of that word.
+void TestUiKit::cellTextKeepsNumbersWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("upTo"); // the cell is as wide as this beginning of the text and "…"
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("node in a line") << u"СТАНОК 452   ·   УЗЕЛ 452.3"_s << u"СТАНОК 452   ·   УЗЕЛ 4"_s
+                                    << u"СТАНОК 452   ·   УЗЕЛ…"_s;
+    QTest::newRow("count after a word") << u"ОБСУЖДЕНИЕ · 128"_s << u"ОБСУЖДЕНИЕ · 1"_s << u"ОБСУЖДЕНИЕ…"_s;
+    QTest::newRow("date with its time")
+        << u"последняя 15.12.2026 14:30"_s << u"последняя 15.12.2026 14"_s << u"последняя…"_s;
+    QTest::newRow("phone") << u"Иванов · +7 3852 50-12-34"_s << u"Иванов · +7 3852 50"_s << u"Иванов…"_s;
+    QTest::newRow("designation inside a title")
+        << u"Заявка ПГ-200.01.001 на раму"_s << u"Заявка ПГ-200.0"_s << u"Заявка…"_s;
+    QTest::newRow("name") << u"Соколов Александр"_s << u"Соколов Алекс"_s << u"Соколов Алекс…"_s;
+}
+
+void TestUiKit::cellTextKeepsNumbersWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, upTo);
+    QFETCH(QString, shown);
+    const QFontMetricsF metrics(Theme::bodyFont(12));
+    QCOMPARE(cellText(metrics, text, std::ceil(metrics.horizontalAdvance(upTo + u'…'))), shown);
+}
+
+// What the rule leaves out that a person needs is told as it is drawn: a figure or an identifier not drawn,
+// a count, a number or a date cut off a text's end; a name or a title cut with an ellipsis is not.
+void TestUiKit::cellTextTellsWhatItLeftOut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("lacking");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("amount that fits") << u"10 000,00"_s << 0 << false;
+    QTest::newRow("amount left out") << u"10 000,00"_s << 1 << true;
+    QTest::newRow("invoice number left out") << u"С-5013"_s << 10 << true;
+    QTest::newRow("date cut off a line") << u"выдач: 3   ·   последняя 15.12.2026 14:30"_s << 20 << true;
+    QTest::newRow("count cut off a chip") << u"ОБСУЖДЕНИЕ · 12"_s << 3 << true;
+    QTest::newRow("phone cut off a line") << u"Иванов · +7 3852 50-12-34"_s << 30 << true;
+    QTest::newRow("name") << u"Соколов Александр Александрович"_s << 40 << false;
+    QTest::newRow("title with a number inside") << u"Заявка ПГ-200.01.001 на раму"_s << 60 << false;
+}
+
+void TestUiKit::cellTextTellsWhatItLeftOut()
+{
+    QFETCH(QString, text);
+    QFETCH(int, lacking);
+    QFETCH(bool, told);
+    QStringList heard;
+    LeftOut::listen([&](const QString &given, qreal) { heard << given; });
+    const auto stop = qScopeGuard([] { LeftOut::listen({}); });
+    const QFontMetricsF metrics(Theme::bodyFont(12));
+    const qreal width = std::ceil(metrics.horizontalAdvance(text)) - lacking;
+    cellText(metrics, text, width);
+    QCOMPARE(heard, told ? QStringList{text} : QStringList());
+    // A painted list keeps its cuts: it tells each time it draws one.
+    QImage image(400, 30, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const ShapedTexts texts(Theme::bodyFont(12));
+    painter.setFont(texts.font());
+    heard.clear();
+    for (int i = 0; i < 2; ++i)
+        texts.draw(painter, QPoint(0, 20), text, int(width));
+    QCOMPARE(heard.size(), told ? 2 : 0);
 }
 
 // A line given the room it asks for shows its text whole, whatever fraction of a pixel its advance ends in;

@@ -258,7 +258,7 @@ void TestProjectLaunchScreen::cardsAndChips()
     const auto *delegate = qobject_cast<const ProjectLaunchDelegate *>(screen->list()->itemDelegate());
     QVERIFY(delegate);
     QCOMPARE(ProjectLaunchDelegate::detailLine(model->project(model->entry(0).project)),
-             u"Номер 499 · Станок  ·  ООО «Металлист»  ·  Липецк  ·  отгрузка 01.09.2025"_s);
+             u"Номер 499 · Станок  ·  отгрузка 01.09.2025  ·  ООО «Металлист»  ·  Липецк"_s);
     using Chips = QList<std::pair<QString, QString>>;
     QCOMPARE(delegate->chips(model->entry(0)), (Chips{{u"узлов"_s, u"4"_s}, {u"залито"_s, u"1"_s}}));
     QCOMPARE(delegate->chips(model->entry(1)), (Chips{{u"узлов"_s, u"0"_s}, {u"залито"_s, u"0"_s}}));
