@@ -544,6 +544,10 @@ void RightsList::keyPressEvent(QKeyEvent *event)
         if (!event->isAutoRepeat())
             m_spaceDown = true;
         return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A switch answers Space, as a check box does; Enter is the screen's, never a switch's.
+        return;
     case Qt::Key_Up:
         focusNextPrevChild(false);
         return;

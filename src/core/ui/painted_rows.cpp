@@ -1,5 +1,6 @@
 #include "core/ui/painted_rows.h"
 
+#include "core/ui/keys/enter_key.h"
 #include "core/ui/keys/focus_ring.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/plain_text.h"
@@ -23,17 +24,22 @@ PaintedRows::PaintedRows(QWidget *parent) : QWidget(parent)
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     // From the keyboard the arrows walk the zones a click acts on, and Enter or Space acts on the current
-    // one; the zone shows its own ring.
-    tapKeys(this, [this] {
-        const QList<Zone> zones = keyZones();
-        if (m_keyZone >= 0 && m_keyZone < zones.size()) {
-            // As a tap: the action may rebuild what holds this view.
-            const std::function<void()> action = zones.at(m_keyZone).action;
-            update();
-            action();
-        }
-    });
+    // one; the zone shows its own ring. The keys are taken in keyPressEvent, not by a filter, so that a
+    // subclass with keys of its own (a list of switches) answers them first.
+    setFocusPolicy(Qt::TabFocus);
+    setProperty(kOpensByKeyProperty, true);
     keepOwnFocusLook(this);
+}
+
+void PaintedRows::actOnKeyZone()
+{
+    const QList<Zone> zones = keyZones();
+    if (m_keyZone < 0 || m_keyZone >= zones.size())
+        return;
+    // As a tap: the action may rebuild what holds this view.
+    const std::function<void()> action = zones.at(m_keyZone).action;
+    update();
+    action();
 }
 
 QList<PaintedRows::Zone> PaintedRows::keyZones() const
@@ -64,6 +70,13 @@ void PaintedRows::focusOutEvent(QFocusEvent *event)
 void PaintedRows::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if ((key == Qt::Key_Space && plain) || isPlainEnter(*event)) {
+        // A held key acts once.
+        if (!event->isAutoRepeat())
+            actOnKeyZone();
+        return;
+    }
     const int step = key == Qt::Key_Up || key == Qt::Key_Left      ? -1
                      : key == Qt::Key_Down || key == Qt::Key_Right ? 1
                                                                    : 0;

@@ -77,6 +77,7 @@ private:
     QList<Zone> zonesAt(const QPoint &point) const;
     // Every zone a tap acts on, the header's first, in the order the keys walk them.
     QList<Zone> keyZones() const;
+    void actOnKeyZone();
 
     mutable QList<qreal> m_tops; // the top of each row; one more entry for the bottom
     mutable int m_layoutWidth = -1;
