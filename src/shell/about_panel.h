@@ -11,8 +11,8 @@ class QTimer;
 class QWebSocket;
 
 // The About tile of the control panel: keeps the comparison with the server's latest release current (when
-// first shown, periodically, on "release-updated" from a socket of its own and after the About screen
-// closes) and says in red when a newer release exists. It also makes desktop notification clicks open their
+// first shown, periodically, on "release-updated" from a socket of its own, when that socket is back after a
+// loss, and after the About screen closes) and says in red when a newer release exists. It also makes desktop notification clicks open their
 // screens over the panel.
 class AboutPanel : public HomePanel
 {
@@ -36,6 +36,7 @@ private:
     QCoro::Task<> checkUpdate();
     QCoro::Task<> open();
     void connectWs();
+    void socketLost();
     void handleFrame(const QString &text);
     void apply(const VersionInfo &latest);
 
@@ -44,4 +45,6 @@ private:
     bool m_started = false;
     QWebSocket *m_socket = nullptr;
     QTimer *m_timer;
+    QTimer *m_reopen;
+    bool m_socketWasLost = false;
 };

@@ -113,6 +113,7 @@ private Q_SLOTS:
     void newGroupChecks();
     void chooseAllUnderSearch();
     void addMembersDialogFilters();
+    void addMembersRowsStayOnFirstTick();
     void infoScreenShowsGroup();
     void infoPictureLimit_data();
     void infoPictureLimit();
@@ -265,6 +266,23 @@ void TestGroupChats::addMembersDialogFilters()
     QVERIFY(dialog.list()->item(0)->isHidden());
     QVERIFY(!dialog.list()->item(1)->isHidden());
     QCOMPARE(dialog.chosen(), (QStringList{u"e3@x"_s, u"e1@x"_s}));
+}
+
+// The count line that the first tick shows moves no row: a quick second click lands where it aimed.
+void TestGroupChats::addMembersRowsStayOnFirstTick()
+{
+    AddMembersDialog dialog(employees(3));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint before = dialog.list()->mapTo(&dialog, QPoint());
+    const QRect second = dialog.list()->visualItemRect(dialog.list()->item(1));
+    QTest::mouseClick(dialog.list()->viewport(), Qt::LeftButton, {},
+                      dialog.list()->visualItemRect(dialog.list()->item(0)).center());
+    // The layout that a shown line asks for is done before the second click, as it is for a person.
+    QCoreApplication::sendPostedEvents();
+    QTest::mouseClick(dialog.list()->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(dialog.chosen(), (QStringList{u"e1@x"_s, u"e2@x"_s}));
+    QCOMPARE(dialog.list()->mapTo(&dialog, QPoint()), before);
 }
 
 void TestGroupChats::infoScreenShowsGroup()
