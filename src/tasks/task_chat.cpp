@@ -405,16 +405,18 @@ QCoro::Task<> TaskChat::sendChat()
     if (text.isEmpty())
         co_return;
     d->setBusy(true);
+    const QString typed = d->input->toPlainText();
+    d->input->clear();
     const Api::Result<> sent =
         co_await ApiClient::taskChatReply(d->host.taskId, d->host.actorEmail, text, d->intent.replyId());
     if (!self)
         co_return;
     d->setBusy(false);
     if (!sent) {
+        d->input->putBack(typed);
         QToast::err(this, sent.error().words);
         co_return;
     }
-    d->input->clear();
     d->intent.dropReply();
     refreshBars();
     co_await d->host.reload();
