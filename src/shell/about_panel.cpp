@@ -90,7 +90,8 @@ void AboutPanel::connectWs()
             checkUpdate();
     });
     connect(m_socket, &QWebSocket::disconnected, this, &AboutPanel::socketLost);
-    connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, &AboutPanel::socketLost);
+    connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            &AboutPanel::socketLost);
     m_socket->open(Realtime::socketUrl());
 }
 

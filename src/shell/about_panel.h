@@ -12,8 +12,8 @@ class QWebSocket;
 
 // The About tile of the control panel: keeps the comparison with the server's latest release current (when
 // first shown, periodically, on "release-updated" from a socket of its own, when that socket is back after a
-// loss, and after the About screen closes) and says in red when a newer release exists. It also makes desktop notification clicks open their
-// screens over the panel.
+// loss, and after the About screen closes) and says in red when a newer release exists. It also makes desktop
+// notification clicks open their screens over the panel.
 class AboutPanel : public HomePanel
 {
     Q_OBJECT
