@@ -114,6 +114,7 @@ private Q_SLOTS:
     void chooseAllUnderSearch();
     void addMembersDialogFilters();
     void addMembersRowsStayOnFirstTick();
+    void namesakesToldApart();
     void infoScreenShowsGroup();
     void infoPictureLimit_data();
     void infoPictureLimit();
@@ -266,6 +267,18 @@ void TestGroupChats::addMembersDialogFilters()
     QVERIFY(dialog.list()->item(0)->isHidden());
     QVERIFY(!dialog.list()->item(1)->isHidden());
     QCOMPARE(dialog.chosen(), (QStringList{u"e3@x"_s, u"e1@x"_s}));
+}
+
+// Two people of one name are told apart by their e-mails; a name of its own stands alone.
+void TestGroupChats::namesakesToldApart()
+{
+    NewGroupDialog dialog({{u"1"_s, u"Сергей Ковалёв"_s, u"s1@x"_s},
+                           {u"2"_s, u"Анна Ли"_s, u"a@x"_s},
+                           {u"3"_s, u"Сергей Ковалёв"_s, u"s2@x"_s}});
+    QStringList shown;
+    for (int i = 0; i < dialog.list()->count(); ++i)
+        shown << dialog.list()->item(i)->text();
+    QCOMPARE(shown, (QStringList{u"Сергей Ковалёв (s1@x)"_s, u"Анна Ли"_s, u"Сергей Ковалёв (s2@x)"_s}));
 }
 
 // The count line that the first tick shows moves no row: a quick second click lands where it aimed.
