@@ -39,6 +39,13 @@ AboutPanel::AboutPanel(QWidget *parent)
     connect(m_reopen, &QTimer::timeout, this, [this] { m_socket->open(Realtime::socketUrl()); });
 }
 
+AboutPanel::~AboutPanel()
+{
+    // The socket goes with the tile and reports its end on the way: no reopening for a tile that is gone.
+    if (m_socket)
+        m_socket->disconnect(this);
+}
+
 void AboutPanel::setCheckInterval(std::chrono::milliseconds interval)
 {
     checkInterval() = interval;

@@ -20,6 +20,7 @@ class AboutPanel : public HomePanel
 
 public:
     explicit AboutPanel(QWidget *parent = nullptr);
+    ~AboutPanel() override;
 
     const VersionInfo &latest() const { return m_latest; }
     bool hasUpdate() const { return m_hasUpdate; }
