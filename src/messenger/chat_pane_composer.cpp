@@ -368,6 +368,7 @@ void ChatPane::dropFiles(const QStringList &paths)
 QCoro::Task<> ChatPane::sendPending(QString caption)
 {
     m_sending = true;
+    const QString typed = m_input->toPlainText();
     m_input->clear();
     refreshComposer();
     QPointer self(this);
@@ -394,8 +395,9 @@ QCoro::Task<> ChatPane::sendPending(QString caption)
         caption.clear();
     }
     m_sending = false;
-    // A caption that went with none of the files comes back for the next try.
-    m_input->putBack(caption);
+    // With a file left behind the caption comes back with it, whether or not it went with another.
+    if (!failed.isEmpty())
+        m_input->putBack(typed);
     if (failed.size() == 1)
         QToast::err(this, u"Не отправлен: "_s + failed.first());
     else if (failed.size() > 1)
