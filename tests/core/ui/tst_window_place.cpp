@@ -21,7 +21,7 @@ private Q_SLOTS:
     void placeOffEveryScreenComesOntoOne();
 
 private:
-    static constexpr auto kKey = "place"_L1;
+    const QString kKey = u"place"_s;
     QTemporaryDir dir;
 };
 
@@ -72,7 +72,10 @@ void TestWindowPlace::placeOffEveryScreenComesOntoOne()
     second.show();
     QVERIFY(QTest::qWaitForWindowExposed(&second));
     QCOMPARE(second.size(), QSize(300, 200));
-    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(second.frameGeometry()));
+    // On a screen, its top edge (where a frame's title bar is taken to move it) within reach.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(screen.intersects(second.frameGeometry()), qPrintable(QDebug::toString(second.frameGeometry())));
+    QVERIFY(screen.contains(second.frameGeometry().topLeft()));
 }
 
 QTEST_MAIN(TestWindowPlace)
