@@ -3,6 +3,7 @@
 #include "core/ui/first_window_report.h"
 #include "core/ui/font_config_warmup.h"
 #include "core/ui/navigator.h"
+#include "core/ui/window_place.h"
 #include "core/update/finishing_role.h"
 #include "shell/login_backdrop.h"
 #include "shell/login_screen.h"
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
     // The first frame is the login's background alone; the fonts and the login screen, with the pictures it
     // reads, come right after that frame has been painted.
     QuilmoApp window(new LoginBackdrop);
+    keepWindowPlace(&window, QStringLiteral("window_geometry"));
     window.show();
     // Notifications are first needed after the login: they are set up once the window is on screen, as their
     // set-up may start a session bus first. A failing set-up only leaves them off; there is no automatic

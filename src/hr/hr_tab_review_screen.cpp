@@ -459,7 +459,7 @@ QCoro::Task<> HrTabReviewScreen::loadCardPay(int year, int month)
         QToast::err(this, answer.error().words);
         co_return;
     }
-    QToast::ok(this, u"Загружено: "_s + QString::number(answer->count) + u" чел., пересчитано табелей: "_s +
-                         QString::number(answer->sheets));
+    QToast::counted(this, u"Загружено: "_s + QString::number(answer->count) +
+                              u" чел., пересчитано табелей: "_s + QString::number(answer->sheets));
     co_await load();
 }

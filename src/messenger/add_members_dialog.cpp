@@ -1,6 +1,7 @@
 #include "messenger/add_members_dialog.h"
 
 #include "core/ui/cell_text.h"
+#include "core/ui/kept_room.h"
 #include "core/ui/keys/search_list_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -88,6 +89,9 @@ AddMembersDialog::AddMembersDialog(const QList<Employee> &candidates, QWidget *p
     layout->addWidget(m_search);
     m_count = new QLabel(this);
     setTextColor(m_count, Theme::kAccent);
+    // The count shows from the first tick on: its room is kept, so the rows stay under the pointer and a
+    // quick second click lands on the row it aimed at.
+    keepRoomWhileHidden(m_count);
     layout->addWidget(m_count);
 
     m_list = new QListWidget(this);

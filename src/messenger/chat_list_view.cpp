@@ -2,6 +2,7 @@
 
 #include "core/realtime/observable_int.h"
 #include "core/records/chat_list_api.h"
+#include "core/records/people_apart.h"
 #include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
@@ -31,6 +32,10 @@ void ChatListModel::setLists(const QList<ChatSummary> &groups, const QList<MsgrC
 {
     m_groups = groups;
     m_contacts = contacts;
+    QList<ShownPerson> people;
+    for (const MsgrContact &contact : contacts)
+        people.append({contact.name, contact.email});
+    m_contactTitles = namesTellingApart(people);
     rebuild();
 }
 
@@ -109,7 +114,7 @@ ChatListModel::Look ChatListModel::look(const ChatRow &row) const
         return look;
     }
     const MsgrContact &contact = m_contacts.at(row.index);
-    look.title = isolated(contact.name.isEmpty() ? contact.email : contact.name);
+    look.title = isolated(m_contactTitles.value(row.index));
     look.subtitleHint = contact.lastText.isEmpty();
     look.subtitle = look.subtitleHint ? u"Написать сообщение"_s : isolated(contact.lastText);
     look.time = contact.lastAt >= 1 ? chat::shortTime(contact.lastAt) : QString();

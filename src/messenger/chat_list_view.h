@@ -48,6 +48,7 @@ private:
 
     QList<ChatSummary> m_groups;
     QList<MsgrContact> m_contacts;
+    QStringList m_contactTitles; // one per contact: people of the same name told apart
     QString m_filter;
     QList<ChatRow> m_rows;
     std::optional<qint64> m_selected;

@@ -192,7 +192,7 @@ QCoro::Task<> ChatPane::load(bool silent)
             scrollToBottom();
         // Oldest on top: each comes back before the ones after it.
         for (auto it = settled.lost.crbegin(); it != settled.lost.crend(); ++it)
-            offerAgain(it->text);
+            m_input->putBack(it->text);
         if (!settled.lost.isEmpty())
             QToast::err(this, u"Сообщение не отправлено"_s);
         if (settled.lookAgain)

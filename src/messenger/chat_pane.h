@@ -113,7 +113,6 @@ private:
     void cancelEdit();
     void clearReply();
     QCoro::Task<> send();
-    void offerAgain(const QString &text);
     void addPending(const QString &name, const QByteArray &bytes);
     void removePending(int index);
     void attachFile();

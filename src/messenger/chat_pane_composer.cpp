@@ -56,13 +56,6 @@ ComposerRow::Button iconButton(const QString &name, ChatIcon icon, const QString
             .busyIcon = std::move(busyIcon)};
 }
 
-void putCursorAtEnd(QPlainTextEdit *input)
-{
-    QTextCursor cursor = input->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    input->setTextCursor(cursor);
-}
-
 } // namespace
 
 QWidget *ChatPane::composer()
@@ -321,20 +314,8 @@ QCoro::Task<> ChatPane::send()
         m_content->messages.removeIf([id = provisional.id](const MsgrMessage &m) { return m.id == id; });
         showContent();
     }
-    offerAgain(text);
+    m_input->putBack(text);
     QToast::err(this, sent.error().words);
-}
-
-// A text that did not go comes back to the input, before whatever was typed since, which stays as it is.
-void ChatPane::offerAgain(const QString &text)
-{
-    if (m_input->toPlainText().isEmpty()) {
-        m_input->setPlainText(text);
-        putCursorAtEnd(m_input);
-        return;
-    }
-    QTextCursor start(m_input->document());
-    start.insertText(text + u'\n');
 }
 
 void ChatPane::addPending(const QString &name, const QByteArray &bytes)
@@ -388,6 +369,8 @@ void ChatPane::dropFiles(const QStringList &paths)
 QCoro::Task<> ChatPane::sendPending(QString caption)
 {
     m_sending = true;
+    const QString typed = m_input->toPlainText();
+    m_input->clear();
     refreshComposer();
     QPointer self(this);
     const QList<PendingFile> batch = m_pending;
@@ -413,12 +396,13 @@ QCoro::Task<> ChatPane::sendPending(QString caption)
         caption.clear();
     }
     m_sending = false;
+    // With a file left behind the caption comes back with it, whether or not it went with another.
+    if (!failed.isEmpty())
+        m_input->putBack(typed);
     if (failed.size() == 1)
         QToast::err(this, u"Не отправлен: "_s + failed.first());
     else if (failed.size() > 1)
         QToast::err(this, u"Не отправлено файлов: %1"_s.arg(failed.size()));
-    else
-        m_input->clear();
     refreshComposer();
     co_await load();
     if (self && onChanged)

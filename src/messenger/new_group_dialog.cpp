@@ -3,6 +3,7 @@
 #include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
 #include "core/records/chat_list_api.h"
+#include "core/records/people_apart.h"
 #include "core/ui/keys/search_list_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
@@ -110,9 +111,13 @@ NewGroupDialog::NewGroupDialog(const QList<Employee> &employees, QWidget *parent
     m_list = new QListWidget(this);
     m_list->setIconSize(QSize(19, 19));
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    for (const Employee &employee : std::as_const(m_employees)) {
-        auto *item = new QListWidgetItem(employee.name.isEmpty() ? employee.email : employee.name, m_list);
-        item->setData(kEmailRole, employee.email);
+    QList<ShownPerson> people;
+    for (const Employee &employee : std::as_const(m_employees))
+        people.append({employee.name, employee.email});
+    const QStringList names = namesTellingApart(people);
+    for (qsizetype i = 0; i < m_employees.size(); ++i) {
+        auto *item = new QListWidgetItem(names.at(i), m_list);
+        item->setData(kEmailRole, m_employees.at(i).email);
     }
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { toggle(item->data(kEmailRole).toString()); });

@@ -346,29 +346,31 @@ void ProdChatDialog::setSending(bool sending)
 QCoro::Task<> ProdChatDialog::send()
 {
     const EndSignal ends(this, &ProdChatDialog::settled);
-    const QString text = d->input->text().trimmed();
+    const QString typed = d->input->text();
+    const QString text = typed.trimmed();
     if (text.isEmpty() || d->sending)
         co_return;
     const Request request = [taskId = d->taskId, actor = d->actorEmail, text] {
         return ApiClient::prodTaskChatSend(taskId, actor, text);
     };
-    co_await deliver(request);
+    co_await deliver(request, typed);
 }
 
-QCoro::Task<> ProdChatDialog::deliver(Request request)
+QCoro::Task<> ProdChatDialog::deliver(Request request, QString typed)
 {
     QPointer self(this);
     setSending(true);
+    d->input->clear();
     QCoro::Task<Api::Result<>> pending = request();
     const Api::Result<> result = co_await std::move(pending);
     if (!self || d->closed)
         co_return;
     setSending(false);
     if (!result) {
+        d->input->field()->putBack(typed);
         QToast::err(this, result.error().words);
         co_return;
     }
-    d->input->clear();
     load(true);
 }
 
@@ -396,13 +398,14 @@ QCoro::Task<> ProdChatDialog::attach()
     // A send may have started while the dialog was open.
     if (d->sending)
         co_return;
-    const QString text = d->input->text().trimmed();
+    const QString typed = d->input->text();
+    const QString text = typed.trimmed();
     const QString name = QFileInfo(path).fileName();
     const Request request = [taskId = d->taskId, actor = d->actorEmail, name, bytes, text,
                              progress = d->figure->track(name, bytes.size())] {
         return ApiClient::prodTaskChatFile(taskId, actor, name, bytes, text, progress);
     };
-    co_await deliver(request);
+    co_await deliver(request, typed);
     if (self && !d->closed)
         d->figure->finish();
 }

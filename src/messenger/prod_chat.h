@@ -47,9 +47,9 @@ private:
     QCoro::Task<> remove(qint64 messageId);
     void toBottom();
     using Request = std::function<QCoro::Task<Api::Result<>>()>;
-    // Sends or uploads one message: one at a time; on success the input is cleared and the list reloaded to
-    // its end, otherwise the failure is shown and the input kept.
-    QCoro::Task<> deliver(Request request);
+    // Sends or uploads one message, taking what was typed out of the input: one at a time; on success the
+    // list is reloaded to its end, otherwise the failure is shown and the typed text put back.
+    QCoro::Task<> deliver(Request request, QString typed);
     void buildHeader();
     void showMessages();
     QWidget *buildRow(int row);

@@ -149,12 +149,14 @@ DeliveriesScreen::DeliveriesScreen(const QString &email, DeliveriesRights rights
                                    d->external->refilter();
                                    d->archive->refilter();
                                    m_searchButton->setCount(m_search.activeCount());
-                                   m_panels->refreshFound();
                                },
                                [this] { return this->column(d->tab)->shownCount(); }, m_searchButton},
         TaskSidePanels::TaskHooks{[this] { select(0); },
                                   [this](qint64 taskId) { _openFull(taskId, d->tab == DTab::archive); },
                                   [this] { _load(); }});
+    // A chip or a load changes what a column shows as well as the search does.
+    for (TaskColumn *shown : {d->external, d->archive})
+        connect(shown, &TaskColumn::shownChanged, this, [this] { m_panels->refreshFound(); });
 
     const auto loadBoth = [this] {
         _load();

@@ -358,16 +358,21 @@ QCoro::Task<> SupplyChatPanel::sendChat()
     QPointer self(this);
     m_sending = true;
     refreshInputRow();
-    const auto answer = co_await ApiClient::chatSend(*flight, m_taskId, text, m_email);
+    const QString typed = m_input->toPlainText();
+    m_input->clear();
+    const QString taskId = m_taskId;
+    const auto answer = co_await ApiClient::chatSend(*flight, taskId, text, m_email);
     if (!self)
         co_return;
     if (answer) {
-        m_input->clear();
         QTimer::singleShot(Api::capped(kReloadAfterSend), this, [this] {
             if (m_open)
                 loadChat();
         });
     } else {
+        // Back into this task's chat only: the panel may show another one by now.
+        if (m_taskId == taskId)
+            m_composer->field()->putBack(typed);
         const Api::Failure &failure = answer.error();
         const bool noAccess = failure.code.contains(u"no_permission") || failure.status == 403;
         auto *bar = showMessage(this,

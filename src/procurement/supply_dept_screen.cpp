@@ -146,6 +146,8 @@ SupplyDeptScreen::SupplyDeptScreen(const QString &email, SupplyDeptRights rights
                                }},
         TaskSidePanels::TaskHooks{[this] { select(0); }, [this](qint64 taskId) { _openFull(taskId); },
                                   [this] { _load(); }});
+    for (TaskColumn *shown : {d->assignee, d->author, d->archive})
+        connect(shown, &TaskColumn::shownChanged, this, [this] { m_panels->refreshFound(); });
     column->addWidget(d->body, 1);
 
     d->reload = new DelayedReload(this, [this] { _load(); });
@@ -308,17 +310,15 @@ void SupplyDeptScreen::refreshColumns()
     d->assignee->setTasks(d->assigneeTasks);
     d->author->setTasks(d->authorTasks);
     d->archive->setTasks(_archivedTasks());
-    m_panels->refreshFound();
 }
 
+// The cards the columns show, so the count reads as the sum of the columns' heads (a task in both lists is
+// two cards and counts twice).
 int SupplyDeptScreen::foundCount() const
 {
-    const TaskSearchMatcher matcher(m_search);
-    const auto passing = [&](const QList<DeskTask> &tasks) {
-        return std::count_if(tasks.begin(), tasks.end(),
-                             [&](const DeskTask &t) { return matcher.matches(t); });
-    };
-    return int(passing(d->assigneeTasks) + passing(d->authorTasks));
+    if (d->archiveMode)
+        return d->archive->shownCount();
+    return d->assignee->shownCount() + d->author->shownCount();
 }
 
 void SupplyDeptScreen::refreshBody()
@@ -357,13 +357,13 @@ void SupplyDeptScreen::searchChanged()
     d->author->refilter();
     d->archive->setTasks(_archivedTasks());
     m_searchButton->setCount(m_search.activeCount());
-    m_panels->refreshFound();
 }
 
 void SupplyDeptScreen::setArchiveMode(bool on)
 {
     d->archiveMode = on;
     m_selectedId = 0;
+    m_panels->refreshFound();
     for (TaskColumn *column : {d->assignee, d->author, d->archive})
         column->list()->rebuild();
     refreshBody();

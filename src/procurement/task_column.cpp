@@ -132,4 +132,5 @@ void TaskColumn::refreshHead()
                : u"QPushButton{background:transparent;color:%1;border:1px solid %2;border-radius:12px;padding:3px 10px;}"_s
                      .arg(Theme::css(Theme::kTextSecondary), Theme::css(Theme::kBorder)));
     }
+    Q_EMIT shownChanged();
 }

@@ -51,6 +51,10 @@ public:
     TaskListFilter &shown() { return m_filterModel; }
     TaskCardList *list() const { return m_list; }
 
+Q_SIGNALS:
+    // What the column shows changed (its tasks, the search, a chip): a found count follows.
+    void shownChanged();
+
 private:
     void refreshHead();
 

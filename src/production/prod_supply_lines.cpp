@@ -1,9 +1,9 @@
 #include "production/prod_supply_lines.h"
 
+#include "core/records/people_apart.h"
 #include "core/ui/plural.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QLocale>
 #include <QTime>
 
@@ -90,15 +90,11 @@ qint64 deadlineMillis(const QDate &day)
 
 QStringList employeeOptions(const QList<Employee> &employees)
 {
-    QHash<QString, int> count;
+    QList<ShownPerson> people;
+    people.reserve(employees.size());
     for (const Employee &e : employees)
-        ++count[e.name];
-    QStringList options;
-    options.reserve(employees.size());
-    for (const Employee &e : employees)
-        options << (count.value(e.name) > 1 && !e.email.isEmpty() ? e.name + u" ("_s + e.email + u')'
-                                                                  : e.name);
-    return options;
+        people.append({e.name, e.email});
+    return namesTellingApart(people);
 }
 
 } // namespace ProdSupplyText

@@ -1,6 +1,7 @@
 #include "production/project_launch_screen.h"
 
 #include "core/platform/file_dialogs.h"
+#include "core/ui/theme.h"
 #include "production/launch/production_launch_api.h"
 #include "production/launch/project_import.h"
 #include "production/launch/project_launch_summary.h"
@@ -92,11 +93,9 @@ QCoro::Task<> ProjectLaunchScreen::upload(ProdParsedProject project, ProjectImpo
     co_await load();
     if (!self)
         co_return;
-    const QString summary = prodImportSummary(project, dxfCounts, pdfCounts, finished);
-    if (finished)
-        info(summary);
-    else
-        err(summary);
+    // Several figures to read and compare with the folder: the summary stays until it is closed.
+    snack(prodImportSummary(project, dxfCounts, pdfCounts, finished),
+          finished ? Theme::kBorder : Theme::kAccent, MessageTime::kUntilClosed);
 }
 
 // Reaches the screen only through a guarded pointer: the batch runs on after the screen is gone.

@@ -187,12 +187,10 @@ void ProjectLaunchScreen::setBusy(bool busy, const QString &text, std::optional<
     rebuild();
 }
 
-void ProjectLaunchScreen::snack(const QString &text, const QColor &border)
+void ProjectLaunchScreen::snack(const QString &text, const QColor &border, std::chrono::milliseconds time)
 {
     // Messages wait behind each other.
-    showMessage(
-        this, text,
-        {.placement = MessageBar::Placement::Floating, .time = MessageTime::kLongest, .border = border});
+    showMessage(this, text, {.placement = MessageBar::Placement::Floating, .time = time, .border = border});
 }
 
 void ProjectLaunchScreen::err(const QString &text)

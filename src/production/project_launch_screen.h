@@ -2,6 +2,7 @@
 
 #include "core/net/load_generation.h"
 #include "core/records/prod_item.h"
+#include "core/ui/screen_message.h"
 #include "production/launch/prod_send_files.h"
 #include "production/launch/project_import_preview.h"
 
@@ -13,6 +14,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -73,7 +75,8 @@ public:
 private:
     void rebuild();
     void setBusy(bool busy, const QString &text = {}, std::optional<double> progress = std::nullopt);
-    void snack(const QString &text, const QColor &border);
+    void snack(const QString &text, const QColor &border,
+               std::chrono::milliseconds time = MessageTime::kLongest);
     void err(const QString &text);
     void info(const QString &text);
     // Static: an upload outlives its screen, and the batch must not reach a screen that is gone.

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWebSocket>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -30,9 +32,18 @@ std::chrono::milliseconds &checkInterval()
 AboutPanel::AboutPanel(QWidget *parent)
     : HomePanel(
           HomeIcon::Info, u"О ПРОГРАММЕ"_s, u"Версия и сведения"_s, [this] { open(); }, parent),
-      m_timer(new QTimer(this))
+      m_timer(new QTimer(this)), m_reopen(new QTimer(this))
 {
     connect(m_timer, &QTimer::timeout, this, [this] { checkUpdate(); });
+    m_reopen->setSingleShot(true);
+    connect(m_reopen, &QTimer::timeout, this, [this] { m_socket->open(Realtime::socketUrl()); });
+}
+
+AboutPanel::~AboutPanel()
+{
+    // The socket goes with the tile and reports its end on the way: no reopening for a tile that is gone.
+    if (m_socket)
+        m_socket->disconnect(this);
 }
 
 void AboutPanel::setCheckInterval(std::chrono::milliseconds interval)
@@ -77,10 +88,27 @@ void AboutPanel::apply(const VersionInfo &latest)
 
 void AboutPanel::connectWs()
 {
-    // One socket for the tile's life: errors and its end are left alone, the periodic check still runs.
+    // One socket for the tile's life. A lost one is opened again after the bus's retry time, and the check
+    // runs once it is back: a release pushed meanwhile would otherwise wait for the periodic check.
     m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     connect(m_socket, &QWebSocket::textMessageReceived, this, &AboutPanel::handleFrame);
+    connect(m_socket, &QWebSocket::connected, this, [this] {
+        if (std::exchange(m_socketWasLost, false))
+            checkUpdate();
+    });
+    connect(m_socket, &QWebSocket::disconnected, this, &AboutPanel::socketLost);
+    connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            &AboutPanel::socketLost);
     m_socket->open(Realtime::socketUrl());
+}
+
+void AboutPanel::socketLost()
+{
+    // An error and the end of the stream both come for one loss: one reopening.
+    if (m_reopen->isActive())
+        return;
+    m_socketWasLost = true;
+    m_reopen->start(Realtime::retryInterval());
 }
 
 void AboutPanel::handleFrame(const QString &text)

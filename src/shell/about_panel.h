@@ -11,15 +11,16 @@ class QTimer;
 class QWebSocket;
 
 // The About tile of the control panel: keeps the comparison with the server's latest release current (when
-// first shown, periodically, on "release-updated" from a socket of its own and after the About screen
-// closes) and says in red when a newer release exists. It also makes desktop notification clicks open their
-// screens over the panel.
+// first shown, periodically, on "release-updated" from a socket of its own, when that socket is back after a
+// loss, and after the About screen closes) and says in red when a newer release exists. It also makes desktop
+// notification clicks open their screens over the panel.
 class AboutPanel : public HomePanel
 {
     Q_OBJECT
 
 public:
     explicit AboutPanel(QWidget *parent = nullptr);
+    ~AboutPanel() override;
 
     const VersionInfo &latest() const { return m_latest; }
     bool hasUpdate() const { return m_hasUpdate; }
@@ -36,6 +37,7 @@ private:
     QCoro::Task<> checkUpdate();
     QCoro::Task<> open();
     void connectWs();
+    void socketLost();
     void handleFrame(const QString &text);
     void apply(const VersionInfo &latest);
 
@@ -44,4 +46,6 @@ private:
     bool m_started = false;
     QWebSocket *m_socket = nullptr;
     QTimer *m_timer;
+    QTimer *m_reopen;
+    bool m_socketWasLost = false;
 };

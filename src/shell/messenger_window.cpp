@@ -5,6 +5,7 @@
 #include "core/session/app_session.h"
 #include "core/session/avatar_api.h"
 #include "core/ui/toast.h"
+#include "core/ui/window_place.h"
 #include "messenger/messenger_screen.h"
 #include "shell/messenger_handoff.h"
 #include "shell/quilmo_app.h"
@@ -30,6 +31,7 @@ QCoro::Task<> runMessengerWindow(MessengerArgs args)
                                                                   .canManageGroups = args.mayManageGroups},
                                                        .standalone = true}));
     window->setAttribute(Qt::WA_DeleteOnClose);
+    keepWindowPlace(window, u"messenger_window_geometry"_s);
     window->show();
 }
 

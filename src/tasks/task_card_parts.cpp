@@ -1,5 +1,6 @@
 #include "tasks/task_card_parts.h"
 
+#include "core/records/people_apart.h"
 #include "core/ui/copyable_number.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
@@ -139,9 +140,13 @@ QWidget *participantsBlock(const QList<Participant> &participants, const TaskRow
         styledLabel(u"Участники"_s, Theme::kTextSecondary, look.px, false, block, u"caption"_s));
     auto *chips = new QWidget(block);
     auto *flow = new FlowLayout(chips, 8);
-    for (const Participant &person : participants) {
-        const QString name = person.name.isEmpty() ? person.email : person.name;
-        auto *chip = tintedPill(name + u" · "_s + roleText(person.role), Theme::kTextSecondary, look.px - 1);
+    QList<ShownPerson> people;
+    for (const Participant &person : participants)
+        people.append({person.name, person.email});
+    const QStringList names = namesTellingApart(people);
+    for (qsizetype i = 0; i < participants.size(); ++i) {
+        auto *chip = tintedPill(names.at(i) + u" · "_s + roleText(participants.at(i).role),
+                                Theme::kTextSecondary, look.px - 1);
         chip->setObjectName(u"participant"_s);
         flow->addWidget(chip);
     }

@@ -415,6 +415,8 @@ QCoro::Task<> TaskChat::sendChat()
     }
     d->setBusy(true);
     const qint64 sentAt = QDateTime::currentMSecsSinceEpoch();
+    const QString typed = d->input->toPlainText();
+    d->input->clear();
     const Api::Result<> sent = co_await ApiClient::taskChatReply(*flight, d->host.taskId, d->host.actorEmail,
                                                                  text, d->intent.replyId());
     if (!self)
@@ -430,10 +432,12 @@ QCoro::Task<> TaskChat::sendChat()
     }
     d->setBusy(false);
     if (outcome != Api::Outcome::Done) {
+        // Only a text the server does not hold comes back to be sent again.
+        if (outcome == Api::Outcome::Refused || outcome == Api::Outcome::NotDone)
+            d->input->putBack(typed);
         QToast::err(this, Api::outcomeWords(outcome, sent.error(), flight->key().action));
         co_return;
     }
-    d->input->clear();
     d->intent.dropReply();
     refreshBars();
     co_await d->host.reload();

@@ -2,6 +2,7 @@
 
 #include "core/records/currency.h"
 #include "core/records/dict_api.h"
+#include "core/records/people_apart.h"
 #include "core/records/task_api.h"
 #include "core/ui/choices_failed_line.h"
 #include "core/ui/dialog_wait.h"
@@ -456,9 +457,13 @@ void TaskEditDialog::fillPersons()
     const auto persons = [this](const QString &current) {
         QList<std::pair<QString, QString>> entries;
         bool exact = false;
-        for (const Employee &employee : std::as_const(d->employees)) {
-            entries.append({employee.name.isEmpty() ? employee.email : employee.name, employee.email});
-            exact = exact || employee.email == current;
+        QList<ShownPerson> people;
+        for (const Employee &employee : std::as_const(d->employees))
+            people.append({employee.name, employee.email});
+        const QStringList names = namesTellingApart(people);
+        for (qsizetype i = 0; i < people.size(); ++i) {
+            entries.append({names.at(i), people.at(i).email});
+            exact = exact || people.at(i).email == current;
         }
         if (!current.isEmpty() && !exact)
             entries.prepend({current, current});

@@ -1,3 +1,4 @@
+#include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
 #include "hr/hr_card_pay_dialog.h"
@@ -428,6 +429,7 @@ void TestHrTabReviewScreen::cardPayLoads()
              u"В таблице нет (1 чел.) — им вычета не будет. Это нормально, если они не получали на карту."_s);
     QVERIFY(pressDialogButton(dialog, u"Загрузить"_s));
     QTRY_COMPARE(shownToast(screen), u"Загружено: 2 чел., пересчитано табелей: 1"_s);
+    QCOMPARE(MessageBars::of(screen).durationMs(), 0); // figures to read: stays until closed
     const QJsonObject body =
         QJsonDocument::fromJson(env.server.lastRequest(u"/hr/card-pay/load"_s)->body).object();
     QCOMPARE(body.value(u"fileName"_s).toString(), u"выплаты.xlsx"_s);

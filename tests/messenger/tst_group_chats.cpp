@@ -113,6 +113,8 @@ private Q_SLOTS:
     void newGroupChecks();
     void chooseAllUnderSearch();
     void addMembersDialogFilters();
+    void addMembersRowsStayOnFirstTick();
+    void namesakesToldApart();
     void infoScreenShowsGroup();
     void infoPictureLimit_data();
     void infoPictureLimit();
@@ -265,6 +267,35 @@ void TestGroupChats::addMembersDialogFilters()
     QVERIFY(dialog.list()->item(0)->isHidden());
     QVERIFY(!dialog.list()->item(1)->isHidden());
     QCOMPARE(dialog.chosen(), (QStringList{u"e3@x"_s, u"e1@x"_s}));
+}
+
+// Two people of one name are told apart by their e-mails; a name of its own stands alone.
+void TestGroupChats::namesakesToldApart()
+{
+    NewGroupDialog dialog({{u"1"_s, u"Сергей Ковалёв"_s, u"s1@x"_s},
+                           {u"2"_s, u"Анна Ли"_s, u"a@x"_s},
+                           {u"3"_s, u"Сергей Ковалёв"_s, u"s2@x"_s}});
+    QStringList shown;
+    for (int i = 0; i < dialog.list()->count(); ++i)
+        shown << dialog.list()->item(i)->text();
+    QCOMPARE(shown, (QStringList{u"Сергей Ковалёв (s1@x)"_s, u"Анна Ли"_s, u"Сергей Ковалёв (s2@x)"_s}));
+}
+
+// The count line that the first tick shows moves no row: a quick second click lands where it aimed.
+void TestGroupChats::addMembersRowsStayOnFirstTick()
+{
+    AddMembersDialog dialog(employees(3));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint before = dialog.list()->mapTo(&dialog, QPoint());
+    const QRect second = dialog.list()->visualItemRect(dialog.list()->item(1));
+    QTest::mouseClick(dialog.list()->viewport(), Qt::LeftButton, {},
+                      dialog.list()->visualItemRect(dialog.list()->item(0)).center());
+    // The layout that a shown line asks for is done before the second click, as it is for a person.
+    QCoreApplication::sendPostedEvents();
+    QTest::mouseClick(dialog.list()->viewport(), Qt::LeftButton, {}, second.center());
+    QCOMPARE(dialog.chosen(), (QStringList{u"e1@x"_s, u"e2@x"_s}));
+    QCOMPARE(dialog.list()->mapTo(&dialog, QPoint()), before);
 }
 
 void TestGroupChats::infoScreenShowsGroup()

@@ -216,6 +216,15 @@ void TestSupplyDeptScreen::columnsFilterAndSearch()
     QTRY_COMPARE(mine->shownCount(), 3);
     QCOMPARE(Seam::foundCount(*screen), 5);
     QCOMPARE(searchButton->badgeText(), u"1"_s);
+    // The count is what the columns show: a chip that narrows one narrows the count with it, and the
+    // archive counts its own cards.
+    auto *found = panel->findChild<QLabel *>(u"found"_s);
+    QCOMPARE(found->text(), u"Найдено: 5"_s);
+    mine->setFilter(SupplyDeptFilter::inWork);
+    QCOMPARE(mine->shownCount(), 1);
+    QCOMPARE(found->text(), u"Найдено: 3"_s);
+    openArchive(screen);
+    QCOMPARE(found->text(), u"Найдено: 1"_s); // the cancelled task
 }
 
 void TestSupplyDeptScreen::archiveListOrderAndDuplicates()

@@ -1,3 +1,4 @@
+#include "core/realtime/realtime.h"
 #include "core/realtime/win_alerts.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
@@ -79,6 +80,7 @@ private:
 private slots:
     void init();
     void checksWhenShownAndOnReleaseUpdated();
+    void lostSocketComesBackAndChecks();
     void periodicCheck();
     void clickOpensAboutAndChecksAfterItCloses();
     void screenWithoutUpdate_data();
@@ -126,6 +128,24 @@ void TestAboutPanel::checksWhenShownAndOnReleaseUpdated()
     QCOMPARE(host.tile->subtitle(), u"Версия и сведения"_s);
     QCOMPARE(checks(), 3);
     WinAlerts::onClick = nullptr;
+}
+
+// A push that finds the tile's socket gone would wait for the periodic check; the socket comes back instead,
+// checks once back, and follows the pushes from then on.
+void TestAboutPanel::lostSocketComesBackAndChecks()
+{
+    Realtime::setIntervals({.retry = 20ms});
+    TileHost host;
+    QTRY_COMPARE(checks(), 1);
+    QTRY_COMPARE(env.server.socketCount(), 1);
+    env.server.dropSockets();
+    QTRY_COMPARE(checks(), 2);
+    QTRY_COMPARE(env.server.socketCount(), 1);
+    env.server.on("GET", u"/version"_s, version(u"0.18.0"_s));
+    env.server.pushEvent(u"release-updated"_s);
+    QTRY_VERIFY(host.tile->hasUpdate());
+    QCOMPARE(checks(), 3);
+    Realtime::setIntervals({});
 }
 
 void TestAboutPanel::periodicCheck()

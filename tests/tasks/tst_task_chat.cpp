@@ -79,6 +79,7 @@ private Q_SLOTS:
     void shiftEnterBreaksTheLine();
     void sendFailureKeepsInputAndReply();
     void lostAnswerOfAStoredTextIsNotPutBack();
+    void failedTextComesBackApartFromTypedSince();
     void replySendsTheQuotedId();
     void editSavedOrRefused();
     void editUnchangedRestoresTheDraft();
@@ -243,6 +244,28 @@ void TestTaskChat::lostAnswerOfAStoredTextIsNotPutBack()
     QTest::keyClick(chat->input(), Qt::Key_Return);
     QTRY_VERIFY(!TestEnv::requestsUnderWay());
     QCOMPARE(env.server.requestsTo(kTaskPath + u"/chat"_s).size(), 1);
+}
+
+// The field is free while a text goes out; a text that did not go comes back on a line of its own before
+// what was typed meanwhile, not glued to it, and that typing stays.
+void TestTaskChat::failedTextComesBackApartFromTypedSince()
+{
+    TaskChat *chat = open();
+    QVERIFY(chat);
+    env.server.on("POST", kTaskPath + u"/chat"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, false}}).held(u"send"_s));
+    chat->input()->setFocus();
+    typeText(chat->input(), u"не дойдёт"_s);
+    QTest::keyClick(chat->input(), Qt::Key_Return);
+    QTRY_COMPARE(env.server.requestsTo(kTaskPath + u"/chat"_s).size(), 1);
+    QCOMPARE(chat->input()->toPlainText(), QString());
+    typeText(chat->input(), u"потом"_s);
+    QCOMPARE(env.server.release(u"send"_s), 1);
+    QTRY_COMPARE(shownToast(screen.get()), u"Сообщение не отправлено"_s);
+    QCOMPARE(chat->input()->toPlainText(), u"не дойдёт\nпотом"_s);
+    // Typing goes on where it was.
+    typeText(chat->input(), u"!"_s);
+    QCOMPARE(chat->input()->toPlainText(), u"не дойдёт\nпотом!"_s);
 }
 
 void TestTaskChat::replySendsTheQuotedId()

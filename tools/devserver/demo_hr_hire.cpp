@@ -210,6 +210,10 @@ private:
     {
         if (body.value(u"fio").toString().trimmed().size() < 3)
             return u"bad_fio"_s;
+        // The client checks only the schedule before sending: a missing or malformed hire date is the
+        // server's to refuse, as the real one does.
+        if (!QDate::fromString(str(body, u"hireDate"), Qt::ISODate).isValid())
+            return u"bad_hire"_s;
         const QString schedule = str(body, u"schedule");
         if (schedule != u"5/2" && schedule != u"3/3" && schedule != u"Приходящий")
             return u"bad_schedule"_s;

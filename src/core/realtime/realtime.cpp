@@ -329,6 +329,11 @@ void Realtime::setIntervals(const Intervals &intervals)
     bus().intervals = intervals;
 }
 
+std::chrono::milliseconds Realtime::retryInterval()
+{
+    return bus().intervals.retry;
+}
+
 void Realtime::start(const QString &email)
 {
     Bus &b = bus();

@@ -53,6 +53,8 @@ public:
         std::chrono::milliseconds countDelay{500};
     };
     static void setIntervals(const Intervals &intervals);
+    // How long a lost push socket waits before it is opened again: the bus's own and a tile's.
+    static std::chrono::milliseconds retryInterval();
 
     struct TestSeam; // defined by the tests alone
 

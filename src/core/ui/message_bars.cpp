@@ -2,6 +2,7 @@
 
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -94,6 +96,20 @@ MessageBar::MessageBar(const QString &message, Icon icon, Placement placement, Q
     layout->addWidget(m_label, 1);
 }
 
+void MessageBar::addCloseButton()
+{
+    auto *close = new QToolButton(this);
+    close->setObjectName(u"closeMessage"_s);
+    close->setText(u"×"_s);
+    close->setToolTip(u"Закрыть"_s);
+    close->setAccessibleName(u"Закрыть"_s);
+    close->setAutoRaise(true);
+    close->setFont(Theme::bodyFont(18));
+    close->setCursor(Qt::PointingHandCursor);
+    connect(close, &QToolButton::clicked, this, &MessageBar::closeClicked);
+    static_cast<QHBoxLayout *>(layout())->addWidget(close, 0, Qt::AlignTop);
+}
+
 void MessageBar::setBorderColor(const QColor &color)
 {
     m_border = color;
@@ -123,14 +139,7 @@ MessageBars::MessageBars(QWidget *window) : QObject(window), m_window(window)
 {
     setObjectName(QString::fromLatin1(kHostName));
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (m_current) {
-            m_current->hide();
-            m_current->deleteLater();
-        }
-        m_current = nullptr;
-        showNext();
-    });
+    connect(&m_timer, &QTimer::timeout, this, &MessageBars::dropCurrent);
     window->installEventFilter(this);
 }
 
@@ -163,6 +172,10 @@ void MessageBars::enqueue(MessageBar *bar, std::chrono::milliseconds duration)
 {
     bar->setParent(m_window);
     bar->hide();
+    connect(bar, &MessageBar::closeClicked, this, [this, bar] {
+        if (m_current == bar)
+            dropCurrent();
+    });
     m_queue.emplace_back(bar, duration);
     if (!m_current)
         showNext();
@@ -179,8 +192,20 @@ void MessageBars::showNext()
         place();
         bar->show();
         bar->raise();
-        m_timer.start(duration);
+        if (duration != MessageTime::kUntilClosed)
+            m_timer.start(duration);
     }
+}
+
+void MessageBars::dropCurrent()
+{
+    m_timer.stop();
+    if (m_current) {
+        m_current->hide();
+        m_current->deleteLater();
+    }
+    m_current = nullptr;
+    showNext();
 }
 
 void MessageBars::place()

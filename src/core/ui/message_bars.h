@@ -27,10 +27,15 @@ public:
     void setTextColor(const QColor &color);
     // The frame in another colour (a failure or a result told by its border).
     void setBorderColor(const QColor &color);
+    // A close button at the right end, for a bar that stays until it is closed.
+    void addCloseButton();
     // The card inside the bar's rect: a floating bar keeps room around it for its shadow, which it paints
     // itself, so the shadow is part of the bar's rect and goes with it (an effect's shadow outside the rect
     // stayed on screen after the bar and was dragged along by scrolled lists).
     QRect cardRect() const;
+
+Q_SIGNALS:
+    void closeClicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -56,8 +61,9 @@ public:
     void enqueue(MessageBar *bar, std::chrono::milliseconds duration);
 
     MessageBar *current() const { return m_current; }
-    // How long the bar showing is shown in all, in milliseconds (-1 when none shows).
-    int durationMs() const { return m_current ? m_timer.interval() : -1; }
+    // How long the bar showing is shown in all, in milliseconds (-1 when none shows, 0 while it stays until
+    // closed).
+    int durationMs() const { return m_current ? (m_timer.isActive() ? m_timer.interval() : 0) : -1; }
 
     struct TestSeam; // defined by the tests alone
 
@@ -67,6 +73,7 @@ protected:
 private:
     explicit MessageBars(QWidget *window);
     void showNext();
+    void dropCurrent();
     void place();
 
     QWidget *m_window;

@@ -9,6 +9,8 @@ MessageBar *showMessage(QWidget *screen, const QString &text, const MessageLook 
         bar->setTextColor(look.text);
     if (look.border.isValid())
         bar->setBorderColor(look.border);
+    if (look.time == MessageTime::kUntilClosed)
+        bar->addCloseButton();
     auto &bars = MessageBars::of(screen);
     if (look.arrival == MessageLook::Arrival::ReplaceAll)
         bars.replaceAll(bar, look.time);

@@ -19,6 +19,9 @@ inline constexpr std::chrono::milliseconds kStandard = 4s; // the plain bar's us
 inline constexpr std::chrono::milliseconds kLong = 5s;
 inline constexpr std::chrono::milliseconds kLonger = 6s;
 inline constexpr std::chrono::milliseconds kLongest = 7s;
+// A result with figures to read (an import's counts): stays, with a close button, until the person closes it
+// or a toast replaces it.
+inline constexpr std::chrono::milliseconds kUntilClosed = 0s;
 } // namespace MessageTime
 
 // What a screen's message looks like and how it arrives. The default is the plain bar: along the bottom edge,

@@ -12,11 +12,16 @@ void QToast::err(QWidget *screen, const QString &message)
     show(screen, message, false);
 }
 
-void QToast::show(QWidget *screen, const QString &message, bool success)
+void QToast::counted(QWidget *screen, const QString &message)
+{
+    show(screen, message, true, true);
+}
+
+void QToast::show(QWidget *screen, const QString &message, bool success, bool untilClosed)
 {
     showMessage(screen, message,
                 {.placement = MessageBar::Placement::Floating,
                  .icon = success ? MessageBar::Icon::Check : MessageBar::Icon::Error,
                  .arrival = MessageLook::Arrival::ReplaceAll,
-                 .time = MessageTime::kToast});
+                 .time = untilClosed ? MessageTime::kUntilClosed : MessageTime::kToast});
 }

@@ -11,7 +11,9 @@ class QToast
 public:
     static void ok(QWidget *screen, const QString &message);
     static void err(QWidget *screen, const QString &message);
+    // A success with figures to read (what an import took in): the green toast, staying until it is closed.
+    static void counted(QWidget *screen, const QString &message);
 
 private:
-    static void show(QWidget *screen, const QString &message, bool success);
+    static void show(QWidget *screen, const QString &message, bool success, bool untilClosed = false);
 };

@@ -22,6 +22,19 @@ ChatInput::ChatInput(Options options, QWidget *parent) : QPlainTextEdit(parent),
     fitHeight();
 }
 
+void ChatInput::putBack(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    if (document()->isEmpty()) {
+        setPlainText(text);
+        moveCursor(QTextCursor::End);
+        return;
+    }
+    QTextCursor start(document());
+    start.insertText(text + u'\n');
+}
+
 void ChatInput::keyPressEvent(QKeyEvent *event)
 {
     if (isPasteShortcut(*event))

@@ -26,6 +26,11 @@ public:
 
     explicit ChatInput(Options options, QWidget *parent = nullptr);
 
+    // A text that did not go comes back: into the empty field with the cursor after it, or on a line of its
+    // own before whatever was typed since, which stays as it is with the cursor where the typing was. A chat
+    // takes its text out of the field when it sends, so the field is free for the next one meanwhile.
+    void putBack(const QString &text);
+
 Q_SIGNALS:
     void sendPressed();
     void pastePressed();

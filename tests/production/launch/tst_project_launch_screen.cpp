@@ -612,6 +612,11 @@ void TestProjectLaunchScreen::import()
     QVERIFY(!screen->isBusy());
     QVERIFY(!screen->progress());
     QCOMPARE(lastBar(screen.get()), summary);
+    // Its figures are read against the folder: the summary stays until it is closed.
+    MessageBars &bars = MessageBars::of(screen.get());
+    QCOMPARE(bars.durationMs(), 0);
+    bars.current()->findChild<QToolButton *>(u"closeMessage"_s)->click();
+    QVERIFY(!bars.current());
 }
 
 // A refusal of the table stops the import: red bar, no drawing, no close, the overlay gone.

@@ -16,10 +16,37 @@ private Q_SLOTS:
     void enterKeys_data();
     void enterKeys();
     void pasteIsAnnouncedAndStillPastes();
+    void putBack_data();
+    void putBack();
     void growsToItsLastLine();
     void hintShownWhole();
     void roomBelowTheText();
 };
+
+void TestChatInput::putBack_data()
+{
+    QTest::addColumn<QString>("typedSince");
+    QTest::addColumn<QString>("back");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("into the empty field") << QString() << u"не дойдёт"_s << u"не дойдёт!"_s;
+    QTest::newRow("before what was typed since") << u"потом"_s << u"не дойдёт"_s << u"не дойдёт\nпотом!"_s;
+    // A file sent without a caption puts nothing back, not an empty line.
+    QTest::newRow("nothing to put back") << u"потом"_s << QString() << u"потом!"_s;
+}
+
+// The text comes back apart from what was typed since, and typing goes on where it was.
+void TestChatInput::putBack()
+{
+    QFETCH(QString, typedSince);
+    QFETCH(QString, back);
+    QFETCH(QString, after);
+    ChatInput input({});
+    input.setPlainText(typedSince);
+    input.moveCursor(QTextCursor::End);
+    input.putBack(back);
+    QTest::keyClicks(&input, u"!"_s);
+    QCOMPARE(input.toPlainText(), after);
+}
 
 void TestChatInput::enterKeys_data()
 {
