@@ -17,9 +17,23 @@ QString text(const QJsonObject &json, QStringView key)
     return Api::asText(json.value(key));
 }
 
-double number(const QJsonObject &json, QStringView key)
+Api::Read<double> money(const QJsonObject &json, QStringView key)
 {
-    return Api::asDouble(json.value(key));
+    return Api::readMoney(json.value(key));
+}
+
+Api::Read<double> days(const QJsonObject &json, QStringView key)
+{
+    return Api::readReal(json.value(key));
+}
+
+// A figure the server leaves out when there is none (no debt, no leave carried in): left out it is 0, sent
+// in any other shape it keeps "not read".
+Api::Read<double> noneWhenLeftOut(const QJsonObject &json, QStringView key,
+                                  Api::Read<double> (*read)(const QJsonValue &))
+{
+    const QJsonValue value = json.value(key);
+    return value.isUndefined() ? Api::Read<double>(0.0) : read(value);
 }
 
 int whole(const QJsonObject &json, QStringView key)
@@ -50,7 +64,7 @@ HrEmployee HrEmployee::fromJson(const QJsonObject &json)
     e.note = text(json, u"note");
     e.positionLevel = whole(json, u"positionLevel");
     e.payMode = text(json, u"payMode");
-    e.rate = number(json, u"rate");
+    e.rate = money(json, u"rate");
     e.razryad = text(json, u"razryad");
     e.chiefPosition = text(json, u"chiefPosition");
     e.chiefName = text(json, u"chiefName");
@@ -58,12 +72,12 @@ HrEmployee HrEmployee::fromJson(const QJsonObject &json)
     e.officialDate = text(json, u"officialDate");
     e.official = Api::asFlag(json.value(u"official"));
     e.dept = text(json, u"dept");
-    e.officialSalary = number(json, u"officialSalary");
-    e.vacationStart = number(json, u"vacationStart");
-    e.debtStart = number(json, u"debtStart");
-    e.vacationEarned = number(json, u"vacationEarned");
-    e.vacationUsed = number(json, u"vacationUsed");
-    e.vacationLeft = number(json, u"vacationLeft");
+    e.officialSalary = money(json, u"officialSalary");
+    e.vacationStart = noneWhenLeftOut(json, u"vacationStart", Api::readReal);
+    e.debtStart = noneWhenLeftOut(json, u"debtStart", Api::readMoney);
+    e.vacationEarned = days(json, u"vacationEarned");
+    e.vacationUsed = days(json, u"vacationUsed");
+    e.vacationLeft = days(json, u"vacationLeft");
     e.vacationMonths = whole(json, u"vacationMonths");
     return e;
 }
@@ -195,6 +209,11 @@ QString HrEmployee::showDays(double days)
     if (shown.endsWith(u'0'))
         shown.chop(1);
     return shown.replace(u'.', u',');
+}
+
+QString HrEmployee::showDays(const Api::Read<double> &days)
+{
+    return days ? showDays(*days) : u"—"_s;
 }
 
 QString HrEmployee::showChief(const QString &position, const QString &name)
