@@ -62,6 +62,15 @@ HrHireDialog::HrHireDialog(const QString &actor, std::optional<HireRequest> requ
         if (r.rate && *r.rate > 0)
             m_rate->edit()->setText(moneyToWire(moneyFull(*r.rate)));
     }
+    if (m_request && m_seesPay && !m_request->rate) {
+        QLabel *note =
+            hrNote(u"Не удалось прочитать ставку. Пока поле пустое, на сервере останется её прежнее "
+                   u"значение."_s,
+                   this);
+        note->setObjectName(u"unreadNote"_s);
+        setTextColor(note, Theme::kAmber);
+        static_cast<QVBoxLayout *>(layout())->insertWidget(1, note);
+    }
     refresh();
     onFirstShow(this, [this] { load(); });
 }
