@@ -1,6 +1,7 @@
 #include "finance/cash_records.h"
 
 #include "core/net/api_json.h"
+#include "core/net/read_left_out.h"
 #include "core/records/record_list.h"
 
 using namespace Qt::StringLiterals;
@@ -86,13 +87,13 @@ CashSalaryRow CashSalaryRow::fromJson(const QJsonObject &json)
     row.empId = Api::asInt(json.value(u"empId"));
     row.fio = Api::asText(json.value(u"fio"));
     row.dept = Api::asText(json.value(u"dept"));
-    row.carryIn = Api::readMoney(json.value(u"carryIn"));
+    row.carryIn = Api::noneWhenLeftOut(json.value(u"carryIn"), Api::readMoney);
     row.toPay = Api::readMoney(json.value(u"toPay"));
     row.paid = Api::readMoney(json.value(u"paid"));
     row.left = Api::readMoney(json.value(u"left"));
     row.note = Api::asText(json.value(u"note"));
     row.closed = Api::asFlag(json.value(u"closed"));
     row.closedBy = Api::asText(json.value(u"closedBy"));
-    row.carryOut = Api::readMoney(json.value(u"carryOut"));
+    row.carryOut = Api::noneWhenLeftOut(json.value(u"carryOut"), Api::readMoney);
     return row;
 }

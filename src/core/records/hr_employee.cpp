@@ -1,6 +1,7 @@
 #include "core/records/hr_employee.h"
 
 #include "core/net/api_json.h"
+#include "core/net/read_left_out.h"
 
 #include <QStringList>
 
@@ -25,15 +26,6 @@ Api::Read<double> money(const QJsonObject &json, QStringView key)
 Api::Read<double> days(const QJsonObject &json, QStringView key)
 {
     return Api::readReal(json.value(key));
-}
-
-// A figure the server leaves out when there is none (no debt, no leave carried in): left out it is 0, sent
-// in any other shape it keeps "not read".
-Api::Read<double> noneWhenLeftOut(const QJsonObject &json, QStringView key,
-                                  Api::Read<double> (*read)(const QJsonValue &))
-{
-    const QJsonValue value = json.value(key);
-    return value.isUndefined() ? Api::Read<double>(0.0) : read(value);
 }
 
 int whole(const QJsonObject &json, QStringView key)
@@ -73,8 +65,8 @@ HrEmployee HrEmployee::fromJson(const QJsonObject &json)
     e.official = Api::asFlag(json.value(u"official"));
     e.dept = text(json, u"dept");
     e.officialSalary = money(json, u"officialSalary");
-    e.vacationStart = noneWhenLeftOut(json, u"vacationStart", Api::readReal);
-    e.debtStart = noneWhenLeftOut(json, u"debtStart", Api::readMoney);
+    e.vacationStart = Api::noneWhenLeftOut(json.value(u"vacationStart"), Api::readReal);
+    e.debtStart = Api::noneWhenLeftOut(json.value(u"debtStart"), Api::readMoney);
     e.vacationEarned = days(json, u"vacationEarned");
     e.vacationUsed = days(json, u"vacationUsed");
     e.vacationLeft = days(json, u"vacationLeft");
