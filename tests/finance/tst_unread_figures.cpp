@@ -112,9 +112,21 @@ void TestUnreadFigures::paymentPlan()
                  u"50,00 ₽ (без непрочитанных: 1)"_s);
     QCOMPARE(shownLabel(screen, u"summaryValue"_s, u"Сумма счетов"_s),
              u"50,00 ₽ (без непрочитанных: 1)"_s);
-    const QStringList cells = rowTexts(screen, u"supplyGrid"_s);
-    QVERIFY2(cells.contains(u"—"_s), qPrintable(cells.join(u" | "_s)));
-    QVERIFY2(!cells.join(u'|').contains(u"0,00 ₽"_s), qPrintable(cells.join(u" | "_s)));
+    // The invoice whose sums did not read shows a dash in both sum columns.
+    const auto *grid = screen->findChild<QAbstractItemView *>(u"supplyGrid"_s);
+    const QAbstractItemModel *model = grid->model();
+    int checked = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QString title = model->headerData(column, Qt::Horizontal).toString();
+            if (title != u"Сумма счёта" && title != u"Сумма к оплате")
+                continue;
+            const bool unread = model->index(row, 1).data().toString() == u"101"; // the number column
+            QCOMPARE(model->index(row, column).data().toString(), unread ? u"—"_s : u"50,00 ₽"_s);
+            ++checked;
+        }
+    }
+    QCOMPARE(checked, 4);
 }
 
 void TestUnreadFigures::cashDesk_data()
@@ -131,7 +143,7 @@ void TestUnreadFigures::cashDesk()
                          {u"empFio"_s, u"Иванов Иван"_s},
                          {u"reason"_s, u"Аванс"_s},
                          {u"amount"_s, sum},
-                         {u"createdAt"_s, 1767225600000},
+                         {u"createdAt"_s, qint64(1767225600000)},
                          {u"createdBy"_s, CashFixture::kActor}};
     const QJsonObject sheet{{u"id"_s, 5},      {u"year"_s, 2026}, {u"month"_s, 3},
                             {u"total"_s, sum}, {u"count"_s, 0},   {u"kind"_s, u"advance"_s}};

@@ -316,6 +316,7 @@ void TestSupplySearch::bannerText()
     QList<ArrivedUnpaidRow> rows(3);
     rows[0].summaScheta = 100000;
     rows[1].summaScheta = 25000;
+    rows[2].summaScheta = 0;
     QCOMPARE(
         arrivedBannerText(rows, {}),
         u"Товар пришёл, а оплаты не было — 3 задачи на 125 000,00 ₽"_s);
