@@ -65,8 +65,8 @@ void personalLines(QFrame *panel, const HrEmployee &e)
         hrCardLine(panel, {},
                    u"начальный остаток "_s + HrEmployee::showDays(e.vacationStart) + u" + накоплено "_s +
                        HrEmployee::showDays(e.vacationEarned) + u" за "_s +
-                       QString::number(e.vacationMonths) +
-                       u" мес. − отгуляно "_s + HrEmployee::showDays(e.vacationUsed));
+                       QString::number(e.vacationMonths) + u" мес. − отгуляно "_s +
+                       HrEmployee::showDays(e.vacationUsed));
         if (e.vacationLeft && *e.vacationLeft < 0)
             hrCardLine(panel, {}, u"Отпуск взят авансом — человек отгулял больше, чем накопил."_s);
     }

@@ -120,8 +120,8 @@ void TestHrEmployee::oddValues_data()
                            << QString() << Rate() << 0 << false;
     QTest::newRow("unreadable rate") << QJsonObject{{u"rate"_s, u"много"_s}} << QString() << Rate() << 0
                                      << false;
-    QTest::newRow("rate with spaces") << QJsonObject{{u"rate"_s, u"1 234,56"_s}} << QString() << Rate() << 0
-                                      << false;
+    QTest::newRow("rate with spaces")
+        << QJsonObject{{u"rate"_s, u"1 234,56"_s}} << QString() << Rate() << 0 << false;
 }
 
 void TestHrEmployee::oddValues()
