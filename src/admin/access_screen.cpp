@@ -1,5 +1,6 @@
 #include "admin/access_screen.h"
 
+#include "admin/access_summary.h"
 #include "admin/rights_panel.h"
 #include "admin/user_admin_blocks.h"
 #include "core/records/access_api.h"
@@ -160,10 +161,7 @@ void AccessScreen::renderList()
         m_model->setSelectedId(m_state.selected->id);
     else
         m_model->clearSelection();
-    qsizetype allowed = 0;
-    for (const auto &user : m_state.users)
-        allowed += user->allowed ? 1 : 0;
-    m_summary->setText(u"Разрешён вход: %1 из %2"_s.arg(allowed).arg(m_state.users.size()));
+    m_summary->setText(loginSummary(m_state.users));
 }
 
 void AccessScreen::select(const std::shared_ptr<AppUser> &user)
@@ -215,10 +213,7 @@ void AccessScreen::userChanged(const AppUser &user)
     if (m_panel && m_panel->user().get() == &user)
         m_panel->refresh();
     m_model->userChanged(&user);
-    qsizetype allowed = 0;
-    for (const auto &listed : m_state.users)
-        allowed += listed->allowed ? 1 : 0;
-    m_summary->setText(u"Разрешён вход: %1 из %2"_s.arg(allowed).arg(m_state.users.size()));
+    m_summary->setText(loginSummary(m_state.users));
     renderDepts();
 }
 

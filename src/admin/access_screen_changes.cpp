@@ -116,6 +116,7 @@ QCoro::Task<> AccessScreen::reread(QString userId)
     for (const auto &record : records) {
         static_cast<RightFlags &>(*record) = static_cast<const RightFlags &>(*stored);
         record->allowed = stored->allowed;
+        record->unread = stored->unread;
         record->realName = stored->realName;
         record->firstName = stored->firstName;
         record->lastName = stored->lastName;

@@ -77,7 +77,23 @@ QString rightsSummary(const AppUser &user)
         labels << u"ЛОГИСТ"_s;
     else if (user.canLogisticsView)
         labels << u"ЛОГИСТИКА: ПРОСМОТР"_s;
+    if (!user.unread.isEmpty())
+        labels << u"не прочитано прав: %1"_s.arg(user.unread.size());
     return labels.isEmpty() ? u"нет доступа"_s : labels.join(u" · "_s);
+}
+
+QString loginSummary(const QList<std::shared_ptr<AppUser>> &users)
+{
+    qsizetype allowed = 0;
+    qsizetype unread = 0;
+    for (const auto &user : users) {
+        allowed += user->allowed ? 1 : 0;
+        unread += user->flagRead(u"allowed"_s) ? 0 : 1;
+    }
+    QString text = u"Разрешён вход: %1 из %2"_s.arg(allowed).arg(users.size());
+    if (unread > 0)
+        text += u" (не прочитано: %1)"_s.arg(unread);
+    return text;
 }
 
 QString shownUserName(const AppUser &user)

@@ -35,6 +35,8 @@ constexpr qreal kSubSwitchScale = 0.85;
 constexpr int kMeasureHeight = 2000;
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter;
 const auto kAllowFirst = u"Сначала разрешите вход"_s;
+// A switch whose flag did not read is not offered: switching it would set a value nobody saw.
+const auto kUnreadFlag = u"Не удалось прочитать — переключить нельзя"_s;
 const auto kClosing = u"Загрузка обновлений — системная функция, доступна только супер-администратору."_s;
 
 // What a text's height depends on.
@@ -188,12 +190,13 @@ void RightsList::addItem(Item::Kind kind, int &pending, const QString &text)
 void RightsList::showUser(const AppUser &user, bool locked)
 {
     bool reflow = false;
-    const QString note = user.allowed ? QString() : kAllowFirst;
     for (Switch &row : m_switches) {
         const bool login = row.key == kLoginKey;
+        const bool read = user.flagRead(row.key);
         row.on = login ? user.allowed : user.*rightField(row.key);
-        row.enabled = !locked && (login || user.allowed);
-        if (!login && row.note != note) {
+        row.enabled = !locked && read && (login || user.allowed);
+        const QString note = !read ? kUnreadFlag : login || user.allowed ? QString() : kAllowFirst;
+        if (row.note != note) {
             row.note = note;
             reflow = true; // a note takes other lines than the hint
         }

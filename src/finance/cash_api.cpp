@@ -54,8 +54,9 @@ QCoro::Task<Api::Reply> getAsActor(QString path, QString actor)
 Api::Failure withBalance(Api::Failure failure)
 {
     if (failure.code == u"no_money") {
-        const double balance = CashText::asD(failure.answer.value(u"balance"));
-        failure.words += u"  В кассе сейчас "_s + moneyFull(balance) + u" ₽."_s;
+        // A balance that did not read is no figure to tell.
+        if (const Api::Read<double> balance = Api::readMoney(failure.answer.value(u"balance")))
+            failure.words += u"  В кассе сейчас "_s + rubFull(*balance) + u"."_s;
     }
     return failure;
 }
@@ -63,12 +64,12 @@ Api::Failure withBalance(Api::Failure failure)
 CashSalaryReturned returnedFrom(const QJsonObject &answer, bool wipeAsked)
 {
     CashSalaryReturned returned{wipeAsked, Api::asText(answer.value(u"count"), u"0"_s),
-                                Api::asDouble(answer.value(u"wiped"))};
+                                Api::readMoney(answer.value(u"wiped"))};
     for (const QJsonValue row : answer.value(u"rows").toArray()) {
         if (row.isObject())
             returned.paidLines << CashPaidLine::fromJson(row.toObject());
     }
-    returned.paid = Api::asDouble(answer.value(u"paid"));
+    returned.paid = Api::readMoney(answer.value(u"paid"));
     return returned;
 }
 
@@ -107,7 +108,7 @@ QCoro::Task<Api::Result<CashSheetRead>> sheet(QString actor, qint64 sheetId)
                                      Api::asText(head.value(u"year")),
                                  std::move(*payouts),
                                  cashNames(names.toObject()),
-                                 Api::asDouble(answer.value(u"total")),
+                                 Api::readMoney(answer.value(u"total")),
                                  Api::asFlag(answer.value(u"canManage"))};
         });
 }

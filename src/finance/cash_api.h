@@ -30,9 +30,9 @@ struct CashSalaryReturned
 {
     bool wipeAsked = false;
     QString count;
-    double wiped = 0;
+    Api::Read<double> wiped;
     QList<CashPaidLine> paidLines;
-    double paid = 0;
+    Api::Read<double> paid;
 };
 
 // An advance sheet: the month it is for (`named` when the answer gave its head) and its payouts.
@@ -42,7 +42,7 @@ struct CashSheetRead
     QString month; // "март 2026"
     QList<CashOp> payouts;
     QHash<QString, QString> names;
-    double total = 0;
+    Api::Read<double> total;
     bool canManage = false;
 };
 

@@ -73,7 +73,7 @@ QStringList CashFeedModel::lines(int row) const
     const QString hint =
         s.isSalary() ? u"Открыть, чтобы выдать зарплату: внутри строка на каждого человека с разбором"_s
                      : u"Открыть, чтобы выдать или посмотреть, кто сколько получил"_s;
-    return {title, count, hint, u"− "_s + moneyFull(s.total) + u" ₽"_s};
+    return {title, count, hint, s.total ? u"− "_s + rubFull(*s.total) : rubFull(s.total)};
 }
 
 CashFeedDelegate::CashFeedDelegate(CashFeedModel *model, QObject *parent)

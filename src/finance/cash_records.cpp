@@ -1,6 +1,7 @@
 #include "finance/cash_records.h"
 
 #include "core/net/api_json.h"
+#include "core/net/read_left_out.h"
 #include "core/records/record_list.h"
 
 using namespace Qt::StringLiterals;
@@ -13,7 +14,7 @@ CashOp CashOp::fromJson(const QJsonObject &json)
     op.empFio = Api::asText(json.value(u"empFio"));
     op.receiverFio = Api::asText(json.value(u"receiverFio"));
     op.reason = Api::asText(json.value(u"reason"));
-    op.amount = Api::asDouble(json.value(u"amount"));
+    op.amount = Api::readMoney(json.value(u"amount"));
     op.createdAt = Api::asInt(json.value(u"createdAt"));
     op.createdBy = Api::asText(json.value(u"createdBy"));
     op.hasSign = Api::asFlag(json.value(u"hasSign"));
@@ -26,7 +27,7 @@ CashSheet CashSheet::fromJson(const QJsonObject &json)
     sheet.id = Api::asInt(json.value(u"id"));
     sheet.year = Api::asInt(json.value(u"year"));
     sheet.month = Api::asInt(json.value(u"month"));
-    sheet.total = Api::asDouble(json.value(u"total"));
+    sheet.total = Api::readMoney(json.value(u"total"));
     sheet.count = Api::asInt(json.value(u"count"));
     sheet.lastAt = Api::asInt(json.value(u"lastAt"));
     sheet.createdAt = Api::asInt(json.value(u"createdAt"));
@@ -36,7 +37,7 @@ CashSheet CashSheet::fromJson(const QJsonObject &json)
 
 CashPaidLine CashPaidLine::fromJson(const QJsonObject &json)
 {
-    return {Api::asText(json.value(u"fio")), Api::asDouble(json.value(u"amount"))};
+    return {Api::asText(json.value(u"fio")), Api::readMoney(json.value(u"amount"))};
 }
 
 QHash<QString, QString> cashNames(const QJsonObject &json)
@@ -58,9 +59,9 @@ std::optional<CashState> CashState::fromJson(const QJsonObject &json)
     CashState state;
     state.ops = *ops;
     state.sheets = *sheets;
-    state.balance = Api::asDouble(json.value(u"balance"));
-    state.totalIn = Api::asDouble(json.value(u"totalIn"));
-    state.totalOut = Api::asDouble(json.value(u"totalOut"));
+    state.balance = Api::readMoney(json.value(u"balance"));
+    state.totalIn = Api::readMoney(json.value(u"totalIn"));
+    state.totalOut = Api::readMoney(json.value(u"totalOut"));
     state.canManage = Api::asFlag(json.value(u"canManage"));
     state.names = cashNames(names.toObject());
     return state;
@@ -86,13 +87,13 @@ CashSalaryRow CashSalaryRow::fromJson(const QJsonObject &json)
     row.empId = Api::asInt(json.value(u"empId"));
     row.fio = Api::asText(json.value(u"fio"));
     row.dept = Api::asText(json.value(u"dept"));
-    row.carryIn = Api::asDouble(json.value(u"carryIn"));
-    row.toPay = Api::asDouble(json.value(u"toPay"));
-    row.paid = Api::asDouble(json.value(u"paid"));
-    row.left = Api::asDouble(json.value(u"left"));
+    row.carryIn = Api::noneWhenLeftOut(json.value(u"carryIn"), Api::readMoney);
+    row.toPay = Api::readMoney(json.value(u"toPay"));
+    row.paid = Api::readMoney(json.value(u"paid"));
+    row.left = Api::readMoney(json.value(u"left"));
     row.note = Api::asText(json.value(u"note"));
     row.closed = Api::asFlag(json.value(u"closed"));
     row.closedBy = Api::asText(json.value(u"closedBy"));
-    row.carryOut = Api::asDouble(json.value(u"carryOut"));
+    row.carryOut = Api::noneWhenLeftOut(json.value(u"carryOut"), Api::readMoney);
     return row;
 }

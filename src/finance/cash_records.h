@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/read_value.h"
+
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -15,7 +17,7 @@ struct CashOp
     QString empFio;
     QString receiverFio; // whoever took the money for the employee; "" when the employee did
     QString reason;
-    double amount = 0;
+    Api::Read<double> amount;
     qint64 createdAt = 0; // ms since the epoch
     QString createdBy;    // login e-mail
     bool hasSign = false;
@@ -31,7 +33,7 @@ struct CashSheet
     qint64 id = 0;
     qint64 year = 0;
     qint64 month = 0; // 1 to 12
-    double total = 0;
+    Api::Read<double> total;
     qint64 count = 0;
     qint64 lastAt = 0; // latest payout, 0 when there is none
     qint64 createdAt = 0;
@@ -46,9 +48,9 @@ struct CashState
 {
     QList<CashOp> ops;
     QList<CashSheet> sheets;
-    double balance = 0;
-    double totalIn = 0;
-    double totalOut = 0;
+    Api::Read<double> balance;
+    Api::Read<double> totalIn;
+    Api::Read<double> totalOut;
     bool canManage = false;
     QHash<QString, QString> names; // lower-case login → display name
 
@@ -68,7 +70,7 @@ QHash<QString, QString> cashNames(const QJsonObject &json);
 struct CashPaidLine
 {
     QString fio;
-    double amount = 0;
+    Api::Read<double> amount;
 
     static CashPaidLine fromJson(const QJsonObject &json);
 };
@@ -79,14 +81,14 @@ struct CashSalaryRow
     qint64 empId = 0;
     QString fio;
     QString dept;
-    double carryIn = 0;
-    double toPay = 0;
-    double paid = 0;
-    double left = 0;
+    Api::Read<double> carryIn;
+    Api::Read<double> toPay;
+    Api::Read<double> paid;
+    Api::Read<double> left;
     QString note;
     bool closed = false;
     QString closedBy;
-    double carryOut = 0;
+    Api::Read<double> carryOut;
 
     static CashSalaryRow fromJson(const QJsonObject &json);
 };

@@ -35,11 +35,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString rub(double amount)
-{
-    return moneyFull(amount) + u" ₽"_s;
-}
-
 // A small caption over an amount.
 QWidget *figure(QWidget *parent, const QString &caption, QLabel *value)
 {
@@ -159,28 +154,32 @@ QWidget *CashSalaryScreen::card(const CashSalaryRow &row)
     if (!row.dept.isEmpty())
         who->addWidget(nameLine(row.dept, Theme::kTextSecondary, 12, false, u"dept"_s));
     line->addLayout(who, 1);
-    const auto cell = [upper](const QString &caption, double amount, const QColor &color,
+    const auto cell = [upper](const QString &caption, const Api::Read<double> &amount, const QColor &color,
                               const QString &name) {
         // One width for every card's figures, so the columns line up down the list.
-        QWidget *box = figure(upper, caption, styledLabel(rub(amount), color, 15, true, nullptr, name));
+        QWidget *box = figure(upper, caption, styledLabel(rubFull(amount), color, 15, true, nullptr, name));
         box->setFixedWidth(140);
         return box;
     };
     line->addWidget(cell(u"Начислено"_s, row.toPay, Theme::kText, u"toPay"_s));
     line->addWidget(cell(u"Выдано"_s, row.paid, Theme::kTextSecondary, u"paid"_s));
     line->addWidget(cell(u"Остаток"_s, row.left,
-                         std::abs(row.left) >= 0.005 ? Theme::kAccent : Theme::kTextSecondary, u"left"_s));
+                         !row.left || std::abs(*row.left) >= 0.005 ? Theme::kAccent : Theme::kTextSecondary,
+                         u"left"_s));
     auto *chevron = new QLabel(upper);
     chevron->setPixmap(CashIcons::chevron(Theme::kTextSecondary, 18));
     line->addWidget(chevron);
     layout->addWidget(upper);
 
-    if (row.carryIn > 0)
-        layout->addWidget(styledLabel(u"Перенос с прошлого месяца: +"_s + rub(row.carryIn), Theme::kSuccess,
+    if (!row.carryIn)
+        layout->addWidget(styledLabel(u"Перенос с прошлого месяца: "_s + rubFull(row.carryIn),
+                                      Theme::kTextSecondary, 13, false, card, u"carryIn"_s));
+    else if (*row.carryIn > 0)
+        layout->addWidget(styledLabel(u"Перенос с прошлого месяца: +"_s + rubFull(*row.carryIn),
+                                      Theme::kSuccess, 13, false, card, u"carryIn"_s));
+    else if (*row.carryIn < 0)
+        layout->addWidget(styledLabel(u"Удержан долг сотрудника: "_s + rubFull(-*row.carryIn), Theme::kOrange,
                                       13, false, card, u"carryIn"_s));
-    else if (row.carryIn < 0)
-        layout->addWidget(styledLabel(u"Удержан долг сотрудника: "_s + rub(-row.carryIn), Theme::kOrange, 13,
-                                      false, card, u"carryIn"_s));
     if (!row.note.isEmpty())
         layout->addWidget(styledLabel(row.note, Theme::kTextSecondary, 12, false, card, u"note"_s));
     if (row.closed)
@@ -212,17 +211,20 @@ void CashSalaryScreen::render()
 {
     m_titleBar->setTitle(title());
     m_loading ? m_body->showLoading() : m_body->showContent();
-    CashText::KopeckSum toPay;
-    CashText::KopeckSum paid;
+    MoneyTotal toPay;
+    MoneyTotal paid;
     int closed = 0;
     for (const auto &row : std::as_const(m_rows)) {
         toPay.add(row.toPay);
         paid.add(row.paid);
         closed += row.closed ? 1 : 0;
     }
-    m_toPay->setText(rub(toPay.value()));
-    m_paid->setText(rub(paid.value()));
-    m_left->setText(rub(CashText::kopeckDiff(toPay.value(), paid.value())));
+    m_toPay->setText(toPay.rubFull());
+    m_paid->setText(paid.rubFull());
+    // A remainder of sums that left some amounts out would be a figure of nothing.
+    m_left->setText(toPay.unread() + paid.unread() > 0
+                        ? rubFull(Api::Read<double>())
+                        : rubFull(CashText::kopeckDiff(toPay.sum(), paid.sum())));
     m_closed->setText(u"Закрыто: "_s + QString::number(closed) + u" из "_s + QString::number(m_rows.size()));
     m_done->setVisible(m_allClosed);
     m_messageLabel->setText(m_error);
@@ -360,9 +362,9 @@ QCoro::Task<> CashSalaryScreen::rejectAll()
         co_return;
     }
     QString text = u"Возвращено участков: "_s + reply->count;
-    const double wiped = reply->wiped;
-    if (wiped > 0.005)
-        text += u", стёрто выдач на "_s + rub(wiped);
+    const Api::Read<double> &wiped = reply->wiped;
+    if (!wiped || *wiped > 0.005)
+        text += u", стёрто выдач на "_s + rubFull(wiped);
     QToast::ok(this, text);
     if (auto *navigator = Navigator::of(this); navigator && navigator->top() == this)
         navigator->pop();

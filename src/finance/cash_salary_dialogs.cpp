@@ -19,31 +19,24 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString rub(double amount)
+QString salaryPrefill(const Api::Read<double> &left)
 {
-    return moneyFull(amount) + u" ₽"_s;
-}
-
-} // namespace
-
-QString salaryPrefill(double left)
-{
-    return left > 0 ? QString::number(left, 'f', 2) : QString();
+    return left && *left > 0 ? QString::number(*left, 'f', 2) : QString();
 }
 
 QCoro::Task<std::optional<QString>> askSalaryPay(QWidget *context, CashSalaryRow row)
 {
     QPointer<CashDialog> dialog = new CashDialog(context, 420, u"Выдать: "_s + row.fio);
     dialog->setObjectName(u"salaryPayDialog"_s);
-    dialog->addText(u"Начислено: "_s + rub(row.toPay), Theme::kText);
-    if (row.carryIn > 0)
-        dialog->addText(u"В том числе перенос с прошлого месяца: "_s + rub(row.carryIn),
+    dialog->addText(u"Начислено: "_s + rubFull(row.toPay), Theme::kText);
+    if (!row.carryIn)
+        dialog->addText(u"Перенос с прошлого месяца: "_s + rubFull(row.carryIn), Theme::kTextSecondary);
+    else if (*row.carryIn > 0)
+        dialog->addText(u"В том числе перенос с прошлого месяца: "_s + rubFull(*row.carryIn),
                         Theme::kTextSecondary);
-    else if (row.carryIn < 0)
-        dialog->addText(u"Удержан долг сотрудника: "_s + rub(-row.carryIn), Theme::kTextSecondary);
-    dialog->addText(u"Уже выдано: "_s + rub(row.paid) + u",  остаток "_s + rub(row.left),
+    else if (*row.carryIn < 0)
+        dialog->addText(u"Удержан долг сотрудника: "_s + rubFull(-*row.carryIn), Theme::kTextSecondary);
+    dialog->addText(u"Уже выдано: "_s + rubFull(row.paid) + u",  остаток "_s + rubFull(row.left),
                     Theme::kTextSecondary);
     dialog->addText(u"Сколько выдаём, ₽"_s, Theme::kTextSecondary, 12, true);
     auto *amount = new QLineEdit(salaryPrefill(row.left), dialog);
@@ -67,13 +60,16 @@ QCoro::Task<std::optional<QString>> askSalaryPay(QWidget *context, CashSalaryRow
 
 QString salaryCloseText(const CashSalaryRow &row)
 {
-    if (std::abs(row.left) < 0.005)
+    if (!row.left)
+        return u"Остаток не удалось прочитать: что перейдёт на следующий месяц, решит сервер. Строка "
+               u"закроется."_s;
+    if (std::abs(*row.left) < 0.005)
         return u"Выплачено полностью. Строка закроется."_s;
-    if (row.left > 0)
-        return u"Выдано "_s + moneyFull(row.paid) + u" ₽ из "_s + moneyFull(row.toPay) +
-               u" ₽. Остаток "_s + moneyFull(row.left) +
-               u" ₽ перейдёт человеку на следующий месяц и будет показан там как долг предприятия."_s;
-    return u"Выдано больше причитающегося на "_s + moneyFull(-row.left) +
+    if (*row.left > 0)
+        return u"Выдано "_s + rubFull(row.paid) + u" из "_s + rubFull(row.toPay) + u". Остаток "_s +
+               rubFull(*row.left) +
+               u" перейдёт человеку на следующий месяц и будет показан там как долг предприятия."_s;
+    return u"Выдано больше причитающегося на "_s + moneyFull(-*row.left) +
            u" ₽. Эта сумма будет удержана из зарплаты следующего месяца."_s;
 }
 
@@ -82,10 +78,12 @@ QString salaryClosedText(const CashSalaryRow &row)
     QString text = u"Выплачено"_s;
     if (!row.closedBy.isEmpty())
         text += u" · "_s + row.closedBy;
-    if (std::abs(row.carryOut) >= 0.005)
-        text += (row.carryOut > 0 ? u" · перенесено на следующий месяц "_s
-                                  : u" · удержим в следующем месяце "_s) +
-                rub(std::abs(row.carryOut));
+    if (!row.carryOut)
+        text += u" · перенос на следующий месяц "_s + rubFull(row.carryOut);
+    else if (std::abs(*row.carryOut) >= 0.005)
+        text += (*row.carryOut > 0 ? u" · перенесено на следующий месяц "_s
+                                   : u" · удержим в следующем месяце "_s) +
+                rubFull(std::abs(*row.carryOut));
     return text;
 }
 
@@ -125,7 +123,7 @@ QCoro::Task<std::optional<QString>> askSalaryReturnReason(QWidget *context)
     co_return reason->toPlainText().trimmed();
 }
 
-QCoro::Task<bool> askSalaryWipe(QWidget *context, QList<CashPaidLine> rows, double paid)
+QCoro::Task<bool> askSalaryWipe(QWidget *context, QList<CashPaidLine> rows, Api::Read<double> paid)
 {
     QPointer<CashDialog> dialog = new CashDialog(context, 520, u"По этому месяцу уже выдавали зарплату"_s);
     dialog->setObjectName(u"salaryWipeDialog"_s);
@@ -139,13 +137,13 @@ QCoro::Task<bool> askSalaryWipe(QWidget *context, QList<CashPaidLine> rows, doub
     for (const CashPaidLine &row : std::as_const(rows)) {
         auto *line = new QHBoxLayout;
         line->addWidget(styledLabel(row.fio, Theme::kText, 14, false, list), 1);
-        line->addWidget(styledLabel(rub(row.amount), Theme::kAccent, 14, true, list));
+        line->addWidget(styledLabel(rubFull(row.amount), Theme::kAccent, 14, true, list));
         lines->addLayout(line);
     }
     scroll->setWidget(list);
     scroll->setMaximumHeight(260);
     dialog->content()->addWidget(scroll);
-    dialog->addText(u"Всего будет стёрто: "_s + rub(paid), Theme::kAccent, 15, true)
+    dialog->addText(u"Всего будет стёрто: "_s + rubFull(paid), Theme::kAccent, 15, true)
         ->setObjectName(u"paid"_s);
     dialog->addText(
         u"Кто и что стёр, останется в журнале действий. Деньги, выданные людям на руки, программа вернуть "

@@ -73,7 +73,7 @@ bool holds(const CashState &state, const CashPosting &sent)
         // A person missing from the picker's list was sent by id alone: his name is not compared.
         return op.id > sent.newerThan && op.kind == sent.kind &&
                (sent.empFio.isEmpty() || op.empFio == sent.empFio) && op.reason.trimmed() == sent.reason &&
-               kopecksOf(op.amount) == sent.kopecks &&
+               op.amount && kopecksOf(*op.amount) == sent.kopecks &&
                op.createdBy.compare(sent.actor, Qt::CaseInsensitive) == 0;
     });
 }
@@ -86,9 +86,9 @@ qint64 newestOp(const CashState &state)
     return newest;
 }
 
-QString figure(bool known, double amount)
+QString figure(bool known, const Api::Read<double> &amount)
 {
-    return known ? moneyFull(amount) + u" ₽"_s : u"—"_s;
+    return known ? rubFull(amount) : u"—"_s;
 }
 
 QPushButton *smallButton(const QString &text, QWidget *parent, const QString &name)
@@ -265,9 +265,13 @@ void CashScreen::render()
     setTextColor(m_in, Theme::kSuccess);
     m_out->setText(figure(known, m_state.totalOut));
     setTextColor(m_out, Theme::kAccent);
-    const double result = CashText::kopeckDiff(m_state.totalIn, m_state.totalOut);
+    // The result of two totals is known only when both are.
+    const Api::Read<double> result =
+        m_state.totalIn && m_state.totalOut
+            ? Api::Read<double>(CashText::kopeckDiff(*m_state.totalIn, *m_state.totalOut))
+            : Api::Read<double>();
     m_result->setText(figure(known, result));
-    setTextColor(m_result, result < 0 ? Theme::kAccent : Theme::kText);
+    setTextColor(m_result, result && *result < 0 ? Theme::kAccent : Theme::kText);
     m_advances->setVisible(m_state.canManage);
     m_advances->setEnabled(!m_busy);
     m_readOnly->setVisible(!m_state.canManage);
@@ -492,7 +496,7 @@ QCoro::Task<> CashScreen::goSheet(qint64 sheetId, bool salary)
 
 QCoro::Task<> CashScreen::showSign(CashOp op)
 {
-    const QString title = (op.isOut() ? u"Расход"_s : u"Приход"_s) + u" · "_s + op.empFio + u" · "_s +
-                          moneyFull(op.amount) + u" ₽"_s;
+    const QString title =
+        (op.isOut() ? u"Расход"_s : u"Приход"_s) + u" · "_s + op.empFio + u" · "_s + rubFull(op.amount);
     co_await showCashSignature(this, title, email, op.id);
 }

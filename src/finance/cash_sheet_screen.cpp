@@ -73,16 +73,16 @@ QWidget *CashSheetScreen::rowCard(const CashOp &row)
                     Theme::kTextSecondary, 12, false, card, u"when"_s));
     line->addLayout(texts, 1);
     auto *right = new QVBoxLayout;
-    const double amount = row.amount;
-    right->addWidget(
-        styledLabel(u"− "_s + moneyFull(amount) + u" ₽"_s, Theme::kAccent, 17, true, card, u"amount"_s), 0,
-        Qt::AlignRight);
+    const Api::Read<double> &amount = row.amount;
+    right->addWidget(styledLabel(amount ? u"− "_s + rubFull(*amount) : rubFull(amount), Theme::kAccent, 17,
+                                 true, card, u"amount"_s),
+                     0, Qt::AlignRight);
     if (row.hasSign) {
         auto *sign = new QPushButton(u"Подпись"_s, card);
         sign->setObjectName(u"sign"_s);
         sign->setCursor(Qt::PointingHandCursor);
         const qint64 id = row.id;
-        const QString signTitle = u"Аванс · "_s + row.empFio + u" · "_s + moneyFull(amount) + u" ₽"_s;
+        const QString signTitle = u"Аванс · "_s + row.empFio + u" · "_s + rubFull(amount);
         connect(sign, &QPushButton::clicked, this,
                 [this, id, signTitle] { showCashSignature(this, signTitle, m_actor, id); });
         right->addWidget(sign, 0, Qt::AlignRight);
@@ -98,7 +98,7 @@ void CashSheetScreen::render()
 {
     m_titleBar->setTitle(title());
     m_loading ? m_body->showLoading() : m_body->showContent();
-    m_totalLabel->setText(moneyFull(m_total) + u" ₽"_s);
+    m_totalLabel->setText(rubFull(m_total));
     m_count->setText(u"Выдач: "_s + QString::number(m_rows.size()));
     m_pay->setVisible(m_canManage);
     m_pay->setEnabled(!m_busy);

@@ -29,7 +29,7 @@ private:
     QString m_month;      // "март 2026"
     QList<CashOp> m_rows;
     QHash<QString, QString> m_names;
-    double m_total = 0;
+    Api::Read<double> m_total;
     bool m_canManage = false;
     bool m_loading = true;
     bool m_busy = false;

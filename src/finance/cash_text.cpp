@@ -67,23 +67,11 @@ QString human(const QString &text)
         .arg(day.year());
 }
 
-double asD(const QJsonValue &value)
+QString signedRub(const Api::Read<double> &amount, bool out)
 {
-    if (value.isDouble())
-        return value.toDouble();
-    QString text;
-    if (value.isString())
-        text = value.toString();
-    else if (value.isBool())
-        text = value.toBool() ? u"true"_s : u"false"_s;
-    bool ok = false;
-    const double number = text.trimmed().toDouble(&ok);
-    return ok ? number : 0;
-}
-
-QString signedRub(double amount, bool out)
-{
-    return (out ? u"−"_s : u"+"_s) + u' ' + moneyFull(amount) + u" ₽"_s;
+    if (!amount)
+        return rubFull(amount);
+    return (out ? u"−"_s : u"+"_s) + u' ' + moneyFull(*amount) + u" ₽"_s;
 }
 
 QString padSum(qint64 kopecks)
@@ -98,22 +86,6 @@ double kopeckDiff(double a, double b)
     if (!ka || !kb)
         return a - b;
     return double(*ka - *kb) / 100;
-}
-
-void KopeckSum::add(double amount)
-{
-    const auto kopecks = kopecksOf(amount);
-    qint64 sum = 0;
-    // Past the exact kopecks of a double the sum goes on as a plain double.
-    if (kopecks && !__builtin_add_overflow(m_kopecks, *kopecks, &sum) && std::abs(sum) <= kMaxKopecks)
-        m_kopecks = sum;
-    else
-        m_outside += amount;
-}
-
-double KopeckSum::value() const
-{
-    return double(m_kopecks) / 100 + m_outside;
 }
 
 } // namespace CashText

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/read_value.h"
+
 #include <QDate>
 #include <QJsonValue>
 #include <QString>
@@ -16,27 +18,14 @@ QString when(qint64 ms);
 QString ymd(const QDate &day);
 // "dd.MM.yyyy" of a day text; a text that is no day is returned unchanged.
 QString human(const QString &text);
-// An answer's value as a real: a number as it is, anything else read from its text with a point; 0 when
-// unreadable.
-double asD(const QJsonValue &value);
-// "−" for expense, "+" for income, then a blank, the amount and " ₽".
-QString signedRub(double amount, bool out);
+// "−" for expense, "+" for income, then a blank, the amount and " ₽"; the mark of an amount that did not
+// read without a sign.
+QString signedRub(const Api::Read<double> &amount, bool out);
 
 // The line of the signature pad that names the sum: "Сумма: 1 000,02 ₽".
 QString padSum(qint64 kopecks);
 
 // a − b to the kopeck: sums the screens add up themselves are shown without float residue ("-0,00").
 double kopeckDiff(double a, double b);
-// The sum of amounts, added in whole kopecks.
-class KopeckSum
-{
-public:
-    void add(double amount);
-    double value() const;
-
-private:
-    qint64 m_kopecks = 0;
-    double m_outside = 0; // amounts past what kopecks can hold, added as they are
-};
 
 } // namespace CashText

@@ -27,11 +27,6 @@ namespace {
 constexpr int kWidth = 720;
 const QString kMinus = u"− "_s;
 
-QString rub(double amount)
-{
-    return moneyFull(amount) + u" ₽"_s;
-}
-
 // "14.03" of "2025-03-14"; a shorter text as it is.
 QString dayMonth(const QString &date)
 {
@@ -97,7 +92,7 @@ SalaryDetailDialog::SalaryDetailDialog(const SalaryDetail &detail, const CashSal
         for (const auto &advance : detail.advances) {
             const QString date = advance.date.isEmpty() ? QString() : dayMonth(advance.date) + u"  "_s;
             const QString reason = advance.reason.isEmpty() ? u"аванс"_s : advance.reason;
-            layout->addWidget(line(date + reason, kMinus + rub(advance.amount), Theme::kOrange));
+            layout->addWidget(line(date + reason, kMinus + rubFull(advance.amount), Theme::kOrange));
         }
     }
     layout->addWidget(total());
@@ -161,7 +156,7 @@ QWidget *SalaryDetailDialog::payBase()
     auto *box = new QWidget;
     box->setObjectName(u"payBase"_s);
     auto *flow = new FlowLayout(box, 8);
-    flow->addWidget(fact(d.isHourly() ? u"Ставка за час"_s : u"Оклад"_s, rub(d.rate), Theme::kText));
+    flow->addWidget(fact(d.isHourly() ? u"Ставка за час"_s : u"Оклад"_s, rubFull(d.rate), Theme::kText));
     flow->addWidget(fact(u"Норма месяца"_s, salaryHours(d.normHours), Theme::kText));
     flow->addWidget(fact(u"Отработано"_s, salaryHours(d.paidHours), Theme::kText));
     flow->addWidget(fact(u"Дневных"_s, salaryHours(d.dayHours + d.dayLeave), Theme::kText));
@@ -220,8 +215,8 @@ QWidget *SalaryDetailDialog::money()
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(
-        line(d.isHourly() ? u"Оплата по часам"_s : u"Оклад за отработанное"_s, rub(d.base()), Theme::kText));
+    layout->addWidget(line(d.isHourly() ? u"Оплата по часам"_s : u"Оклад за отработанное"_s,
+                           rubFull(d.base()), Theme::kText));
     if (d.isLegacy()) {
         auto *remark =
             styledLabel(u"Табель за этот месяц сдан до обновления, поэтому подробного разбора в нём нет — "
@@ -233,36 +228,39 @@ QWidget *SalaryDetailDialog::money()
     }
     if (d.vacPay != 0)
         layout->addWidget(
-            line(u"Отпускные ("_s + salaryHours(d.vacDays) + u" дн.)"_s, rub(d.vacPay), Theme::kText));
+            line(u"Отпускные ("_s + salaryHours(d.vacDays) + u" дн.)"_s, rubFull(d.vacPay), Theme::kText));
     if (d.compPay != 0)
         layout->addWidget(line(u"Компенсация отпуска ("_s + salaryHours(d.compDays) + u" дн.)"_s,
-                               rub(d.compPay), Theme::kText));
+                               rubFull(d.compPay), Theme::kText));
     if (d.tripPay != 0)
         layout->addWidget(line(u"Командировка ("_s + salaryHours(d.tripHours) + u" ч × 1,5)"_s,
-                               rub(d.tripPay), Theme::kText));
+                               rubFull(d.tripPay), Theme::kText));
     if (d.recalc > 0)
-        layout->addWidget(line(u"Доплата за прошлые месяцы"_s, rub(d.recalc), Theme::kSuccess));
+        layout->addWidget(line(u"Доплата за прошлые месяцы"_s, rubFull(d.recalc), Theme::kSuccess));
     else if (d.recalc < 0)
-        layout->addWidget(line(u"Удержание за прошлые месяцы"_s, kMinus + rub(-d.recalc), Theme::kOrange));
+        layout->addWidget(
+            line(u"Удержание за прошлые месяцы"_s, kMinus + rubFull(-d.recalc), Theme::kOrange));
     if (d.debtStart > 0)
-        layout->addWidget(line(u"Долг предприятия при приёме"_s, rub(d.debtStart), Theme::kTextSecondary));
+        layout->addWidget(
+            line(u"Долг предприятия при приёме"_s, rubFull(d.debtStart), Theme::kTextSecondary));
     else if (d.debtStart < 0)
         layout->addWidget(
-            line(u"Долг сотрудника при приёме"_s, kMinus + rub(-d.debtStart), Theme::kTextSecondary));
+            line(u"Долг сотрудника при приёме"_s, kMinus + rubFull(-d.debtStart), Theme::kTextSecondary));
     if (d.premium != 0)
-        layout->addWidget(line(u"Премии по запискам"_s, u"+ "_s + rub(d.premium), Theme::kSuccess));
+        layout->addWidget(line(u"Премии по запискам"_s, u"+ "_s + rubFull(d.premium), Theme::kSuccess));
     if (d.deduction != 0)
-        layout->addWidget(line(u"Удержания по запискам"_s, kMinus + rub(d.deduction), Theme::kOrange));
+        layout->addWidget(line(u"Удержания по запискам"_s, kMinus + rubFull(d.deduction), Theme::kOrange));
     if (d.advance != 0)
-        layout->addWidget(line(u"Выдано авансом"_s, kMinus + rub(d.advance), Theme::kOrange));
+        layout->addWidget(line(u"Выдано авансом"_s, kMinus + rubFull(d.advance), Theme::kOrange));
     if (d.cardPaid != 0) {
         const QString file = d.cardFile.isEmpty() ? QString() : u" ("_s + d.cardFile + u")"_s;
-        layout->addWidget(line(u"Выплачено на карту"_s + file, kMinus + rub(d.cardPaid), Theme::kOrange));
+        layout->addWidget(line(u"Выплачено на карту"_s + file, kMinus + rubFull(d.cardPaid), Theme::kOrange));
     }
     if (d.carryIn > 0)
-        layout->addWidget(line(u"Остаток с прошлого месяца"_s, u"+ "_s + rub(d.carryIn), Theme::kSuccess));
+        layout->addWidget(
+            line(u"Остаток с прошлого месяца"_s, u"+ "_s + rubFull(d.carryIn), Theme::kSuccess));
     else if (d.carryIn < 0)
-        layout->addWidget(line(u"Переплата прошлого месяца"_s, kMinus + rub(-d.carryIn), Theme::kOrange));
+        layout->addWidget(line(u"Переплата прошлого месяца"_s, kMinus + rubFull(-d.carryIn), Theme::kOrange));
     return box;
 }
 
@@ -283,7 +281,7 @@ QWidget *SalaryDetailDialog::memo(const SalaryMemo &memo)
     label->setWordWrap(true);
     layout->addWidget(label, 1);
     layout->addWidget(
-        styledLabel((premium ? u"+ "_s : kMinus) + rub(memo.amount), color, 14, true, row, u"value"_s));
+        styledLabel((premium ? u"+ "_s : kMinus) + rubFull(memo.amount), color, 14, true, row, u"value"_s));
     return row;
 }
 
@@ -293,9 +291,9 @@ QWidget *SalaryDetailDialog::total()
     box->setObjectName(u"total"_s);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(16, 10, 16, 10);
-    layout->addWidget(line(u"Начислено за месяц"_s, rub(m_row.toPay), Theme::kText, true));
-    layout->addWidget(line(u"Уже выдано в кассе"_s, rub(m_row.paid), Theme::kTextSecondary));
-    layout->addWidget(line(u"Осталось выдать"_s, rub(m_row.left), Theme::kAccent, true));
+    layout->addWidget(line(u"Начислено за месяц"_s, rubFull(m_row.toPay), Theme::kText, true));
+    layout->addWidget(line(u"Уже выдано в кассе"_s, rubFull(m_row.paid), Theme::kTextSecondary));
+    layout->addWidget(line(u"Осталось выдать"_s, rubFull(m_row.left), Theme::kAccent, true));
     return box;
 }
 

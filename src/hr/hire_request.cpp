@@ -20,9 +20,9 @@ HireRequest HireRequest::fromJson(const QJsonObject &json)
     r.birthDate = text(u"birthDate");
     r.hireDate = text(u"hireDate");
     r.payMode = text(u"payMode");
-    r.rate = Api::asDouble(json.value(u"rate"));
+    r.rate = Api::readMoney(json.value(u"rate"));
     r.official = Api::asFlag(json.value(u"official"));
-    r.officialSalary = Api::asDouble(json.value(u"officialSalary"));
+    r.officialSalary = Api::readMoney(json.value(u"officialSalary"));
     r.chiefPosition = text(u"chiefPosition");
     r.chiefName = text(u"chiefName");
     r.schedule = text(u"schedule");

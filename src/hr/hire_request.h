@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/api_base.h"
+#include "core/net/read_value.h"
 #include "core/net/result.h"
 
 #include <QHash>
@@ -23,9 +24,9 @@ struct HireRequest
     QString birthDate;
     QString hireDate; // for "oform": the day the person actually works from
     QString payMode;  // "hour", any other non-empty text a monthly salary, empty when not given
-    double rate = 0;
+    Api::Read<double> rate;
     bool official = false;
-    double officialSalary = 0;
+    Api::Read<double> officialSalary;
     QString chiefPosition;
     QString chiefName;
     QString schedule;

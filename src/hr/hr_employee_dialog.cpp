@@ -30,6 +30,14 @@ namespace {
 const auto kCasual = u"Приходящий"_s;
 constexpr int kWidth = 640;
 
+// The same amount to the kopeck; one that did not read is the same only as the same value sent.
+bool sameAmount(const Api::Read<double> &stored, const Api::Read<double> &sent)
+{
+    if (stored && sent)
+        return kopecksOf(*stored) == kopecksOf(*sent);
+    return !stored && !sent && stored.sent() == sent.sent();
+}
+
 // Whether the stored card carries every field the edit sent: an edit whose answer never came was made.
 bool carries(const HrEmployee &stored, const QJsonObject &sent)
 {
@@ -46,12 +54,12 @@ bool carries(const HrEmployee &stored, const QJsonObject &sent)
            same("userEmail", stored.userEmail.trimmed().compare(want.userEmail, Qt::CaseInsensitive) == 0) &&
            same("note", stored.note.trimmed() == want.note) &&
            same("payMode", stored.payMode == want.payMode) &&
-           same("rate", kopecksOf(stored.rate) == kopecksOf(want.rate)) &&
-           same("officialSalary", kopecksOf(stored.officialSalary) == kopecksOf(want.officialSalary)) &&
+           same("rate", sameAmount(stored.rate, want.rate)) &&
+           same("officialSalary", sameAmount(stored.officialSalary, want.officialSalary)) &&
            same("chiefPosition", stored.chiefPosition == want.chiefPosition) &&
            same("schedule", stored.schedule == want.schedule) &&
-           same("vacationStart", kopecksOf(stored.vacationStart) == kopecksOf(want.vacationStart)) &&
-           same("debtStart", kopecksOf(stored.debtStart) == kopecksOf(want.debtStart)) &&
+           same("vacationStart", sameAmount(stored.vacationStart, want.vacationStart)) &&
+           same("debtStart", sameAmount(stored.debtStart, want.debtStart)) &&
            same("officialDate", stored.officialDate == want.officialDate) &&
            same("official", stored.official == want.official) && same("dept", stored.dept == want.dept);
 }
@@ -63,9 +71,16 @@ QLineEdit *input(const QString &hint, QWidget *parent)
     return edit;
 }
 
-QString moneyInput(double amount)
+QString moneyInput(const Api::Read<double> &amount)
 {
-    return amount > 0 ? moneyToWire(moneyFull(amount)) : QString();
+    return amount && *amount > 0 ? moneyToWire(moneyFull(*amount)) : QString();
+}
+
+// A figure of the card goes as typed, or as the server sent it while its unread value is left alone.
+void addFigure(Api::JsonBody &body, const QString &key, const QString &typed, const Api::Read<double> *stored)
+{
+    if (const std::optional<QJsonValue> value = amountToSend(typed, stored))
+        body.add(key, *value);
 }
 
 QStringList namesOf(const QList<HrDept> &depts)
@@ -93,8 +108,9 @@ HrEmployeeDialog::HrEmployeeDialog(const QString &actorEmail, std::optional<HrEm
     m_userEmail->setText(e.userEmail);
     m_note->setPlainText(e.note);
     m_razryad->setText(e.razryad);
-    m_vacationStart->setText(e.vacationStart > 0 ? HrEmployee::showDays(e.vacationStart) : QString());
-    m_debtStart->setText(e.debtStart != 0 ? moneyFull(e.debtStart) : QString());
+    m_vacationStart->setText(e.vacationStart && *e.vacationStart > 0 ? HrEmployee::showDays(*e.vacationStart)
+                                                                     : QString());
+    m_debtStart->setText(e.debtStart && *e.debtStart != 0 ? moneyFull(*e.debtStart) : QString());
     m_dept->setChoices({}, e.dept);
     m_birth->setValue(e.birthDate);
     m_hire->setValue(e.hireDate);
@@ -108,11 +124,34 @@ HrEmployeeDialog::HrEmployeeDialog(const QString &actorEmail, std::optional<HrEm
         m_officialSalary->setText(moneyInput(e.officialSalary));
         m_payMode->setValue(e.payMode);
     }
+    if (m_employee)
+        noteUnread(*m_employee);
     refresh();
     onFirstShow(this, [this] {
         loadPositions();
         loadDepts();
     });
+}
+
+void HrEmployeeDialog::noteUnread(const HrEmployee &e)
+{
+    QStringList unread;
+    if (m_canSeePay && !e.rate)
+        unread << u"ставку"_s;
+    if (m_canSeePay && !e.officialSalary)
+        unread << u"официальную зарплату"_s;
+    if (!e.vacationStart)
+        unread << u"неотгулянный отпуск на дату приёма"_s;
+    if (!e.debtStart)
+        unread << u"долг при приёме"_s;
+    if (unread.isEmpty())
+        return;
+    QLabel *note = hrNote(u"Не удалось прочитать "_s + unread.join(u", "_s) +
+                              u". Пока такое поле пустое, на сервере останется его прежнее значение."_s,
+                          this);
+    note->setObjectName(u"unreadNote"_s);
+    setTextColor(note, Theme::kAmber);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, note);
 }
 
 void HrEmployeeDialog::buildForm()
@@ -442,17 +481,25 @@ Api::JsonBody HrEmployeeDialog::body() const
         .add(u"userEmail"_s, m_userEmail->text().trimmed())
         .add(u"note"_s, m_note->toPlainText().trimmed());
     // Without the pay right the pay keys stay out: the server keeps what it has.
+    const auto stored = [this](Api::Read<double> HrEmployee::*field) {
+        return m_employee ? &((*m_employee).*field) : nullptr;
+    };
     if (m_canSeePay) {
-        body.add(u"payMode"_s, mode)
-            .add(u"rate"_s, mode.isEmpty() ? QJsonValue(0) : QJsonValue(moneyToWire(m_rate->edit()->text())))
-            .add(u"officialSalary"_s,
-                 official ? QJsonValue(moneyToWire(m_officialSalary->text())) : QJsonValue(0));
+        body.add(u"payMode"_s, mode);
+        if (mode.isEmpty())
+            body.add(u"rate"_s, QJsonValue(0));
+        else
+            addFigure(body, u"rate"_s, m_rate->edit()->text(), stored(&HrEmployee::rate));
+        if (official)
+            addFigure(body, u"officialSalary"_s, m_officialSalary->text(),
+                      stored(&HrEmployee::officialSalary));
+        else
+            body.add(u"officialSalary"_s, QJsonValue(0));
     }
-    body.add(u"chiefPosition"_s, m_chiefChoice->chiefPosition())
-        .add(u"schedule"_s, m_schedule)
-        .add(u"vacationStart"_s, moneyToWire(m_vacationStart->text()))
-        .add(u"debtStart"_s, moneyToWire(m_debtStart->text()))
-        .add(u"officialDate"_s, official ? m_officialDate->value() : QString())
+    body.add(u"chiefPosition"_s, m_chiefChoice->chiefPosition()).add(u"schedule"_s, m_schedule);
+    addFigure(body, u"vacationStart"_s, m_vacationStart->text(), stored(&HrEmployee::vacationStart));
+    addFigure(body, u"debtStart"_s, m_debtStart->text(), stored(&HrEmployee::debtStart));
+    body.add(u"officialDate"_s, official ? m_officialDate->value() : QString())
         .add(u"official"_s, official)
         .add(u"dept"_s, m_dept->value());
     return body;

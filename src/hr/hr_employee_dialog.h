@@ -39,6 +39,8 @@ private:
     QCoro::Task<> settleEdit(Api::Flight flight, Api::JsonBody fields, Api::Failure failure);
     QCoro::Task<bool> askDuplicate(HrEmployee other);
     void buildForm();
+    // Says which figures of the card did not read and that an empty input keeps the server's value.
+    void noteUnread(const HrEmployee &e);
     QWidget *buildTabNumber(QWidget *form);
     void buildCarriedOver(QWidget *form, QVBoxLayout *column);
     void buildOfficial(QWidget *form, QVBoxLayout *column);

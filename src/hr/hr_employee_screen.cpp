@@ -31,11 +31,6 @@ QString orDash(const QString &text)
     return text.isEmpty() ? u"—"_s : text;
 }
 
-QString money(double amount)
-{
-    return moneyFull(amount) + u" ₽"_s;
-}
-
 void personalLines(QFrame *panel, const HrEmployee &e)
 {
     hrCardLine(panel, u"Табельный номер"_s, orDash(e.tabNum));
@@ -72,15 +67,17 @@ void personalLines(QFrame *panel, const HrEmployee &e)
                        HrEmployee::showDays(e.vacationEarned) + u" за "_s +
                        QString::number(e.vacationMonths) + u" мес. − отгуляно "_s +
                        HrEmployee::showDays(e.vacationUsed));
-        if (e.vacationLeft < 0)
+        if (e.vacationLeft && *e.vacationLeft < 0)
             hrCardLine(panel, {}, u"Отпуск взят авансом — человек отгулял больше, чем накопил."_s);
     }
-    if (e.debtStart != 0)
+    if (!e.debtStart)
+        hrCardLine(panel, u"Долг при приёме"_s, rubFull(e.debtStart));
+    else if (*e.debtStart != 0)
         hrCardLine(
             panel,
-            e.debtStart > 0 ? u"Долг предприятия перед сотрудником"_s
-                            : u"Долг сотрудника перед предприятием"_s,
-            moneyFull(std::abs(e.debtStart)) +
+            *e.debtStart > 0 ? u"Долг предприятия перед сотрудником"_s
+                             : u"Долг сотрудника перед предприятием"_s,
+            moneyFull(std::abs(*e.debtStart)) +
                 u" ₽  ·  учитывается один раз, в расчёте за месяц приёма"_s);
     hrCardLine(panel, u"Официальное трудоустройство"_s, e.official ? u"да"_s : u"нет"_s);
     hrCardLine(panel, u"Дата официального приёма"_s,
@@ -101,11 +98,11 @@ QWidget *payBlock(const HrEmployee &e, QWidget *parent)
     } else {
         const bool hourly = e.payMode == u"hour";
         hrCardLine(panel, u"Способ"_s, hourly ? u"Почасово"_s : u"Оклад"_s);
-        hrCardLine(panel, hourly ? u"Ставка за час"_s : u"Оклад за месяц"_s, money(e.rate));
+        hrCardLine(panel, hourly ? u"Ставка за час"_s : u"Оклад за месяц"_s, rubFull(e.rate));
     }
     if (e.official)
         hrCardLine(panel, u"Официальная заработная плата"_s,
-                   e.officialSalary > 0 ? money(e.officialSalary) : u"—"_s);
+                   !e.officialSalary || *e.officialSalary > 0 ? rubFull(e.officialSalary) : u"—"_s);
     hrCardNote(panel,
                u"Начисления, отработанные часы и расчёт к выплате — в отдельном блоке расчёта зарплаты. "
                u"Здесь только условия оплаты."_s);

@@ -83,7 +83,9 @@ void payCell(QPainter &p, const QRectF &row, qreal x, qreal width, const HrEmplo
                 QRectF(x, row.center().y() - kIconSize / 2, kIconSize, kIconSize), Theme::kTextSecondary);
     const qreal textX = x + kIconSize + 6;
     drawText(p, row, textX, width - (textX - x),
-             moneyShort(e.rate) + (hourly ? u" ₽/час"_s : u" ₽/мес"_s), font(13), Theme::kText);
+             e.rate ? moneyShort(*e.rate) + (hourly ? u" ₽/час"_s : u" ₽/мес"_s)
+                    : moneyShort(e.rate),
+             font(13), Theme::kText);
 }
 
 // Where a cell's text goes: its column's span inside the padding.

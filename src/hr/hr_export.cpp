@@ -31,9 +31,9 @@ QString orDash(const QString &text)
     return text.isEmpty() ? u"—"_s : text;
 }
 
-QString positiveMoney(double amount)
+QString positiveMoney(const Api::Read<double> &amount)
 {
-    return amount > 0 ? moneyFull(amount) : u"—"_s;
+    return amount && *amount > 0 ? moneyFull(*amount) : u"—"_s;
 }
 
 QStringList withoutPay(QStringList row, bool withPay)
@@ -54,12 +54,13 @@ struct Figure
 QList<std::optional<Figure>> rowFigures(const HrEmployee &e, bool withPay)
 {
     QList<std::optional<Figure>> figures(kColumns);
-    if (e.rate > 0)
-        figures[kRateColumn] = Figure{e.rate, true};
-    if (e.officialSalary > 0)
-        figures[kRateColumn + 1] = Figure{e.officialSalary, true};
-    if (!e.hireDate.isEmpty())
-        figures[kRateColumn + 2] = Figure{std::round(e.vacationLeft * 100) / 100 + 0.0}; // as shown: 12,35
+    // A figure that did not read stays out of the column's sum, as it stays out of the screen's.
+    if (e.rate && *e.rate > 0)
+        figures[kRateColumn] = Figure{*e.rate, true};
+    if (e.officialSalary && *e.officialSalary > 0)
+        figures[kRateColumn + 1] = Figure{*e.officialSalary, true};
+    if (!e.hireDate.isEmpty() && e.vacationLeft)
+        figures[kRateColumn + 2] = Figure{std::round(*e.vacationLeft * 100) / 100 + 0.0}; // as shown: 12,35
     if (!withPay)
         figures.remove(kPayFirst, kPayCount);
     return figures;

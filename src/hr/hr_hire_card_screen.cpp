@@ -47,11 +47,6 @@ QLabel *coloured(const QString &text, const QColor &color, QWidget *parent, bool
     return label;
 }
 
-QString money(double amount)
-{
-    return moneyFull(amount) + u" ₽"_s;
-}
-
 } // namespace
 
 HrHireCardScreen::HrHireCardScreen(const QString &email, qint64 requestId, QWidget *parent)
@@ -221,11 +216,11 @@ QWidget *HrHireCardScreen::buildPay(QWidget *parent)
     } else {
         const bool hourly = r.payMode == u"hour";
         hrCardLine(panel, u"Способ"_s, hourly ? u"Почасово"_s : u"Оклад"_s);
-        hrCardLine(panel, hourly ? u"Ставка за час"_s : u"Оклад за месяц"_s, money(r.rate));
+        hrCardLine(panel, hourly ? u"Ставка за час"_s : u"Оклад за месяц"_s, rubFull(r.rate));
     }
     if (r.official)
         hrCardLine(panel, u"Официальная заработная плата"_s,
-                   r.officialSalary > 0 ? money(r.officialSalary) : u"—"_s);
+                   !r.officialSalary || *r.officialSalary > 0 ? rubFull(r.officialSalary) : u"—"_s);
     return panel;
 }
 

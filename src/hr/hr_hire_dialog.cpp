@@ -59,8 +59,17 @@ HrHireDialog::HrHireDialog(const QString &actor, std::optional<HireRequest> requ
     m_note->setPlainText(r.note);
     if (m_seesPay) {
         m_payMode->setValue(r.payMode);
-        if (r.rate > 0)
-            m_rate->edit()->setText(moneyToWire(moneyFull(r.rate)));
+        if (r.rate && *r.rate > 0)
+            m_rate->edit()->setText(moneyToWire(moneyFull(*r.rate)));
+    }
+    if (m_request && m_seesPay && !m_request->rate) {
+        QLabel *note =
+            hrNote(u"Не удалось прочитать ставку. Пока поле пустое, на сервере останется её прежнее "
+                   u"значение."_s,
+                   this);
+        note->setObjectName(u"unreadNote"_s);
+        setTextColor(note, Theme::kAmber);
+        static_cast<QVBoxLayout *>(layout())->insertWidget(1, note);
     }
     refresh();
     onFirstShow(this, [this] { load(); });
@@ -204,8 +213,12 @@ Api::JsonBody HrHireDialog::body() const
         .add(u"hireDate"_s, m_hire->value());
     if (m_seesPay) {
         const QString mode = m_payMode->value();
-        body.add(u"payMode"_s, mode)
-            .add(u"rate"_s, mode.isEmpty() ? QJsonValue(0) : QJsonValue(moneyToWire(m_rate->edit()->text())));
+        body.add(u"payMode"_s, mode);
+        const std::optional<QJsonValue> rate =
+            mode.isEmpty() ? std::optional(QJsonValue(0))
+                           : amountToSend(m_rate->edit()->text(), m_request ? &m_request->rate : nullptr);
+        if (rate)
+            body.add(u"rate"_s, *rate);
     }
     body.add(u"official"_s, m_official->isChecked())
         .add(u"chiefPosition"_s, m_chiefChoice->chiefPosition())

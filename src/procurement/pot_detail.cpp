@@ -51,14 +51,14 @@ PotEntry PotEntry::fromJson(const QJsonObject &json)
     return {.taskId = Api::asInt(json.value(u"taskId")),
             .quilmoNum = Api::asInt(json.value(u"quilmoNum")),
             .title = Api::asText(json.value(u"title")),
-            .summa = Api::asDouble(json.value(u"summa")),
+            .summa = Api::readMoney(json.value(u"summa")),
             .createdAt = Api::asInt(json.value(u"createdAt"))};
 }
 
 PotAdjust PotAdjust::fromJson(const QJsonObject &json)
 {
     return {.id = Api::asInt(json.value(u"id")),
-            .summa = Api::asDouble(json.value(u"summa")),
+            .summa = Api::readMoney(json.value(u"summa")),
             .comment = Api::asText(json.value(u"comment")),
             .createdAt = Api::asInt(json.value(u"createdAt")),
             .authorName = Api::asText(json.value(u"authorName"))};
@@ -73,10 +73,10 @@ std::optional<PotDetail> PotDetail::fromJson(const QJsonObject &json)
         return std::nullopt;
     return PotDetail{.key = Api::asText(json.value(u"key")),
                      .supplier = Api::asText(json.value(u"supplier")),
-                     .toppedUp = Api::asDouble(json.value(u"toppedUp")),
-                     .spent = Api::asDouble(json.value(u"spent")),
+                     .toppedUp = Api::readMoney(json.value(u"toppedUp")),
+                     .spent = Api::readMoney(json.value(u"spent")),
                      .inWork = Api::asInt(json.value(u"inWork")),
-                     .balance = Api::asDouble(json.value(u"balance")),
+                     .balance = Api::readMoney(json.value(u"balance")),
                      .inflows = std::move(*inflows),
                      .outflows = std::move(*outflows),
                      .adjusts = std::move(*adjusts)};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/api_json.h"
+#include "core/net/read_value.h"
 #include "core/net/result.h"
 
 #include <QJsonObject>
@@ -17,7 +18,7 @@ struct PotEntry
     qint64 taskId = 0;    // 0 or less: no task to open
     qint64 quilmoNum = 0; // below 1: the task has no number
     QString title;
-    double summa = 0; // for a work, 0 or less while its documents have not arrived
+    Api::Read<double> summa; // for a work, 0 or less while its documents have not arrived
     qint64 createdAt = 0;
 
     static PotEntry fromJson(const QJsonObject &json);
@@ -27,7 +28,7 @@ struct PotEntry
 struct PotAdjust
 {
     qint64 id = 0;
-    double summa = 0; // signed: below 0 takes off
+    Api::Read<double> summa; // signed: below 0 takes off
     QString comment;
     qint64 createdAt = 0;
     QString authorName;
@@ -40,10 +41,10 @@ struct PotDetail
 {
     QString key;
     QString supplier;
-    double toppedUp = 0;
-    double spent = 0;
+    Api::Read<double> toppedUp;
+    Api::Read<double> spent;
     qint64 inWork = 0;
-    double balance = 0;
+    Api::Read<double> balance;
     QList<PotEntry> inflows;
     QList<PotEntry> outflows;
     QList<PotAdjust> adjusts;

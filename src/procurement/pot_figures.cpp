@@ -11,9 +11,11 @@ using namespace Qt::StringLiterals;
 
 namespace PotFigures {
 
-QColor balanceColor(double balance)
+QColor balanceColor(const Api::Read<double> &balance)
 {
-    return balance < 0 ? Theme::kSalmon : Theme::kGreen;
+    if (!balance)
+        return Theme::kTextSecondary;
+    return *balance < 0 ? Theme::kSalmon : Theme::kGreen;
 }
 
 QString inWorkText(qint64 count)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/read_value.h"
+
 #include <QColor>
 #include <QString>
 
@@ -8,7 +10,8 @@ class QWidget;
 // The pieces the balances list and a balance's statement share.
 namespace PotFigures {
 
-QColor balanceColor(double balance);
+// Green, salmon below zero; the secondary text colour for a balance that did not read.
+QColor balanceColor(const Api::Read<double> &balance);
 // "—" for 0, else "1 заявка", "3 заявки", "5 заявок".
 QString inWorkText(qint64 count);
 // One labelled figure: a small grey label over the value.

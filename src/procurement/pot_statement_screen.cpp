@@ -151,7 +151,7 @@ void PotStatementScreen::_detailView()
     auto *box = new QFrame;
     box->setObjectName(u"figures"_s);
     box->setStyleSheet(u"#figures{border:1px solid %1;border-radius:10px;}"_s.arg(
-        Theme::css(detail.balance < 0 ? Theme::kSalmon : Theme::kBorder)));
+        Theme::css(detail.balance && *detail.balance < 0 ? Theme::kSalmon : Theme::kBorder)));
     auto *figures = new QHBoxLayout(box);
     figures->setContentsMargins(14, 10, 14, 10);
     figures->addWidget(_num(u"Пополнено"_s, rubFull(detail.toppedUp), Theme::kText), 1);
@@ -204,9 +204,10 @@ QWidget *PotStatementScreen::adjustRow(const PotAdjust &adjust)
     row->setContentsMargins(10, 6, 10, 6);
     row->addWidget(oneLine(adjust.comment.isEmpty() ? u"Без комментария"_s : adjust.comment, 400), 1);
     row->addWidget(text(adjust.authorName, Theme::kTextSecondary, 12));
-    const bool plus = adjust.summa >= 0;
-    QLabel *amount = text((plus ? u"+"_s : kMinusSign) + moneyFull(std::abs(adjust.summa)),
-                          plus ? Theme::kGreen : Theme::kAccent, 13, true);
+    const bool plus = !adjust.summa || *adjust.summa >= 0;
+    QLabel *amount = adjust.summa ? text((plus ? u"+"_s : kMinusSign) + moneyFull(std::abs(*adjust.summa)),
+                                         plus ? Theme::kGreen : Theme::kAccent, 13, true)
+                                  : text(moneyFull(adjust.summa), Theme::kTextSecondary, 13, true);
     amount->setObjectName(u"amount"_s);
     row->addWidget(amount);
     if (canManage) {
@@ -249,9 +250,10 @@ QWidget *PotStatementScreen::_group(const QString &caption, const QList<PotEntry
         line->addWidget(text(entry.quilmoNum < 1 ? u"—"_s : u"№ "_s + QString::number(entry.quilmoNum),
                              Theme::kTextSecondary, 12));
         line->addWidget(oneLine(entry.title.isEmpty() ? u"—"_s : entry.title, 500), 1);
-        QLabel *amount = inflow ? text(u"+"_s + moneyFull(entry.summa), Theme::kGreen, 13, true)
-                         : entry.summa > 0
-                             ? text(kMinusSign + moneyFull(entry.summa), Theme::kAccent, 13, true)
+        QLabel *amount = !entry.summa ? text(moneyFull(entry.summa), Theme::kTextSecondary, 13, true)
+                         : inflow     ? text(u"+"_s + moneyFull(*entry.summa), Theme::kGreen, 13, true)
+                         : *entry.summa > 0
+                             ? text(kMinusSign + moneyFull(*entry.summa), Theme::kAccent, 13, true)
                              : text(u"ждём документы"_s, Theme::kTextSecondary, 12);
         amount->setObjectName(u"amount"_s);
         line->addWidget(amount);

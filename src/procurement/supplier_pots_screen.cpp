@@ -172,7 +172,7 @@ QWidget *SupplierPotsScreen::card(const SupplierPot &pot)
     });
     frame->setObjectName(u"potCard"_s);
     frame->setProperty("potKey", pot.key);
-    const bool minus = pot.balance < 0;
+    const bool minus = pot.balance && *pot.balance < 0;
     frame->setStyleSheet(u"#potCard{border:1px solid %1;border-radius:10px;background:%2;}"_s.arg(
         Theme::css(minus ? Theme::kSalmon : Theme::kBorder), Theme::css(Theme::kSurface)));
     auto *column = new QVBoxLayout(frame);

@@ -22,12 +22,12 @@ QString arrivedBannerText(const QList<ArrivedUnpaidRow> &rows, const QString &er
     QString text = u"Товар пришёл, а оплаты не было — "_s + QString::number(count) + u' ' +
                    ruPlural(count, u"задача"_s, u"задачи"_s, u"задач"_s);
     bool mixed = false;
-    double total = 0;
+    MoneyTotal total;
     for (const ArrivedUnpaidRow &row : rows) {
         mixed = mixed || Currency::isForeign(row.currency);
-        total += row.summaScheta;
+        total.add(row.summaScheta);
     }
-    return mixed ? text + u" (разные валюты)"_s : text + u" на "_s + rubFull(total);
+    return mixed ? text + u" (разные валюты)"_s : text + u" на "_s + total.rubFull();
 }
 
 ArrivedBanner::ArrivedBanner(QWidget *parent) : QWidget(parent)

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -54,10 +55,11 @@ QVariant cellValue(const SupplyGrid::Row &row, const QString &key)
         return row.payer;
     if (key == u"nomerScheta")
         return row.nomerScheta;
+    // An amount that did not read has no value to sort by.
     if (key == u"summaScheta")
-        return row.summaScheta;
+        return row.summaScheta ? QVariant(*row.summaScheta) : QVariant();
     if (key == u"summaKOplate")
-        return row.summaKOplate;
+        return row.summaKOplate ? QVariant(*row.summaKOplate) : QVariant();
     if (key == u"currency")
         return row.currency;
     return {};
@@ -73,8 +75,10 @@ QString displayText(const SupplyGrid::Row &row, const QString &key)
         const qint64 ms = cellValue(row, key).toLongLong();
         return ms == 0 ? u"—"_s : SupplySearch::date(ms);
     }
-    if (key == u"summaScheta" || key == u"summaKOplate")
-        return moneyIn(cellValue(row, key).toDouble(), row.currency);
+    if (key == u"summaScheta")
+        return moneyIn(row.summaScheta, row.currency);
+    if (key == u"summaKOplate")
+        return moneyIn(row.summaKOplate, row.currency);
     if (key == u"currency") {
         const QString code = row.currency.trimmed();
         return code.isEmpty() ? u"—"_s : Currency::signOf(code) + u' ' + code;
@@ -178,10 +182,11 @@ double numberField(const SupplyGrid::Row &row, Field field)
         return double(row.deliveryDate);
     case Field::CreatedAt:
         return double(row.createdAt);
+    // Amounts that did not read sort before every amount that did.
     case Field::SummaScheta:
-        return row.summaScheta;
+        return row.summaScheta ? *row.summaScheta : -std::numeric_limits<double>::infinity();
     case Field::SummaKOplate:
-        return row.summaKOplate;
+        return row.summaKOplate ? *row.summaKOplate : -std::numeric_limits<double>::infinity();
     default:
         return 0;
     }
@@ -246,7 +251,8 @@ QVariant SupplyGridModel::data(const QModelIndex &index, int role) const
     case CurrencyRole:
         return row.currency;
     case SumsDifferRole:
-        return std::abs(row.summaScheta - row.summaKOplate) > kSumTolerance;
+        return row.summaScheta && row.summaKOplate &&
+               std::abs(*row.summaScheta - *row.summaKOplate) > kSumTolerance;
     case Qt::TextAlignmentRole:
         return column.key.startsWith(u"summa") ? int(Qt::AlignRight | Qt::AlignVCenter)
                                                : int(Qt::AlignLeft | Qt::AlignVCenter);

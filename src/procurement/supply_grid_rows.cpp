@@ -1,5 +1,6 @@
 #include "procurement/supply_grid_rows.h"
 
+#include "core/net/api_json.h"
 #include "procurement/supply_search.h"
 #include "shared/money.h"
 
@@ -13,6 +14,14 @@ namespace SupplyGrid {
 namespace {
 
 constexpr double kPaidTolerance = 0.01;
+
+// The invoice's paid total falls short of its sum although the goods have come; an amount that did not read
+// raises no such mark.
+bool deliveredUnpaid(const SupplyRow &row)
+{
+    return row.deliveryPercent >= 100 && row.summaScheta && row.paidTotal && *row.summaScheta > 0 &&
+           *row.paidTotal + kPaidTolerance < *row.summaScheta;
+}
 
 } // namespace
 
@@ -43,7 +52,7 @@ Row buildRow(const SupplyRow &row, SupplySearch::YmdMemo &days)
                                             : u"—"_s;
     if (row.fromApproval)
         cells.num += QChar(kFromApproval);
-    if (row.deliveryPercent >= 100 && row.summaScheta > 0 && row.paidTotal + kPaidTolerance < row.summaScheta)
+    if (deliveredUnpaid(row))
         cells.num += QChar(kDeliveredUnpaid);
     if (row.isBalance)
         cells.num += QChar(kBalanceTopUp);
@@ -94,8 +103,11 @@ QString computeRowsSig(const QList<SupplyRow> &rows)
     QString sig = QString::number(rows.size());
     for (const SupplyRow &row : rows) {
         // The shortest text that reads back as the same double, with ".0" on whole numbers.
-        QString sum = QString::number(row.summaKOplate, 'g', QLocale::FloatingPointShortest);
-        if (std::isfinite(row.summaKOplate) && !sum.contains(u'.') && !sum.contains(u'e'))
+        // An amount that did not read signs as the text the server sent, so a change to it is a change.
+        QString sum = row.summaKOplate
+                          ? QString::number(*row.summaKOplate, 'g', QLocale::FloatingPointShortest)
+                          : u'?' + QString::fromUtf8(Api::compactJson(row.summaKOplate.sent()));
+        if (row.summaKOplate && !sum.contains(u'.') && !sum.contains(u'e'))
             sum += u".0"_s;
         sig += u'|' + row.taskId + u';' + row.idTaskCommon + u';' + row.quilmoNum + u';' + sum + u';' +
                row.paymentState;

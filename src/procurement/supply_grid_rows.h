@@ -36,8 +36,8 @@ struct Row
     QString postavshchik;
     QString payer;
     QString nomerScheta;
-    double summaScheta = 0;
-    double summaKOplate = 0;
+    Api::Read<double> summaScheta;
+    Api::Read<double> summaKOplate;
     QString currency;
     QString oplata;
 };

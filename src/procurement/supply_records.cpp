@@ -18,13 +18,6 @@ std::optional<qint64> optionalMs(const QJsonValue &value)
     return Api::asInt(value);
 }
 
-// A sum that a wild value (1e308, text "nan") cannot turn into something later conversions choke on.
-double sum(const QJsonValue &value)
-{
-    const double amount = Api::asDouble(value);
-    return std::isfinite(amount) ? amount : 0.0;
-}
-
 // One reading for both forms of a list element: a whole object, or one read without its tree.
 template <typename Json> SupplyRow readRow(const Json &json)
 {
@@ -43,8 +36,8 @@ template <typename Json> SupplyRow readRow(const Json &json)
     row.deliveryDate = text("deliveryDate"_L1);
     row.postavshchik = text("postavshchik"_L1);
     row.nomerScheta = text("nomerScheta"_L1);
-    row.summaScheta = sum(json.value("summaScheta"_L1));
-    row.summaKOplate = sum(json.value("summaKOplate"_L1));
+    row.summaScheta = Api::readMoney(json.value("summaScheta"_L1));
+    row.summaKOplate = Api::readMoney(json.value("summaKOplate"_L1));
     row.paymentState = text("paymentState"_L1);
     row.createdAtMs = optionalMs(json.value("createdAtMs"_L1));
     row.author = text("author"_L1);
@@ -54,7 +47,7 @@ template <typename Json> SupplyRow readRow(const Json &json)
     row.fromBalance = Api::asFlag(json.value("fromBalance"_L1));
     row.payer = text("payer"_L1);
     row.deliveryPercent = Api::asInt32(json.value("deliveryPercent"_L1));
-    row.paidTotal = sum(json.value("paidTotal"_L1));
+    row.paidTotal = Api::readMoney(json.value("paidTotal"_L1));
     row.currency = fieldText(json, "currency"_L1, kRub);
     return row;
 }
@@ -74,7 +67,7 @@ SupplyRow SupplyRow::fromFields(const JsonFields &json)
 ReportMoneyLine ReportMoneyLine::fromJson(const QJsonObject &json)
 {
     return {Api::asText(json.value(u"currency"), kRub), Api::asInt32(json.value(u"count")),
-            sum(json.value(u"totalScheta")), sum(json.value(u"totalKOplate"))};
+            Api::readMoney(json.value(u"totalScheta")), Api::readMoney(json.value(u"totalKOplate"))};
 }
 
 PlanReportBlock PlanReportBlock::fromJson(const QJsonObject &json)
@@ -103,8 +96,8 @@ ArrivedUnpaidRow ArrivedUnpaidRow::fromJson(const QJsonObject &json)
     row.nomerProekta = Api::asText(json.value(u"nomerProekta"));
     row.postavshchik = Api::asText(json.value(u"postavshchik"));
     row.nomerScheta = Api::asText(json.value(u"nomerScheta"));
-    row.summaScheta = sum(json.value(u"summaScheta"));
-    row.summaKOplate = sum(json.value(u"summaKOplate"));
+    row.summaScheta = Api::readMoney(json.value(u"summaScheta"));
+    row.summaKOplate = Api::readMoney(json.value(u"summaKOplate"));
     row.currency = Api::asText(json.value(u"currency"), kRub);
     row.deliveryPercent = Api::asInt32(json.value(u"deliveryPercent"));
     row.status = Api::asText(json.value(u"status"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/read_value.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -27,8 +29,8 @@ struct SupplyRow
     QString deliveryDate; // yyyy-mm-dd
     QString postavshchik;
     QString nomerScheta;
-    double summaScheta = 0;
-    double summaKOplate = 0;
+    Api::Read<double> summaScheta;
+    Api::Read<double> summaKOplate;
     QString paymentState;
     std::optional<qint64> createdAtMs;
     QString author;
@@ -38,7 +40,7 @@ struct SupplyRow
     bool fromBalance = false;
     QString payer;
     int deliveryPercent = 0;
-    double paidTotal = 0;
+    Api::Read<double> paidTotal;
     QString currency = QStringLiteral("RUB");
 
     static SupplyRow fromJson(const QJsonObject &json);
@@ -59,8 +61,8 @@ struct ReportMoneyLine
 {
     QString currency = QStringLiteral("RUB");
     int count = 0;
-    double totalScheta = 0;
-    double totalKOplate = 0;
+    Api::Read<double> totalScheta;
+    Api::Read<double> totalKOplate;
 
     static ReportMoneyLine fromJson(const QJsonObject &json);
 };
@@ -93,8 +95,8 @@ struct ArrivedUnpaidRow
     QString nomerProekta;
     QString postavshchik;
     QString nomerScheta;
-    double summaScheta = 0;
-    double summaKOplate = 0;
+    Api::Read<double> summaScheta;
+    Api::Read<double> summaKOplate;
     QString currency = QStringLiteral("RUB");
     int deliveryPercent = 0;
     QString status;

@@ -106,7 +106,7 @@ struct SupplyScreen::State
     std::optional<QString> error;
     bool loading = true;
     int selCount = 0;
-    double selSum = 0;
+    MoneyTotal selSum;
     QString rowsSig;
     Panel panel = Panel::none;
     QString docNum;
@@ -125,8 +125,8 @@ struct SupplyScreen::State
     std::vector<SupplySearch::RowIndex> index;
     std::vector<bool> visible;
     int visibleCount = 0;
-    double visibleToPay = 0;
-    double visibleTotal = 0;
+    MoneyTotal visibleToPay;
+    MoneyTotal visibleTotal;
     bool mixed = false;
 };
 
@@ -528,8 +528,8 @@ void SupplyScreen::applyFilters()
     const SupplySearch::Matcher matcher(m_search->filters());
     s->visible.assign(size_t(rows.size()), true);
     s->visibleCount = 0;
-    s->visibleToPay = 0;
-    s->visibleTotal = 0;
+    s->visibleToPay = {};
+    s->visibleTotal = {};
     s->mixed = false;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const SupplyRow &row = rows[i];
@@ -539,8 +539,8 @@ void SupplyScreen::applyFilters()
         if (!shown)
             continue;
         ++s->visibleCount;
-        s->visibleToPay += row.summaKOplate;
-        s->visibleTotal += row.summaScheta;
+        s->visibleToPay.add(row.summaKOplate);
+        s->visibleTotal.add(row.summaScheta);
         s->mixed = s->mixed || Currency::isForeign(row.currency);
     }
     m_proxy->setVisible(s->visible);
@@ -609,17 +609,17 @@ void SupplyScreen::recalcSelection()
     m_view->viewport()->update();
     if (m_view->selectionModel()->hasSelection()) {
         const QList<SupplyGrid::Row> rows = effectiveSelectedRows();
-        double sum = 0;
+        MoneyTotal sum;
         for (const SupplyGrid::Row &row : rows)
-            if (!std::isnan(row.summaKOplate))
-                sum += row.summaKOplate;
-        if (int(rows.size()) == s->selCount && sum == s->selSum)
+            sum.add(row.summaKOplate);
+        if (int(rows.size()) == s->selCount && sum.sum() == s->selSum.sum() &&
+            sum.unread() == s->selSum.unread())
             return;
         s->selCount = int(rows.size());
         s->selSum = sum;
     } else if (s->selCount != 0) {
         s->selCount = 0;
-        s->selSum = 0;
+        s->selSum = {};
     } else {
         return;
     }

@@ -261,10 +261,11 @@ bool Matcher::matches(const SupplyRow &row, const RowIndex &index) const
             if (bound.isFrom ? *day < value : *day > value + kDayMs)
                 return false;
         } else {
-            const double sum = bound.scheta ? row.summaScheta : row.summaKOplate;
-            if (std::isnan(sum) || std::isnan(bound.value))
+            // An amount that did not read is neither inside nor outside a bound: the row stays.
+            const Api::Read<double> &sum = bound.scheta ? row.summaScheta : row.summaKOplate;
+            if (!sum || std::isnan(bound.value))
                 continue;
-            if (bound.isFrom ? sum < bound.value : sum > bound.value)
+            if (bound.isFrom ? *sum < bound.value : *sum > bound.value)
                 return false;
         }
     }

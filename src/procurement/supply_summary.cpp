@@ -19,9 +19,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString amount(double value, bool mixed)
+// A sum over rows, saying how many amounts that did not read it leaves out.
+QString amount(const MoneyTotal &total, bool mixed)
 {
-    return mixed ? SupplyGrid::moneyNoSign(value) : rubFull(value);
+    return mixed ? SupplyGrid::moneyNoSign(total.sum()) + total.unreadNote() : total.rubFull();
 }
 
 } // namespace
@@ -68,7 +69,8 @@ void SupplySummaryBar::present(const SummaryFigures &figures)
     SummaryFigures reserved = figures;
     if (reserved.selCount == 0) {
         reserved.selCount = std::max(1, reserved.visible);
-        reserved.selSum = std::max(std::abs(reserved.total), std::abs(reserved.toPay));
+        reserved.selSum =
+            std::abs(reserved.total.sum()) > std::abs(reserved.toPay.sum()) ? reserved.total : reserved.toPay;
     }
     const QList<SummaryItem> items = summaryItems(reserved);
     for (int i = 0; i < items.size(); ++i) {

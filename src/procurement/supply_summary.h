@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/money.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -12,11 +14,11 @@ struct SummaryFigures
     int visible = 0;   // rows the search lets through
     int loaded = 0;    // rows loaded
     int taskCount = 0; // what the answer says the list holds
-    double toPay = 0;  // over the visible rows
-    double total = 0;
+    MoneyTotal toPay;  // over the visible rows
+    MoneyTotal total;
     bool mixed = false; // some visible row is in a currency other than roubles
     int selCount = 0;
-    double selSum = 0;
+    MoneyTotal selSum;
 };
 
 // One figure: a small grey caption above a bold value.

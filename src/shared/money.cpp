@@ -132,6 +132,56 @@ QString rubFull(double amount)
     return moneyFull(amount) + u' ' + kRoubleSign;
 }
 
+QString moneyFull(const Api::Read<double> &amount)
+{
+    return amount ? moneyFull(*amount) : kUnreadAmount.toString();
+}
+
+QString moneyShort(const Api::Read<double> &amount)
+{
+    return amount ? moneyShort(*amount) : kUnreadAmount.toString();
+}
+
+QString rubFull(const Api::Read<double> &amount)
+{
+    return amount ? rubFull(*amount) : kUnreadAmount.toString();
+}
+
+void MoneyTotal::add(const Api::Read<double> &amount)
+{
+    if (!amount) {
+        ++m_unread;
+        return;
+    }
+    const auto kopecks = kopecksOf(*amount);
+    qint64 sum = 0;
+    // Past the exact kopecks of a double the sum goes on as a plain double.
+    if (kopecks && !__builtin_add_overflow(m_kopecks, *kopecks, &sum) && std::abs(sum) <= kMaxKopecks)
+        m_kopecks = sum;
+    else
+        m_outside += *amount;
+}
+
+double MoneyTotal::sum() const
+{
+    return double(m_kopecks) / 100 + m_outside;
+}
+
+QString MoneyTotal::rubFull() const
+{
+    return ::rubFull(sum()) + unreadNote();
+}
+
+QString MoneyTotal::moneyFull() const
+{
+    return ::moneyFull(sum()) + unreadNote();
+}
+
+QString MoneyTotal::unreadNote() const
+{
+    return m_unread > 0 ? u" (без непрочитанных: %1)"_s.arg(m_unread) : QString();
+}
+
 QString kopecksFull(qint64 kopecks)
 {
     const Parts parts = partsOf(kopecks);
@@ -174,6 +224,16 @@ QString moneyToWire(const QString &text)
     // "-0,004" counts no kopecks, which is no negative amount.
     const Parts parts = partsOf(typedKopecks(text).value_or(0));
     return (parts.negative ? u"-"_s : QString()) + parts.whole + u'.' + parts.fraction;
+}
+
+std::optional<QJsonValue> amountToSend(const QString &typed, const Api::Read<double> *stored)
+{
+    if (stored && !*stored && typed.trimmed().isEmpty()) {
+        if (stored->sent().isUndefined())
+            return std::nullopt;
+        return stored->sent();
+    }
+    return QJsonValue(moneyToWire(typed));
 }
 
 bool looksLikeMoney(const QString &text)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/net/read_value.h"
+
+#include <QJsonValue>
 #include <QString>
 
 #include <optional>
@@ -11,8 +14,8 @@
 // pad, the shown sum and the text sent to the server all come from that count, so they cannot disagree.
 
 // The largest count of kopecks a double holds exactly, 2^53 − 1: 90 071 992 547 409,91 roubles. A larger
-// typed amount is refused.
-inline constexpr qint64 kMaxKopecks = 9007199254740991;
+// typed amount is refused, and a larger one from the server does not read.
+using Api::kMaxKopecks;
 
 // 1234567.891 → "1 234 567,89"; the sign follows the unrounded amount, so -0.001 → "-0,00". Kopecks are
 // |amount| × 100 rounded half away from zero in double precision (kopecksOf). Past kMaxKopecks the amount is
@@ -22,6 +25,36 @@ QString moneyFull(double amount);
 QString moneyShort(double amount);
 // moneyFull followed by " ₽".
 QString rubFull(double amount);
+// An amount from the server as the functions above write it, or "—" when it did not read: every screen shows
+// an unreadable sum the same way, never as 0,00.
+QString moneyFull(const Api::Read<double> &amount);
+QString moneyShort(const Api::Read<double> &amount);
+QString rubFull(const Api::Read<double> &amount);
+// What a screen shows for an amount that did not read.
+inline constexpr QStringView kUnreadAmount = u"—";
+
+// The sum of amounts from the server, added in whole kopecks so that it shows no float residue. One that did
+// not read is left out and counted, and the shown total says how many it leaves out.
+class MoneyTotal
+{
+public:
+    void add(const Api::Read<double> &amount);
+    // The amounts that read, summed.
+    double sum() const;
+    int unread() const { return m_unread; }
+    // rubFull of the sum, followed by " (без непрочитанных: n)" when n amounts did not read.
+    QString rubFull() const;
+    // moneyFull of the sum, with the same note.
+    QString moneyFull() const;
+    // " (без непрочитанных: n)", or nothing when every amount read.
+    QString unreadNote() const;
+
+private:
+    qint64 m_kopecks = 0;
+    double m_outside = 0; // amounts past what kopecks can hold, added as they are
+    int m_unread = 0;
+};
+
 // A count of kopecks written as moneyFull writes it: 100002 → "1 000,02", -1 → "-0,01".
 QString kopecksFull(qint64 kopecks);
 
@@ -45,6 +78,11 @@ std::optional<qint64> typedSum(const QString &text);
 double parseMoney(const QString &text);
 // The typed amount as the server takes it, from typedKopecks: "-1000.25"; "0.00" where that gives nothing.
 QString moneyToWire(const QString &text);
+// What an editor sends for an amount field typed as `typed` over the amount it showed (`stored`, nullptr for
+// a new record): the typed amount as moneyToWire writes it; but while the input of an amount that did not
+// read is left empty, the server's own value, so that an edit never turns it into a zero of the form's making
+// (nothing when the server sent none: the key is then left out).
+std::optional<QJsonValue> amountToSend(const QString &typed, const Api::Read<double> *stored);
 // True when the text holds an amount; an explicit zero ("0,00", "-0") counts, empty or unreadable text does
 // not.
 bool looksLikeMoney(const QString &text);

@@ -7,3 +7,8 @@ QString moneyIn(double amount, const QString &currency)
 {
     return moneyFull(amount) + u' ' + Currency::signOf(currency);
 }
+
+QString moneyIn(const Api::Read<double> &amount, const QString &currency)
+{
+    return amount ? moneyIn(*amount, currency) : moneyFull(amount);
+}

@@ -650,9 +650,8 @@ void ToPlanDialog::refreshPots()
         row->addWidget(radio);
         auto *name = new ElidedLabel(pot.supplier, line);
         row->addWidget(name, 1);
-        const bool negative = pot.balance < 0;
-        const QString text = negative ? moneyFull(pot.balance) + u" ₽"_s
-                                      : u"остаток "_s + moneyFull(pot.balance) + u" ₽"_s;
+        const bool negative = pot.balance && *pot.balance < 0;
+        const QString text = negative ? rubFull(pot.balance) : u"остаток "_s + rubFull(pot.balance);
         row->addWidget(styledLabel(text, negative ? Theme::kAccent : Theme::kTextSecondary, 12, false, line,
                                    u"balance"_s));
         d->potsLayout->addWidget(line);

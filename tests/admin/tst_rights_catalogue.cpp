@@ -2,6 +2,7 @@
 #include "admin/rights_catalogue.h"
 #include "core/records/app_user.h"
 
+#include <QJsonObject>
 #include <QSet>
 #include <QtTest>
 
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void switching();
     void summary_data();
     void summary();
+    void flagsThatDidNotRead();
     void shownName_data();
     void shownName();
 };
@@ -166,6 +168,28 @@ void TestRightsCatalogue::summary()
     QFETCH(bool, allowed);
     QFETCH(QString, summary);
     QCOMPARE(rightsSummary(userWith(on, allowed)), summary);
+}
+
+// A flag sent as the text "true" is neither on nor off: it is counted apart, and a user whose flags did not
+// read is never summed up as one without access.
+void TestRightsCatalogue::flagsThatDidNotRead()
+{
+    const AppUser bent = AppUser::fromJson(QJsonObject{
+        {u"id"_s, 7}, {u"allowed"_s, u"true"_s}, {u"can_view_supply"_s, u"true"_s}, {u"can_hr_tab"_s, true}});
+    QVERIFY(!bent.allowed);
+    QVERIFY(!bent.flagRead(u"allowed"_s));
+    QVERIFY(!bent.flagRead(u"can_view_supply"_s));
+    QVERIFY(bent.flagRead(u"can_hr_tab"_s));
+    QVERIFY(bent.flagRead(u"can_view_buh"_s)); // left out: not set
+    QCOMPARE(rightsSummary(bent), u"ТАБЕЛЬ · не прочитано прав: 2"_s);
+    const AppUser unread = AppUser::fromJson(QJsonObject{{u"allowed"_s, 1}});
+    QCOMPARE(rightsSummary(unread), u"не прочитано прав: 1"_s);
+
+    const AppUser fine = AppUser::fromJson(QJsonObject{{u"allowed"_s, true}});
+    const QList<std::shared_ptr<AppUser>> users{
+        std::make_shared<AppUser>(bent), std::make_shared<AppUser>(fine), std::make_shared<AppUser>(unread)};
+    QCOMPARE(loginSummary(users), u"Разрешён вход: 1 из 3 (не прочитано: 2)"_s);
+    QCOMPARE(loginSummary({std::make_shared<AppUser>(fine)}), u"Разрешён вход: 1 из 1"_s);
 }
 
 void TestRightsCatalogue::shownName_data()

@@ -122,7 +122,8 @@ void TestCashSheetScreen::showsThePayouts()
     QTRY_COMPARE(label(u"empFio"_s), u"Иванов Иван|Петров Пётр"_s);
     QCOMPARE(label(u"receiver"_s), u"получил за него: Петров Пётр"_s);
     QCOMPARE(label(u"when"_s), u"16.03.2026  10:05   ·   выдал: Кассир|   ·   выдал: "_s);
-    QCOMPARE(label(u"amount"_s), u"− 15 000,00 ₽|− 0,00 ₽"_s);
+    // A payout whose amount did not read ("abc") is shown as unread, not as a payout of nothing.
+    QCOMPARE(label(u"amount"_s), u"− 15 000,00 ₽|—"_s);
     QCOMPARE(label(u"noSign"_s), u"без подписи"_s);
 }
 
@@ -131,7 +132,7 @@ void TestCashSheetScreen::failedFirstLoad()
     open(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_sheet"_s}});
     QCOMPARE(screen->findChild<QLabel *>(u"title"_s)->text(), u"Ведомость авансов"_s);
     QCOMPARE(label(u"message"_s), u"Ведомость не найдена — возможно, её удалили."_s);
-    QCOMPARE(label(u"total"_s), u"0,00 ₽"_s);
+    QCOMPARE(label(u"total"_s), u"—"_s); // no total read, no figure
     QCOMPARE(label(u"empty"_s), u"По этой ведомости пока никому не выдавали."_s);
     // A list that is not a list of payouts is no half-shown sheet.
     env.server.on("GET", u"/cash/sheet/7"_s, okAnswer({{u"rows"_s, QJsonObject{}}}));

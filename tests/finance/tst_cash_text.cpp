@@ -19,8 +19,6 @@ private Q_SLOTS:
     void monthNames_data();
     void monthNames();
     void days();
-    void asD_data();
-    void asD();
     void kopecks();
     void padRequestAndFeedAgree();
 };
@@ -89,36 +87,18 @@ void TestCashText::days()
     QCOMPARE(CashText::human(u"вчера"_s), u"вчера"_s);
 }
 
-void TestCashText::asD_data()
-{
-    QTest::addColumn<QJsonValue>("value");
-    QTest::addColumn<double>("number");
-    QTest::newRow("number") << QJsonValue(12500.5) << 12500.5;
-    QTest::newRow("text with a point") << QJsonValue(u"12500.5"_s) << 12500.5;
-    QTest::newRow("text with a comma") << QJsonValue(u"12500,5"_s) << 0.0;
-    QTest::newRow("null") << QJsonValue() << 0.0;
-    QTest::newRow("letters") << QJsonValue(u"abc"_s) << 0.0;
-}
-
-void TestCashText::asD()
-{
-    QFETCH(QJsonValue, value);
-    QFETCH(double, number);
-    QCOMPARE(CashText::asD(value), number);
-}
-
 void TestCashText::kopecks()
 {
     QCOMPARE(CashText::kopeckDiff(0.3, 0.1 + 0.2), 0.0);
     QVERIFY(!std::signbit(CashText::kopeckDiff(0.3, 0.1 + 0.2)));
     QCOMPARE(CashText::kopeckDiff(100.1, 0.05), 100.05);
     QCOMPARE(CashText::kopeckDiff(1e308, 1), 1e308 - 1);
-    CashText::KopeckSum sum;
+    MoneyTotal sum;
     for (int i = 0; i < 10; ++i)
         sum.add(0.1);
-    QCOMPARE(sum.value(), 1.0);
+    QCOMPARE(sum.sum(), 1.0);
     sum.add(1e308);
-    QCOMPARE(sum.value(), 1e308);
+    QCOMPARE(sum.sum(), 1e308);
 }
 
 // For every amount of three decimals from 0,000 to 99,999: the sum on the signature pad, the amount of the
@@ -137,7 +117,7 @@ void TestCashText::padRequestAndFeedAgree()
         const QString pad = CashText::padSum(typedKopecks(typed).value_or(-1));
         const QString wire = moneyToWire(typed);
         // The server reads the request's text as a number; the feed shows the number it books.
-        const QString feed = CashText::signedRub(wire.toDouble(), true);
+        const QString feed = CashText::signedRub(Api::Read<double>(wire.toDouble()), true);
         const bool agree = pad.startsWith(padPrefix) && read(pad.mid(padPrefix.size())) == expected &&
                            read(wire) == expected && feed.startsWith(feedPrefix) &&
                            read(feed.mid(feedPrefix.size())) == expected;

@@ -82,7 +82,7 @@ void TestHireApi::defaultsAndOddValues()
                                                        {u"fio"_s, QJsonValue::Null}});
     QVERIFY(!odd.official);
     QVERIFY(!odd.needsMe);
-    QCOMPARE(odd.rate, 1e308);
+    QVERIFY(!odd.rate.isKnown()); // too large to be any rate
     QCOMPARE(odd.scheduleShown(), u"3/3"_s);
     QCOMPARE(odd.chiefShown(), u"—"_s);
     QCOMPARE(odd.fio, QString());

@@ -104,6 +104,8 @@ private Q_SLOTS:
     void localChecksSendNothing();
     void editWithoutPayKeepsPayOut();
     void editShowsTheRecord();
+    void editSendsBackWhatDidNotRead_data();
+    void editSendsBackWhatDidNotRead();
     void duplicateQuestion();
     void refusalKeepsWhatWasTyped();
     void scheduleAndModeRules();
@@ -241,6 +243,51 @@ void TestHrEmployeeDialog::editShowsTheRecord()
     QCOMPARE(dialog->findChild<QLineEdit *>(u"rate"_s)->text(), QString()); // a rate of 0 reads empty
     QCOMPARE(dialog->findChild<QLineEdit *>(u"vacationStart"_s)->text(), u"12,5"_s);
     QCOMPARE(dialog->findChild<QLineEdit *>(u"debtStart"_s)->text(), u"-300,00"_s);
+}
+
+void TestHrEmployeeDialog::editSendsBackWhatDidNotRead_data()
+{
+    QTest::addColumn<QJsonValue>("sent");
+    QTest::newRow("text with spaces") << QJsonValue(u"1 234,56"_s);
+    QTest::newRow("letters") << QJsonValue(u"abc"_s);
+    QTest::newRow("NaN") << QJsonValue(u"NaN"_s);
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null);
+    QTest::newRow("1e308") << QJsonValue(1e308);
+}
+
+// A card whose rate and official salary did not read is saved with another field changed: the server gets
+// its own values back, not the zeros of an empty input, and the form says why those inputs are empty.
+void TestHrEmployeeDialog::editSendsBackWhatDidNotRead()
+{
+    QFETCH(QJsonValue, sent);
+    const HrEmployee unread = HrEmployee::fromJson(QJsonObject{{u"id"_s, 31},
+                                                               {u"fio"_s, u"Петров Пётр Петрович"_s},
+                                                               {u"schedule"_s, u"5/2"_s},
+                                                               {u"razryad"_s, u"2"_s},
+                                                               {u"payMode"_s, u"calendar"_s},
+                                                               {u"rate"_s, sent},
+                                                               {u"official"_s, true},
+                                                               {u"officialDate"_s, u"2024-02-01"_s},
+                                                               {u"officialSalary"_s, sent},
+                                                               {u"debtStart"_s, sent}});
+    auto dialog = open(unread, true);
+    QCOMPARE(dialog->findChild<QLineEdit *>(u"rate"_s)->text(), QString());
+    QCOMPARE(dialog->findChild<QLineEdit *>(u"officialSalary"_s)->text(), QString());
+    const auto *note = dialog->findChild<QLabel *>(u"unreadNote"_s);
+    QVERIFY(note && note->isVisible());
+    QVERIFY2(note->text().contains(u"ставку, официальную зарплату"_s), qPrintable(note->text()));
+
+    dialog->findChild<QLineEdit *>(u"razryad"_s)->setText(u"3"_s);
+    QSignalSpy done(dialog.get(), &QDialog::accepted);
+    dialog->findChild<QPushButton *>(u"save"_s)->click();
+    QTRY_COMPARE(done.size(), 1);
+    const QJsonObject body = env.server.lastRequest(u"/hr/employee/update"_s)->json();
+    QCOMPARE(body.value(u"razryad"), QJsonValue(u"3"_s));
+    QCOMPARE(body.value(u"rate"), sent);
+    QCOMPARE(body.value(u"officialSalary"), sent);
+    QCOMPARE(body.value(u"debtStart"), sent);
+    // A figure the server left out is one it does not hold: it goes as the form has it.
+    QCOMPARE(body.value(u"vacationStart"), QJsonValue(u"0.00"_s));
 }
 
 void TestHrEmployeeDialog::duplicateQuestion()

@@ -28,7 +28,7 @@ namespace {
 
 const auto kActor = u"hr@quilmo.local"_s;
 
-HireRequest request()
+HireRequest request(const QJsonValue &rate = 350.5)
 {
     return HireRequest::fromJson(QJsonObject{{u"id"_s, 9},
                                              {u"fio"_s, u"Гусев П."_s},
@@ -36,7 +36,7 @@ HireRequest request()
                                              {u"dept"_s, u"УТО"_s},
                                              {u"schedule"_s, u"3/3"_s},
                                              {u"payMode"_s, u"hour"_s},
-                                             {u"rate"_s, 350.5},
+                                             {u"rate"_s, rate},
                                              {u"official"_s, true},
                                              {u"hireDate"_s, u"2026-02-01"_s}});
 }
@@ -98,22 +98,32 @@ void TestHrHireDialog::newRequestChecksScheduleOnly()
 void TestHrHireDialog::correctionSendsBodyInOrder_data()
 {
     QTest::addColumn<bool>("seesPay");
+    QTest::addColumn<QJsonValue>("rate");
     QTest::addColumn<QByteArray>("pay");
-    QTest::newRow("pay seen") << true << QByteArray(R"("payMode":"hour","rate":"350.50",)");
+    QTest::newRow("pay seen") << true << QJsonValue(350.5)
+                              << QByteArray(R"("payMode":"hour","rate":"350.50",)");
     // Without the pay right the server's pay is not overwritten with an empty one.
-    QTest::newRow("pay hidden") << false << QByteArray();
+    QTest::newRow("pay hidden") << false << QJsonValue(350.5) << QByteArray();
+    // A rate that did not read goes back as the server sent it, not as a zero.
+    QTest::newRow("rate as words") << true << QJsonValue(u"abc"_s)
+                                   << QByteArray(R"("payMode":"hour","rate":"abc",)");
+    QTest::newRow("rate null") << true << QJsonValue(QJsonValue::Null)
+                               << QByteArray(R"("payMode":"hour","rate":null,)");
 }
 
 void TestHrHireDialog::correctionSendsBodyInOrder()
 {
     QFETCH(bool, seesPay);
+    QFETCH(QJsonValue, rate);
     QFETCH(QByteArray, pay);
     env.server.on("POST", u"/hr/hire/update"_s, okAnswer());
-    auto *dialog = new HrHireDialog(kActor, request(), seesPay);
+    auto *dialog = new HrHireDialog(kActor, request(rate), seesPay);
     QSignalSpy finished(dialog, &QDialog::finished);
     dialog->show();
     QCOMPARE(dialog->windowTitle(), u"Правка заявки"_s);
     QCOMPARE(dialog->findChild<QWidget *>(u"payMode"_s)->isVisibleTo(dialog), seesPay);
+    // The form says why the input of a rate that did not read stands empty.
+    QCOMPARE(dialog->findChild<QLabel *>(u"unreadNote"_s) != nullptr, !rate.isDouble());
     auto *save = dialog->findChild<QPushButton *>(u"save"_s);
     QCOMPARE(save->text(), u"Сохранить"_s);
     save->click();

@@ -95,7 +95,7 @@ void TestPotDetail::readsStatement()
     QCOMPARE(detail->inflows[0].createdAt, 1700000000000);
     QCOMPARE(detail->outflows.size(), 2);
     QCOMPARE(detail->outflows[0].taskId, 0);
-    QCOMPARE(detail->outflows[0].summa, 0.0);
+    QVERIFY(!detail->outflows[0].summa.isKnown()); // left out: no sum to show, not a sum of 0
     QCOMPARE(detail->adjusts.size(), 1);
     QCOMPARE(detail->adjusts[0].id, 9);
     QCOMPARE(detail->adjusts[0].summa, -500.0);

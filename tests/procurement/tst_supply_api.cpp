@@ -215,8 +215,9 @@ void TestSupplyApi::rowReadsLeniently()
     QCOMPARE(row.createdAtMs, std::optional<qint64>(1'700'000'000'000));
     QCOMPARE(row.proektyAll, QStringList{u"12"_s});
     QCOMPARE(row.summaScheta, 1000.5);
-    QVERIFY(std::isfinite(row.summaKOplate));
-    QCOMPARE(row.paidTotal, 0.0);
+    // Too large to be a sum, or no number: kept unread, never a figure of 0 or 309 digits.
+    QVERIFY(!row.summaKOplate.isKnown());
+    QVERIFY(!row.paidTotal.isKnown());
     QVERIFY(!row.fromApproval);
     QVERIFY(row.isBalance);
     QCOMPARE(row.currency, u"RUB"_s);

@@ -9,6 +9,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// An amount as read: its value, or, when it did not read, the value as sent.
+QVariant amountOf(const Api::Read<double> &amount)
+{
+    return amount ? QVariant(*amount) : QVariant(u"not read: "_s + amount.sent().toVariant().toString());
+}
+
 // Every field of an invoice row, in order, so that two readings compare on all of them at once.
 QVariantList fieldsOf(const SupplyRow &r)
 {
@@ -26,8 +32,8 @@ QVariantList fieldsOf(const SupplyRow &r)
             r.deliveryDate,
             r.postavshchik,
             r.nomerScheta,
-            r.summaScheta,
-            r.summaKOplate,
+            amountOf(r.summaScheta),
+            amountOf(r.summaKOplate),
             r.paymentState,
             QVariant::fromValue(r.createdAtMs.value_or(-1)),
             r.createdAtMs.has_value(),
@@ -38,7 +44,7 @@ QVariantList fieldsOf(const SupplyRow &r)
             r.fromBalance,
             r.payer,
             r.deliveryPercent,
-            r.paidTotal,
+            amountOf(r.paidTotal),
             r.currency};
 }
 

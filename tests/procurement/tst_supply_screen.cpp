@@ -497,7 +497,9 @@ void TestSupplyScreen::reportPanel()
     QStringList texts;
     for (const QLabel *label : card(u"naSoglasovanii"_s)->findChildren<QLabel *>())
         texts << label->text();
-    QVERIFY(texts.contains(u"0,00 KZT"_s));
+    // A currency line without its sums shows them as unread, not as sums of nothing.
+    QVERIFY(texts.contains(u"—"_s));
+    QVERIFY(!texts.contains(u"0,00 KZT"_s));
     // Every card draws its own mark, whatever fonts the machine has.
     for (const QString key :
          {u"vRabote"_s, u"vPlane"_s, u"naSoglasovanii"_s, u"vOplate"_s, u"paidNoArrival"_s}) {
@@ -540,8 +542,10 @@ void TestSupplyScreen::arrivedBanner()
     QTRY_VERIFY(banner->isVisible());
     const auto *text = banner->findChild<QLabel *>(u"bannerText"_s);
     const auto *link = banner->findChild<QLabel *>(u"bannerLink"_s);
-    QCOMPARE(text->text(),
-             u"Товар пришёл, а оплаты не было — 2 задачи на 10,00 ₽"_s);
+    // The task without a sum is counted, and its sum is said to be left out of the total.
+    QCOMPARE(
+        text->text(),
+        u"Товар пришёл, а оплаты не было — 2 задачи на 10,00 ₽ (без непрочитанных: 1)"_s);
     QCOMPARE(link->text(), u"Показать список ›"_s);
     QTest::mouseClick(banner, Qt::LeftButton);
     QTRY_VERIFY(screen->findChild<QWidget *>(u"arrivedPanel"_s));

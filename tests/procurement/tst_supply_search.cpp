@@ -238,21 +238,31 @@ void TestSupplySearch::summary_data()
     QTest::addColumn<int>("visible");
     QTest::addColumn<bool>("mixed");
     QTest::addColumn<int>("selCount");
+    QTest::addColumn<int>("unread");           // sums to pay that did not read
     QTest::addColumn<QStringList>("expected"); // caption=value
     QTest::newRow("unfiltered, taskCount shown")
-        << true << 17 << false << 0
+        << true << 17 << false << 0 << 0
         << QStringList{u"Счетов=20"_s, u"Сумма к оплате=150,00 ₽"_s,
                        u"Сумма счетов=200,00 ₽"_s};
     QTest::newRow("filtered 3 из 17")
-        << true << 3 << false << 0
+        << true << 3 << false << 0 << 0
         << QStringList{u"Найдено счетов=3 из 17"_s, u"Сумма к оплате=150,00 ₽"_s,
                        u"Сумма счетов=200,00 ₽"_s};
     QTest::newRow("mixed, selection without sign")
-        << true << 17 << true << 3
+        << true << 17 << true << 3 << 0
         << QStringList{u"Счетов=20"_s, u"Сумма к оплате=150,00"_s, u"Сумма счетов=200,00"_s,
                        u"Выделено счетов=3"_s, u"Сумма выделенных счетов=175,00"_s};
-    QTest::newRow("orders: no money")
-        << false << 0 << false << 2 << QStringList{u"Найдено заказов=0 из 17"_s, u"Выделено заказов=2"_s};
+    QTest::newRow("orders: no money") << false << 0 << false << 2 << 0
+                                      << QStringList{u"Найдено заказов=0 из 17"_s, u"Выделено заказов=2"_s};
+    QTest::newRow("sums that did not read left out")
+        << true << 17 << false << 0 << 2
+        << QStringList{u"Счетов=20"_s,
+                       u"Сумма к оплате=150,00 ₽ (без непрочитанных: 2)"_s,
+                       u"Сумма счетов=200,00 ₽"_s};
+    QTest::newRow("mixed, sums that did not read left out")
+        << true << 17 << true << 0 << 1
+        << QStringList{u"Счетов=20"_s, u"Сумма к оплате=150,00 (без непрочитанных: 1)"_s,
+                       u"Сумма счетов=200,00"_s};
 }
 
 void TestSupplySearch::summary()
@@ -261,8 +271,16 @@ void TestSupplySearch::summary()
     QFETCH(int, visible);
     QFETCH(bool, mixed);
     QFETCH(int, selCount);
+    QFETCH(int, unread);
     QFETCH(QStringList, expected);
-    SummaryFigures figures{hasDocs, visible, 17, 20, 150, 200, mixed, selCount, 175};
+    const auto total = [](double amount) {
+        MoneyTotal sum;
+        sum.add(amount);
+        return sum;
+    };
+    SummaryFigures figures{hasDocs, visible, 17, 20, total(150), total(200), mixed, selCount, total(175)};
+    for (int i = 0; i < unread; ++i)
+        figures.toPay.add(Api::readMoney(QJsonValue(u"abc"_s)));
     QStringList shown;
     for (const SummaryItem &item : summaryItems(figures))
         shown << item.caption + u'=' + item.value;
@@ -298,6 +316,7 @@ void TestSupplySearch::bannerText()
     QList<ArrivedUnpaidRow> rows(3);
     rows[0].summaScheta = 100000;
     rows[1].summaScheta = 25000;
+    rows[2].summaScheta = 0;
     QCOMPARE(
         arrivedBannerText(rows, {}),
         u"Товар пришёл, а оплаты не было — 3 задачи на 125 000,00 ₽"_s);

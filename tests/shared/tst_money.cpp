@@ -1,5 +1,6 @@
 #include "shared/money.h"
 
+#include <QJsonValue>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void serverKopecks();
     void looksLikeMoneyRule_data();
     void looksLikeMoneyRule();
+    void unreadAmounts();
 };
 
 void TestMoney::formats_data()
@@ -222,6 +224,28 @@ void TestMoney::looksLikeMoneyRule()
     QFETCH(QString, text);
     QFETCH(bool, expected);
     QCOMPARE(looksLikeMoney(text), expected);
+}
+
+// An amount that did not read shows as one mark everywhere, and a total leaves it out and says so.
+void TestMoney::unreadAmounts()
+{
+    const Api::Read<double> unread = Api::readMoney(QJsonValue(u"abc"_s));
+    QCOMPARE(moneyFull(unread), u"—"_s);
+    QCOMPARE(moneyShort(unread), u"—"_s);
+    QCOMPARE(rubFull(unread), u"—"_s);
+    QCOMPARE(rubFull(Api::readMoney(QJsonValue(1500))), u"1 500,00 ₽"_s);
+    QCOMPARE(moneyShort(Api::readMoney(QJsonValue(u"1500,5"_s))), u"1 500,50"_s);
+
+    MoneyTotal total;
+    for (int i = 0; i < 3; ++i)
+        total.add(0.1);
+    QCOMPARE(total.rubFull(), u"0,30 ₽"_s);
+    total.add(unread);
+    total.add(Api::readMoney(QJsonValue(1e308)));
+    QCOMPARE(total.sum(), 0.3);
+    QCOMPARE(total.unread(), 2);
+    QCOMPARE(total.rubFull(), u"0,30 ₽ (без непрочитанных: 2)"_s);
+    QCOMPARE(total.moneyFull(), u"0,30 (без непрочитанных: 2)"_s);
 }
 
 QTEST_APPLESS_MAIN(TestMoney)

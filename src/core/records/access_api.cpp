@@ -16,7 +16,7 @@ struct ListedUser
     static ListedUser fromJson(const QJsonObject &entry)
     {
         ListedUser listed{AppUser::fromJson(entry)};
-        listed.user.isSuper = Api::asFlag(entry.value(u"is_super"));
+        listed.user.isSuper = listed.user.readFlag(entry, u"is_super"_s);
         return listed;
     }
 };

@@ -1,6 +1,7 @@
 #include "core/records/hr_employee.h"
 
 #include "core/net/api_json.h"
+#include "core/net/read_left_out.h"
 
 #include <QStringList>
 
@@ -17,9 +18,14 @@ QString text(const QJsonObject &json, QStringView key)
     return Api::asText(json.value(key));
 }
 
-double number(const QJsonObject &json, QStringView key)
+Api::Read<double> money(const QJsonObject &json, QStringView key)
 {
-    return Api::asDouble(json.value(key));
+    return Api::readMoney(json.value(key));
+}
+
+Api::Read<double> days(const QJsonObject &json, QStringView key)
+{
+    return Api::readReal(json.value(key));
 }
 
 int whole(const QJsonObject &json, QStringView key)
@@ -50,7 +56,7 @@ HrEmployee HrEmployee::fromJson(const QJsonObject &json)
     e.note = text(json, u"note");
     e.positionLevel = whole(json, u"positionLevel");
     e.payMode = text(json, u"payMode");
-    e.rate = number(json, u"rate");
+    e.rate = money(json, u"rate");
     e.razryad = text(json, u"razryad");
     e.chiefPosition = text(json, u"chiefPosition");
     e.chiefName = text(json, u"chiefName");
@@ -58,12 +64,12 @@ HrEmployee HrEmployee::fromJson(const QJsonObject &json)
     e.officialDate = text(json, u"officialDate");
     e.official = Api::asFlag(json.value(u"official"));
     e.dept = text(json, u"dept");
-    e.officialSalary = number(json, u"officialSalary");
-    e.vacationStart = number(json, u"vacationStart");
-    e.debtStart = number(json, u"debtStart");
-    e.vacationEarned = number(json, u"vacationEarned");
-    e.vacationUsed = number(json, u"vacationUsed");
-    e.vacationLeft = number(json, u"vacationLeft");
+    e.officialSalary = money(json, u"officialSalary");
+    e.vacationStart = Api::noneWhenLeftOut(json.value(u"vacationStart"), Api::readReal);
+    e.debtStart = Api::noneWhenLeftOut(json.value(u"debtStart"), Api::readMoney);
+    e.vacationEarned = days(json, u"vacationEarned");
+    e.vacationUsed = days(json, u"vacationUsed");
+    e.vacationLeft = days(json, u"vacationLeft");
     e.vacationMonths = whole(json, u"vacationMonths");
     return e;
 }
@@ -195,6 +201,11 @@ QString HrEmployee::showDays(double days)
     if (shown.endsWith(u'0'))
         shown.chop(1);
     return shown.replace(u'.', u',');
+}
+
+QString HrEmployee::showDays(const Api::Read<double> &days)
+{
+    return days ? showDays(*days) : u"—"_s;
 }
 
 QString HrEmployee::showChief(const QString &position, const QString &name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/read_value.h"
+
 #include <QDate>
 #include <QJsonObject>
 #include <QString>
@@ -7,7 +9,8 @@
 #include <optional>
 
 // One person on the plant's staff list, as the server describes him. Dates are yyyy-mm-dd texts; texts are
-// kept as sent (not trimmed), numbers read leniently.
+// kept as sent (not trimmed), numbers read leniently; the pay and leave figures, which are shown and sent
+// back, keep "not read".
 struct HrEmployee
 {
     qint64 id = 0;
@@ -23,7 +26,7 @@ struct HrEmployee
     QString note;
     int positionLevel = 0; // 0 = not set, else 1 to 5
     QString payMode;       // "calendar", "hour" or empty
-    double rate = 0;
+    Api::Read<double> rate;
     QString razryad;
     QString chiefPosition;
     QString chiefName; // empty while the chief's position is vacant
@@ -31,12 +34,12 @@ struct HrEmployee
     QString officialDate;
     bool official = false;
     QString dept;
-    double officialSalary = 0;
-    double vacationStart = 0;
-    double debtStart = 0;
-    double vacationEarned = 0;
-    double vacationUsed = 0;
-    double vacationLeft = 0;
+    Api::Read<double> officialSalary;
+    Api::Read<double> vacationStart = 0.0; // days; none when the server leaves it out
+    Api::Read<double> debtStart = 0.0;     // none when the server leaves it out
+    Api::Read<double> vacationEarned;
+    Api::Read<double> vacationUsed;
+    Api::Read<double> vacationLeft;
     int vacationMonths = 0;
 
     static HrEmployee fromJson(const QJsonObject &json);
@@ -61,6 +64,8 @@ struct HrEmployee
     static QString toIso(const QDate &date);
     // A day count rounded to hundredths: 12 → "12", 12.5 → "12,5", 12.345 → "12,35".
     static QString showDays(double days);
+    // As above, or "—" for a count of days that did not read.
+    static QString showDays(const Api::Read<double> &days);
     static QString showChief(const QString &position, const QString &name);
     // "Пятидневка 5/2", "Сменный 3/3", "Приходящий (по часам)" or "не задан".
     static QString scheduleTitle(const QString &schedule);

@@ -14,10 +14,10 @@ SupplierPot SupplierPot::fromJson(const QJsonObject &json)
     SupplierPot pot;
     pot.key = Api::asText(json.value(u"key"));
     pot.supplier = Api::asText(json.value(u"supplier"));
-    pot.toppedUp = Api::asDouble(json.value(u"toppedUp"));
-    pot.spent = Api::asDouble(json.value(u"spent"));
+    pot.toppedUp = Api::readMoney(json.value(u"toppedUp"));
+    pot.spent = Api::readMoney(json.value(u"spent"));
     pot.inWork = Api::asInt(json.value(u"inWork"));
-    pot.balance = Api::asDouble(json.value(u"balance"));
+    pot.balance = Api::readMoney(json.value(u"balance"));
     return pot;
 }
 

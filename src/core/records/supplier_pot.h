@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/read_value.h"
 #include "core/net/result.h"
 
 #include <QJsonObject>
@@ -13,10 +14,10 @@ struct SupplierPot
 {
     QString key; // identifies the balance on the wire as potKey
     QString supplier;
-    double toppedUp = 0;
-    double spent = 0;
+    Api::Read<double> toppedUp;
+    Api::Read<double> spent;
     qint64 inWork = 0;
-    double balance = 0; // may be below zero
+    Api::Read<double> balance; // may be below zero
 
     static SupplierPot fromJson(const QJsonObject &json);
 };

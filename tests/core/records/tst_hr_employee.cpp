@@ -4,6 +4,9 @@
 #include <QtTest>
 
 #include <limits>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<double>)
 
 using namespace Qt::StringLiterals;
 
@@ -100,22 +103,25 @@ void TestHrEmployee::oddValues_data()
 {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QString>("tabNum");
-    QTest::addColumn<double>("rate");
+    QTest::addColumn<std::optional<double>>("rate"); // nothing: the rate did not read
     QTest::addColumn<int>("level");
     QTest::addColumn<bool>("official");
+    using Rate = std::optional<double>;
     QTest::newRow("number personnel number")
-        << QJsonObject{{u"tabNum"_s, 17}} << u"17"_s << 0.0 << 0 << false;
-    QTest::newRow("huge rate") << QJsonObject{{u"rate"_s, 1e308}} << QString() << 1e308 << 0 << false;
-    QTest::newRow("level 99 kept") << QJsonObject{{u"positionLevel"_s, 99}} << QString() << 0.0 << 99
+        << QJsonObject{{u"tabNum"_s, 17}, {u"rate"_s, 0}} << u"17"_s << Rate(0.0) << 0 << false;
+    QTest::newRow("huge rate") << QJsonObject{{u"rate"_s, 1e308}} << QString() << Rate() << 0 << false;
+    QTest::newRow("level 99 kept") << QJsonObject{{u"positionLevel"_s, 99}} << QString() << Rate() << 99
                                    << false;
     QTest::newRow("official as text")
-        << QJsonObject{{u"official"_s, u"true"_s}} << QString() << 0.0 << 0 << false;
+        << QJsonObject{{u"official"_s, u"true"_s}} << QString() << Rate() << 0 << false;
     QTest::newRow("nulls") << QJsonObject{{u"tabNum"_s, QJsonValue::Null},
                                           {u"rate"_s, QJsonValue::Null},
                                           {u"status"_s, QJsonValue::Null}}
-                           << QString() << 0.0 << 0 << false;
-    QTest::newRow("unreadable rate") << QJsonObject{{u"rate"_s, u"много"_s}} << QString() << 0.0 << 0
+                           << QString() << Rate() << 0 << false;
+    QTest::newRow("unreadable rate") << QJsonObject{{u"rate"_s, u"много"_s}} << QString() << Rate() << 0
                                      << false;
+    QTest::newRow("rate with spaces")
+        << QJsonObject{{u"rate"_s, u"1 234,56"_s}} << QString() << Rate() << 0 << false;
 }
 
 void TestHrEmployee::oddValues()
@@ -123,7 +129,10 @@ void TestHrEmployee::oddValues()
     QFETCH(QJsonObject, json);
     const HrEmployee e = HrEmployee::fromJson(json);
     QTEST(e.tabNum, "tabNum");
-    QTEST(e.rate, "rate");
+    QFETCH(std::optional<double>, rate);
+    QCOMPARE(e.rate.isKnown(), rate.has_value());
+    if (rate)
+        QCOMPARE(*e.rate, *rate);
     QTEST(e.positionLevel, "level");
     QTEST(e.official, "official");
     QCOMPARE(e.status, u"active"_s);

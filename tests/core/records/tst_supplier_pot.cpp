@@ -45,7 +45,7 @@ void TestSupplierPot::readsPots()
     QCOMPARE(read[0].inWork, 3);
     QCOMPARE(read[0].balance, -1500.0);
     QCOMPARE(read[1].key, QString());
-    QCOMPARE(read[1].balance, 0.0);
+    QVERIFY(!read[1].balance.isKnown()); // no balance sent is no balance of 0
 }
 
 void TestSupplierPot::noListIsEmpty()

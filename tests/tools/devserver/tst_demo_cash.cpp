@@ -47,7 +47,7 @@ void TestDemoCash::rights()
     QVERIFY(cashier->canManage);
     QVERIFY(cashier->ops.size() > 100);
     QCOMPARE(cashier->sheets.size(), 6);
-    QVERIFY(cashier->balance > 0);
+    QVERIFY(cashier->balance && *cashier->balance > 0);
     const auto director = await(CashApi::state(u"director@quilmo.local"_s, {}, {}));
     QVERIFY(director);
     QVERIFY(!director->canManage);
@@ -149,7 +149,7 @@ void TestDemoCash::salaryPaths()
     const auto done =
         await(CashApi::salaryReject(kCashier, int(last.year), int(last.month), u"Часы"_s, true));
     QVERIFY(done && !done->wipeAsked);
-    QVERIFY(done->wiped > 0);
+    QVERIFY(done->wiped && *done->wiped > 0);
     QCOMPARE(await(CashApi::salary(kCashier, last.id)).error().code, u"no_sheet"_s);
 }
 

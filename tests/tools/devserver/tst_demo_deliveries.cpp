@@ -99,8 +99,9 @@ void TestDemoDeliveries::balances()
     const auto pots = await(ApiClient::supplierPots());
     QVERIFY(pots);
     QCOMPARE(pots->size(), 12);
-    QVERIFY(std::any_of(pots->cbegin(), pots->cend(), [](const SupplierPot &p) { return p.balance < 0; }));
-    QVERIFY(std::any_of(pots->cbegin(), pots->cend(), [](const SupplierPot &p) { return p.balance == 0; }));
+    QVERIFY(std::any_of(pots->cbegin(), pots->cend(),
+                        [](const SupplierPot &p) { return p.balance && *p.balance < 0; }));
+    QVERIFY(std::any_of(pots->cbegin(), pots->cend(), [](const SupplierPot &p) { return p.balance == 0.0; }));
 
     // The key with a slash is served by the second address.
     const auto slash = await(ApiClient::potDetail(u"pot/slash"_s));
@@ -108,7 +109,7 @@ void TestDemoDeliveries::balances()
     const auto metall = await(ApiClient::potDetail(u"pot-metall"_s));
     QCOMPARE(metall->adjusts.size(), 1);
     QVERIFY(std::any_of(metall->outflows.cbegin(), metall->outflows.cend(),
-                        [](const PotEntry &e) { return e.summa <= 0; }));
+                        [](const PotEntry &e) { return e.summa && *e.summa <= 0; }));
 
     QCOMPARE(await(ApiClient::potZero(u"pot-metall"_s, kBuyer)).error().words,
              u"Править балансы может только супер-администратор."_s);
