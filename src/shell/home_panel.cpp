@@ -1,7 +1,6 @@
 #include "shell/home_panel.h"
 
 #include "core/ui/cell_text.h"
-#include "core/ui/focus_ring.h"
 #include "core/ui/hover_glow.h"
 #include "core/ui/keys/focus_ring.h"
 #include "core/ui/keys/tap_keys.h"

@@ -1,7 +1,7 @@
 #include "production/launch/project_import_date_field.h"
 
 #include "core/ui/cell_text.h"
-#include "core/ui/focus_ring.h"
+#include "core/ui/keys/focus_ring.h"
 #include "core/ui/keys/picker_keys.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
