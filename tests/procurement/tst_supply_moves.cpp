@@ -510,7 +510,15 @@ void TestSupplyMoves::outcomes()
     ask->findChild<QPushButton *>(u"confirmButton"_s)->click();
     QTRY_COMPARE(shownToast(screen), text);
     QTRY_VERIFY(!TestEnv::requestsUnderWay());
-    QCOMPARE(listLoads(), loads + (reloads ? 1 : 0) + looks);
+    // A move without an answer is settled by reading the list again until past the server's longest time; a
+    // read that itself brings no answer within the time (a slow sanitised run) is read once more, so those
+    // rows make at least their reads. A move that was answered reads nothing beyond its reload.
+    const int made = listLoads() - loads - (reloads ? 1 : 0);
+    if (looks == 0)
+        QCOMPARE(made, 0);
+    else
+        QVERIFY2(made >= looks,
+                 qPrintable(u"%1 reads of the list, %2 expected at least"_s.arg(made).arg(looks)));
     // The bar covers no row: the grid ends where it begins.
     const MessageBar *bar = MessageBars::of(screen).current();
     const auto *grid = screen->findChild<QWidget *>(u"supplyGrid"_s);
