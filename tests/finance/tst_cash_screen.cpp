@@ -464,7 +464,9 @@ void TestCashScreen::postingRefused()
     fillForm(u"Иванов Иван"_s, u"Расходники"_s, u"100"_s);
     env.server.on("POST", u"/cash/add"_s, answer);
     auto *submit = screen->findChild<QPushButton *>(u"submit"_s);
-    // The place is taken once the desk's figures have been laid out.
+    // The place is taken once the desk's reads have come and its figures have been laid out: on a slow run a
+    // read still under way leaves the form where it stands while loading.
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QPoint place = submit->mapTo(screen, QPoint(0, 0));
     submit->click();
