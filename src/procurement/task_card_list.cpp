@@ -4,7 +4,9 @@
 #include "procurement/task_card.h"
 #include "procurement/task_list_filter.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 
@@ -17,6 +19,15 @@ namespace {
 // The height of a row never built yet: most cards carry the money block. Reading each task to guess better
 // would cost a pass over the whole list on every keystroke of the search.
 constexpr int kEstimatedHeight = 190;
+
+// What takes the focus in a row's widget: its task card, or the widget itself.
+QWidget *focusTargetOf(QWidget *row)
+{
+    if (qobject_cast<TaskCard *>(row))
+        return row;
+    auto *card = row->findChild<TaskCard *>();
+    return card ? static_cast<QWidget *>(card) : row;
+}
 
 } // namespace
 
@@ -80,6 +91,7 @@ QList<TaskCard *> TaskCardList::cards() const
 
 void TaskCardList::rebuild()
 {
+    holdFocus();
     qDeleteAll(m_cards);
     m_cards.clear();
     relayout();
@@ -94,6 +106,7 @@ void TaskCardList::sync()
 void TaskCardList::reset()
 {
     m_pending = false;
+    holdFocus();
     qDeleteAll(m_cards);
     m_cards.clear();
     // A reload after an action (an arrival entered, documents saved) must not move the list under the
@@ -157,6 +170,7 @@ void TaskCardList::relayout()
         // Heights depend on the width: measure again as cards come into view.
         m_width = width;
         m_measured.fill(false);
+        holdFocus();
         qDeleteAll(m_cards);
         m_cards.clear();
     }
@@ -175,6 +189,14 @@ void TaskCardList::relayout()
                 if (!card) {
                     card = m_factory(m_filter->taskAt(row));
                     card->setParent(viewport());
+                    // The column is the stop of Tab; a card takes the focus only from it.
+                    QList<TaskCard *> tapped = card->findChildren<TaskCard *>();
+                    if (auto *own = qobject_cast<TaskCard *>(card))
+                        tapped.append(own);
+                    for (TaskCard *each : std::as_const(tapped)) {
+                        each->setFocusPolicy(Qt::NoFocus);
+                        each->installEventFilter(this);
+                    }
                     // Polished before it is measured: polishing on show would change the labels' fonts and
                     // margins and make every label measure its text a second time.
                     card->ensurePolished();
@@ -191,6 +213,10 @@ void TaskCardList::relayout()
                 kept.insert(row, card);
             }
         }
+        for (QWidget *gone : std::as_const(m_cards)) {
+            if (gone->isAncestorOf(QApplication::focusWidget()))
+                holdFocus();
+        }
         qDeleteAll(m_cards);
         m_cards = kept;
         if (moved)
@@ -204,6 +230,12 @@ void TaskCardList::relayout()
             break;
     }
     m_inLayout = false;
+    // The cards were built anew under the keyboard (a reload, a new width): the current one takes it back.
+    if (std::exchange(m_giveBack, false) && hasFocus()) {
+        const qsizetype row = m_ids.indexOf(m_currentId);
+        if (QWidget *card = row >= 0 ? m_cards.value(int(row)) : nullptr)
+            focusTargetOf(card)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TaskCardList::resizeEvent(QResizeEvent *event)
@@ -215,4 +247,101 @@ void TaskCardList::resizeEvent(QResizeEvent *event)
 void TaskCardList::scrollContentsBy(int, int)
 {
     relayout();
+}
+
+void TaskCardList::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (m_holding || count() == 0)
+        return;
+    const qsizetype row = m_ids.indexOf(m_currentId);
+    focusRow(row >= 0 ? int(row) : rowAt(verticalScrollBar()->value()), event->reason());
+}
+
+void TaskCardList::keyPressEvent(QKeyEvent *event)
+{
+    const qsizetype at = m_ids.indexOf(m_currentId);
+    const int row = at >= 0 ? int(at) : rowAt(verticalScrollBar()->value());
+    const int last = int(m_ids.size()) - 1;
+    const int page = std::max(1, viewport()->height() / kEstimatedHeight);
+    int target = -1;
+    switch (event->key()) {
+    case Qt::Key_Down:
+        target = std::min(row + 1, last);
+        break;
+    case Qt::Key_Up:
+        target = std::max(row - 1, 0);
+        break;
+    case Qt::Key_PageDown:
+        target = std::min(row + page, last);
+        break;
+    case Qt::Key_PageUp:
+        target = std::max(row - page, 0);
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = last;
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (last >= 0)
+        focusRow(target, Qt::OtherFocusReason);
+    event->accept();
+}
+
+bool TaskCardList::eventFilter(QObject *watched, QEvent *event)
+{
+    // A card stands wherever it was built in the window's order of Tab: Tab from it leaves from the column.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *press = static_cast<QKeyEvent *>(event);
+        const bool forward = press->key() == Qt::Key_Tab && !(press->modifiers() & Qt::ControlModifier);
+        const bool back = press->key() == Qt::Key_Backtab;
+        if (forward || back) {
+            holdFocus(false);
+            focusNextPrevChild(forward);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusIn) {
+        const qsizetype row = m_ids.indexOf(static_cast<TaskCard *>(watched)->task().id);
+        if (row >= 0)
+            m_currentId = m_ids.at(row);
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void TaskCardList::focusRow(int row, Qt::FocusReason reason)
+{
+    if (row < 0 || row >= m_ids.size())
+        return;
+    m_currentId = m_ids.at(row);
+    QScrollBar *bar = verticalScrollBar();
+    const int top = m_offsets.at(row);
+    const int bottom = top + m_heights.at(row);
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (bottom > bar->value() + viewport()->height())
+        bar->setValue(std::min(top, bottom - viewport()->height()));
+    relayout();
+    if (QWidget *card = m_cards.value(row))
+        focusTargetOf(card)->setFocus(reason);
+}
+
+bool TaskCardList::cardHasFocus() const
+{
+    return isAncestorOf(QApplication::focusWidget());
+}
+
+void TaskCardList::holdFocus(bool giveBack)
+{
+    if (!cardHasFocus())
+        return;
+    m_holding = true;
+    setFocus(Qt::OtherFocusReason);
+    m_holding = false;
+    m_giveBack = giveBack;
 }

@@ -117,6 +117,7 @@ private Q_SLOTS:
     void percentAnswers();
     void unchangedPercentSendsNothing();
     void arrivalKeepsTheListInPlace();
+    void keyboardWalksTheCards();
 
 private:
     DeliveriesScreen *open(bool canManageDelivery = true, bool superAdmin = false);
@@ -460,6 +461,56 @@ void TestDeliveriesScreen::arrivalKeepsTheListInPlace()
     QTRY_VERIFY(cardTop(list, 21));
     QCOMPARE(*cardTop(list, 21), before);
     records->reject();
+}
+
+namespace {
+
+// The task whose card holds the keyboard; 0 when the focus is on no card.
+qint64 focusedTask()
+{
+    auto *card = qobject_cast<TaskCard *>(QApplication::focusWidget());
+    return card ? card->task().id : 0;
+}
+
+} // namespace
+
+// A column of cards is one stop of Tab: it hands the focus to a card, the arrows walk every row (those out of
+// view too, whose cards are built as they are reached), Enter opens the one in focus, the cards built anew
+// for the narrower column beside the opened panel keep it, and Tab leaves the column instead of walking the
+// cards, which stand last in the window's order.
+void TestDeliveriesScreen::keyboardWalksTheCards()
+{
+    m_tasks = {};
+    for (qint64 id = 1; id <= 40; ++id)
+        m_tasks.append(taskJson(id, u"paid"_s, 0, 0, 10'000));
+    DeliveriesScreen *screen = open();
+    m_nav->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_nav.get()));
+    TaskCardList *list = screen->column(DTab::external)->list();
+    QTRY_VERIFY(!list->cards().isEmpty());
+    const QList<DeskTask> order = shownIn(screen, DTab::external);
+    QCOMPARE(order.size(), 40);
+
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(focusedTask(), order.first().id);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(focusedTask(), order.at(1).id);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QCOMPARE(focusedTask(), order.last().id);
+    QVERIFY(cardTop(list, order.last().id));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    const qint64 current = order.at(38).id;
+    QCOMPARE(focusedTask(), current);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(shownPanel(screen));
+    QTRY_COMPARE(focusedTask(), current);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(!list->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(QApplication::focusWidget() != list);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTRY_COMPARE(focusedTask(), current);
 }
 
 QTEST_MAIN(TestDeliveriesScreen)
