@@ -20,6 +20,25 @@ namespace {
 // would cost a pass over the whole list on every keystroke of the search.
 constexpr int kEstimatedHeight = 190;
 
+// Marks the card and each control on it that the keyboard reaches, in the order they stand.
+constexpr char kCardStop[] = "taskCardStop";
+
+// The stops of a row's widget, the card first.
+QList<QWidget *> stopsOf(QWidget *row)
+{
+    QList<QWidget *> stops;
+    QList<QWidget *> all = row->findChildren<QWidget *>();
+    all.prepend(row);
+    for (QWidget *each : std::as_const(all)) {
+        if (each->property(kCardStop).toBool() && each->isVisibleTo(row->parentWidget()))
+            stops.append(each);
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](QWidget *a, QWidget *b) {
+        return bool(qobject_cast<TaskCard *>(a)) > bool(qobject_cast<TaskCard *>(b));
+    });
+    return stops;
+}
+
 // What takes the focus in a row's widget: its task card, or the widget itself.
 QWidget *focusTargetOf(QWidget *row)
 {
@@ -189,11 +208,14 @@ void TaskCardList::relayout()
                 if (!card) {
                     card = m_factory(m_filter->taskAt(row));
                     card->setParent(viewport());
-                    // The column is the stop of Tab; a card takes the focus only from it.
-                    QList<TaskCard *> tapped = card->findChildren<TaskCard *>();
-                    if (auto *own = qobject_cast<TaskCard *>(card))
-                        tapped.append(own);
-                    for (TaskCard *each : std::as_const(tapped)) {
+                    // The column is the stop of Tab: the card and the controls on it take the focus only
+                    // from the column, which walks them itself.
+                    QList<QWidget *> stops = card->findChildren<QWidget *>();
+                    stops.prepend(card);
+                    for (QWidget *each : std::as_const(stops)) {
+                        if (!qobject_cast<TaskCard *>(each) && !(each->focusPolicy() & Qt::TabFocus))
+                            continue;
+                        each->setProperty(kCardStop, true);
                         each->setFocusPolicy(Qt::NoFocus);
                         each->installEventFilter(this);
                     }
@@ -295,22 +317,34 @@ void TaskCardList::keyPressEvent(QKeyEvent *event)
 
 bool TaskCardList::eventFilter(QObject *watched, QEvent *event)
 {
-    // A card stands wherever it was built in the window's order of Tab: Tab from it leaves from the column.
+    auto *stop = static_cast<QWidget *>(watched);
+    int row = -1;
+    for (auto it = m_cards.cbegin(); it != m_cards.cend() && row < 0; ++it) {
+        if (it.value() == stop || it.value()->isAncestorOf(stop))
+            row = it.key();
+    }
+    if (row < 0)
+        return QAbstractScrollArea::eventFilter(watched, event);
+    // The card and its controls stand wherever they were built in the window's order of Tab: Tab walks them
+    // here and then leaves from the column.
     if (event->type() == QEvent::KeyPress) {
         const auto *press = static_cast<QKeyEvent *>(event);
         const bool forward = press->key() == Qt::Key_Tab && !(press->modifiers() & Qt::ControlModifier);
         const bool back = press->key() == Qt::Key_Backtab;
         if (forward || back) {
-            holdFocus(false);
-            focusNextPrevChild(forward);
+            const QList<QWidget *> stops = stopsOf(m_cards.value(row));
+            const qsizetype next = stops.indexOf(stop) + (forward ? 1 : -1);
+            if (next >= 0 && next < stops.size()) {
+                stops.at(next)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            } else {
+                holdFocus(false);
+                focusNextPrevChild(forward);
+            }
             return true;
         }
     }
-    if (event->type() == QEvent::FocusIn) {
-        const qsizetype row = m_ids.indexOf(static_cast<TaskCard *>(watched)->task().id);
-        if (row >= 0)
-            m_currentId = m_ids.at(row);
-    }
+    if (event->type() == QEvent::FocusIn)
+        m_currentId = m_ids.value(row);
     return QAbstractScrollArea::eventFilter(watched, event);
 }
 

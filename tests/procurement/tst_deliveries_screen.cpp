@@ -476,8 +476,8 @@ qint64 focusedTask()
 
 // A column of cards is one stop of Tab: it hands the focus to a card, the arrows walk every row (those out of
 // view too, whose cards are built as they are reached), Enter opens the one in focus, the cards built anew
-// for the narrower column beside the opened panel keep it, and Tab leaves the column instead of walking the
-// cards, which stand last in the window's order.
+// for the narrower column beside the opened panel keep it, and Tab walks the card's own controls and then
+// leaves the column instead of walking every card, which stand last in the window's order.
 void TestDeliveriesScreen::keyboardWalksTheCards()
 {
     m_tasks = {};
@@ -506,7 +506,11 @@ void TestDeliveriesScreen::keyboardWalksTheCards()
     QTRY_VERIFY(shownPanel(screen));
     QTRY_COMPARE(focusedTask(), current);
 
+    // The copyable number on the card is the next stop, then the column is left.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget *onCard = QApplication::focusWidget();
+    QVERIFY(onCard && !qobject_cast<TaskCard *>(onCard) && list->isAncestorOf(onCard));
+    QTest::keyClick(onCard, Qt::Key_Tab);
     QVERIFY(!list->isAncestorOf(QApplication::focusWidget()));
     QVERIFY(QApplication::focusWidget() != list);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
