@@ -1,5 +1,6 @@
 #include "procurement/task_card_list.h"
 
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/theme.h"
 #include "procurement/task_card.h"
 #include "procurement/task_list_filter.h"
@@ -55,6 +56,7 @@ TaskCardList::TaskCardList(TaskListFilter *filter, Factory factory, QWidget *par
       m_empty(new QLabel(viewport()))
 {
     setObjectName(u"taskCardList"_s);
+    setProperty(kArrowsWalkProperty, true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);

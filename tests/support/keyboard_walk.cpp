@@ -350,7 +350,16 @@ private:
                 std::any_of(visited.cbegin(), visited.cend(), [target](QWidget *focused) {
                     return focused != target && focused->isAncestorOf(target) && opensByKey(focused);
                 });
-            if (partOfReached)
+            // A control in a column the arrows walk is reached with the column.
+            const bool inWalkedColumn =
+                std::any_of(visited.cbegin(), visited.cend(), [target](QWidget *focused) {
+                    for (QWidget *p = target->parentWidget(); p; p = p->parentWidget()) {
+                        if (p->property(kArrowsWalkProperty).toBool())
+                            return p == focused || p->isAncestorOf(focused);
+                    }
+                    return false;
+                });
+            if (partOfReached || inWalkedColumn)
                 continue;
             if (at == visited.cend()) {
                 add(u"click misses"_s, target, u"a click opens it, Tab never reaches it"_s);

@@ -2,6 +2,7 @@
 
 #include "core/ui/keys/enter_key.h"
 #include "core/ui/keys/row_opens.h"
+#include "core/ui/keys/tab_order.h"
 #include "core/ui/keys/tap_keys.h"
 
 #include <QAbstractButton>
@@ -51,6 +52,7 @@ public:
         }
         if (event->type() == QEvent::KeyPress) {
             const auto &key = *static_cast<QKeyEvent *>(event);
+            walkInLayoutOrder(watched, key);
             if (auto *view = qobject_cast<QAbstractItemView *>(watched))
                 return leaveGrid(view, key) || openRow(view, key);
             return pressEnter(watched, key);
@@ -64,6 +66,19 @@ public:
     }
 
 private:
+    // Tab walks a window in the order its layouts place the controls, top to bottom and left to right:
+    // controls built after the window (the rows, cards and tiles of a read that came later) would otherwise
+    // stand last in its order of Tab, after the title bar's buttons. Set on each press, so a screen never
+    // has to remember it when it fills itself.
+    static void walkInLayoutOrder(QObject *watched, const QKeyEvent &key)
+    {
+        if (key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab)
+            return;
+        auto *focus = qobject_cast<QWidget *>(watched);
+        if (focus && focus == QApplication::focusWidget())
+            tabInLayoutOrder(focus->window());
+    }
+
     // A grid is one stop of Tab: the arrows walk its cells. A list whose rows open on a click opens the
     // current row on Enter the same way, unless its screen gave it keys of its own.
     static void keysForRows(QAbstractItemView *view)

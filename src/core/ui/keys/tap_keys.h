@@ -13,5 +13,9 @@ class QWidget;
 // keys.
 void tapKeys(QWidget *control, std::function<void()> tap, Qt::FocusPolicy focus = Qt::TabFocus);
 
+// Set on a column of controls that is one stop of Tab (a list of cards): the arrows reach each control in it,
+// so a walk of the window counts them reached once the column is.
+inline constexpr char kArrowsWalkProperty[] = "arrowsWalk";
+
 // Set on a control whose click has its keys as well (a tapped control, a picker, a list opened with Enter).
 inline constexpr char kOpensByKeyProperty[] = "opensByKey";

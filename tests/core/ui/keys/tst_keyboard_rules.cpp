@@ -25,7 +25,8 @@ private Q_SLOTS:
 };
 
 // A screen of a title, a scroll area around a text box and a field, a grid, a list whose rows open on a
-// click, and a button: each key does what a person at the keyboard expects of it.
+// click, a field built after the window, and a button: each key does what a person at the keyboard expects of
+// it.
 void TestKeyboardRules::keys_data()
 {
     QTest::addColumn<QString>("from");
@@ -51,6 +52,10 @@ void TestKeyboardRules::keys_data()
     QTest::newRow("Shift+Tab leaves a grid")
         << u"grid"_s << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier) << u"amount"_s
         << QString();
+    QTest::newRow("Tab reaches a field built after the window where it stands")
+        << u"rows"_s << Qt::Key_Tab << Qt::KeyboardModifiers() << u"late"_s << QString();
+    QTest::newRow("Shift+Tab reaches it back from the button below it")
+        << u"send"_s << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier) << u"late"_s << QString();
     QTest::newRow("Enter opens a row that opens on a click")
         << u"rows"_s << Qt::Key_Return << Qt::KeyboardModifiers() << u"rows"_s << u"Первая"_s;
 }
@@ -101,6 +106,11 @@ void TestKeyboardRules::keys()
     screen.show();
     screen.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
+    // A field filled in by a read that came after the window was made, placed above the button.
+    auto *late = new QLineEdit;
+    late->setObjectName(u"late"_s);
+    column->insertWidget(column->indexOf(send), late);
+    late->show();
 
     auto *start = screen.findChild<QWidget *>(from);
     start->setFocus(Qt::OtherFocusReason);
