@@ -1,6 +1,7 @@
 #include "core/ui/keys/enter_opens.h"
 
 #include "core/ui/keys/enter_key.h"
+#include "core/ui/keys/row_opens.h"
 #include "core/ui/keys/tap_keys.h"
 
 #include <QAbstractItemView>
@@ -27,7 +28,7 @@ public:
         if (event->type() == QEvent::FocusIn) {
             if (!m_view->currentIndex().isValid()) {
                 if (const QModelIndex first = m_first(); first.isValid())
-                    m_view->setCurrentIndex(first);
+                    standOnRow(m_view, first);
             }
             m_view->viewport()->update();
             return false;

@@ -122,7 +122,7 @@ private:
         if (!view->property(kEnterClicks).toBool() || view->currentIndex().isValid() || !model)
             return;
         if (const QModelIndex first = model->index(0, 0, view->rootIndex()); first.isValid())
-            view->setCurrentIndex(first);
+            standOnRow(view, first);
     }
 
     static bool pressEnter(QObject *watched, const QKeyEvent &key)

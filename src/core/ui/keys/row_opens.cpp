@@ -70,3 +70,11 @@ void openAsClicked(QAbstractItemView *view, const QModelIndex &index)
     else if (Listeners::of(view, names.pressed) > 0)
         Q_EMIT view->pressed(index);
 }
+
+void standOnRow(QAbstractItemView *view, const QModelIndex &index)
+{
+    if (view->selectionMode() == QAbstractItemView::SingleSelection || !view->selectionModel())
+        view->setCurrentIndex(index);
+    else
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}

@@ -14,3 +14,8 @@ bool rowsOpenOnKey(const QAbstractItemView *view);
 
 // Does what a click on `index` does: sends the first of the view's click signals that something listens to.
 void openAsClicked(QAbstractItemView *view, const QModelIndex &index);
+
+// Makes `index` the current row the keyboard stands on. Where rows are chosen several at once (an extended
+// selection: invoices to pay, people to add) the focus arriving chooses nothing; a list of one choice shows
+// the row as chosen.
+void standOnRow(QAbstractItemView *view, const QModelIndex &index);

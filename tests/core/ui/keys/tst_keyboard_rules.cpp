@@ -22,6 +22,7 @@ private Q_SLOTS:
     void initTestCase() { installKeyboardRules(*qApp); }
     void keys_data();
     void keys();
+    void focusChoosesNothing();
 };
 
 // A screen of a title, a scroll area around a text box and a field, a grid, a list whose rows open on a
@@ -119,6 +120,32 @@ void TestKeyboardRules::keys()
     QTRY_COMPARE(QApplication::focusWidget()->objectName(), lands);
     QCOMPARE(done.join(u','), acted);
     QCOMPARE(note->toPlainText(), QString());
+}
+
+// Rows chosen several at once (invoices to pay) are not chosen by the focus arriving: the first row becomes
+// the one the keyboard stands on, and the choice stays empty.
+void TestKeyboardRules::focusChoosesNothing()
+{
+    QWidget screen;
+    auto *column = new QVBoxLayout(&screen);
+    auto *before = new QLineEdit;
+    column->addWidget(before);
+    auto *grid = new QTableView;
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid->setModel(new QStandardItemModel(3, 2, grid));
+    connect(grid, &QTableView::clicked, grid, [] {});
+    column->addWidget(grid);
+    screen.show();
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    before->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(before->hasFocus());
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    QTRY_VERIFY(grid->hasFocus());
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QVERIFY(grid->selectionModel()->selectedRows().isEmpty());
 }
 
 QTEST_MAIN(TestKeyboardRules)
