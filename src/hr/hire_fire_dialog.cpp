@@ -219,8 +219,11 @@ QCoro::Task<> FireDialog::submit()
     const Request create = [this, id, fireDate, note](Api::Flight &flight) {
         return HireApi::createFire(flight, m_actor, id, fireDate, note);
     };
-    co_await send({u"hr.hire.fire-create"_s, QString::number(id)}, create,
-                  HireApi::listedLook(m_actor, u"fire"_s, e->fio.trimmed(), u"fireDate"_s, fireDate));
+    // The key and the look are named before the await: GCC 12 destroys the temporaries of an awaited call
+    // twice, which corrupts the heap.
+    Api::ActionKey key{u"hr.hire.fire-create"_s, QString::number(id)};
+    Api::DoneLook look = HireApi::listedLook(m_actor, u"fire"_s, e->fio.trimmed(), u"fireDate"_s, fireDate);
+    co_await send(std::move(key), create, std::move(look));
 }
 
 void FireDialog::showRefusal(const QString &text)

@@ -253,13 +253,16 @@ QCoro::Task<> HrHireDialog::save()
         const Request update = [this, id, fields](Api::Flight &flight) {
             return HireApi::update(flight, m_actor, id, fields);
         };
-        co_await send({u"hr.hire.update"_s, QString::number(id)}, update, std::move(look));
+        // Named before the await: GCC 12 destroys the temporaries of an awaited call twice.
+        Api::ActionKey key{u"hr.hire.update"_s, QString::number(id)};
+        co_await send(std::move(key), update, std::move(look));
     } else {
         // A new request is told apart by the person and the day of hiring.
         const Request create = [this, fields](Api::Flight &flight) {
             return HireApi::create(flight, m_actor, fields);
         };
-        co_await send({u"hr.hire.create"_s, fio + u'\n' + hireDate}, create, std::move(look));
+        Api::ActionKey key{u"hr.hire.create"_s, fio + u'\n' + hireDate};
+        co_await send(std::move(key), create, std::move(look));
     }
 }
 
