@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/access_user_list.h"
+#include "core/net/action.h"
 #include "core/net/load_generation.h"
 #include "core/records/hr_employee.h"
 
@@ -56,7 +57,10 @@ private:
     // Reads the stored values of a user wanting it, once no change of that user is out.
     void rereadWhenIdle(const QString &userId);
     QCoro::Task<> reread(QString userId);
+    // A change that got no answer is settled by reading the stored rights again.
+    QCoro::Task<Api::Outcome> settled(Api::Flight &flight, const Api::Result<> &done, Api::DoneLook look);
     void showErr(const QString &code);
+    void showNotChanged(Api::Outcome outcome, const Api::Failure &failure, const QString &action);
 
     QCoro::Task<> saveNameFor(std::shared_ptr<AppUser> user, QString first, QString last);
     QCoro::Task<> setPasswordFor(std::shared_ptr<AppUser> user, QString password);

@@ -5,9 +5,12 @@
 #include "admin/rights_catalogue.h"
 #include "admin/rights_panel.h"
 #include "admin/user_admin_blocks.h"
+#include "core/net/action.h"
 #include "core/records/access_api.h"
+#include "core/records/right_keys.h"
 #include "core/session/user_admin_api.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/toast.h"
 
@@ -15,8 +18,46 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Whether the stored rights of the user hold the value: "allowed" is the login, any other key a right.
+QCoro::Task<Api::Result<bool>> rightHolds(QString actorEmail, QString userId, QString key, bool value)
+{
+    const Api::Result<QList<AppUser>> users = co_await ApiClient::fetchAccessUsers(actorEmail);
+    if (!users)
+        co_return Api::fail(users.error());
+    for (const AppUser &user : *users) {
+        if (user.id != userId)
+            continue;
+        if (key == u"allowed")
+            co_return user.allowed == value;
+        bool RightFlags::*field = rightField(key);
+        co_return field &&user.*field == value;
+    }
+    co_return false;
+}
+
+Api::DoneLook rightHoldsLook(const QString &actorEmail, const QString &userId, const QString &key, bool value)
+{
+    return [actorEmail, userId, key, value] { return rightHolds(actorEmail, userId, key, value); };
+}
+
+// One switch of one user's right is one action, whichever screen shows the user.
+Api::ActionKey rightKey(const QString &userId, const QString &key)
+{
+    return {u"access.set"_s, userId + u' ' + key};
+}
+
+} // namespace
+
 QCoro::Task<> AccessScreen::togglePerm(std::shared_ptr<AppUser> user, QString key, bool value)
 {
+    std::optional<Api::Flight> flight = Api::Flight::take(rightKey(user->id, key));
+    if (!flight) {
+        userChanged(*user); // the switch goes back to what stands while that change is out
+        showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
     // What this change wrote and what stood there before: only these keys are its to undo.
     QList<std::tuple<bool RightFlags::*, bool, bool>> altered; // field, before, written
     for (const auto &[writeKey, writeValue] : rightWrites(key, value)) {
@@ -35,10 +76,13 @@ QCoro::Task<> AccessScreen::togglePerm(std::shared_ptr<AppUser> user, QString ke
     const QString userId = user->id;
     ++m_changesInFlight[userId];
     QPointer self(this);
-    const Api::Result<> done = co_await ApiClient::setAccess(email, userId, key, value);
+    const Api::Result<> done = co_await ApiClient::setAccess(*flight, email, userId, key, value);
     if (!self)
         co_return;
-    if (done) {
+    const Api::Outcome outcome = co_await settled(*flight, done, rightHoldsLook(email, userId, key, value));
+    if (!self)
+        co_return;
+    if (outcome == Api::Outcome::Done) {
         // The server is told only the switched key; whether it cascades too is its own affair, so the
         // rights it holds are read back whenever this change moved other switches.
         changeFinished(userId, cascaded);
@@ -49,21 +93,43 @@ QCoro::Task<> AccessScreen::togglePerm(std::shared_ptr<AppUser> user, QString ke
             user.get()->*field = before;
     }
     userChanged(*user);
-    showErr(done.error().code);
+    showNotChanged(outcome, done.error(), flight->key().action);
     changeFinished(userId, true);
+}
+
+QCoro::Task<Api::Outcome> AccessScreen::settled(Api::Flight &flight, const Api::Result<> &done,
+                                                Api::DoneLook look)
+{
+    if (done)
+        co_return Api::Outcome::Done;
+    // A change that got no answer may be stored all the same: the switch stays as switched while the stored
+    // rights are read again, and goes back only when they still show it missing.
+    if (!done.error().refused())
+        showMessage(this, QString::fromUtf8(Api::kActionChecking));
+    co_return co_await flight.settle(this, done.error(), std::move(look));
 }
 
 QCoro::Task<> AccessScreen::toggle(std::shared_ptr<AppUser> user, bool value)
 {
+    const QString userId = user->id;
+    const QString key = u"allowed"_s;
+    std::optional<Api::Flight> flight = Api::Flight::take(rightKey(userId, key));
+    if (!flight) {
+        userChanged(*user);
+        showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
     user->allowed = value;
     userChanged(*user);
-    const QString userId = user->id;
     ++m_changesInFlight[userId];
     QPointer self(this);
-    const Api::Result<> done = co_await ApiClient::setAccess(email, userId, u"allowed"_s, value);
+    const Api::Result<> done = co_await ApiClient::setAccess(*flight, email, userId, key, value);
     if (!self)
         co_return;
-    if (done) {
+    const Api::Outcome outcome = co_await settled(*flight, done, rightHoldsLook(email, userId, key, value));
+    if (!self)
+        co_return;
+    if (outcome == Api::Outcome::Done) {
         changeFinished(userId, false);
         co_return;
     }
@@ -72,7 +138,7 @@ QCoro::Task<> AccessScreen::toggle(std::shared_ptr<AppUser> user, bool value)
         user->allowed = !value;
         userChanged(*user);
     }
-    showErr(done.error().code);
+    showNotChanged(outcome, done.error(), flight->key().action);
     changeFinished(userId, true);
 }
 
@@ -130,6 +196,15 @@ void AccessScreen::showErr(const QString &code)
                                                         : u"Не удалось изменить право."_s);
 }
 
+void AccessScreen::showNotChanged(Api::Outcome outcome, const Api::Failure &failure, const QString &action)
+{
+    // Only a refusal says the server did not take it; anything else in the one wording of every action.
+    if (outcome == Api::Outcome::Refused)
+        showErr(failure.code);
+    else
+        showMessage(this, Api::outcomeWords(outcome, failure, action));
+}
+
 void AccessScreen::setBusy(bool busy)
 {
     m_state.busy = busy;
@@ -164,11 +239,29 @@ QCoro::Task<> AccessScreen::setPasswordFor(std::shared_ptr<AppUser> user, QStrin
         QToast::err(this, u"Пароль не короче 3 знаков."_s);
         co_return;
     }
-    setBusy(true);
     QPointer self(this);
-    const Api::Result<> result = co_await NameApi::setPasswordFor(email, user->email, password);
+    // No read shows a password: after a change that got no answer the next one asks first.
+    const Api::ActionKey key{u"admin.password"_s, user->email};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
     if (!self)
         co_return;
+    if (!flight) {
+        if (Api::Flights::instance().underWay(key))
+            QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
+    setBusy(true);
+    const Api::Result<> result = co_await NameApi::setPasswordFor(*flight, email, user->email, password);
+    if (!self)
+        co_return;
+    if (!result && !result.error().refused()) {
+        const Api::Outcome outcome = co_await flight->settle(this, result.error(), {});
+        if (!self)
+            co_return;
+        setBusy(false);
+        QToast::err(this, Api::outcomeWords(outcome, result.error(), key.action));
+        co_return;
+    }
     setBusy(false);
     if (result) {
         m_state.ctrls.insert(u"p:"_s + user->email, QString());

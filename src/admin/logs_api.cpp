@@ -3,6 +3,7 @@
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
+#include "core/records/record_id.h"
 #include "core/records/record_list.h"
 
 #include <QJsonArray>
@@ -17,7 +18,7 @@ constexpr qint64 kDayMs = 86'400'000;
 LogEntry LogEntry::fromJson(const QJsonObject &object)
 {
     LogEntry entry;
-    entry.id = Api::asInt(object.value(u"id"));
+    entry.id = readId(object.value(u"id"));
     entry.at = Api::asInt(object.value(u"at"));
     entry.actorEmail = Api::asText(object.value(u"actorEmail"));
     entry.actorName = Api::asText(object.value(u"actorName"));
@@ -92,6 +93,7 @@ QCoro::Task<Api::Result<LogsPage>> logs(QString actor, qint64 from, int offset, 
             // An entry that is not an object keeps its place as a blank line.
             for (const QJsonValue &value : list)
                 page.list.append(LogEntry::fromJson(value.toObject()));
+            page.list = shownOnce(std::move(page.list));
             page.total = Api::asInt32(answer.value(u"total"));
             return page;
         });

@@ -2,6 +2,7 @@
 
 #include "admin/admin_list_area.h"
 #include "admin/proekt_row_list.h"
+#include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/records/dict_api.h"
 #include "core/records/dict_edit_api.h"
@@ -147,7 +148,9 @@ ProektManageScreen::ProektManageScreen(const QString &email, QWidget *parent) : 
             [this](const ProektItem &entry) { remove(entry); });
     content->addWidget(m_body, 1);
 
-    connect(&Realtime::serviceRev, &ObservableInt::changed, this, [this] { load(true); });
+    auto *reload = new DelayedReload(
+        this, [this]() -> QCoro::Task<> { co_await load(true); }, 0);
+    reload->watch(Realtime::serviceRev);
     refresh();
     load();
 }

@@ -1,5 +1,6 @@
 #include "admin/proekt_row_list.h"
 
+#include "core/records/record_id.h"
 #include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -63,7 +64,8 @@ QString ProektRowLayout::chipText(const ProektItem &entry)
 
 bool ProektRowLayout::deletable(const ProektItem &entry, bool superAdmin)
 {
-    if (entry.isClient())
+    // A number whose id did not read names no record the server could delete.
+    if (entry.isClient() || !idRead(entry.id))
         return false;
     return !entry.isSpec() || superAdmin;
 }
@@ -87,6 +89,8 @@ ProektRowLayout ProektRowLayout::of(const QRect &row, const ProektItem &entry, b
     x = layout.badge.right() + 1 + kSpacing;
 
     if (entry.subtype != u"dorabotka")
+        return layout;
+    if (!idRead(entry.id))
         return layout;
     if (needsLink(entry)) {
         const int chipWidth = QFontMetrics(smallFont()).horizontalAdvance(chipText(entry)) + kIcon + 26;

@@ -3,6 +3,7 @@
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
+#include "core/records/record_id.h"
 #include "core/records/record_list.h"
 #include "finance/cash_text.h"
 #include "shared/money.h"
@@ -117,7 +118,7 @@ QCoro::Task<Api::Result<qint64>> sheetOpen(QString actor, int year, int month)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"year"_s, year}, {u"month"_s, month}};
     const auto answer = co_await Api::postObject(u"/cash/sheet/open"_s, body, kTimeout, kOpen);
-    co_return answer.map([](const QJsonObject &opened) { return Api::asInt(opened.value(u"id")); });
+    co_return answer.map([](const QJsonObject &opened) { return readId(opened.value(u"id")); });
 }
 
 QCoro::Task<Api::Result<CashAdded>> add(Api::Flight &flight, QString actor, QString amount, qint64 empId,
@@ -138,7 +139,7 @@ QCoro::Task<Api::Result<CashAdded>> add(Api::Flight &flight, QString actor, QStr
     const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(u"/cash/add"_s, body, kTimeout));
     co_return Api::readObject(reply, kAction)
         .map([](const QJsonObject &answer) {
-            return CashAdded{Api::asInt(answer.value(u"id")), Api::asFlag(answer.value(u"signFailed"))};
+            return CashAdded{readId(answer.value(u"id")), Api::asFlag(answer.value(u"signFailed"))};
         })
         .map_error(withBalance);
 }

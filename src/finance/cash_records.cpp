@@ -2,6 +2,7 @@
 
 #include "core/net/api_json.h"
 #include "core/net/read_left_out.h"
+#include "core/records/record_id.h"
 #include "core/records/record_list.h"
 
 using namespace Qt::StringLiterals;
@@ -9,7 +10,7 @@ using namespace Qt::StringLiterals;
 CashOp CashOp::fromJson(const QJsonObject &json)
 {
     CashOp op;
-    op.id = Api::asInt(json.value(u"id"));
+    op.id = readId(json.value(u"id"));
     op.kind = Api::asText(json.value(u"kind"), u"in"_s);
     op.empFio = Api::asText(json.value(u"empFio"));
     op.receiverFio = Api::asText(json.value(u"receiverFio"));
@@ -24,7 +25,7 @@ CashOp CashOp::fromJson(const QJsonObject &json)
 CashSheet CashSheet::fromJson(const QJsonObject &json)
 {
     CashSheet sheet;
-    sheet.id = Api::asInt(json.value(u"id"));
+    sheet.id = readId(json.value(u"id"));
     sheet.year = Api::asInt(json.value(u"year"));
     sheet.month = Api::asInt(json.value(u"month"));
     sheet.total = Api::readMoney(json.value(u"total"));
@@ -84,7 +85,7 @@ QString CashState::nameOf(const QString &login) const
 CashSalaryRow CashSalaryRow::fromJson(const QJsonObject &json)
 {
     CashSalaryRow row;
-    row.empId = Api::asInt(json.value(u"empId"));
+    row.empId = readId(json.value(u"empId"));
     row.fio = Api::asText(json.value(u"fio"));
     row.dept = Api::asText(json.value(u"dept"));
     row.carryIn = Api::noneWhenLeftOut(json.value(u"carryIn"), Api::readMoney);

@@ -1,6 +1,7 @@
 #include "finance/cash_screen.h"
 
 #include "core/net/action.h"
+#include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/accent_frame.h"
 #include "core/ui/divider_line.h"
@@ -160,7 +161,9 @@ CashScreen::CashScreen(const QString &email, QWidget *parent)
     work->addWidget(feedHolder, 1);
     pageLayout->addLayout(work, 1);
 
-    connect(&Realtime::cashRev, &ObservableInt::changed, this, [this] { load(); });
+    auto *reload = new DelayedReload(
+        this, [this] { return load(); }, 0);
+    reload->watch(Realtime::cashRev);
     render();
     load();
 }

@@ -1,5 +1,6 @@
 #include "finance/cash_sheet_page.h"
 
+#include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "finance/cash_screen_frame.h"
 
@@ -25,7 +26,9 @@ void CashSheetPage::endFrame(QLayout *header, const QString &messageName)
     m_pageLayout->addLayout(header);
     m_messageLabel = addCashMessageLine(frame, messageName);
     m_cards = addCashCardList(frame);
-    connect(&Realtime::cashRev, &ObservableInt::changed, this, [this] { load(); });
+    auto *reload = new DelayedReload(
+        this, [this] { return load(); }, 0);
+    reload->watch(Realtime::cashRev);
     render();
     load();
 }

@@ -3,6 +3,7 @@
 #include "core/net/api_json.h"
 #include "core/records/json_fields.h"
 #include "core/records/list_answer.h"
+#include "core/records/record_id.h"
 #include "core/records/record_list.h"
 
 using namespace Qt::StringLiterals;
@@ -46,7 +47,7 @@ QString nodeTitle(const QString &code, const QString &node)
 template <typename Json> CostRow readRow(const Json &o)
 {
     CostRow r;
-    r.itemId = Api::asInt(o.value("itemId"_L1));
+    r.itemId = readId(o.value("itemId"_L1));
     r.node = fieldText(o, "node"_L1);
     r.pp = fieldText(o, "pp"_L1);
     r.designation = fieldText(o, "designation"_L1);
@@ -96,7 +97,7 @@ std::optional<CostProject> CostProject::read(const QJsonObject &o)
     if (!bySection)
         return std::nullopt;
     CostProject p;
-    p.id = Api::asInt(o.value(u"id"));
+    p.id = readId(o.value(u"id"));
     p.num = Api::asText(o.value(u"num"));
     p.numLabel = Api::asText(o.value(u"numLabel"));
     p.name = Api::asText(o.value(u"name"));

@@ -1,12 +1,13 @@
 #include "finance/price_records.h"
 
 #include "core/net/api_json.h"
+#include "core/records/record_id.h"
 
 using namespace Qt::StringLiterals;
 
 PriceItem PriceItem::fromJson(const QJsonObject &o)
 {
-    return {Api::asInt(o.value(u"id")), Api::asText(o.value(u"material")), Api::asText(o.value(u"thickness")),
+    return {readId(o.value(u"id")), Api::asText(o.value(u"material")), Api::asText(o.value(u"thickness")),
             Api::asDouble(o.value(u"price")), Api::asText(o.value(u"authorName"))};
 }
 

@@ -28,18 +28,44 @@ QCoro::Task<Api::Result<HireCard>> card(QString actor, qint64 id)
     });
 }
 
-QCoro::Task<Api::Result<>> create(QString actor, Api::JsonBody fields)
+namespace {
+
+QCoro::Task<Api::Result<>> sent(Api::Flight &flight, Api::ActionRequest request)
 {
-    fields.add(u"actorEmail"_s, actor);
-    const QString path = u"/hr/hire/create"_s;
-    co_return co_await Api::postAction(path, fields, HrApi::kTimeout, rule());
+    const Api::Reply reply = co_await flight.send(std::move(request));
+    co_return Api::readAction(reply, rule());
 }
 
-QCoro::Task<Api::Result<>> update(QString actor, qint64 id, Api::JsonBody fields)
+QCoro::Task<Api::Result<bool>> listed(QString actor, QString kind, QString fio, QString dayKey, QString day)
+{
+    const Api::Result<QList<HireRequest>> requests = co_await list(actor, true);
+    if (!requests)
+        co_return Api::fail(requests.error());
+    for (const HireRequest &request : *requests) {
+        const QString &shownDay = dayKey == u"fireDate" ? request.fireDate : request.hireDate;
+        if (request.kind == kind && request.fio.trimmed() == fio && shownDay == day && !request.isCancelled())
+            co_return true;
+    }
+    co_return false;
+}
+
+} // namespace
+
+Api::DoneLook listedLook(QString actor, QString kind, QString fio, QString dayKey, QString day)
+{
+    return [=] { return listed(actor, kind, fio, dayKey, day); };
+}
+
+QCoro::Task<Api::Result<>> create(Api::Flight &flight, QString actor, Api::JsonBody fields)
+{
+    fields.add(u"actorEmail"_s, actor);
+    co_return co_await sent(flight, Api::ActionRequest::post(u"/hr/hire/create"_s, fields, HrApi::kTimeout));
+}
+
+QCoro::Task<Api::Result<>> update(Api::Flight &flight, QString actor, qint64 id, Api::JsonBody fields)
 {
     fields.add(u"id"_s, id).add(u"actorEmail"_s, actor);
-    const QString path = u"/hr/hire/update"_s;
-    co_return co_await Api::postAction(path, fields, HrApi::kTimeout, rule());
+    co_return co_await sent(flight, Api::ActionRequest::post(u"/hr/hire/update"_s, fields, HrApi::kTimeout));
 }
 
 QCoro::Task<Api::Result<>> approve(QString actor, qint64 id, QString stage, double officialSalary)
@@ -79,14 +105,15 @@ QCoro::Task<Api::Result<>> skudDone(QString actor, qint64 id)
     co_return co_await Api::postAction(path, body, HrApi::kTimeout, rule());
 }
 
-QCoro::Task<Api::Result<>> createFire(QString actor, qint64 employeeId, QString fireDate, QString note)
+QCoro::Task<Api::Result<>> createFire(Api::Flight &flight, QString actor, qint64 employeeId, QString fireDate,
+                                      QString note)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor},
                              {u"employeeId"_s, employeeId},
                              {u"fireDate"_s, fireDate},
                              {u"note"_s, note}};
-    const QString path = u"/hr/hire/fire-create"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, rule());
+    co_return co_await sent(flight,
+                            Api::ActionRequest::post(u"/hr/hire/fire-create"_s, body, HrApi::kTimeout));
 }
 
 QCoro::Task<Api::Result<>> createOform(QString actor, qint64 employeeId, QString note)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/api_json.h"
 #include "hr/hire_request.h"
 #include "hr/hr_api.h"
@@ -14,8 +15,8 @@ namespace HireApi {
 
 QCoro::Task<Api::Result<QList<HireRequest>>> list(QString actor, bool withDone);
 QCoro::Task<Api::Result<HireCard>> card(QString actor, qint64 id);
-QCoro::Task<Api::Result<>> create(QString actor, Api::JsonBody fields);
-QCoro::Task<Api::Result<>> update(QString actor, qint64 id, Api::JsonBody fields);
+QCoro::Task<Api::Result<>> create(Api::Flight &flight, QString actor, Api::JsonBody fields);
+QCoro::Task<Api::Result<>> update(Api::Flight &flight, QString actor, qint64 id, Api::JsonBody fields);
 // `stage` is the status the card showed, so the server can refuse a step somebody already took.
 QCoro::Task<Api::Result<>> approve(QString actor, qint64 id, QString stage, double officialSalary);
 QCoro::Task<Api::Result<>> reject(QString actor, qint64 id, QString reason);
@@ -23,7 +24,11 @@ QCoro::Task<Api::Result<>> cancel(QString actor, qint64 id);
 // An empty date is left out of the body.
 QCoro::Task<Api::Result<>> officialDone(QString actor, qint64 id, QString officialDate);
 QCoro::Task<Api::Result<>> skudDone(QString actor, qint64 id);
-QCoro::Task<Api::Result<>> createFire(QString actor, qint64 employeeId, QString fireDate, QString note);
+QCoro::Task<Api::Result<>> createFire(Api::Flight &flight, QString actor, qint64 employeeId, QString fireDate,
+                                      QString note);
+// Whether the list holds a request of that kind for that person, with the field of the sent body that tells
+// it apart (the day of hiring or of dismissal): how a request that got no answer is found.
+Api::DoneLook listedLook(QString actor, QString kind, QString fio, QString dayKey, QString day);
 QCoro::Task<Api::Result<>> createOform(QString actor, qint64 employeeId, QString note);
 
 // The hiring sentences first, then the staff table of HrApi::errorText.

@@ -213,12 +213,17 @@ QCoro::Task<> FireDialog::submit()
     m_busy = true;
     m_error.clear();
     refresh();
-    QPointer self(this);
     const qint64 id = e->id;
     const QString note = m_note->toPlainText().trimmed();
-    const Api::Result<> answer = co_await HireApi::createFire(m_actor, id, m_fireDate, note);
-    if (self)
-        answered(answer);
+    const QString fireDate = m_fireDate;
+    const Request create = [this, id, fireDate, note](Api::Flight &flight) {
+        return HireApi::createFire(flight, m_actor, id, fireDate, note);
+    };
+    // The key and the look are named before the await: GCC 12 destroys the temporaries of an awaited call
+    // twice, which corrupts the heap.
+    Api::ActionKey key{u"hr.hire.fire-create"_s, QString::number(id)};
+    Api::DoneLook look = HireApi::listedLook(m_actor, u"fire"_s, e->fio.trimmed(), u"fireDate"_s, fireDate);
+    co_await send(std::move(key), create, std::move(look));
 }
 
 void FireDialog::showRefusal(const QString &text)

@@ -1,6 +1,7 @@
 #include "hr/hire_request.h"
 
 #include "core/net/api_json.h"
+#include "core/records/record_id.h"
 #include "core/records/record_list.h"
 #include "hr/hire_api.h"
 #include "hr/hr_api.h"
@@ -12,7 +13,7 @@ HireRequest HireRequest::fromJson(const QJsonObject &json)
 {
     const auto text = [&json](QStringView key) { return Api::asText(json.value(key)); };
     HireRequest r;
-    r.id = Api::asInt(json.value(u"id"));
+    r.id = readId(json.value(u"id"));
     r.fio = text(u"fio");
     r.position = text(u"position");
     r.razryad = text(u"razryad");

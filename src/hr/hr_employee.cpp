@@ -1,5 +1,6 @@
 #include "hr/hr_employee.h"
 
+#include "core/records/record_id.h"
 #include "core/records/record_list.h"
 #include "hr/hr_api.h"
 
@@ -67,9 +68,7 @@ QCoro::Task<Api::Result<HrAdded>> add(QString actorEmail, Api::JsonBody fields, 
         const QJsonObject &refusal = answer.error().answer;
         co_return HrAdded{0, HrEmployee::fromJson(refusal.value(u"existing").toObject())};
     }
-    co_return answer.map([](const QJsonObject &added) {
-        return HrAdded{Api::asInt(added.value(u"id")), {}};
-    });
+    co_return answer.map([](const QJsonObject &added) { return HrAdded{readId(added.value(u"id")), {}}; });
 }
 
 QCoro::Task<Api::Result<>> update(Api::Flight &flight, QString actorEmail, qint64 id, Api::JsonBody fields)

@@ -138,7 +138,7 @@ HrEmployeeScreen::HrEmployeeScreen(const QString &actorEmail, qint64 employeeId,
     m_body = new HrCardBody(this);
     layout->addWidget(m_body, 1);
     refresh();
-    hrLoadAndFollow(this, [this] { load(); });
+    hrLoadAndFollow(this, [this] { return load(); });
 }
 
 QCoro::Task<> HrEmployeeScreen::load()

@@ -99,7 +99,7 @@ HrEmployeesScreen::HrEmployeesScreen(const QString &actorEmail, QWidget *parent)
 
     refreshToolbar();
     refreshBody();
-    hrLoadAndFollow(this, [this] { load(); });
+    hrLoadAndFollow(this, [this] { return load(); });
 }
 
 QWidget *HrEmployeesScreen::buildToolbar()

@@ -75,9 +75,9 @@ HrHireCardScreen::HrHireCardScreen(const QString &email, qint64 requestId, QWidg
     // date.
     hrLoadAndFollow(
         this,
-        [this] {
+        [this]() -> QCoro::Task<> {
             if (!m_busy)
-                load();
+                co_await load();
         },
         [this] { load(); });
 }

@@ -243,17 +243,27 @@ QCoro::Task<> HrHireDialog::save()
     // From the first try on, an empty department is marked as missing.
     m_dept->setRedWhenEmpty(true);
     refresh();
-    QPointer self(this);
     const Api::JsonBody fields = body();
-    Api::Result<> answer;
+    const QString fio = m_fio->text().trimmed();
+    const QString hireDate = m_hire->value();
+    const QString kind = m_request ? m_request->kind : u"hire"_s;
+    Api::DoneLook look = HireApi::listedLook(m_actor, kind, fio, u"hireDate"_s, hireDate);
     if (m_request) {
         const qint64 id = m_request->id;
-        answer = co_await HireApi::update(m_actor, id, fields);
+        const Request update = [this, id, fields](Api::Flight &flight) {
+            return HireApi::update(flight, m_actor, id, fields);
+        };
+        // Named before the await: GCC 12 destroys the temporaries of an awaited call twice.
+        Api::ActionKey key{u"hr.hire.update"_s, QString::number(id)};
+        co_await send(std::move(key), update, std::move(look));
     } else {
-        answer = co_await HireApi::create(m_actor, fields);
+        // A new request is told apart by the person and the day of hiring.
+        const Request create = [this, fields](Api::Flight &flight) {
+            return HireApi::create(flight, m_actor, fields);
+        };
+        Api::ActionKey key{u"hr.hire.create"_s, fio + u'\n' + hireDate};
+        co_await send(std::move(key), create, std::move(look));
     }
-    if (self)
-        answered(answer);
 }
 
 void HrHireDialog::showRefusal(const QString &text)

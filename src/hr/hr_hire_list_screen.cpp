@@ -61,7 +61,7 @@ HrHireListScreen::HrHireListScreen(const QString &actor, QWidget *parent) : QWid
     layout->addWidget(page, 1);
 
     refresh();
-    hrLoadAndFollow(this, [this] { load(); });
+    hrLoadAndFollow(this, [this] { return load(); });
 }
 
 // One line as long as the window is wide enough; in a narrow one the request buttons (or the note) move to a

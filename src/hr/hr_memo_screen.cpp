@@ -59,7 +59,7 @@ HrMemoScreen::HrMemoScreen(const QString &email, QWidget *parent) : QWidget(pare
 
     m_form->setCanCreate(false);
     refresh();
-    hrLoadAndFollow(this, [this] { load(); });
+    hrLoadAndFollow(this, [this] { return load(); });
 }
 
 // In a narrow window the form gives up width, down to what its rows need, so that the list keeps room for

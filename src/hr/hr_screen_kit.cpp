@@ -23,10 +23,12 @@ QListView *hrRowList(const QString &name, QWidget *parent)
     return list;
 }
 
-void hrLoadAndFollow(QWidget *screen, const std::function<void()> &load, std::function<void()> first)
+void hrLoadAndFollow(QWidget *screen, DelayedReload::Read load, std::function<void()> first)
 {
-    auto *reload = new DelayedReload(screen, load);
-    onFirstShow(screen, [reload, first = first ? std::move(first) : load] {
+    if (!first)
+        first = [load] { load(); };
+    auto *reload = new DelayedReload(screen, std::move(load));
+    onFirstShow(screen, [reload, first = std::move(first)] {
         reload->watch(Realtime::hrRev);
         first();
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/realtime/delayed_reload.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,4 +15,4 @@ QListView *hrRowList(const QString &name, QWidget *parent);
 
 // A staff screen loads when it is first shown and from then on again a moment after each change of the staff
 // data: `first` at the first showing (by default the same as `load`), `load` after a change.
-void hrLoadAndFollow(QWidget *screen, const std::function<void()> &load, std::function<void()> first = {});
+void hrLoadAndFollow(QWidget *screen, DelayedReload::Read load, std::function<void()> first = {});

@@ -4,6 +4,7 @@
 #include "core/records/json_fields.h"
 #include "core/records/json_scan.h"
 #include "core/records/list_answer.h"
+#include "core/records/record_id.h"
 #include "core/records/record_list.h"
 
 #include <QDate>
@@ -89,7 +90,7 @@ std::optional<QHash<qint64, HrLeaveOpen>> leavesByEmp(const QJsonValue &value)
         if (!item.isObject())
             return std::nullopt;
         const QJsonObject json = item.toObject();
-        filed.insert(Api::asInt(json.value(u"empId")), HrLeaveOpen::fromJson(json));
+        filed.insert(readId(json.value(u"empId")), HrLeaveOpen::fromJson(json));
     }
     return filed;
 }
@@ -118,7 +119,7 @@ QString sameKey(const QString &key)
 HrTabSheet HrTabSheet::fromJson(const QJsonObject &json)
 {
     HrTabSheet sheet;
-    sheet.id = Api::asInt(json.value(u"id"));
+    sheet.id = readId(json.value(u"id"));
     sheet.dept = text(json, u"dept");
     sheet.year = Api::asInt32(json.value(u"year"));
     sheet.month = Api::asInt32(json.value(u"month"));
@@ -161,7 +162,7 @@ namespace {
 template <typename Json> HrTabDay readDay(const Json &json)
 {
     HrTabDay day;
-    day.empId = Api::asInt(json.value("empId"_L1));
+    day.empId = readId(json.value("empId"_L1));
     day.ymd = fieldText(json, "ymd"_L1);
     day.hours = Api::asDouble(json.value("hours"_L1));
     day.nightHours = Api::asDouble(json.value("nightHours"_L1));
@@ -179,7 +180,7 @@ template <typename Json> HrSkudDay readSkudDay(const Json &json)
 
 template <typename Json> HrTabPlanDay readPlanDay(const Json &json)
 {
-    return HrTabPlanDay{Api::asInt(json.value("empId"_L1)), fieldText(json, "ymd"_L1),
+    return HrTabPlanDay{readId(json.value("empId"_L1)), fieldText(json, "ymd"_L1),
                         Api::asDouble(json.value("hours"_L1)), Api::asFlag(json.value("dayOff"_L1))};
 }
 

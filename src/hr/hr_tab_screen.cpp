@@ -167,10 +167,10 @@ HrTabScreen::HrTabScreen(const QString &email, qint64 sheetId, QWidget *parent)
     refresh();
     hrLoadAndFollow(
         this,
-        [this] {
+        [this]() -> QCoro::Task<> {
             // Held back during an action: the action reloads itself when its answer is in.
             if (!m_busy)
-                load();
+                co_await load();
         },
         [this] { boot(); });
 }

@@ -1,5 +1,6 @@
 #include "hr/hr_vac_api.h"
 
+#include "core/records/record_id.h"
 #include "core/records/record_list.h"
 #include "hr/hr_api.h"
 
@@ -11,7 +12,7 @@ using namespace Qt::StringLiterals;
 VacSeg VacSeg::fromJson(const QJsonObject &json)
 {
     VacSeg seg;
-    seg.id = Api::asInt(json.value(u"id"));
+    seg.id = readId(json.value(u"id"));
     seg.from = Api::asText(json.value(u"from"));
     seg.to = Api::asText(json.value(u"to"));
     seg.days = Api::asInt32(json.value(u"days"));
@@ -25,7 +26,7 @@ std::optional<VacRow> VacRow::fromJson(const QJsonObject &json, bool planCanEdit
     if (!segments)
         return std::nullopt;
     VacRow row;
-    row.empId = Api::asInt(json.value(u"empId"));
+    row.empId = readId(json.value(u"empId"));
     row.fio = Api::asText(json.value(u"fio"));
     row.dept = Api::asText(json.value(u"dept"));
     row.position = Api::asText(json.value(u"position"));
@@ -61,6 +62,7 @@ std::optional<VacPlan> VacPlan::fromJson(const QJsonObject &json)
             return std::nullopt;
         plan.items << std::move(*row);
     }
+    plan.items = shownOnce(std::move(plan.items));
     return plan;
 }
 

@@ -43,6 +43,7 @@ struct VacRow
     QList<VacSeg> segments;
     bool canEdit = false;
 
+    qint64 recordKey() const { return empId; }
     // Nothing when a segment is not an object: a damaged answer is never shown as a shorter plan.
     static std::optional<VacRow> fromJson(const QJsonObject &json, bool planCanEdit);
 };

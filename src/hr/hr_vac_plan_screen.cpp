@@ -129,7 +129,7 @@ HrVacPlanScreen::HrVacPlanScreen(const QString &actor, QWidget *parent)
     m_content->addWidget(m_list);
     layout->addWidget(m_content, 1);
 
-    m_reload = new DelayedReload(this, [this] { _load(true); });
+    m_reload = new DelayedReload(this, [this] { return _load(true); });
     refresh();
     onFirstShow(this, [this] {
         m_yearNow = QDate::currentDate().year();

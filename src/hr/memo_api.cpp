@@ -2,6 +2,7 @@
 
 #include "core/records/json_fields.h"
 #include "core/records/list_answer.h"
+#include "core/records/record_id.h"
 #include "hr/hr_api.h"
 
 #include <QHash>
@@ -14,9 +15,9 @@ template <typename Json> HrMemo readMemo(const Json &json)
 {
     const auto text = [&json](QLatin1StringView key) { return fieldText(json, key); };
     HrMemo m;
-    m.id = Api::asInt(json.value("id"_L1));
+    m.id = readId(json.value("id"_L1));
     m.kind = fieldText(json, "kind"_L1, u"premium"_s);
-    m.empId = Api::asInt(json.value("empId"_L1));
+    m.empId = readId(json.value("empId"_L1));
     m.empFio = text("empFio"_L1);
     m.empDept = text("empDept"_L1);
     m.reason = text("reason"_L1);
@@ -129,7 +130,7 @@ QCoro::Task<Api::Result<qint64>> create(QString actor, HrMemoDraft draft)
     const Api::JsonBody body = draftBody(actor, std::nullopt, draft);
     const Api::Result<QJsonObject> answer =
         co_await Api::postObject(u"/hr/memo/create"_s, body, HrApi::kTimeout, rule());
-    co_return answer.map([](const QJsonObject &created) { return Api::asInt(created.value(u"id")); });
+    co_return answer.map([](const QJsonObject &created) { return readId(created.value(u"id")); });
 }
 
 QCoro::Task<Api::Result<>> update(QString actor, qint64 id, HrMemoDraft draft)

@@ -3,6 +3,8 @@
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
+#include "core/records/record_id.h"
+#include "core/records/record_list.h"
 #include "core/session/app_session.h"
 
 #include <QJsonArray>
@@ -46,7 +48,7 @@ QList<LogiRequest> listOf(const QJsonValue &value)
         if (entry.isObject())
             list.append(LogiRequest::fromJson(entry.toObject()));
     }
-    return list;
+    return shownOnce(std::move(list));
 }
 
 } // namespace
@@ -142,7 +144,7 @@ QCoro::Task<Api::Result<qint64>> create(QString actor, LogiFields fields)
 {
     const auto answer =
         co_await Api::postObject(u"/logistics/create"_s, bodyOf(actor, fields), kTimeout, kRule);
-    co_return answer.map([](const QJsonObject &object) { return Api::asInt(object.value(u"id")); });
+    co_return answer.map([](const QJsonObject &object) { return readId(object.value(u"id")); });
 }
 
 QCoro::Task<Api::Result<>> update(QString actor, qint64 id, LogiFields fields)

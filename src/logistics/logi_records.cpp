@@ -1,6 +1,7 @@
 #include "logistics/logi_records.h"
 
 #include "core/net/api_json.h"
+#include "core/records/record_id.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,9 +14,9 @@ using Api::asText;
 LogiRequest LogiRequest::fromJson(const QJsonObject &json)
 {
     LogiRequest r;
-    r.id = asInt(json.value(u"id"));
+    r.id = readId(json.value(u"id"));
     r.kind = asText(json.value(u"kind"), u"pickup"_s);
-    r.taskId = asInt(json.value(u"taskId"));
+    r.taskId = readId(json.value(u"taskId"));
     r.taskNum = asInt(json.value(u"taskNum"));
     r.taskAssignee = asText(json.value(u"taskAssignee"));
     r.company = asText(json.value(u"company"));

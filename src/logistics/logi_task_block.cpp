@@ -1,5 +1,6 @@
 #include "logistics/logi_task_block.h"
 
+#include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/records/hr_employee.h"
 #include "core/ui/confirm_delete.h"
@@ -53,7 +54,9 @@ LogiTaskBlock::LogiTaskBlock(const DeskTask &task, const QString &actor, std::fu
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 10, 0, 0);
     hide();
-    connect(&Realtime::logiRev, &ObservableInt::changed, this, [this] { _load(); });
+    auto *reload = new DelayedReload(
+        this, [this] { return _load(); }, 0);
+    reload->watch(Realtime::logiRev);
     _load();
 }
 

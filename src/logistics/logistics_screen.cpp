@@ -1,6 +1,7 @@
 #include "logistics/logistics_screen.h"
 
 #include "core/platform/preferences.h"
+#include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/records/hr_employee.h"
 #include "core/session/app_session.h"
@@ -64,7 +65,9 @@ LogisticsScreen::LogisticsScreen(const QString &actor, QWidget *parent) : QWidge
     build();
     rebuild();
     _load();
-    connect(&Realtime::logiRev, &ObservableInt::changed, this, [this] { _onRealtime(); });
+    auto *reload = new DelayedReload(
+        this, [this] { return _load(DayLoad::quiet); }, 0);
+    reload->watch(Realtime::logiRev);
 }
 
 void LogisticsScreen::build()
@@ -513,11 +516,6 @@ QCoro::Task<> LogisticsScreen::_create()
     const bool saved = co_await showLogiRequestDialog(this, actor);
     if (self && saved)
         co_await _load(DayLoad::quiet);
-}
-
-void LogisticsScreen::_onRealtime()
-{
-    _load(DayLoad::quiet);
 }
 
 void LogisticsScreen::onAction(const LogiRequest &request, int action)

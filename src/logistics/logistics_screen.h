@@ -66,7 +66,6 @@ private:
     QCoro::Task<> _goToday();
     QCoro::Task<> openDay(QString date);
     QCoro::Task<> _create();
-    void _onRealtime();
 
     void _addToRoute(const LogiRequest &request);
     void _removeFromRoute(const LogiRequest &request);

@@ -3,6 +3,7 @@
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 
+#include "core/realtime/delayed_reload.h"
 #include "core/realtime/observable_int.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/divider_line.h"
@@ -152,7 +153,9 @@ void ChatPane::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    connect(&Realtime::chatsRev, &ObservableInt::changed, this, &ChatPane::onChats);
+    auto *reload = new DelayedReload(
+        this, [this] { return load(true); }, 0);
+    reload->watch(Realtime::chatsRev);
     load();
 }
 
@@ -212,11 +215,6 @@ void ChatPane::loadAgain()
 }
 
 // Also while another screen covers the messenger: it must be current when the user comes back.
-void ChatPane::onChats()
-{
-    load(true);
-}
-
 void ChatPane::scrollToBottom()
 {
     QPointer self(this);

@@ -96,7 +96,6 @@ private:
     QCoro::Task<> load(bool silent = false);
     // "Повторить" after a failed read: the spinner again and a fresh read.
     void loadAgain();
-    void onChats();
     void scrollToBottom();
     QCoro::Task<> jumpTo(qint64 id);
     QList<ChatMenuEntry> menuItems(const MsgrMessage &message) const;

@@ -3,6 +3,7 @@
 #include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
 
+#include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/records/dict_api.h"
 #include "core/ui/app_bell.h"
@@ -338,11 +339,12 @@ void MessengerScreen::showEvent(QShowEvent *event)
     if (openChatId > 0)
         m_selected = openChatId;
     load();
-    const auto reloadWhenShown = [this] {
+    auto *reload = new DelayedReload(
+        this, [this] { return load(); }, 0);
+    connect(&Realtime::chatsRev, &ObservableInt::changed, reload, [this, reload] {
         if (isVisible())
-            load();
-    };
-    connect(&Realtime::chatsRev, &ObservableInt::changed, this, reloadWhenShown);
+            reload->request();
+    });
     connect(&Realtime::avatarRev, &ObservableInt::changed, this, [this] {
         if (isVisible())
             m_list->viewport()->update();

@@ -4,6 +4,7 @@
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
 #include "core/records/chat_edit_api.h"
+#include "core/records/record_id.h"
 #include "core/records/record_list.h"
 
 using namespace Qt::StringLiterals;
@@ -22,12 +23,12 @@ const QString kNotDeleted = u"Не удалось удалить сообщен�
 MsgrMessage MsgrMessage::fromJson(const QJsonObject &json)
 {
     MsgrMessage message;
-    message.id = Api::asInt(json.value(u"id"));
+    message.id = readId(json.value(u"id"));
     message.authorEmail = Api::asText(json.value(u"authorEmail"));
     message.authorName = Api::asText(json.value(u"authorName"));
     message.text = Api::asText(json.value(u"text"));
     message.createdAt = Api::asInt(json.value(u"createdAt"));
-    message.fileId = Api::asInt(json.value(u"fileId"));
+    message.fileId = readId(json.value(u"fileId"));
     message.fileName = Api::asText(json.value(u"fileName"));
     message.fileExt = Api::asText(json.value(u"fileExt"));
     message.fileSize = Api::asInt(json.value(u"fileSize"));

@@ -89,7 +89,7 @@ AccountingScreen::AccountingScreen(const QString &email, QWidget *parent)
         TaskSidePanels::TaskHooks{[this] { select(0); }, [this](qint64 taskId) { _openFull(taskId); },
                                   [this] { _load(); }});
 
-    auto *reload = new DelayedReload(this, [this] { _load(); });
+    auto *reload = new DelayedReload(this, [this] { return _load(); });
     reload->watch(Realtime::deskRev);
     reload->watch(Realtime::supplyRev);
     refresh();

@@ -162,7 +162,12 @@ DeliveriesScreen::DeliveriesScreen(const QString &email, DeliveriesRights rights
         _load();
         d->kompl->_loadKompl();
     };
-    auto *reload = new DelayedReload(this, loadBoth);
+    auto *reload = new DelayedReload(this, [this]() -> QCoro::Task<> {
+        // Both start before the first wait: the screen may be gone when it ends.
+        QCoro::Task<> kompl = d->kompl->_loadKompl();
+        co_await _load();
+        co_await kompl;
+    });
     reload->watch(Realtime::deskRev);
     reload->watch(Realtime::supplyRev);
     onFirstShow(this, loadBoth);

@@ -58,15 +58,35 @@ QCoro::Task<Api::Result<QList<WriteOff>>> deleteWriteoff(qint64 writeoffId, QStr
     co_return readList<WriteOff>(reply, u"writeoffs");
 }
 
-QCoro::Task<Api::Result<WriteoffAdded>> addWriteoff(qint64 taskId, QString summa, QString opisanie,
-                                                    QString actorEmail, bool confirmOverSchet)
+namespace {
+
+QCoro::Task<Api::Result<bool>> writeoffAdded(qint64 taskId, QList<qint64> known, qint64 kopecks)
+{
+    const Api::Result<QList<WriteOff>> records = co_await writeoffs(taskId);
+    if (!records)
+        co_return Api::fail(records.error());
+    co_return std::any_of(records->cbegin(), records->cend(), [&](const WriteOff &record) {
+        return !known.contains(record.id) && qRound64(record.summa * 100) == kopecks;
+    });
+}
+
+} // namespace
+
+Api::DoneLook writeoffAddedLook(qint64 taskId, QList<qint64> known, qint64 kopecks)
+{
+    return [=] { return writeoffAdded(taskId, known, kopecks); };
+}
+
+QCoro::Task<Api::Result<WriteoffAdded>> addWriteoff(Api::Flight &flight, qint64 taskId, QString summa,
+                                                    QString opisanie, QString actorEmail,
+                                                    bool confirmOverSchet)
 {
     Api::JsonBody body{{u"summa"_s, summa},
                        {u"opisanie"_s, opisanie},
                        {u"actorEmail"_s, actorEmail},
                        {u"confirmOverSchet"_s, confirmOverSchet}};
-    const Api::Reply reply =
-        co_await Api::post(u"/supply/task/%1/writeoff"_s.arg(taskId), std::move(body), kMarkTimeout);
+    const Api::Reply reply = co_await flight.send(
+        Api::ActionRequest::post(u"/supply/task/%1/writeoff"_s.arg(taskId), body, kMarkTimeout));
     auto answer = Api::readObject(reply, kWriteoffRule);
     if (!answer) {
         if (answer.error().code == u"over_schet")

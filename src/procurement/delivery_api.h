@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/result.h"
 #include "core/records/desk_task.h"
 #include "core/records/task_detail_records.h"
@@ -34,7 +35,10 @@ QCoro::Task<Api::Result<QList<WriteOff>>> writeoffs(qint64 taskId);
 // The task's remaining records.
 QCoro::Task<Api::Result<QList<WriteOff>>> deleteWriteoff(qint64 writeoffId, QString actorEmail);
 // summa: the amount in the wire form of moneyToWire.
-QCoro::Task<Api::Result<WriteoffAdded>> addWriteoff(qint64 taskId, QString summa, QString opisanie,
-                                                    QString actorEmail, bool confirmOverSchet = false);
+QCoro::Task<Api::Result<WriteoffAdded>> addWriteoff(Api::Flight &flight, qint64 taskId, QString summa,
+                                                    QString opisanie, QString actorEmail,
+                                                    bool confirmOverSchet = false);
+// Whether the task's records hold one of that sum beside those known before it was sent.
+Api::DoneLook writeoffAddedLook(qint64 taskId, QList<qint64> known, qint64 kopecks);
 
 } // namespace ApiClient

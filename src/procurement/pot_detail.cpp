@@ -3,6 +3,7 @@
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
+#include "core/records/record_id.h"
 #include "core/records/record_list.h"
 
 using namespace Qt::StringLiterals;
@@ -48,7 +49,7 @@ const Api::ReadRule kChangeRule{
 
 PotEntry PotEntry::fromJson(const QJsonObject &json)
 {
-    return {.taskId = Api::asInt(json.value(u"taskId")),
+    return {.taskId = readId(json.value(u"taskId")),
             .quilmoNum = Api::asInt(json.value(u"quilmoNum")),
             .title = Api::asText(json.value(u"title")),
             .summa = Api::readMoney(json.value(u"summa")),
@@ -57,7 +58,7 @@ PotEntry PotEntry::fromJson(const QJsonObject &json)
 
 PotAdjust PotAdjust::fromJson(const QJsonObject &json)
 {
-    return {.id = Api::asInt(json.value(u"id")),
+    return {.id = readId(json.value(u"id")),
             .summa = Api::readMoney(json.value(u"summa")),
             .comment = Api::asText(json.value(u"comment")),
             .createdAt = Api::asInt(json.value(u"createdAt")),

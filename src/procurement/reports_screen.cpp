@@ -367,9 +367,9 @@ QWidget *ReportsScreen::allPage()
                               return d->allErrorHint;
                           }});
     // The list is read once; only a read that failed is read again when the server tells of a change.
-    auto *reload = new DelayedReload(this, [this] {
+    auto *reload = new DelayedReload(this, [this]() -> QCoro::Task<> {
         if (!d->allError.isEmpty())
-            _loadAll(true);
+            co_await _loadAll(true);
     });
     reload->watch(Realtime::supplyRev);
     reload->watch(Realtime::deskRev);

@@ -79,7 +79,7 @@ SupplierPotsScreen::SupplierPotsScreen(const QString &email, bool canManage, QWi
     connect(d->body, &LoadStatePage::retryRequested, this, [this] { _load(); });
     column->addWidget(d->body, 1);
 
-    auto *reload = new DelayedReload(this, [this] { _load(); });
+    auto *reload = new DelayedReload(this, [this] { return _load(); });
     reload->watch(Realtime::deskRev);
     reload->watch(Realtime::supplyRev);
     onFirstShow(this, [this] { _load(); });

@@ -1,6 +1,7 @@
 #include "procurement/supply_chat_api.h"
 
 #include "core/net/api_base.h"
+#include "core/records/record_id.h"
 #include "core/records/record_list.h"
 #include "core/records/task_api.h"
 #include "procurement/supply_moves_api.h"
@@ -21,10 +22,10 @@ ChatMessage ChatMessage::fromJson(const QJsonObject &json)
     message.text = Api::asText(json.value(u"text"));
     message.isFile = Api::asFlag(json.value(u"isFile"));
     message.fileName = Api::asText(json.value(u"fileName"));
-    message.fileId = Api::asInt(json.value(u"fileId"));
+    message.fileId = readId(json.value(u"fileId"));
     message.fileExt = Api::asText(json.value(u"fileExt"));
     message.fileSize = Api::asInt(json.value(u"fileSize"));
-    message.taskId = Api::asInt(json.value(u"taskId"));
+    message.taskId = readId(json.value(u"taskId"));
     const QJsonValue ts = json.value(u"ts");
     message.ts = Api::asInt(ts.isUndefined() || ts.isNull() ? json.value(u"createdAt") : ts);
     return message;

@@ -1,6 +1,7 @@
 #include "procurement/supply_chat_panel.h"
 
 #include "core/net/api_base.h"
+#include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/load_state_page.h"
@@ -220,6 +221,8 @@ SupplyChatPanel::SupplyChatPanel(const QString &email, bool canWrite, QWidget *p
         readOnly->setAlignment(Qt::AlignCenter);
         column->addWidget(readOnly);
     }
+    m_chatReload = new DelayedReload(
+        this, [this] { return loadChat(); }, 0);
     connect(&Realtime::chatTaskRev, &ObservableInt::changed, this, &SupplyChatPanel::onChatRealtime);
     refreshInputRow();
 }
@@ -280,7 +283,7 @@ QCoro::Task<> SupplyChatPanel::loadChat()
 void SupplyChatPanel::onChatRealtime()
 {
     if (m_open && Realtime::chatTaskId == m_taskId)
-        loadChat();
+        m_chatReload->request();
 }
 
 void SupplyChatPanel::showMessages()

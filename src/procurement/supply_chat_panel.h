@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 
 class ComposerRow;
+class DelayedReload;
 class ElidedLabel;
 class MessageListView;
 class UploadFigureLine;
@@ -78,6 +79,7 @@ private:
     bool m_loading = false;
     bool m_sending = false;
     LoadGeneration m_loads;
+    DelayedReload *m_chatReload = nullptr;
 
     ElidedLabel *m_title = nullptr;
     LoadStatePage *m_area = nullptr;

@@ -150,7 +150,7 @@ SupplyDeptScreen::SupplyDeptScreen(const QString &email, SupplyDeptRights rights
         connect(shown, &TaskColumn::shownChanged, this, [this] { m_panels->refreshFound(); });
     column->addWidget(d->body, 1);
 
-    d->reload = new DelayedReload(this, [this] { _load(); });
+    d->reload = new DelayedReload(this, [this] { return _load(); });
     d->reload->watch(Realtime::deskRev);
     d->reload->watch(Realtime::supplyRev);
     refreshBody();

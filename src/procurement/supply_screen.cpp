@@ -280,7 +280,7 @@ SupplyScreen::SupplyScreen(const QString &email, SupplyScreenOptions options, QW
         this);
     root->addWidget(m_body, 1);
 
-    m_reload = new DelayedReload(this, [this] { onRealtime(); });
+    m_reload = new DelayedReload(this, [this] { return onRealtime(); });
     refreshChrome();
     rebuildSidePanel();
 }
@@ -340,13 +340,14 @@ void SupplyScreen::showEvent(QShowEvent *event)
         loadArrived();
 }
 
-void SupplyScreen::onRealtime()
+QCoro::Task<> SupplyScreen::onRealtime()
 {
-    load();
-    if (s->panel == Panel::report)
-        loadReport();
-    if (mode == SupplyMode::planOplat)
-        loadArrived();
+    QPointer self(this);
+    co_await load();
+    if (self && s->panel == Panel::report)
+        co_await loadReport();
+    if (self && mode == SupplyMode::planOplat)
+        co_await loadArrived();
 }
 
 QCoro::Task<Api::Result<SupplyList>> SupplyScreen::fetchList(SupplyMode mode, QString reportBlock)

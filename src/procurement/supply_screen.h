@@ -123,7 +123,7 @@ private:
     QCoro::Task<> loadReport();
     QCoro::Task<> loadArrived();
     QCoro::Task<> loadDicts();
-    void onRealtime();
+    QCoro::Task<> onRealtime();
     void applyFilters();
     // The number and priority columns made as wide as their widest cell: never narrower than they were.
     void widenWholeColumns();

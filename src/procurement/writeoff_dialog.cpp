@@ -286,28 +286,66 @@ QCoro::Task<> WriteoffDialog::add()
         rebuild();
         co_return;
     }
+    // One record of a task is added at a time, from this dialog or a reopened one.
+    const Api::ActionKey key{u"supply.writeoff.add"_s, QString::number(d->task.id)};
+    std::optional<Api::Flight> flight = Api::Flight::take(key);
+    if (!flight) {
+        d->error = QString::fromUtf8(Api::kActionUnderWay);
+        rebuild();
+        co_return;
+    }
     const QPointer self(this);
     d->error.clear();
     setBusy(true);
     const QString wire = moneyToWire(amountText);
+    QList<qint64> known;
+    for (const WriteOff &record : std::as_const(d->records))
+        known << record.id;
+    const Api::DoneLook look = ApiClient::writeoffAddedLook(d->task.id, known, *kopecks);
     Api::Result<WriteoffAdded> result = co_await ApiClient::addWriteoff(
-        d->task.id, wire, d->description->text().trimmed(), d->context.actorEmail);
+        *flight, d->task.id, wire, d->description->text().trimmed(), d->context.actorEmail);
     if (!self || !isVisible())
         co_return;
     if (result && result->over) {
         setBusy(false);
+        flight.reset();
         OverSchetWording wording{u"Сумма превышает счёт"_s, u"Уже внесено"_s, u"Вносим сейчас"_s,
                                  u"Проверьте, верно ли указаны приход и документы."_s};
         const bool confirmed = co_await confirmOverSchet(this, *result->over, std::move(wording));
         if (!self || !isVisible() || !confirmed)
             co_return;
+        flight = Api::Flight::take(key);
+        if (!flight) {
+            d->error = QString::fromUtf8(Api::kActionUnderWay);
+            rebuild();
+            co_return;
+        }
         d->error.clear();
         setBusy(true);
-        result = co_await ApiClient::addWriteoff(d->task.id, wire, d->description->text().trimmed(),
+        result = co_await ApiClient::addWriteoff(*flight, d->task.id, wire, d->description->text().trimmed(),
                                                  d->context.actorEmail, true);
         if (!self || !isVisible())
             co_return;
     }
+    if (!result && !result.error().refused()) {
+        // No answer: the record may be written all the same. It is looked for before anything is said.
+        d->error = QString::fromUtf8(Api::kActionChecking);
+        rebuild();
+        const Api::Outcome outcome = co_await flight->settle(this, result.error(), look);
+        if (!self || !isVisible())
+            co_return;
+        if (outcome == Api::Outcome::Done) {
+            const Api::Result<QList<WriteOff>> fresh = co_await ApiClient::writeoffs(d->task.id);
+            if (!self || !isVisible())
+                co_return;
+            result = WriteoffAdded{.list = fresh.value_or(d->records)};
+        } else {
+            Api::Failure failure = result.error();
+            failure.words = Api::outcomeWords(outcome, result.error(), key.action);
+            result = Api::fail(std::move(failure));
+        }
+    }
+    d->error.clear();
     d->busy = false;
     if (result && !result->over) {
         d->records = std::move(result->list);

@@ -51,7 +51,7 @@ AssemblyAreaScreen::AssemblyAreaScreen(const QString &actorEmail, QWidget *paren
             c->refreshBody();
     };
 
-    m_reload = new DelayedReload(this, [this] { load(); });
+    m_reload = new DelayedReload(this, [this] { return load(); });
     m_reload->watch(Realtime::prodRev);
     load();
 }

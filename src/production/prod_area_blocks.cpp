@@ -1,6 +1,7 @@
 #include "production/prod_area_blocks.h"
 
 #include "core/records/quick_lower.h"
+#include "core/records/record_id.h"
 #include "production/prod_stages.h"
 
 using namespace Qt::StringLiterals;
@@ -187,6 +188,10 @@ void ProdAreaIndex::indexSearchText() const
 void ProdAreaIndex::positionsOf(const ProdTask &task, QList<qsizetype> &positions) const
 {
     positions.clear();
+    // A task whose project did not read owns no items: the items whose project did not read either belong to
+    // other tasks, not to this one.
+    if (!idRead(task.projectId))
+        return;
     const qint32 slot = m_slotOf.value(task.projectId, -1);
     if (slot < 0)
         return;

@@ -163,7 +163,7 @@ ProdAreaScreen::ProdAreaScreen(const ProdAreaDef &def, const QString &title, con
     overlayBox->addWidget(m_busyLabel, 0, Qt::AlignCenter);
     m_overlay->hide();
 
-    m_reload = new DelayedReload(this, [this] { load(); });
+    m_reload = new DelayedReload(this, [this] { return load(); });
     m_reload->watch(Realtime::prodRev);
     load();
 }

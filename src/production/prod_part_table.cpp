@@ -1,5 +1,6 @@
 #include "production/prod_part_table.h"
 
+#include "core/records/record_id.h"
 #include "core/ui/cell_text.h"
 #include "core/ui/theme.h"
 #include "production/prod_icons.h"
@@ -42,7 +43,7 @@ QList<ProdItem> ProdPartTable::freeItems() const
 {
     QList<ProdItem> free;
     for (const ProdItem &item : m_items)
-        if (!item.inSupply())
+        if (!item.inSupply() && idRead(item.id))
             free << item;
     return free;
 }
@@ -311,6 +312,8 @@ void ProdPartTable::layoutRow(int index, const QRectF &bounds, QPainter *p, QLis
             if (p)
                 paintProdIcon(*p, ProdIcon::Cart, box, Theme::kAmber);
             zone(box, u"Позиция уже в заявке у снабжения"_s, {}, Cell::Pick);
+        } else if (!idRead(item.id)) {
+            zone(box, u"Строка пришла без номера — выбрать её нельзя"_s, {}, Cell::Pick);
         } else {
             if (p)
                 paintProdIcon(*p, isPicked ? ProdIcon::CheckboxOn : ProdIcon::CheckboxOff, box,
@@ -400,10 +403,11 @@ void ProdPartTable::layoutRow(int index, const QRectF &bounds, QPainter *p, QLis
         const QRectF cell(x + 4, line - 2, cols.done - 10, 24);
         if (finishesHere(item)) {
             const bool done = doneHere(item);
-            const bool enabled = !item.inSupply();
+            const bool enabled = !item.inSupply() && idRead(item.id);
             if (p)
                 paintProdToggle(*p, cell, {.on = done, .enabled = enabled}, u"ОТРАБОТАЛ"_s);
-            const QString tip = !enabled
+            const QString tip = !idRead(item.id) ? u"Строка пришла без номера — отметить её нельзя"_s
+                                : !enabled
                                     ? u"Позиция в заявке у снабжения. Отметка встанет сама, когда поставку "
                                       u"закроют на 100%"_s
                                 : done ? u"Снять отметку: участок ещё не закончил"_s

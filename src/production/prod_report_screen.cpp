@@ -31,7 +31,7 @@ ProdReportScreen::ProdReportScreen(QWidget *parent) : QWidget(parent)
     // One comes here to find a project or a node: typing starts in the search.
     m_page->placeCursorInSearch();
 
-    m_reload = new DelayedReload(this, [this] { load(); });
+    m_reload = new DelayedReload(this, [this] { return load(); });
     m_reload->watch(Realtime::prodRev);
     load();
 }

@@ -35,7 +35,7 @@ ProductionHubScreen::ProductionHubScreen(const QString &email, const RightFlags 
         addTileOf(kind);
     showCounts();
 
-    m_reload = new DelayedReload(this, [this] { load(); });
+    m_reload = new DelayedReload(this, [this] { return load(); });
     m_reload->watch(Realtime::prodRev);
     load();
 }

@@ -98,7 +98,7 @@ ProjectLaunchScreen::ProjectLaunchScreen(const QString &actorEmail, Rights right
 
     m_overlay = new LaunchBusyOverlay(body);
 
-    m_reload = new DelayedReload(this, [this] { load(); });
+    m_reload = new DelayedReload(this, [this] { return load(); });
     m_reload->watch(Realtime::prodRev);
     rebuild();
     load();

@@ -3,6 +3,7 @@
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
+#include "core/records/record_id.h"
 #include "core/records/record_list.h"
 
 #include <QJsonArray>
@@ -81,7 +82,7 @@ Api::JsonBody ServiceEquipment::toJson() const
 ServiceClient ServiceClient::fromJson(const QJsonObject &json)
 {
     ServiceClient client;
-    client.id = Api::asInt(json.value(u"id"));
+    client.id = readId(json.value(u"id"));
     client.name = textOf(json, u"name"_s);
     client.legalName = textOf(json, u"legalName"_s);
     client.inn = textOf(json, u"inn"_s);
@@ -122,7 +123,7 @@ QCoro::Task<Api::Result<ServiceSaved>> save(QString email, ServiceClient draft)
     const Api::Reply reply = co_await Api::post(u"/service/client/save"_s, body, kTimeout);
     co_return Api::readObject(reply, kRule)
         .map([](const QJsonObject &answer) {
-            return ServiceSaved{Api::asInt(answer.value(u"id")), answer.value(u"renamed") == QJsonValue(true),
+            return ServiceSaved{readId(answer.value(u"id")), answer.value(u"renamed") == QJsonValue(true),
                                 Api::asInt32(answer.value(u"tasksMoved"))};
         })
         .map_error([](Api::Failure failure) {

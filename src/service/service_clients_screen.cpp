@@ -124,7 +124,7 @@ ServiceClientsScreen::ServiceClientsScreen(const QString &email, QWidget *parent
     connect(m_body, &LoadStatePage::retryRequested, this, [this] { load(); });
     layout->addWidget(m_body, 1);
 
-    m_realtime = new DelayedReload(this, [this] { load(true); });
+    m_realtime = new DelayedReload(this, [this] { return load(true); });
     m_realtime->watch(Realtime::serviceRev);
     load();
 }

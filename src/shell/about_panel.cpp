@@ -2,6 +2,7 @@
 
 #include "core/net/api_json.h"
 #include "core/net/version_api.h"
+#include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
@@ -35,6 +36,8 @@ AboutPanel::AboutPanel(QWidget *parent)
       m_timer(new QTimer(this)), m_reopen(new QTimer(this))
 {
     connect(m_timer, &QTimer::timeout, this, [this] { checkUpdate(); });
+    m_releaseRead = new DelayedReload(
+        this, [this] { return checkUpdate(); }, 0);
     m_reopen->setSingleShot(true);
     connect(m_reopen, &QTimer::timeout, this, [this] { m_socket->open(Realtime::socketUrl()); });
 }
@@ -94,7 +97,7 @@ void AboutPanel::connectWs()
     connect(m_socket, &QWebSocket::textMessageReceived, this, &AboutPanel::handleFrame);
     connect(m_socket, &QWebSocket::connected, this, [this] {
         if (std::exchange(m_socketWasLost, false))
-            checkUpdate();
+            m_releaseRead->request();
     });
     connect(m_socket, &QWebSocket::disconnected, this, &AboutPanel::socketLost);
     connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
@@ -114,7 +117,7 @@ void AboutPanel::socketLost()
 void AboutPanel::handleFrame(const QString &text)
 {
     if (Api::asText(Api::tryDecode(text).value(u"type")) == u"release-updated")
-        checkUpdate();
+        m_releaseRead->request();
 }
 
 QCoro::Task<> AboutPanel::open()

@@ -7,6 +7,7 @@
 
 #include <chrono>
 
+class DelayedReload;
 class QTimer;
 class QWebSocket;
 
@@ -48,4 +49,5 @@ private:
     QTimer *m_timer;
     QTimer *m_reopen;
     bool m_socketWasLost = false;
+    DelayedReload *m_releaseRead = nullptr;
 };

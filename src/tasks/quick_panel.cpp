@@ -1,5 +1,6 @@
 #include "tasks/quick_panel.h"
 
+#include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/keys/escape_closes.h"
@@ -117,8 +118,10 @@ QuickPanel::QuickPanel(qint64 taskId, const QString &actorEmail, std::function<v
     d->scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(d->scroll, 1);
 
-    for (ObservableInt *revision : {&Realtime::deskRev, &Realtime::supplyRev})
-        connect(revision, &ObservableInt::changed, this, [this] { load(true); });
+    auto *reload = new DelayedReload(
+        this, [this] { return load(true); }, 0);
+    reload->watch(Realtime::deskRev);
+    reload->watch(Realtime::supplyRev);
     refresh();
     load();
 }

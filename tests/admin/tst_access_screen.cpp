@@ -3,6 +3,7 @@
 #include "admin/rights_panel.h"
 #include "admin/tab_depts_block.h"
 #include "admin/user_admin_blocks.h"
+#include "core/net/action.h"
 #include "core/records/app_user.h"
 #include "core/session/app_session.h"
 #include "core/ui/message_bars.h"
@@ -131,6 +132,8 @@ private Q_SLOTS:
     void refusedChangeKeepsALaterOne();
     void loginRefusedReturns();
     void closedBeforeTheAnswer();
+    void droppedChangeSettlesAsStored();
+    void reopenedScreenStartsNothingWhileOut();
     void passwordCheckAndSend();
     void clickedButtonKeepsThePanelInPlace();
     void passwordToasts_data();
@@ -470,8 +473,10 @@ void TestAccessScreen::refusedChangeRollsBack_data()
         << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"cannot_edit_superadmin"_s}}, 403)
         << kSuperRefused;
     QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << kCantChange;
-    QTest::newRow("html") << Answer::raw("<html>500</html>", "text/html", 500) << kCantChange;
-    QTest::newRow("nothing") << Answer::raw("", "application/json") << kCantChange;
+    // No answer that reads: the stored rights are read again, and they still show it missing.
+    const QString notDone = QString::fromUtf8(Api::kActionNotDone);
+    QTest::newRow("html") << Answer::raw("<html>500</html>", "text/html", 500) << notDone;
+    QTest::newRow("nothing") << Answer::raw("", "application/json") << notDone;
 }
 
 void TestAccessScreen::refusedChangeRollsBack()
@@ -536,6 +541,48 @@ void TestAccessScreen::closedBeforeTheAnswer()
     QTRY_VERIFY2(late.count() == 1, "the answer never landed on the closed screen");
 }
 
+// The server stored the change and the connection dropped before its answer: the stored rights show it, so
+// the switch stays on and no failure is said.
+void TestAccessScreen::droppedChangeSettlesAsStored()
+{
+    AccessScreen *screen = open();
+    RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
+    QJsonObject stored = m_users.at(1).toObject();
+    stored.insert(u"can_view_prod"_s, true);
+    m_users.replace(1, stored);
+    m_setAnswers << Answer::cutShort(QByteArray());
+    click(panel, u"can_view_prod"_s);
+    QVERIFY(isOn(panel, u"can_view_prod"_s));
+    QTRY_COMPARE(shownToast(screen), QString::fromUtf8(Api::kActionChecking));
+    const Api::ActionKey key{u"access.set"_s, u"2 can_view_prod"_s};
+    QTRY_VERIFY(!Api::Flights::instance().underWay(key));
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    QVERIFY(isOn(panel, u"can_view_prod"_s));
+    QVERIFY(shownToast(screen) != kCantChange &&
+            shownToast(screen) != QString::fromUtf8(Api::kActionNotDone));
+    QCOMPARE(setRequests().size(), 1);
+}
+
+// The change is out: a screen opened again shows the switch as it stands and sends nothing for it.
+void TestAccessScreen::reopenedScreenStartsNothingWhileOut()
+{
+    AccessScreen *screen = open();
+    RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
+    m_setAnswers << Answer::json(QJsonObject{{u"ok"_s, true}}).held(u"set"_s);
+    click(panel, u"can_view_prod"_s);
+    QTRY_COMPARE(env.server.heldCount(u"set"_s), 1);
+    m_screen.reset();
+    screen = open();
+    panel = select(screen, u"buyer@quilmo.local"_s);
+    QVERIFY(!isOn(panel, u"can_view_prod"_s));
+    click(panel, u"can_view_prod"_s);
+    QTRY_COMPARE(shownToast(screen), QString::fromUtf8(Api::kActionUnderWay));
+    QVERIFY(!isOn(panel, u"can_view_prod"_s));
+    QCOMPARE(env.server.release(u"set"_s), 1);
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    QCOMPARE(setRequests().size(), 1);
+}
+
 void TestAccessScreen::passwordCheckAndSend()
 {
     AccessScreen *screen = open();
@@ -588,7 +635,9 @@ void TestAccessScreen::passwordToasts_data()
                                << u"Пароль не короче 3 знаков."_s;
     QTest::newRow("user_deleted") << Answer::json(QJsonObject{{u"error"_s, u"user_deleted"_s}})
                                   << u"Пользователь удалён."_s;
-    QTest::newRow("html") << Answer::raw("<html/>", "text/html", 502) << u"Не удалось установить пароль."_s;
+    // No answer that reads, and no read shows a password: said plainly, with where to look.
+    QTest::newRow("html") << Answer::raw("<html/>", "text/html", 502)
+                          << Api::outcomeWords(Api::Outcome::Unknown, {}, u"admin.password"_s);
 }
 
 void TestAccessScreen::passwordToasts()

@@ -367,8 +367,12 @@ void TestProektManageScreen::lateAnswerIsDropped()
     env.server.on("GET", u"/proekt/list"_s, [this](const LocalServer::Request &) {
         return Answer::json(QJsonObject{{u"items"_s, m_items}});
     });
-    Realtime::serviceRev.bump();
-    QTRY_COMPARE(shownRows(), 2);
+    // Events queue behind the held read, so the newer read comes from an addition, which reads at once.
+    env.server.on("POST", u"/proekt/add"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    m_screen->findChild<QLineEdit *>(u"number"_s)->setText(u"600"_s);
+    button(u"Добавить"_s)->click();
+    QTRY_COMPARE(toastText(m_screen), u"Добавлено"_s);
+    QCOMPARE(shownRows(), 2);
     AnswersTaken late(u"/proekt/list"_s);
     env.server.release(u"old"_s);
     QTRY_VERIFY2(late.count() == 1, "the older answer never came back");

@@ -129,6 +129,9 @@ void TestCashScreen::init()
 void TestCashScreen::cleanup()
 {
     navigator.reset();
+    // A read a test started last (a period just picked) would otherwise reach the server in the next test
+    // and be counted there.
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
 }
 
 CashScreen *TestCashScreen::open(const QJsonObject &state)

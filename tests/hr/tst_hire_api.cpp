@@ -2,6 +2,7 @@
 #include "hr/hr_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -159,12 +160,12 @@ void TestHireApi::bodiesSent_data()
     const QString a = kActor;
     QTest::newRow("create") << Op([a] {
         Api::JsonBody fields{{u"fio"_s, u"И"_s}};
-        return HireApi::create(a, fields);
+        return HireApi::create(testFlight(u"hr.hire.create"_s), a, fields);
     }) << u"/hr/hire/create"_s
                             << QByteArray(R"({"fio":"И","actorEmail":"hr@quilmo.local"})");
     QTest::newRow("update") << Op([a] {
         Api::JsonBody fields{{u"fio"_s, u"И"_s}};
-        return HireApi::update(a, 4, fields);
+        return HireApi::update(testFlight(u"hr.hire.update"_s), a, 4, fields);
     }) << u"/hr/hire/update"_s
                             << QByteArray(R"({"fio":"И","id":4,"actorEmail":"hr@quilmo.local"})");
     QTest::newRow("approve with a salary")
@@ -187,7 +188,11 @@ void TestHireApi::bodiesSent_data()
     QTest::newRow("skud done") << Op([a] { return HireApi::skudDone(a, 4); }) << u"/hr/hire/skud-done"_s
                                << QByteArray(R"({"id":4,"actorEmail":"hr@quilmo.local"})");
     QTest::newRow("fire")
-        << Op([a] { return HireApi::createFire(a, 12, u"2026-03-01"_s, u""_s); }) << u"/hr/hire/fire-create"_s
+        << Op([a] {
+               return HireApi::createFire(testFlight(u"hr.hire.fire-create"_s), a, 12, u"2026-03-01"_s,
+                                          u""_s);
+           })
+        << u"/hr/hire/fire-create"_s
         << QByteArray(
                R"({"actorEmail":"hr@quilmo.local","employeeId":12,"fireDate":"2026-03-01","note":""})");
     QTest::newRow("oform") << Op([a] { return HireApi::createOform(a, 12, u"н"_s); })

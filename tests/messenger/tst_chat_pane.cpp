@@ -39,7 +39,7 @@ private Q_SLOTS:
     void failedFirstLoad();
     void quietFailureKeepsConversation();
     void scrollRule();
-    void olderLoadIsDropped();
+    void nudgesDuringAReadAreReadAfterIt();
     void closedPaneDropsItsAnswer();
     void daySeparators();
     void lostQuote();
@@ -160,22 +160,23 @@ void TestChatPane::scrollRule()
     QVERIFY(list->position() > 0);
 }
 
-void TestChatPane::olderLoadIsDropped()
+void TestChatPane::nudgesDuringAReadAreReadAfterIt()
 {
     ChatPane *p = shown();
-    // The first of two overlapping reloads answers last, with an older conversation.
+    // The first read answers with an older conversation; nudges while it is out make one read after it.
     int asked = 0;
     env.server.on("GET", u"/chats/5/messages"_s, [&asked](const Request &) {
         ++asked;
         return asked == 1 ? Answer::json(content(many(1))).held(u"older"_s) : Answer::json(content(many(4)));
     });
     QSignalSpy loaded(p, &ChatPane::loaded);
-    // Two realtime nudges in a row.
+    Realtime::chatsRev.bump();
+    QTRY_COMPARE(env.server.heldCount(u"older"_s), 1);
     Realtime::chatsRev.bump();
     Realtime::chatsRev.bump();
-    QTRY_COMPARE(loaded.size(), 1);
     QCOMPARE(env.server.release(u"older"_s), 1);
     QTRY_COMPARE(loaded.size(), 2);
+    QCOMPARE(asked, 2);
     QCOMPARE(PaneSeam::content(*p)->messages.size(), 4);
 }
 
@@ -185,6 +186,7 @@ void TestChatPane::closedPaneDropsItsAnswer()
     env.server.on("GET", u"/chats/5/messages"_s, Answer::json(content(many(9))).held(u"five"_s));
     env.server.on("GET", u"/chats/6/messages"_s, Answer::json(content(many(2, 100))).held(u"six"_s));
     Realtime::chatsRev.bump();
+    QTRY_COMPARE(env.server.heldCount(u"five"_s), 1);
     pane.reset();
     // The next chat's pane answers after the previous chat's late answer, which goes nowhere.
     pane = std::make_unique<ChatPane>(

@@ -174,7 +174,7 @@ private Q_SLOTS:
     void failedFirstLoadLoadsAgain_data();
     void failedFirstLoadLoadsAgain();
     void successfulReloadDropsMissingChat();
-    void olderLoadIsDropped();
+    void eventsDuringAReadAreReadAfterIt();
     void searchWaitsForTyping();
     void staleSearchAnswerIsIgnored();
     void failedSearchIsTold_data();
@@ -486,22 +486,24 @@ void TestMessengerScreen::successfulReloadDropsMissingChat()
     QVERIFY(!Seam::pane(*messenger));
 }
 
-void TestMessengerScreen::olderLoadIsDropped()
+void TestMessengerScreen::eventsDuringAReadAreReadAfterIt()
 {
     MessengerScreen *messenger = shown();
     QTRY_VERIFY(!Seam::loading(*messenger));
-    // The first answer is slow and old; the second one, sent later, arrives first.
+    // The first answer is slow and old; events while it is out make one read after it.
     env.server.on("GET", u"/chats"_s,
                   Answer::json(listJson(QJsonArray{groupJson(1, u"Старая"_s)}, {})).held(u"old"_s));
     AnswersTaken taken(u"/chats"_s);
     Realtime::chatsRev.bump();
     QTRY_COMPARE(env.server.heldCount(u"old"_s), 1);
+    const int asked = env.server.requestsTo(u"/chats"_s).size();
     list = listJson(QJsonArray{groupJson(2, u"Новая"_s)}, {});
     env.server.on("GET", u"/chats"_s, [this](const Request &) { return Answer::json(list); });
     Realtime::chatsRev.bump();
-    QTRY_COMPARE_WITH_TIMEOUT(taken.count(), 1, TestTime::ceilingMs());
+    Realtime::chatsRev.bump();
     QCOMPARE(env.server.release(u"old"_s), 1);
     QTRY_COMPARE_WITH_TIMEOUT(taken.count(), 2, TestTime::ceilingMs());
+    QCOMPARE(env.server.requestsTo(u"/chats"_s).size(), asked + 1);
     QCOMPARE(Seam::listModel(*messenger)->groups().size(), 1);
     QCOMPARE(Seam::listModel(*messenger)->groups().first().title, u"Новая"_s);
 }

@@ -139,9 +139,11 @@ void TestDeliveriesScreen::init()
     m_env->server.on("GET", u"/supply/deliveries"_s, [this](const LocalServer::Request &) {
         return okAnswer(QJsonObject{{u"tasks"_s, m_tasks}});
     });
-    const QJsonObject kitting{{u"id"_s, 9}, {u"projectId"_s, 1}, {u"subarea"_s, u"main"_s}};
+    const auto kitting = [](int id) {
+        return QJsonObject{{u"id"_s, id}, {u"projectId"_s, 1}, {u"subarea"_s, u"main"_s}};
+    };
     m_env->server.on("GET", u"/prod/kompl"_s,
-                     okAnswer(QJsonObject{{u"tasks"_s, QJsonArray{kitting, kitting}}}));
+                     okAnswer(QJsonObject{{u"tasks"_s, QJsonArray{kitting(9), kitting(10)}}}));
 }
 
 void TestDeliveriesScreen::cleanup()

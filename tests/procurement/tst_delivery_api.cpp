@@ -1,6 +1,7 @@
 #include "procurement/delivery_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -188,8 +189,9 @@ void TestDeliveryApi::removeWriteoffFails()
 void TestDeliveryApi::addBodies()
 {
     env.server.on("POST", u"/supply/task/12/writeoff"_s, okAnswer());
-    await(ApiClient::addWriteoff(12, u"4000.50"_s, u"Лист"_s, kActor));
-    await(ApiClient::addWriteoff(12, u"500.00"_s, QString(), kActor, true));
+    await(ApiClient::addWriteoff(testFlight(u"supply.writeoff.add"_s), 12, u"4000.50"_s, u"Лист"_s, kActor));
+    await(ApiClient::addWriteoff(testFlight(u"supply.writeoff.add"_s), 12, u"500.00"_s, QString(), kActor,
+                                 true));
     const auto sent = env.server.requestsTo(u"/supply/task/12/writeoff"_s);
     QCOMPARE(sent.size(), 2);
     QCOMPARE(sent[0].headers.value("content-type"), "application/json");
@@ -203,7 +205,8 @@ void TestDeliveryApi::addBodies()
 void TestDeliveryApi::addOk()
 {
     env.server.on("POST", u"/supply/task/12/writeoff"_s, okAnswer({{u"writeoffs"_s, kRecords}}));
-    const auto added = await(ApiClient::addWriteoff(12, u"1.00"_s, {}, kActor));
+    const auto added =
+        await(ApiClient::addWriteoff(testFlight(u"supply.writeoff.add"_s), 12, u"1.00"_s, {}, kActor));
     QVERIFY(added);
     QVERIFY(!added->over);
     checkRecords(added->list);
@@ -211,7 +214,8 @@ void TestDeliveryApi::addOk()
     // The record is written even when the list comes back odd: no failure that would invite a second one.
     const QJsonArray odd{kRecords[0], kRecords[1], 7};
     env.server.on("POST", u"/supply/task/12/writeoff"_s, okAnswer({{u"writeoffs"_s, odd}}));
-    const auto oddList = await(ApiClient::addWriteoff(12, u"1.00"_s, {}, kActor));
+    const auto oddList =
+        await(ApiClient::addWriteoff(testFlight(u"supply.writeoff.add"_s), 12, u"1.00"_s, {}, kActor));
     QVERIFY(oddList && !oddList->over);
     checkRecords(oddList->list);
 }
@@ -234,7 +238,8 @@ void TestDeliveryApi::addOverSchet()
     QFETCH(QJsonObject, figures);
     QFETCH(QList<double>, expected);
     env.server.on("POST", u"/supply/task/12/writeoff"_s, refusal(u"over_schet"_s, figures));
-    const auto asked = await(ApiClient::addWriteoff(12, u"500.00"_s, {}, kActor));
+    const auto asked =
+        await(ApiClient::addWriteoff(testFlight(u"supply.writeoff.add"_s), 12, u"500.00"_s, {}, kActor));
     QVERIFY(asked);
     QVERIFY(asked->list.isEmpty());
     QVERIFY(asked->over);
@@ -268,7 +273,8 @@ void TestDeliveryApi::addErrors()
     QFETCH(Answer, answer);
     QFETCH(QString, error);
     env.server.on("POST", u"/supply/task/12/writeoff"_s, answer);
-    const auto failed = await(ApiClient::addWriteoff(12, u"1.00"_s, {}, kActor));
+    const auto failed =
+        await(ApiClient::addWriteoff(testFlight(u"supply.writeoff.add"_s), 12, u"1.00"_s, {}, kActor));
     QVERIFY(!failed);
     QCOMPARE(failed.error().words, error);
 }

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void enterAnswersTheQuestion_data();
     void enterAnswersTheQuestion();
     void closedScreenShowsNothing();
+    void reopenedScreenSendsNothingWhileOut();
 
 private:
     SupplyScreen *open(const QString &mode, bool canManage = true);
@@ -586,6 +587,28 @@ void TestSupplyMoves::closedScreenShowsNothing()
     QTRY_COMPARE(replies.size(), 1);
     QCoreApplication::processEvents();
     QCOMPARE(shownToast(window), QString());
+}
+
+// The approval is out when the screen is left: opened again, the same invoice is told under way and nothing
+// is sent for it.
+void TestSupplyMoves::reopenedScreenSendsNothingWhileOut()
+{
+    env.server.on("POST", u"/supply/finance-approve"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"moved"_s, 1}}).held(u"approve"_s));
+    navigator->push(new QWidget); // the screen it was opened from
+    SupplyScreen *screen = open(u"approval"_s);
+    choose(rightClick(screen, 0), SupplyMenu::Action::financeApprove);
+    dialog()->findChild<QPushButton *>(u"confirmButton"_s)->click();
+    QTRY_COMPARE(env.server.heldCount(u"approve"_s), 1);
+    const QPointer guard(screen);
+    navigator->pop();
+    QTRY_VERIFY(!guard);
+    SupplyScreen *again = open(u"approval"_s);
+    choose(rightClick(again, 0), SupplyMenu::Action::financeApprove);
+    QTRY_COMPARE(shownToast(again), u"По этим счетам ещё ждём ответа сервера. Повторить можно после него."_s);
+    QCOMPARE(env.server.release(u"approve"_s), 1);
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    QCOMPARE(env.server.requestsTo(u"/supply/finance-approve"_s).size(), 1);
 }
 
 QTEST_MAIN(TestSupplyMoves)

@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "procurement/delivery_api.h"
 #include "procurement/writeoff_dialog.h"
 #include "shared/money.h"
@@ -309,8 +310,9 @@ void TestWriteoffDialog::refusalsShowInTheErrorLine_data()
     QTest::newRow("no right") << refusal(u"no_permission"_s) << u"Нет права на отметку поставки."_s;
     QTest::newRow("other, status 500")
         << Answer::json(QJsonObject{{u"ok"_s, false}}, 500) << u"Не удалось внести списание."_s;
+    // An answer that does not read may hide a stored record: the records are read again, and still lack it.
     QTest::newRow("error page") << Answer::raw("<html>", "text/html", 502)
-                                << u"Сервер прислал ответ, который не удалось прочитать."_s;
+                                << QString::fromUtf8(Api::kActionNotDone);
 }
 
 void TestWriteoffDialog::refusalsShowInTheErrorLine()
@@ -318,6 +320,7 @@ void TestWriteoffDialog::refusalsShowInTheErrorLine()
     QFETCH(Answer, answer);
     QFETCH(QString, error);
     m_env->server.on("POST", kAdd, answer);
+    m_env->server.on("GET", kList, okAnswer({{u"writeoffs"_s, QJsonArray{}}}));
     WriteoffDialog *dialog = open(task(100), {});
     amountField(dialog)->setText(u"1 500,5"_s);
     await(dialog->add());

@@ -114,6 +114,7 @@ private Q_SLOTS:
     void moveSelectedOnlySupply();
     void supplyRequestFromSelection();
     void markDoneFailureShown();
+    void unreadIdsAndRepeatsOfferNothing();
     void downloadPack();
     void downloadPackFolderFails();
     void downloadPackTitleOfDotsStaysInside();
@@ -426,6 +427,44 @@ void TestProdAreaScreen::markDoneFailureShown()
     QVERIFY(lastMessage(screen.get()).startsWith(u"Заготовка ещё не готова."_s));
     QCOMPARE(env.server.lastRequest(u"/prod/item/state"_s)->body,
              QByteArray(R"({"id":1,"state":"done","area":"mech","actorEmail":"master@quilmo.local"})"));
+}
+
+// Ids that did not read tie nothing together and are acted on by nothing; a repeated part shows once.
+void TestProdAreaScreen::unreadIdsAndRepeatsOfferNothing()
+{
+    const QJsonObject mech{{u"stages"_s, u"ЛАЗЕР;МЕХОБР"_s}};
+    QJsonObject unreadItem = itemJson(0, 7, mech);
+    unreadItem.insert(u"id"_s, u"abc"_s);
+    QJsonObject unreadProject = itemJson(3, 0, mech);
+    unreadProject.insert(u"projectId"_s, u"abc"_s);
+    QJsonObject unreadTask{
+        {u"id"_s, 21}, {u"area"_s, u"mech"_s}, {u"projectId"_s, u"abc"_s}, {u"quilmoNum"_s, 13}};
+    env.server.on(
+        "GET", u"/prod/tasks"_s,
+        items({QJsonObject{{u"id"_s, 20}, {u"area"_s, u"mech"_s}, {u"projectId"_s, 7}, {u"quilmoNum"_s, 3}},
+               unreadTask}));
+    env.server.on("GET", u"/prod/area"_s,
+                  items({itemJson(1, 7, mech), unreadItem, itemJson(1, 7, mech), unreadProject}));
+    env.server.on("POST", u"/prod/item/state"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
+    std::unique_ptr<ProdAreaScreen> screen(ProdAreaScreen::machining(kActor, false));
+    screen->resize(1300, 800);
+    QTRY_VERIFY(!screen->isLoading());
+    screen->expandAll();
+    // Block №13's project did not read: the part whose project did not read is not its part, and it has no
+    // other.
+    QCOMPARE(screen->cards().size(), 1);
+    ProdPartTable *table = screen->cards().at(0)->tables().value(0);
+    QVERIFY(table);
+    QCOMPARE(table->items().size(), 2);
+    QCOMPARE(table->items().at(0).id, 1);
+    QCOMPARE(table->items().at(1).id, 0);
+    table->resize(1200, table->heightForWidth(1200));
+    env.server.clearRequests();
+    PaintedRows::TestSeam::tapAt(*table, table->cellPoint(1, ProdPartTable::Cell::Done));
+    QVERIFY(table->freeItems().size() == 1);
+    QVERIFY(PaintedRows::TestSeam::tapAt(*table, table->cellPoint(0, ProdPartTable::Cell::Done)));
+    QTRY_COMPARE(env.server.requestsTo(u"/prod/item/state"_s).size(), 1);
+    QCOMPARE(env.server.lastRequest(u"/prod/item/state"_s)->json().value(u"id"_s).toInt(), 1);
 }
 
 void TestProdAreaScreen::downloadPack()

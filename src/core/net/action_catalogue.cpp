@@ -27,6 +27,16 @@ const QList<ActionKind> &actionCatalogue()
         // Dictionaries.
         row(u"dict.add"_s, u"/dict/%1/add"_s, u"GET /dict/%1"_s),
         row(u"dict.edit"_s, u"/dict/%1/edit"_s, u"GET /dict/%1"_s),
+        // Hiring and dismissal requests.
+        row(u"hr.hire.create"_s, u"/hr/hire/create"_s, u"GET /hr/hire/list"_s),
+        row(u"hr.hire.update"_s, u"/hr/hire/update"_s, u"GET /hr/hire/list"_s),
+        row(u"hr.hire.fire-create"_s, u"/hr/hire/fire-create"_s, u"GET /hr/hire/list"_s),
+        // Access rights and accounts.
+        row(u"access.set"_s, u"/access/set"_s, u"POST /access/users"_s),
+        row(u"admin.password"_s, u"/account/set-password"_s, QString(),
+            u"у сотрудника, входит ли он с новым паролем"_s),
+        // Supply arrivals.
+        row(u"supply.writeoff.add"_s, u"/supply/task/%1/writeoff"_s, u"GET /supply/task/%1/writeoffs"_s),
         // Supply payment moves.
         row(u"supply.order"_s, u"/supply/set-ochorodnost"_s, u"GET /supply/list"_s),
         row(u"supply.to-approval"_s, u"/supply/quilmo-to-approval"_s, u"GET /supply/list"_s),

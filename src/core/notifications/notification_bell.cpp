@@ -4,6 +4,7 @@
 #include "core/net/load_generation.h"
 #include "core/notifications/notif_dropdown.h"
 #include "core/notifications/notifications_screen.h"
+#include "core/realtime/delayed_reload.h"
 #include "core/realtime/notification_api.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/keys/tap_keys.h"
@@ -82,6 +83,9 @@ struct NotificationBell::State
     // must not bring the old badge back.
     LoadGeneration counts;
     LoadGeneration overlays;
+    // What the events ask for: however many arrive, one read of each in flight and one after it.
+    DelayedReload *countRead = nullptr;
+    DelayedReload *overlayRead = nullptr;
 };
 
 void NotificationBell::setIntervals(const Intervals &value)
@@ -112,12 +116,16 @@ NotificationBell::NotificationBell(const QString &email, NotificationHandler han
         else
             showOverlay();
     });
+    d->countRead = new DelayedReload(
+        this, [this] { return refreshCount(); }, 0);
+    d->overlayRead = new DelayedReload(
+        this, [this] { return reloadOverlay(); }, 0);
     d->reconnect.setSingleShot(true);
     connect(&d->reconnect, &QTimer::timeout, this, [this] {
         connectWs();
-        refreshCount();
+        d->countRead->request();
     });
-    connect(&d->poll, &QTimer::timeout, this, [this] { refreshCount(); });
+    connect(&d->poll, &QTimer::timeout, d->countRead, &DelayedReload::request);
 }
 
 NotificationBell::~NotificationBell()
@@ -142,6 +150,11 @@ bool NotificationBell::isDropdownOpen() const
 NotifList *NotificationBell::dropdownList() const
 {
     return isDropdownOpen() ? d->dropdown->list() : nullptr;
+}
+
+bool NotificationBell::isReading() const
+{
+    return d->countRead->isBusy() || d->overlayRead->isBusy();
 }
 
 QSize NotificationBell::sizeHint() const
@@ -221,9 +234,9 @@ void NotificationBell::handleFrame(const QString &text)
     const QString type = Api::asText(Api::tryDecode(text).value(u"type"));
     if (!refreshesBell(type))
         return;
-    refreshCount();
+    d->countRead->request();
     if (isDropdownOpen())
-        reloadOverlay();
+        d->overlayRead->request();
 }
 
 void NotificationBell::mousePressEvent(QMouseEvent *event)

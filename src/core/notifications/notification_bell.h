@@ -52,6 +52,7 @@ private:
     bool isDropdownOpen() const;
     // The open dropdown's list (nullptr when closed).
     NotifList *dropdownList() const;
+    bool isReading() const;
     void setUnread(int count);
     QCoro::Task<> refreshCount();
     void connectWs();

@@ -2,6 +2,7 @@
 
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
+#include "core/records/record_id.h"
 #include "core/records/record_list.h"
 
 #include <QJsonArray>
@@ -20,8 +21,8 @@ const Api::ReadRule &kCountRule = Api::kStatus200;
 AppNotification AppNotification::fromJson(const QJsonObject &json)
 {
     AppNotification item;
-    item.id = Api::asInt(json.value(u"id"));
-    item.taskId = Api::asInt(json.value(u"taskId"));
+    item.id = readId(json.value(u"id"));
+    item.taskId = readId(json.value(u"taskId"));
     item.title = Api::asText(json.value(u"title"));
     item.body = Api::asText(json.value(u"body"));
     item.route = Api::asText(json.value(u"route"));

@@ -1,6 +1,7 @@
 #include "core/realtime/realtime.h"
 
 #include "core/net/api_base.h"
+#include "core/realtime/delayed_reload.h"
 #include "core/realtime/notification_api.h"
 #include "core/realtime/win_alerts.h"
 #include "core/records/chat_list_api.h"
@@ -31,20 +32,16 @@ constexpr auto kChatRoute = "chat";
 
 struct Bus : QObject
 {
-    Bus()
-    {
-        retryTimer.setSingleShot(true);
-        countTimer.setSingleShot(true);
-        avatarTimer.setSingleShot(true);
-    }
+    Bus() { retryTimer.setSingleShot(true); }
 
     bool running = false;
     QString email;
     QPointer<QWebSocket> channel;
     QTimer retryTimer;
     QTimer pingTimer;
-    QTimer countTimer;
-    QTimer avatarTimer; // a burst of avatar changes gives one reload, like the counts
+    // A burst of events gives one count refresh in flight and one after it; the avatars the same.
+    DelayedReload *counts = nullptr;
+    DelayedReload *avatars = nullptr;
     bool everConnected = false;
     // An attempt failed before the first connection: the screens opened meanwhile found no server, so that
     // first connection wakes them as a reconnection does.
@@ -90,8 +87,8 @@ void scheduleRetry()
 void scheduleCounts()
 {
     Bus &b = bus();
-    if (b.running && !b.countTimer.isActive())
-        b.countTimer.start(b.intervals.countDelay);
+    if (b.running)
+        b.counts->request();
 }
 
 void wakeAll()
@@ -157,8 +154,7 @@ void handleEvent(const QString &text)
         if (event.value(u"online").isArray())
             applyOnline(event.value(u"online").toArray());
     } else if (type == u"avatars-updated") {
-        if (!bus().avatarTimer.isActive())
-            bus().avatarTimer.start(bus().intervals.countDelay);
+        bus().avatars->request();
     } else if (type == u"chats-updated" || type == u"notifications-updated" || type == u"desk-updated" ||
                type == u"supply-updated") {
         scheduleCounts();
@@ -315,8 +311,9 @@ Bus &bus()
         auto *made = new Bus();
         QObject::connect(&made->retryTimer, &QTimer::timeout, made, &connectSocket);
         QObject::connect(&made->pingTimer, &QTimer::timeout, made, [] { pingOnce(); });
-        QObject::connect(&made->countTimer, &QTimer::timeout, made, [] { refreshCounts(); });
-        QObject::connect(&made->avatarTimer, &QTimer::timeout, made, [] { reloadAvatars(); });
+        const int delay = int(made->intervals.countDelay.count());
+        made->counts = new DelayedReload(made, &refreshCounts, delay);
+        made->avatars = new DelayedReload(made, &reloadAvatars, delay);
         return made;
     }();
     return *b;
@@ -326,7 +323,10 @@ Bus &bus()
 
 void Realtime::setIntervals(const Intervals &intervals)
 {
-    bus().intervals = intervals;
+    Bus &b = bus();
+    b.intervals = intervals;
+    b.counts->setDelay(int(intervals.countDelay.count()));
+    b.avatars->setDelay(int(intervals.countDelay.count()));
 }
 
 std::chrono::milliseconds Realtime::retryInterval()
@@ -357,8 +357,8 @@ QCoro::Task<> Realtime::stop()
     ++b.session;
     b.retryTimer.stop();
     b.pingTimer.stop();
-    b.countTimer.stop();
-    b.avatarTimer.stop();
+    b.counts->cancel();
+    b.avatars->cancel();
     closeSocket();
     b.lastNotifUnread = 0;
     msgUnread.set(0);
@@ -398,6 +398,5 @@ void Realtime::refreshCountsNow()
 bool Realtime::hasWaitingWork()
 {
     const Bus &b = bus();
-    return b.countTimer.isActive() || b.avatarTimer.isActive() || b.retryTimer.isActive() ||
-           b.refreshesUnderWay > 0;
+    return b.counts->isBusy() || b.avatars->isBusy() || b.retryTimer.isActive() || b.refreshesUnderWay > 0;
 }

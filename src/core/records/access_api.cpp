@@ -19,6 +19,7 @@ struct ListedUser
         listed.user.isSuper = listed.user.readFlag(entry, u"is_super"_s);
         return listed;
     }
+    const QString &recordKey() const { return user.id; }
 };
 
 Api::JsonBody setBody(const QString &actorEmail, const QString &userId, const QString &field, bool value)
@@ -45,10 +46,12 @@ QCoro::Task<Api::Result<QList<AppUser>>> fetchAccessUsers(QString actorEmail)
     });
 }
 
-QCoro::Task<Api::Result<>> setAccess(QString actorEmail, QString userId, QString field, bool value)
+QCoro::Task<Api::Result<>> setAccess(Api::Flight &flight, QString actorEmail, QString userId, QString field,
+                                     bool value)
 {
-    co_return co_await Api::postAction(u"/access/set"_s, setBody(actorEmail, userId, field, value),
-                                       kAccessTimeout);
+    const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(
+        u"/access/set"_s, setBody(actorEmail, userId, field, value), kAccessTimeout));
+    co_return Api::readAction(reply);
 }
 
 } // namespace ApiClient

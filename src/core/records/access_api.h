@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/result.h"
 #include "core/records/app_user.h"
 
@@ -18,6 +19,7 @@ QCoro::Task<Api::Result<QList<AppUser>>> fetchAccessUsers(QString actorEmail);
 
 // POST /access/set: one right (or "allowed") of one user, decided by the answer object whatever the status;
 // the screen words a refusal by its code.
-QCoro::Task<Api::Result<>> setAccess(QString actorEmail, QString userId, QString field, bool value);
+QCoro::Task<Api::Result<>> setAccess(Api::Flight &flight, QString actorEmail, QString userId, QString field,
+                                     bool value);
 
 } // namespace ApiClient

@@ -3,6 +3,7 @@
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
+#include "core/records/record_id.h"
 #include "core/records/record_list.h"
 
 #include <QJsonArray>
@@ -49,7 +50,7 @@ qint64 versionOf(const QJsonValue &value)
 ChatSummary ChatSummary::fromJson(const QJsonObject &json)
 {
     ChatSummary chat;
-    chat.id = Api::asInt(json.value(u"id"));
+    chat.id = readId(json.value(u"id"));
     chat.kind = Api::asText(json.value(u"kind"), u"direct"_s);
     chat.title = Api::asText(json.value(u"title"));
     chat.updatedAt = Api::asInt(json.value(u"updatedAt"));
@@ -67,7 +68,7 @@ MsgrContact MsgrContact::fromJson(const QJsonObject &json)
     MsgrContact contact;
     contact.email = Api::asText(json.value(u"email"));
     contact.name = Api::asText(json.value(u"name"));
-    contact.chatId = Api::asInt(json.value(u"chatId"));
+    contact.chatId = readId(json.value(u"chatId"));
     contact.lastText = Api::asText(json.value(u"lastText"));
     contact.lastAt = Api::asInt(json.value(u"lastAt"));
     contact.unread = Api::asInt32(json.value(u"unread"));
@@ -77,7 +78,7 @@ MsgrContact MsgrContact::fromJson(const QJsonObject &json)
 ChatSearchHit ChatSearchHit::fromJson(const QJsonObject &json)
 {
     ChatSearchHit hit;
-    hit.chatId = Api::asInt(json.value(u"chatId"));
+    hit.chatId = readId(json.value(u"chatId"));
     hit.createdAt = Api::asInt(json.value(u"createdAt"));
     hit.chatTitle = Api::asText(json.value(u"chatTitle"));
     hit.authorName = Api::asText(json.value(u"authorName"));
@@ -160,7 +161,7 @@ QCoro::Task<Api::Result<qint64>> ApiClient::openDirectChat(QString email, QStrin
     const Api::Reply reply = co_await Api::post(u"/chats/open-direct"_s, body, kReadTimeout);
     const Api::ReadRule rule = Api::sentenceRule(kDirectFailed);
     co_return Api::readObject(reply, rule).and_then([&](const QJsonObject &answer) -> Api::Result<qint64> {
-        const qint64 chatId = Api::asInt(answer.value(u"chatId"));
+        const qint64 chatId = readId(answer.value(u"chatId"));
         if (chatId < 1)
             return Api::fail(Api::unreadable(reply, rule));
         return chatId;
@@ -183,7 +184,7 @@ QCoro::Task<Api::Result<qint64>> ApiClient::createChat(QString actorEmail, QStri
                              {u"descr"_s, descr},
                              {u"members"_s, QJsonArray::fromStringList(members)}};
     const auto answer = co_await Api::postObject(u"/chats/create"_s, body, kReadTimeout, rule);
-    co_return answer.map([](const QJsonObject &created) { return Api::asInt(created.value(u"chatId")); });
+    co_return answer.map([](const QJsonObject &created) { return readId(created.value(u"chatId")); });
 }
 
 QCoro::Task<Api::Result<qint64>> ApiClient::uploadGroupAvatar(qint64 chatId, QString email, QString fileName,

@@ -1,4 +1,5 @@
 #include "core/records/desk_task.h"
+#include "core/records/record_id.h"
 
 #include "core/net/api_json.h"
 #include "core/records/json_fields.h"
@@ -32,7 +33,7 @@ template <typename Json> DeskTask readTask(const Json &json)
     const QJsonValue share = json.value("share"_L1);
 
     DeskTask task;
-    task.id = integer("id"_L1);
+    task.id = readId(json.value("id"_L1));
     task.quilmoNum = integer("quilmoNum"_L1);
     task.title = text("title"_L1);
     task.zakazchik = text("zakazchik"_L1);

@@ -2,6 +2,7 @@
 
 #include "core/net/api_json.h"
 #include "core/records/currency.h"
+#include "core/records/record_id.h"
 #include "core/records/supplier_index.h"
 
 using namespace Qt::StringLiterals;
@@ -9,7 +10,7 @@ using namespace Qt::StringLiterals;
 DictItem DictItem::fromJson(const QJsonObject &json)
 {
     return {
-        .id = Api::asInt(json.value(u"id")),
+        .id = readId(json.value(u"id")),
         .name = Api::asText(json.value(u"name")),
         .inn = Api::asText(json.value(u"inn")),
         .fullName = Api::asText(json.value(u"fullName")),
@@ -38,12 +39,12 @@ bool ProektItem::isSpec() const
 ProektItem ProektItem::fromJson(const QJsonObject &json)
 {
     return {
-        .id = Api::asInt(json.value(u"id")),
+        .id = readId(json.value(u"id")),
         .num = Api::asText(json.value(u"num")),
         .subtype = Api::asText(json.value(u"subtype")),
         .typeLabel = Api::asText(json.value(u"typeLabel")),
         .label = Api::asText(json.value(u"label")),
-        .parentId = Api::asInt(json.value(u"parentId")),
+        .parentId = readId(json.value(u"parentId")),
         .parentNum = Api::asText(json.value(u"parentNum")),
         .parentLost = Api::asFlag(json.value(u"parentLost")),
     };

@@ -2,6 +2,7 @@
 
 #include "core/net/api_json.h"
 #include "core/net/read_left_out.h"
+#include "core/records/record_id.h"
 
 #include <QStringList>
 
@@ -43,7 +44,7 @@ bool isKnownSchedule(const QString &trimmed)
 HrEmployee HrEmployee::fromJson(const QJsonObject &json)
 {
     HrEmployee e;
-    e.id = Api::asInt(json.value(u"id"));
+    e.id = readId(json.value(u"id"));
     e.tabNum = text(json, u"tabNum");
     e.fio = text(json, u"fio");
     e.birthDate = text(json, u"birthDate");

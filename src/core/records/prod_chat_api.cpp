@@ -3,6 +3,7 @@
 
 #include "core/net/api_base.h"
 #include "core/net/api_stream_post.h"
+#include "core/records/record_id.h"
 #include "core/records/record_list.h"
 
 using namespace Qt::StringLiterals;
@@ -31,11 +32,11 @@ QString chatPath(qint64 taskId)
 ProdChatMsg ProdChatMsg::fromJson(const QJsonObject &json)
 {
     ProdChatMsg message;
-    message.id = Api::asInt(json.value(u"id"));
+    message.id = readId(json.value(u"id"));
     message.authorEmail = Api::asText(json.value(u"authorEmail"));
     message.authorName = Api::asText(json.value(u"authorName"));
     message.text = Api::asText(json.value(u"text"));
-    message.fileId = Api::asInt(json.value(u"fileId"));
+    message.fileId = readId(json.value(u"fileId"));
     message.fileName = Api::asText(json.value(u"fileName"));
     message.fileExt = Api::asText(json.value(u"fileExt"));
     message.fileSize = Api::asInt(json.value(u"fileSize"));

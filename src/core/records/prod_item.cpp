@@ -2,6 +2,7 @@
 
 #include "core/net/api_json.h"
 #include "core/records/json_fields.h"
+#include "core/records/record_id.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,9 +21,9 @@ template <typename Json> qint64 whole(const Json &json, QLatin1StringView key)
 template <typename Json> ProdItem readItem(const Json &json)
 {
     ProdItem item;
-    item.id = whole(json, "id"_L1);
-    item.projectId = whole(json, "projectId"_L1);
-    item.parentId = whole(json, "parentId"_L1);
+    item.id = readId(json.value("id"_L1));
+    item.projectId = readId(json.value("projectId"_L1));
+    item.parentId = readId(json.value("parentId"_L1));
     item.pp = textOf(json, "pp"_L1);
     item.kind = textOf(json, "kind"_L1, u"part"_s);
     item.name = textOf(json, "name"_L1);
@@ -34,17 +35,17 @@ template <typename Json> ProdItem readItem(const Json &json)
     item.stages = textOf(json, "stages"_L1);
     item.stageIx = whole(json, "stageIx"_L1);
     item.state = textOf(json, "state"_L1, u"wait"_s);
-    item.dxfId = whole(json, "dxfId"_L1);
-    item.pdfId = whole(json, "pdfId"_L1);
+    item.dxfId = readId(json.value("dxfId"_L1));
+    item.pdfId = readId(json.value("pdfId"_L1));
     item.projectNum = textOf(json, "projectNum"_L1);
     item.partCount = whole(json, "partCount"_L1);
     item.doneCount = whole(json, "doneCount"_L1);
     item.subCount = whole(json, "subCount"_L1);
     item.subDone = whole(json, "subDone"_L1);
-    item.loadId = whole(json, "loadId"_L1);
+    item.loadId = readId(json.value("loadId"_L1));
     item.delivery = textOf(json, "delivery"_L1);
     item.doneAreas = textOf(json, "doneAreas"_L1);
-    item.supplyTaskId = whole(json, "supplyTaskId"_L1);
+    item.supplyTaskId = readId(json.value("supplyTaskId"_L1));
     item.supplyState = textOf(json, "supplyState"_L1);
     item.areaStage = textOf(json, "areaStage"_L1);
     item.supplyNum = whole(json, "supplyNum"_L1);
@@ -59,15 +60,15 @@ template <typename Json> ProdItem readItem(const Json &json)
 template <typename Json> ProdProject readProject(const Json &json)
 {
     ProdProject project;
-    project.id = whole(json, "id"_L1);
+    project.id = readId(json.value("id"_L1));
     project.num = textOf(json, "num"_L1);
     project.typeLabel = textOf(json, "typeLabel"_L1, u"Основа"_s);
     project.name = textOf(json, "name"_L1);
     project.zayavka = textOf(json, "zayavka"_L1);
     project.customer = textOf(json, "customer"_L1);
     project.numLabel = textOf(json, "numLabel"_L1, project.num);
-    project.parentProjectId = whole(json, "parentProjectId"_L1);
-    project.nodeItemId = whole(json, "nodeItemId"_L1);
+    project.parentProjectId = readId(json.value("parentProjectId"_L1));
+    project.nodeItemId = readId(json.value("nodeItemId"_L1));
     project.machine = textOf(json, "machine"_L1);
     project.city = textOf(json, "city"_L1);
     project.shipDate = whole(json, "shipDate"_L1);
@@ -108,9 +109,9 @@ QString ProdTask::displayTitle() const
 ProdTask ProdTask::fromJson(const QJsonObject &json)
 {
     ProdTask task;
-    task.id = whole(json, "id"_L1);
+    task.id = readId(json.value("id"_L1));
     task.quilmoNum = whole(json, "quilmoNum"_L1);
-    task.projectId = whole(json, "projectId"_L1);
+    task.projectId = readId(json.value("projectId"_L1));
     task.area = textOf(json, "area"_L1, u"cut"_s);
     task.subarea = textOf(json, "subarea"_L1, u"main"_s);
     task.title = textOf(json, "title"_L1);
@@ -128,10 +129,10 @@ ProdTask ProdTask::fromJson(const QJsonObject &json)
 ProdFileRef ProdFileRef::fromJson(const QJsonObject &json)
 {
     ProdFileRef file;
-    file.id = whole(json, "id"_L1);
+    file.id = readId(json.value("id"_L1));
     file.fileName = textOf(json, "fileName"_L1);
     file.fileExt = textOf(json, "fileExt"_L1);
-    file.itemId = whole(json, "itemId"_L1);
+    file.itemId = readId(json.value("itemId"_L1));
     return file;
 }
 

@@ -14,25 +14,41 @@
 
 #include <optional>
 #include <type_traits>
+#include <utility>
 
-// A record that a list holds once: it names its key (`recordKey()`, the server's id of it). A screen counts,
-// selects and acts on its rows by that key, so a list answer that repeats a key keeps the first record of it
-// and drops the others: two rows of one record would count its sums twice, be selected by one click and be
-// sent twice. A key below 1 or empty is no key: such records stay as they came.
+// A record that a list holds once: it names its key (`recordKey()`), or else it is known by the server's id
+// of it (an `id` member that is a whole number). A screen counts, selects and acts on its rows by that key,
+// so a list answer that repeats a key keeps the first record of it and drops the others: two rows of one
+// record would count its sums twice, be selected by one click and be sent twice. A key below 1 or empty is no
+// key (an id that did not read): such records stay as they came, each on its own.
 template <typename Record>
-concept KeyedRecord = requires(const Record &record)
+concept NamesItsKey = requires(const Record &record)
 {
     record.recordKey();
 };
 
+template <typename Record>
+concept KnownById = std::is_integral_v<std::remove_cvref_t<decltype(std::declval<const Record &>().id)>>;
+
+template <typename Record>
+concept KeyedRecord = NamesItsKey<Record> || KnownById<Record>;
+
+template <KeyedRecord Record> decltype(auto) keyOf(const Record &record)
+{
+    if constexpr (NamesItsKey<Record>)
+        return record.recordKey();
+    else
+        return qint64(record.id);
+}
+
 template <KeyedRecord Record> void keepFirstOfEachKey(QList<Record> &records)
 {
-    using Key = std::decay_t<decltype(records.first().recordKey())>;
+    using Key = std::decay_t<decltype(keyOf(records.first()))>;
     QSet<Key> seen;
     seen.reserve(records.size());
     qsizetype kept = 0;
     for (qsizetype i = 0; i < records.size(); ++i) {
-        const Key key = records.at(i).recordKey();
+        const Key key = keyOf(records.at(i));
         bool keyed = false;
         if constexpr (std::is_integral_v<Key>)
             keyed = key > 0;

@@ -1,4 +1,5 @@
 #include "core/records/task_detail_records.h"
+#include "core/records/record_id.h"
 
 #include <QLocale>
 
@@ -20,12 +21,12 @@ double strictDouble(const QJsonValue &value)
 ChatMsg ChatMsg::fromJson(const QJsonObject &json)
 {
     return {
-        .id = Api::asInt(json.value(u"id")),
+        .id = readId(json.value(u"id")),
         .authorEmail = Api::asText(json.value(u"authorEmail")),
         .authorName = Api::asText(json.value(u"authorName")),
         .text = Api::asText(json.value(u"text")),
         .createdAt = Api::asInt(json.value(u"createdAt")),
-        .fileId = Api::asInt(json.value(u"fileId")),
+        .fileId = readId(json.value(u"fileId")),
         .fileName = Api::asText(json.value(u"fileName")),
         .fileExt = Api::asText(json.value(u"fileExt")),
         .fileSize = Api::asInt(json.value(u"fileSize")),
@@ -91,7 +92,7 @@ ProektShare ProektShare::fromJson(const QJsonObject &json)
 WriteOff WriteOff::fromJson(const QJsonObject &json)
 {
     return {
-        .id = Api::asInt(json.value(u"id")),
+        .id = readId(json.value(u"id")),
         .summa = Api::asDouble(json.value(u"summa")),
         .opisanie = Api::asText(json.value(u"opisanie")),
         .createdAt = Api::asInt(json.value(u"createdAt")),
@@ -101,7 +102,7 @@ WriteOff WriteOff::fromJson(const QJsonObject &json)
 SupplyDoc SupplyDoc::fromJson(const QJsonObject &json)
 {
     return {
-        .id = Api::asInt(json.value(u"id")),
+        .id = readId(json.value(u"id")),
         .kind = Api::asText(json.value(u"kind"), u"upd"_s),
         .kindLabel = Api::asText(json.value(u"kindLabel")),
         .number = Api::asText(json.value(u"number")),

@@ -3,6 +3,7 @@
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
+#include "core/records/record_list.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -100,6 +101,7 @@ std::optional<DocsState> DocsState::fromJson(const QJsonObject &json)
             return std::nullopt;
         state.docs << SupplyDoc::fromJson(doc.toObject());
     }
+    state.docs = shownOnce(std::move(state.docs));
     return state;
 }
 

@@ -30,13 +30,16 @@ QCoro::Task<Api::Result<>> setFor(QString actorEmail, QString email, QString fir
     co_return co_await Api::postAction(u"/admin/user/name"_s, std::move(body), kTimeout, kNameRule);
 }
 
-QCoro::Task<Api::Result<>> setPasswordFor(QString actorEmail, QString targetEmail, QString newPassword)
+QCoro::Task<Api::Result<>> setPasswordFor(Api::Flight &flight, QString actorEmail, QString targetEmail,
+                                          QString newPassword)
 {
     Api::JsonBody body;
     body.add(u"actorEmail"_s, actorEmail)
         .add(u"targetEmail"_s, targetEmail)
         .add(u"newPassword"_s, newPassword);
-    co_return co_await Api::postAction(u"/account/set-password"_s, std::move(body), kTimeout, kPasswordRule);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/account/set-password"_s, body, kTimeout));
+    co_return Api::readAction(reply, kPasswordRule);
 }
 
 QCoro::Task<Api::Result<>> deleteUser(QString actorEmail, QString email)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/result.h"
 
 #include <QString>
@@ -14,7 +15,8 @@ namespace NameApi {
 // POST /admin/user/name: the user's first and family name.
 QCoro::Task<Api::Result<>> setFor(QString actorEmail, QString email, QString first, QString last);
 // POST /account/set-password: a new password for a user who forgot the own one.
-QCoro::Task<Api::Result<>> setPasswordFor(QString actorEmail, QString targetEmail, QString newPassword);
+QCoro::Task<Api::Result<>> setPasswordFor(Api::Flight &flight, QString actorEmail, QString targetEmail,
+                                          QString newPassword);
 // POST /admin/user/delete.
 QCoro::Task<Api::Result<>> deleteUser(QString actorEmail, QString email);
 

@@ -3,6 +3,7 @@
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
+#include "core/records/record_id.h"
 #include "production/launch/project_import.h"
 
 using namespace Qt::StringLiterals;
@@ -87,7 +88,7 @@ QCoro::Task<Api::Result<ProdCreated>> ApiClient::prodCreate(QString actorEmail, 
                u"Сервер не принял проект ("_s);
     const auto answer = co_await Api::postObject(u"/prod/create"_s, body, 60s, rule);
     co_return answer.map([](const QJsonObject &created) {
-        return ProdCreated{Api::asInt(created.value(u"projectId")), Api::asInt(created.value(u"taskNum"))};
+        return ProdCreated{readId(created.value(u"projectId")), Api::asInt(created.value(u"taskNum"))};
     });
 }
 
@@ -126,8 +127,7 @@ QCoro::Task<Api::Result<qint64>> ApiClient::prodImport(Api::JsonBody body)
           u"прежнюю загрузку из списка запущенных проектов."_s}},
         u"Сервер не принял проект ("_s);
     const auto answer = co_await Api::postObject(u"/prod/import"_s, body, 120s, rule);
-    co_return answer.map(
-        [](const QJsonObject &imported) { return Api::asInt(imported.value(u"projectId")); });
+    co_return answer.map([](const QJsonObject &imported) { return readId(imported.value(u"projectId")); });
 }
 
 QCoro::Task<Api::Result<bool>> ApiClient::prodAttachDxf(QString actorEmail, qint64 projectId,

@@ -10,6 +10,8 @@ struct NotificationBell::TestSeam
     static bool isDropdownOpen(const NotificationBell &bell) { return bell.isDropdownOpen(); }
     // The open dropdown's list (nullptr when closed).
     static NotifList *dropdownList(const NotificationBell &bell) { return bell.dropdownList(); }
+    // A read that an event asked for waits, is under way or is queued.
+    static bool isReading(const NotificationBell &bell) { return bell.isReading(); }
 };
 
 struct NotifList::TestSeam

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QPushButton>
+#include <QWebSocket>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void badListSaysSo();
     void listClosesBeforeTheRouteOpens();
     void listReadAllAndPullReload();
+    void burstOfEventsIsAHandfulOfReads();
 
 private:
     NotificationBell *showBell();
@@ -88,6 +90,7 @@ private:
     int count = 0;
     QJsonArray items;
     std::chrono::milliseconds listDelay{0};
+    QString listHold; // when set, the list's answers wait under this name
     Answer readAnswer;
     Answer readAllAnswer;
 };
@@ -102,8 +105,10 @@ void TestNotificationBell::initTestCase()
         return Answer::json(QJsonObject{{u"unread"_s, count}});
     });
     env.server.on("GET", u"/notifications"_s, [this](const LocalServer::Request &) {
-        return Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, items}, {u"unread"_s, count}})
-            .after(listDelay);
+        const Answer answer =
+            Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, items}, {u"unread"_s, count}})
+                .after(listDelay);
+        return listHold.isEmpty() ? answer : answer.held(listHold);
     });
     env.server.on("POST", u"/notifications/read"_s,
                   [this](const LocalServer::Request &) { return readAnswer; });
@@ -119,6 +124,7 @@ void TestNotificationBell::init()
     count = 0;
     items = QJsonArray{item(3, 57, u"approval"_s), item(4, 0, u"hr_memo"_s, true)};
     listDelay = 0ms;
+    listHold.clear();
     readAnswer = Answer::json(QJsonObject{{u"ok"_s, true}, {u"unread"_s, 1}});
     readAllAnswer = Answer::json(QJsonObject{{u"ok"_s, true}});
     picks.clear();
@@ -158,13 +164,31 @@ NotifList *TestNotificationBell::openDropdown()
     return Seam::dropdownList(*bell);
 }
 
-// Frames are handled in order: a trailing "notifications-updated" says that the frame before it was handled.
+// The frame is handled when the bell's socket has passed it on (the bell hears it first): a frame that asks
+// for a read has one waiting or under way at that moment, any other has none.
 void TestNotificationBell::pushAndWaitCount(const QString &frame, int extraRefreshes)
 {
     const auto before = env.server.requestsTo(u"/notifications/count"_s).size();
+    const auto connected = [this] {
+        for (QWebSocket *child : bell->findChildren<QWebSocket *>()) {
+            if (child->state() == QAbstractSocket::ConnectedState)
+                return child;
+        }
+        return static_cast<QWebSocket *>(nullptr);
+    };
+    QTRY_VERIFY(connected());
+    int received = 0;
+    bool reading = false;
+    QObject context;
+    connect(connected(), &QWebSocket::textMessageReceived, &context, [this, &received, &reading] {
+        ++received;
+        reading = Seam::isReading(*bell);
+    });
     env.server.push(frame);
-    env.server.pushEvent(u"notifications-updated"_s);
-    QTRY_COMPARE(env.server.requestsTo(u"/notifications/count"_s).size(), before + extraRefreshes + 1);
+    QTRY_COMPARE(received, 1);
+    QCOMPARE(reading, extraRefreshes > 0);
+    QTRY_VERIFY(!Seam::isReading(*bell));
+    QCOMPARE(env.server.requestsTo(u"/notifications/count"_s).size(), before + extraRefreshes);
 }
 
 void TestNotificationBell::timeAgo_data()
@@ -365,23 +389,21 @@ void TestNotificationBell::readAll()
         QTRY_COMPARE(env.server.requestsTo(u"/notifications"_s).size(), 2);
         QCOMPARE(Seam::unreadCount(*bell), 0);
     } else {
-        // Nothing changes: a marker round trip shows no reload was asked for.
+        // Nothing changes: once a later frame has been handled, no reload was asked for.
         pushAndWaitCount(u"{\"type\":\"chats-updated\"}"_s, 0);
-        QTRY_COMPARE(env.server.requestsTo(u"/notifications"_s).size(), 2); // the event reloads the open list
+        QCOMPARE(env.server.requestsTo(u"/notifications"_s).size(), 1);
     }
 }
 
 void TestNotificationBell::olderCountAnswerIsDropped()
 {
-    count = 7;
-    showBell();
-    QTRY_COMPARE(env.server.socketCount(), 1);
-    QTRY_COMPARE(Seam::unreadCount(*bell), 7);
-    QSignalSpy shown(bell.data(), &NotificationBell::unreadChanged);
+    // The bell's first count is held; an event's count, asked later, comes back first.
     countAnswers = {Answer::json(QJsonObject{{u"unread"_s, 5}}).held(u"first"_s),
                     Answer::json(QJsonObject{{u"unread"_s, 2}})};
-    env.server.pushEvent(u"desk-updated"_s);
-    QTRY_COMPARE(env.server.requestsTo(u"/notifications/count"_s).size(), 2);
+    showBell();
+    QSignalSpy shown(bell.data(), &NotificationBell::unreadChanged);
+    QTRY_COMPARE(env.server.socketCount(), 1);
+    QTRY_COMPARE(env.server.heldCount(u"first"_s), 1);
     env.server.pushEvent(u"desk-updated"_s);
     QTRY_COMPARE(Seam::unreadCount(*bell), 2);
     // The first comes back last of the two, and is dropped; a third then shows.
@@ -466,6 +488,48 @@ void TestNotificationBell::listReadAllAndPullReload()
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &wheel);
     QTRY_COMPARE(screen->list()->tiles().size(), 1);
+}
+
+void TestNotificationBell::burstOfEventsIsAHandfulOfReads()
+{
+    showBell();
+    QTRY_COMPARE(env.server.socketCount(), 1);
+    QTRY_COMPARE(env.server.requestsTo(u"/notifications/count"_s).size(), 1);
+    QVERIFY(openDropdown());
+    QTRY_COMPARE(Seam::dropdownList(*bell)->tiles().size(), 2);
+    env.server.clearRequests();
+
+    // The first reads the burst asks for are held, so the rest of the burst arrives while they are out.
+    countAnswers = {Answer::json(QJsonObject{{u"unread"_s, 0}}).held(u"count"_s)};
+    listHold = u"list"_s;
+    env.server.pushEvent(u"notifications-updated"_s);
+    QTRY_COMPARE(env.server.heldCount(u"count"_s), 1);
+    QTRY_COMPARE(env.server.heldCount(u"list"_s), 1);
+    constexpr int kEvents = 10'000;
+    for (int i = 2; i <= kEvents; ++i) {
+        if (i == kEvents) {
+            count = kEvents; // what the last event tells of
+            items.append(item(5, 0, u"logistics"_s));
+        }
+        env.server.pushEvent(u"notifications-updated"_s);
+        if (i % 500 == 0)
+            QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    listHold.clear();
+    QCOMPARE(env.server.release(u"count"_s), 1);
+    QCOMPARE(env.server.release(u"list"_s), 1);
+
+    // What the last event changed is read.
+    QTRY_COMPARE(Seam::unreadCount(*bell), kEvents);
+    QTRY_COMPARE(Seam::dropdownList(*bell)->tiles().size(), 3);
+    QTRY_VERIFY(!Seam::isReading(*bell));
+    // The read in flight, the one queued after it, and at most one more for frames still on their way when
+    // the queued one started.
+    QVERIFY2(env.server.requestsTo(u"/notifications/count"_s).size() <= 3,
+             qPrintable(QString::number(env.server.requestsTo(u"/notifications/count"_s).size())));
+    QVERIFY2(env.server.requestsTo(u"/notifications"_s).size() <= 3,
+             qPrintable(QString::number(env.server.requestsTo(u"/notifications"_s).size())));
 }
 
 QTEST_MAIN(TestNotificationBell)

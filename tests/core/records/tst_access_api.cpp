@@ -2,6 +2,7 @@
 #include "core/records/register_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -120,7 +121,8 @@ void TestAccessApi::onlyTheLiteralTrueIsAFlag()
 void TestAccessApi::setAccessSendsItsBodyInOrder()
 {
     env.server.on("POST", u"/access/set"_s, okAnswer());
-    const auto answer = await(ApiClient::setAccess(kActor, u"17"_s, u"can_cash_manage"_s, true));
+    const auto answer =
+        await(ApiClient::setAccess(testFlight(u"access.set"_s), kActor, u"17"_s, u"can_cash_manage"_s, true));
     QVERIFY(answer);
     QCOMPARE(env.server.lastRequest(u"/access/set"_s)->body,
              R"({"actorEmail":"office@quilmo.local","userId":"17","field":"can_cash_manage","value":true})");
@@ -147,7 +149,8 @@ void TestAccessApi::setAccessAnswers()
     QFETCH(bool, object);
     QFETCH(QString, error);
     env.server.on("POST", u"/access/set"_s, answer);
-    const auto got = await(ApiClient::setAccess(kActor, u"1"_s, u"allowed"_s, false));
+    const auto got =
+        await(ApiClient::setAccess(testFlight(u"access.set"_s), kActor, u"1"_s, u"allowed"_s, false));
     QVERIFY(!got);
     QCOMPARE(got.error().refused(), object);
     QCOMPARE(got.error().code, error);

@@ -193,12 +193,15 @@ void TestDictRecords::proektItemReader()
     QFETCH(bool, parentLost);
     json.insert(u"id"_s, u"4"_s);
     json.insert(u"num"_s, u"24-101.1"_s);
-    json.insert(u"parentId"_s, 1.9);
+    json.insert(u"parentId"_s, 1);
     json.insert(u"parentNum"_s, u"24-101"_s);
     const ProektItem item = ProektItem::fromJson(json);
     QCOMPARE(item.id, 4);
     QCOMPARE(item.num, u"24-101.1"_s);
     QCOMPARE(item.parentId, 1);
+    // A parent id that is not a whole number names no parent.
+    json.insert(u"parentId"_s, 1.9);
+    QCOMPARE(ProektItem::fromJson(json).parentId, 0);
     QCOMPARE(item.parentNum, u"24-101"_s);
     QCOMPARE(item.typeLabel, QString());
     QCOMPARE(item.isClient(), client);

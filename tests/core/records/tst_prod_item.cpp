@@ -78,7 +78,7 @@ void TestProdItem::lenientValues()
                                                          {u"mass"_s, 4.5}});
     QCOMPARE(item.qty, 2.5);
     QCOMPARE(item.id, 17);
-    QCOMPARE(item.projectId, 1);
+    QCOMPARE(item.projectId, 0); // true is no id
     QCOMPARE(item.thickness, u"12"_s);
     QCOMPARE(item.kind, u"part"_s);
     QVERIFY(item.isDone() && item.inSupply());
@@ -86,7 +86,8 @@ void TestProdItem::lenientValues()
     const ProdItem odd =
         ProdItem::fromJson(QJsonObject{{u"qty"_s, u"abc"_s}, {u"id"_s, -4}, {u"dxfId"_s, 1e308}});
     QCOMPARE(odd.qty, 0.0);
-    QCOMPARE(odd.id, -4);
+    QCOMPARE(odd.id, 0);    // an id is above 0
+    QCOMPARE(odd.dxfId, 0); // and fits a whole number
 }
 
 void TestProdItem::stageList_data()

@@ -1,5 +1,6 @@
 #include "core/session/user_admin_api.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QtTest>
 
@@ -28,7 +29,7 @@ void TestUserAdminApi::bodiesInOrder()
     QVERIFY(await(NameApi::setFor(u"a@q"_s, u"b@q"_s, u"Иван"_s, u""_s)));
     QCOMPARE(env.server.lastRequest(u"/admin/user/name"_s)->body,
              R"({"actorEmail":"a@q","email":"b@q","first":"Иван","last":""})");
-    QVERIFY(await(NameApi::setPasswordFor(u"a@q"_s, u"b@q"_s, u" pw "_s)));
+    QVERIFY(await(NameApi::setPasswordFor(testFlight(u"admin.password"_s), u"a@q"_s, u"b@q"_s, u" pw "_s)));
     QCOMPARE(env.server.lastRequest(u"/account/set-password"_s)->body,
              R"({"actorEmail":"a@q","targetEmail":"b@q","newPassword":" pw "})");
     QVERIFY(await(NameApi::deleteUser(u"a@q"_s, u"b@q"_s)));

@@ -4,6 +4,7 @@
 #include "procurement/delivery_api.h"
 #include "procurement/pot_detail.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QtTest>
 
@@ -52,12 +53,15 @@ void TestDemoDeliveries::arrivals()
     for (const WriteOff &w : *before)
         recorded += w.summa;
     const QString rest = QString::number(open->summaScheta - recorded, 'f', 2);
-    const auto upTo = await(ApiClient::addWriteoff(open->id, rest, u"Всё"_s, kBuyer));
+    const auto upTo =
+        await(ApiClient::addWriteoff(testFlight(u"supply.writeoff.add"_s), open->id, rest, u"Всё"_s, kBuyer));
     QVERIFY(upTo && !upTo->over);
-    const auto asked = await(ApiClient::addWriteoff(open->id, u"10.00"_s, u"Сверх"_s, kBuyer));
+    const auto asked = await(ApiClient::addWriteoff(testFlight(u"supply.writeoff.add"_s), open->id,
+                                                    u"10.00"_s, u"Сверх"_s, kBuyer));
     QVERIFY(asked && asked->over);
     QVERIFY(std::abs(asked->over->over - 10) < 0.01);
-    const auto confirmed = await(ApiClient::addWriteoff(open->id, u"10.00"_s, u"Сверх"_s, kBuyer, true));
+    const auto confirmed = await(ApiClient::addWriteoff(testFlight(u"supply.writeoff.add"_s), open->id,
+                                                        u"10.00"_s, u"Сверх"_s, kBuyer, true));
     QVERIFY(confirmed && !confirmed->over);
     const auto after = await(ApiClient::fetchDeliveryTasks());
     const auto changed =
