@@ -107,7 +107,8 @@ void HrCalendarScreen::refresh()
 {
     m_yearLabel->setText(QString::number(m_year));
     const bool counted = !m_loading && m_months;
-    const QList<HrMonth> months = m_months.value_or(QList<HrMonth>());
+    // Counted only from months read (`counted`); the line is hidden otherwise.
+    const QList<HrMonth> months = m_months ? *m_months : QList<HrMonth>();
     int filled = 0;
     for (const HrMonth &month : months)
         filled += month.isFilled() ? 1 : 0;

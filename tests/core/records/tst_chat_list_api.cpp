@@ -1,6 +1,7 @@
 #include "core/net/reply_failure.h"
 #include "core/records/chat_list_api.h"
 #include "support/failure_modes.h"
+#include "support/read_value.h"
 #include "support/test_env.h"
 
 #include <QJsonArray>
@@ -282,9 +283,9 @@ void TestChatListApi::postBodies()
     if (op == u"seen")
         await(ApiClient::markChatSeen(5, kMe));
     else if (op == u"direct")
-        QCOMPARE(await(ApiClient::openDirectChat(kMe, u"b@x"_s)).value_or(0), 12);
+        QCOMPARE(readValue(await(ApiClient::openDirectChat(kMe, u"b@x"_s))), 12);
     else if (op == u"create")
-        QCOMPARE(await(ApiClient::createChat(kMe, u""_s, {u"a@x"_s, u"b@x"_s}, u"Цех"_s)).value_or(0), 12);
+        QCOMPARE(readValue(await(ApiClient::createChat(kMe, u""_s, {u"a@x"_s, u"b@x"_s}, u"Цех"_s))), 12);
     else if (op == u"avatar")
         QVERIFY(await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "PNG")));
     else if (op == u"avatar-delete")

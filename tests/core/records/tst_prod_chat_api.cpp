@@ -1,5 +1,6 @@
 #include "core/records/prod_chat_api.h"
 #include "support/failure_modes.h"
+#include "support/read_value.h"
 #include "support/test_env.h"
 
 #include <QJsonArray>
@@ -43,7 +44,7 @@ private Q_SLOTS:
                                                              {u"fileSize"_s, 2048},
                                                              {u"createdAt"_s, 1'700'000'000'000LL}},
                                                  QJsonObject{{u"id"_s, QJsonValue::Null}}}}}));
-        const QList<ProdChatMsg> messages = await(ApiClient::prodTaskChat(42)).value_or(QList<ProdChatMsg>());
+        const QList<ProdChatMsg> messages = readValue(await(ApiClient::prodTaskChat(42)));
         QCOMPARE(messages.size(), 2);
         QCOMPARE(messages[0].id, 7);
         QCOMPARE(messages[0].authorName, QString());
@@ -69,7 +70,7 @@ private Q_SLOTS:
     {
         QFETCH(Answer, answer);
         env->server.on("GET", u"/prod/task/1/chat"_s, answer);
-        QVERIFY(await(ApiClient::prodTaskChat(1)).value_or(QList<ProdChatMsg>()).isEmpty());
+        QVERIFY(readValue(await(ApiClient::prodTaskChat(1))).isEmpty());
     }
 
     void sendsTextAndFile()

@@ -649,7 +649,8 @@ void TestTaskApi::editDetails()
     env.server.on("POST", u"/desk/task/7/edit"_s, answer);
     const Api::Result<QString> result = await(ApiClient::editTask(7, kActor, TaskEdit{.title = u"T"_s}));
     QCOMPARE(result.has_value(), ok);
-    QCOMPARE(result.value_or(QString()), details);
+    // A row whose read fails expects the default here.
+    QCOMPARE((result ? *result : QString()), details);
     QCOMPARE(wordsOf(result), error);
 }
 

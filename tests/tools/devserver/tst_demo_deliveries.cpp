@@ -3,6 +3,7 @@
 #include "demo.h"
 #include "procurement/delivery_api.h"
 #include "procurement/pot_detail.h"
+#include "support/read_value.h"
 #include "support/test_env.h"
 #include "support/test_flight.h"
 
@@ -94,7 +95,7 @@ void TestDemoDeliveries::kitting()
              u"Нет доступа к разделу «Производство»."_s);
     const auto accepted = await(ApiClient::prodTaskKompl(first, u"accept"_s, kBuyer));
     QVERIFY2(accepted, qPrintable(accepted ? QString() : accepted.error().words));
-    QCOMPARE(await(ApiClient::prodKomplTasks()).value_or(QList<ProdTask>()).size(), kompl->size() - 1);
+    QCOMPARE(readValue(await(ApiClient::prodKomplTasks())).size(), kompl->size() - 1);
     QVERIFY(await(ApiClient::prodTaskKompl(kompl->last().id, u"accept"_s, kAdmin)));
 }
 
