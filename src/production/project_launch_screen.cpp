@@ -157,6 +157,8 @@ void ProjectLaunchScreen::rebuild()
     m_importButton->setEnabled(enabled);
     m_createButton->setEnabled(enabled);
     m_count->setText(QString::number(m_model->topLevelCount()));
+    // No count beside a list that never read: "0" would say nothing is launched.
+    m_count->setVisible(m_loaded);
     if (m_loading && !m_loaded)
         m_content->showLoading();
     else if (m_projects.isEmpty() && m_loadFailed)

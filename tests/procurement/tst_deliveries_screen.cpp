@@ -109,6 +109,7 @@ private Q_SLOTS:
     void filtersAndArchive();
     void tabCaptionsFollowTheShownTab();
     void emptyAndFailedLists();
+    void failedKittingIsNotEmpty();
     void cardActions_data();
     void cardActions();
     void panelTakesTheTabsRights();
@@ -259,6 +260,31 @@ void TestDeliveriesScreen::emptyAndFailedLists()
     QTRY_VERIFY_WITH_TIMEOUT(reloaded.count() == 1, TestTime::ceilingMs());
     QVERIFY(screen->isFailed()); // "tasks" as an object is a failed read, never an empty list
     QCOMPARE(shownIn(screen, DTab::external).size(), 3);
+    // A head counts nothing from a list that never read.
+    init();
+    m_env->server.on("GET", u"/supply/deliveries"_s, Answer::cutShort({}));
+    screen = open();
+    QVERIFY(!screen->column(DTab::external)->findChild<QLabel *>(u"count"_s)->isVisibleTo(screen));
+    QVERIFY(screen->column(DTab::external)->findChild<QPushButton *>(u"retry"_s)->isVisibleTo(screen));
+}
+
+// The kitting list that never read is neither empty nor counted: its tab marks the count unknown, its page
+// says the failure with «Повторить», and «Обновить» reads it again.
+void TestDeliveriesScreen::failedKittingIsNotEmpty()
+{
+    m_env->server.on("GET", u"/prod/kompl"_s, Answer::raw("<html>", "text/html", 500));
+    DeliveriesScreen *screen = open();
+    auto *badge = tabButton(screen, DTab::internal)->findChild<QLabel *>(u"tabBadge"_s);
+    QTRY_COMPARE(badge->text(), u"?"_s);
+    screen->setTab(DTab::internal);
+    auto *kompl = screen->findChild<KomplTab *>();
+    QTRY_VERIFY(kompl->findChild<QPushButton *>(u"retry"_s)->isVisibleTo(screen));
+    QVERIFY(!kompl->findChild<QLabel *>(u"komplEmpty"_s));
+    init();
+    AnswersTaken reread(u"/prod/kompl"_s);
+    QVERIFY(clickButton(screen, u"refresh"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(reread.count() == 1, TestTime::ceilingMs());
+    QTRY_COMPARE(badge->text(), u"2"_s);
 }
 
 void TestDeliveriesScreen::cardActions_data()

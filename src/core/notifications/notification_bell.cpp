@@ -9,6 +9,7 @@
 #include "core/realtime/realtime.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/navigator.h"
+#include "core/ui/read_state.h"
 #include "core/ui/theme.h"
 
 #include <QMouseEvent>
@@ -69,6 +70,9 @@ struct NotificationBell::State
     QString email;
     NotificationHandler handler;
     int unread = 0;
+    // The count's read alone: a failed one keeps the last count, and before any count it says so on the
+    // badge, never as "nothing unread".
+    ReadState<int> countRead;
     bool closed = false;
     bool started = false;
     bool pressed = false;
@@ -164,6 +168,10 @@ QSize NotificationBell::sizeHint() const
 
 void NotificationBell::setUnread(int count)
 {
+    const bool wasFailed = d->countRead.failed();
+    d->countRead.take(count);
+    if (wasFailed)
+        showCountRead();
     if (count == d->unread)
         return;
     d->unread = count;
@@ -192,7 +200,26 @@ QCoro::Task<> NotificationBell::refreshCount()
     const Api::Result<int> count = co_await ApiClient::fetchNotifUnreadCount(email);
     if (!self || !d->counts.isLatest(ticket))
         co_return;
-    setUnread(count.value_or(0));
+    if (count) {
+        setUnread(*count);
+        co_return;
+    }
+    d->countRead.take(count);
+    showCountRead();
+}
+
+QString NotificationBell::shownBadge() const
+{
+    // Unread not known yet because its read failed: a mark in the badge's place, the reason in the tooltip.
+    return d->countRead.stage() == ReadStatus::Stage::FailedFirst ? u"?"_s : badgeText(d->unread);
+}
+
+void NotificationBell::showCountRead()
+{
+    setToolTip(d->countRead.failed() ? u"Уведомления — не удалось прочитать число непрочитанных: "_s +
+                                           d->countRead.failure().words
+                                     : u"Уведомления"_s);
+    update();
 }
 
 void NotificationBell::closeSocket()
@@ -353,7 +380,7 @@ void NotificationBell::paintEvent(QPaintEvent *)
     const QRectF icon((width() - kIconSize) / 2.0, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
     paintBellIcon(p, icon, underMouse() ? Theme::kText : Theme::kTextSecondary);
 
-    const QString badge = badgeText(d->unread);
+    const QString badge = shownBadge();
     if (badge.isEmpty())
         return;
     const QFont font = Theme::bodyFont(kBadgePixels, QFont::Bold);
