@@ -246,9 +246,9 @@ void DeliveriesScreen::refreshTabs()
         const int count = it.key() == DTab::internal ? d->komplCount : 0;
         TabButton *button = it.value();
         auto *badge = button->findChild<QLabel *>(u"tabBadge"_s);
-        // A count that could not be read is marked as such rather than dropped as if nothing waited.
+        // A count that could not be read is marked as such rather than dropped as if nothing waited; the tab's
+        // page says why.
         badge->setText(count < 0 ? u"?"_s : QString::number(count));
-        badge->setToolTip(count < 0 ? u"Не удалось прочитать список комплектации"_s : QString());
         badge->setVisible(count != 0);
         const QColor colour = on ? Theme::kAccent : Theme::kTextSecondary;
         auto *caption = button->findChild<QLabel *>(u"tabCaption"_s);
