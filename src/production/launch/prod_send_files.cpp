@@ -38,7 +38,8 @@ QCoro::Task<> worker(std::shared_ptr<Batch> batch)
             co_await ApiClient::prodAttachDxf(batch->actorEmail, batch->projectId, drawing.designation,
                                               drawing.pp, drawing.fileName, file.bytes);
         batch->counts.sent += matched ? 1 : 0;
-        batch->counts.matched += matched.value_or(false) ? 1 : 0;
+        // Only a drawing the server said it matched counts as matched; a failed one is counted as not sent.
+        batch->counts.matched += matched && *matched ? 1 : 0;
         ++batch->done;
         if (batch->progress)
             batch->progress(batch->done, total);
