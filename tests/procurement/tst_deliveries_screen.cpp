@@ -4,6 +4,7 @@
 #include "core/ui/theme.h"
 #include "procurement/deliveries_screen.h"
 #include "procurement/delivery_percent_dialog.h"
+#include "procurement/kompl_tab.h"
 #include "procurement/task_card.h"
 #include "procurement/task_card_list.h"
 #include "procurement/task_column.h"
