@@ -134,7 +134,9 @@ void TaskColumn::refreshHead()
         m_retry->setVisible(m_failed);
     m_offlineText->setText(failedListNote(m_answered));
     const int held = int(m_model.tasks().size());
-    m_list->setEmptyText(m_failed && held == 0 ? failedListText(m_answered) : m_options.emptyText(held));
+    // Only a list that never read says its failure in the list's place; one shown keeps its hint.
+    m_list->setEmptyText(m_failed && !m_everRead && held == 0 ? failedListText(m_answered)
+                                                              : m_options.emptyText(held));
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
         const bool on = i == m_chip;
         m_chips.at(i)->setProperty("selected", on);

@@ -3,6 +3,7 @@
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/records/prod_api.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/read_failed_line.h"
@@ -137,7 +138,8 @@ QCoro::Task<> ProductionHubScreen::load()
         co_return;
     // A failed summary keeps what the last good one said: coming back from an area during a short outage
     // would otherwise read "пусто" on every tile. Before any success no tile counts anything.
-    m_summary.take(summary);
+    if (m_summary.take(summary) == ReadStatus::Stage::FailedRefresh)
+        showRefreshFailed(this, m_summary.failure().answered());
     showCounts();
 }
 

@@ -281,7 +281,9 @@ void TestDeliveriesScreen::failedKittingIsNotEmpty()
     auto *kompl = screen->findChild<KomplTab *>();
     QTRY_VERIFY(kompl->findChild<QPushButton *>(u"retry"_s)->isVisibleTo(screen));
     QVERIFY(!kompl->findChild<QLabel *>(u"komplEmpty"_s));
-    init();
+    const QJsonObject kitting{{u"id"_s, 9}, {u"projectId"_s, 1}, {u"subarea"_s, u"main"_s}};
+    m_env->server.on("GET", u"/prod/kompl"_s, okAnswer(QJsonObject{{u"tasks"_s, QJsonArray{kitting, kitting}}}));
+    screen->setTab(DTab::external);
     AnswersTaken reread(u"/prod/kompl"_s);
     QVERIFY(clickButton(screen, u"refresh"_s));
     QTRY_VERIFY_WITH_TIMEOUT(reread.count() == 1, TestTime::ceilingMs());
