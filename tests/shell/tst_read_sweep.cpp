@@ -145,8 +145,6 @@ const QList<KnownGap> kKnownGaps{
     {u"bell task in the payment plan"_s, u"/supply/plan-oplat"_s,
      u"no way to try again beside the failure"_s},
     {u"bell time sheet"_s, u"/hr/tab/by-id"_s, u"no way to try again beside the failure"_s},
-    {u"bell time sheet"_s, u"/hr/tab/month"_s, u"the server's code is shown raw (the wording's work)"_s},
-    {u"bell time sheet"_s, u"/hr/tab/rights"_s, u"the failure is not said"_s},
     {u"cash advances sheet"_s, u"/cash/sheet/3"_s,
      u"something is drawn from the failed read; no way to try again beside the failure; a failed refresh drops what was shown"_s},
     {u"cash advances sheet"_s, u"/hr/employees"_s,
@@ -177,8 +175,6 @@ const QList<KnownGap> kKnownGaps{
     {u"dialog task cancel"_s, u"/desk/task/1/cancel-check"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"dialog task documents"_s, u"/supply/task/1/docs"_s, u"no way to try again beside the failure"_s},
-    {u"group info"_s, u"/chats/201/messages"_s, u"the failure is not said"_s},
-    {u"group info"_s, u"/chats/202/messages"_s, u"the failure is not said"_s},
     {u"group info"_s, u"/chats/203/info"_s, u"no way to try again beside the failure"_s},
     {u"group info"_s, u"/chats/203/messages"_s,
      u"something is drawn from the failed read; the failure is not said"_s},
@@ -199,8 +195,6 @@ const QList<KnownGap> kKnownGaps{
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"КАДРЫ → Табели на проверке → Малярный участок"_s, u"/hr/tab/by-id"_s,
      u"no way to try again beside the failure"_s},
-    {u"КАДРЫ → Табели на проверке → Малярный участок"_s, u"/hr/tab/month"_s,
-     u"the server's code is shown raw (the wording's work)"_s},
     {u"КАДРЫ → Табели на проверке → Сварочный участок · Ноябрь 2026 → по людям"_s, u"/hr/tab/pay/102"_s,
      u"something is drawn from the failed read"_s},
     {u"ЛОГИСТИКА"_s, u"/logistics/list"_s, u"a failed refresh is not said"_s},
@@ -239,7 +233,6 @@ const QList<KnownGap> kKnownGaps{
     {u"СНАБЖЕНИЕ ЗАВОДА → Поставки"_s, u"/prod/kompl"_s,
      u"the tab marks its count unknown («?»); the failure is said on the kitting page, not on the tab shown"_s},
     {u"СНАБЖЕНИЕ ЗАВОДА → Поставки"_s, u"/supply/deliveries"_s, u"a failed refresh drops what was shown"_s},
-    {u"СНАБЖЕНИЕ ЗАВОДА → Поставки → card 1204"_s, u"/desk/task/4"_s, u"a failed refresh is not said"_s},
     {u"СНАБЖЕНИЕ ЗАВОДА → Поставки → card 1204"_s, u"/logistics/by-task/4"_s,
      u"something is drawn from the failed read; the failure is not said; a failed refresh drops what was shown"_s},
     {u"ФИНАНСЫ → Бухгалтерия → Поиск → 5000 → the task"_s, u"/desk/task/100000"_s,
@@ -317,7 +310,9 @@ void TestReadSweep::initTestCase()
         if (!dialog)
             return;
         guard.stop();
-        QTest::qWaitFor([&] { return settled(dialog); }, TestTime::ceilingMs());
+        // A dialog that never settles is read as it stands: what it shows is checked all the same.
+        if (!QTest::qWaitFor([&] { return settled(dialog); }, TestTime::ceilingMs()))
+            qWarning("a dialog did not settle within the ceiling");
         dialogTexts.unite(shownTexts(dialog));
         dialogRetry = dialogRetry || retryShown(dialog);
         ++dialogsSeen;
@@ -390,7 +385,8 @@ bool TestReadSweep::open(const QStringList &path, const Make &make, const QStrin
 QSet<QString> TestReadSweep::texts()
 {
     if (QDialog *dialog = shownDialog()) {
-        QTest::qWaitFor([&] { return settled(dialog); }, TestTime::ceilingMs());
+        if (!QTest::qWaitFor([&] { return settled(dialog); }, TestTime::ceilingMs()))
+            qWarning("a dialog did not settle within the ceiling");
         dialogTexts.unite(shownTexts(dialog));
     }
     return shownTexts(frame.get()) + dialogTexts;
