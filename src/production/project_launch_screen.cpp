@@ -4,6 +4,7 @@
 #include "core/realtime/realtime.h"
 #include "core/records/prod_api.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/dialog_text_button.h"
 #include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -75,10 +77,20 @@ ProjectLaunchScreen::ProjectLaunchScreen(const QString &actorEmail, Rights right
         {.spinnerSize = 36,
          .failedPage =
              [this](QWidget *parent) {
+                 auto *page = new QWidget(parent);
+                 auto *column = new QVBoxLayout(page);
+                 column->addStretch(1);
                  m_failedHint = new ProdEmptyHint(
                      ProdIcon::Inbox, u"Нет связи с сервером"_s,
-                     u"Данные не загрузились. Список обновится сам, когда связь вернётся."_s, parent);
-                 return m_failedHint;
+                     u"Данные не загрузились. Список обновится сам, когда связь вернётся."_s, page);
+                 column->addWidget(m_failedHint);
+                 // Or at once, without waiting for the next change in production.
+                 QPushButton *retry = dialogTextButton(page, u"Повторить"_s, Theme::kAccent, QFont::Bold);
+                 retry->setObjectName(u"retry"_s);
+                 connect(retry, &QPushButton::clicked, this, [this] { load(); });
+                 column->addWidget(retry, 0, Qt::AlignHCenter);
+                 column->addStretch(1);
+                 return page;
              },
          .emptyPage =
              [this](QWidget *parent) {
