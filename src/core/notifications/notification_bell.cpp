@@ -294,6 +294,7 @@ void NotificationBell::showOverlay()
                 [this](const AppNotification &item) { handleTapItem(item); });
         connect(d->dropdown, &NotifDropdown::showAll, this, [this] { handleShowAll(); });
         connect(d->dropdown, &NotifDropdown::readAll, this, [this] { handleReadAll(); });
+        connect(d->dropdown, &NotifDropdown::retryRequested, this, [this] { reloadOverlay(); });
     }
     renderOverlay();
     d->dropdown->show();
