@@ -36,6 +36,7 @@ private:
     QStringList m_all;
     QSet<QString> m_on;
     bool m_loading = true;
+    bool m_read = false; // a read has brought the departments: what is shown comes from it
     bool m_busy = false;
     QString m_error;
 
