@@ -2,6 +2,7 @@
 #include "core/realtime/delayed_reload_seam.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/message_bars.h"
+#include "core/ui/message_bars_seam.h"
 #include "look_rows.h"
 
 #include <QAbstractButton>
@@ -121,29 +122,21 @@ struct KnownGap
     QString why;
 };
 const QList<KnownGap> kKnownGaps{
-    {u"СНАБЖЕНИЕ ЗАВОДА → Отдел снабжения → a task"_s, u"/desk/task/6"_s, u"a failed refresh is not said"_s},
     {u"СНАБЖЕНИЕ ЗАВОДА → Отдел снабжения → a task"_s, u"/logistics/by-task/6"_s,
      u"a failed refresh is not said"_s},
     {u"КАДРЫ → Табель"_s, u"/hr/tab/month"_s, u"the server's code is shown raw (the wording's work)"_s},
     {u"bell hiring request"_s, u"/hr/hire/3"_s,
      u"something is drawn from the failed read; no way to try again beside the failure; a failed refresh drops what was shown"_s},
-    {u"bell memo"_s, u"/hr/employees"_s, u"the failure is not said; a failed refresh is not said"_s},
     {u"bell memo"_s, u"/hr/memo/list"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"bell task comment"_s, u"/desk/task/1"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"bell task comment"_s, u"/logistics/by-task/1"_s, u"a failed refresh is not said"_s},
     {u"bell task comment → printRegistry"_s, u"/desk/task/1"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"bell task comment → printRegistry"_s, u"/logistics/by-task/1"_s, u"the failure is not said"_s},
-    {u"bell task for approval"_s, u"/supply/finance"_s, u"no way to try again beside the failure"_s},
-    {u"bell task for payment"_s, u"/dict/supplier"_s, u"no way to try again beside the failure"_s},
-    {u"bell task for payment"_s, u"/supply/dicts"_s, u"no way to try again beside the failure"_s},
-    {u"bell task for payment"_s, u"/supply/payments"_s, u"no way to try again beside the failure"_s},
+    {u"bell task comment → printRegistry"_s, u"/logistics/by-task/1"_s,
+     u"the print dialog's texts (its reading of the drawings, the day of the task) differ between openings"_s},
     {u"bell task in the payment plan"_s, u"/supply/arrived-unpaid"_s,
      u"no way to try again beside the failure; a failed refresh drops what was shown"_s},
-    {u"bell task in the payment plan"_s, u"/supply/plan-oplat"_s,
-     u"no way to try again beside the failure"_s},
     {u"bell time sheet"_s, u"/hr/tab/by-id"_s, u"no way to try again beside the failure"_s},
     {u"cash advances sheet"_s, u"/cash/sheet/3"_s,
      u"something is drawn from the failed read; no way to try again beside the failure; a failed refresh drops what was shown"_s},
@@ -162,10 +155,8 @@ const QList<KnownGap> kKnownGaps{
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"cash salary → Вернуть табели на доработку"_s, u"/cash/state"_s,
      u"something is drawn from the failed read; the failure is not said"_s},
-    {u"chat with a long message being changed"_s, u"/chats"_s, u"a failed refresh is not said"_s},
     {u"chat with a long message being changed"_s, u"/chats/203/messages"_s,
      u"something is drawn from the failed read; a failed refresh is not said"_s},
-    {u"chat with quotes, files, voice and a selection"_s, u"/chats"_s, u"a failed refresh is not said"_s},
     {u"chat with quotes, files, voice and a selection"_s, u"/chats/203/messages"_s,
      u"something is drawn from the failed read; a failed refresh is not said"_s},
     {u"dialog item history"_s, u"/prod/item/101/log"_s, u"no way to try again beside the failure"_s},
@@ -181,14 +172,12 @@ const QList<KnownGap> kKnownGaps{
     {u"group info → addMembers"_s, u"/chats/203/messages"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"group info → addMembers"_s, u"/supply/users"_s, u"no way to try again beside the failure"_s},
-    {u"notifications"_s, u"/notifications"_s, u"no way to try again beside the failure"_s},
     {u"staff card"_s, u"/hr/employee/1"_s,
      u"something is drawn from the failed read; no way to try again beside the failure; a failed refresh drops what was shown"_s},
     {u"КАДРЫ → Приём/увольнение сотрудников"_s, u"/hr/hire/list"_s,
      u"no way to try again beside the failure; the server's code is shown raw (the wording's work)"_s},
     {u"КАДРЫ → Приём/увольнение сотрудников → Уволить сотрудника"_s, u"/hr/employees"_s,
      u"no way to try again beside the failure; the server's code is shown raw (the wording's work)"_s},
-    {u"КАДРЫ → Служебные записки"_s, u"/hr/employees"_s, u"a failed refresh is not said"_s},
     {u"КАДРЫ → Служебные записки"_s, u"/hr/memo/list"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"КАДРЫ → Табели на проверке → a sheet"_s, u"/hr/tab/by-id"_s,
@@ -197,37 +186,15 @@ const QList<KnownGap> kKnownGaps{
      u"no way to try again beside the failure"_s},
     {u"КАДРЫ → Табели на проверке → Сварочный участок · Ноябрь 2026 → по людям"_s, u"/hr/tab/pay/102"_s,
      u"something is drawn from the failed read"_s},
-    {u"ЛОГИСТИКА"_s, u"/logistics/list"_s, u"a failed refresh is not said"_s},
-    {u"МЕССЕНДЖЕР"_s, u"/chats"_s, u"a failed refresh is not said"_s},
     {u"МЕССЕНДЖЕР → newGroup"_s, u"/supply/users"_s, u"no way to try again beside the failure"_s},
     {u"МОЙ АККАУНТ"_s, u"/me/name"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"НАСТРОЙКИ → Логи"_s, u"/logs/actors"_s, u"something is drawn from the failed read"_s},
-    {u"НАСТРОЙКИ → Справочники → Должности"_s, u"/dict/dolzhnost"_s,
-     u"no way to try again beside the failure"_s},
-    {u"НАСТРОЙКИ → Справочники → Заказчики"_s, u"/dict/zakazchik"_s,
-     u"no way to try again beside the failure"_s},
     {u"НАСТРОЙКИ → Справочники → Закупочные цены"_s, u"/cost/prices"_s,
-     u"no way to try again beside the failure"_s},
-    {u"НАСТРОЙКИ → Справочники → Номера проектов"_s, u"/proekt/list"_s,
-     u"no way to try again beside the failure"_s},
-    {u"НАСТРОЙКИ → Справочники → Плательщики"_s, u"/dict/payer"_s,
-     u"no way to try again beside the failure"_s},
-    {u"НАСТРОЙКИ → Справочники → Поставщики"_s, u"/dict/supplier"_s,
-     u"no way to try again beside the failure"_s},
-    {u"НАСТРОЙКИ → Справочники → Приоритеты"_s, u"/dict/prioritet"_s,
-     u"no way to try again beside the failure"_s},
-    {u"НАСТРОЙКИ → Справочники → Производственный календарь"_s, u"/hr/calendar"_s,
      u"no way to try again beside the failure"_s},
     {u"НАСТРОЙКИ → Справочники → Уровни должностей"_s, u"/hr/positions/levels"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"НАСТРОЙКИ → Справочники → Участки со сменным планированием"_s, u"/hr/tab/plan-depts"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"ПРОИЗВОДСТВО → Запуск проекта"_s, u"/prod/nodes"_s, u"no way to try again beside the failure"_s},
-    {u"ПРОИЗВОДСТВО → Запуск проекта"_s, u"/prod/projects"_s, u"no way to try again beside the failure"_s},
     {u"СЕРВИСНЫЙ ОТДЕЛ → Клиенты"_s, u"/service/clients"_s, u"something is drawn from the failed read"_s},
-    {u"СНАБЖЕНИЕ ЗАВОДА → Отдел снабжения → Поиск → 1206 → the task"_s, u"/desk/task/6"_s,
-     u"a failed refresh is not said"_s},
     {u"СНАБЖЕНИЕ ЗАВОДА → Отдел снабжения → Поиск → 1206 → the task"_s, u"/logistics/by-task/6"_s,
      u"a failed refresh is not said"_s},
     {u"СНАБЖЕНИЕ ЗАВОДА → Поставки"_s, u"/prod/kompl"_s,
@@ -235,25 +202,11 @@ const QList<KnownGap> kKnownGaps{
     {u"СНАБЖЕНИЕ ЗАВОДА → Поставки"_s, u"/supply/deliveries"_s, u"a failed refresh drops what was shown"_s},
     {u"СНАБЖЕНИЕ ЗАВОДА → Поставки → card 1204"_s, u"/logistics/by-task/4"_s,
      u"something is drawn from the failed read; the failure is not said; a failed refresh drops what was shown"_s},
-    {u"ФИНАНСЫ → Бухгалтерия → Поиск → 5000 → the task"_s, u"/desk/task/100000"_s,
-     u"a failed refresh is not said"_s},
-    {u"ФИНАНСЫ → Бухгалтерия → Поиск → 5000 → the task"_s, u"/logistics/by-task/100000"_s,
-     u"a failed refresh is not said"_s},
     {u"ФИНАНСЫ → Касса"_s, u"/cash/state"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"ФИНАНСЫ → Касса"_s, u"/hr/employees"_s, u"no way to try again beside the failure"_s},
-    {u"ФИНАНСЫ → Оплаты"_s, u"/dict/supplier"_s, u"no way to try again beside the failure"_s},
-    {u"ФИНАНСЫ → Оплаты"_s, u"/supply/dicts"_s, u"no way to try again beside the failure"_s},
-    {u"ФИНАНСЫ → Оплаты"_s, u"/supply/payments"_s, u"no way to try again beside the failure"_s},
-    {u"ФИНАНСЫ → План оплат"_s, u"/dict/supplier"_s, u"no way to try again beside the failure"_s},
     {u"ФИНАНСЫ → План оплат"_s, u"/supply/arrived-unpaid"_s,
      u"no way to try again beside the failure; a failed refresh drops what was shown"_s},
-    {u"ФИНАНСЫ → План оплат"_s, u"/supply/dicts"_s, u"no way to try again beside the failure"_s},
-    {u"ФИНАНСЫ → План оплат"_s, u"/supply/plan-oplat"_s, u"no way to try again beside the failure"_s},
-    {u"ФИНАНСЫ → План оплат → Отчёт"_s, u"/supply/plan-report"_s, u"a failed refresh drops what was shown"_s},
-    {u"ФИНАНСЫ → Согласование оплат"_s, u"/dict/supplier"_s, u"no way to try again beside the failure"_s},
-    {u"ФИНАНСЫ → Согласование оплат"_s, u"/supply/dicts"_s, u"no way to try again beside the failure"_s},
-    {u"ФИНАНСЫ → Согласование оплат"_s, u"/supply/finance"_s, u"no way to try again beside the failure"_s},
 };
 
 } // namespace
@@ -339,6 +292,8 @@ bool TestReadSweep::open(const QStringList &path, const Make &make, const QStrin
     Navigator *navigator = frame->navigator();
     closeDialogs();
     delete overlay;
+    // A message a failed read of the opening before left showing is not this opening's.
+    MessageBars::TestSeam::dropAll(MessageBars::of(frame.get()));
     // A home screen of its own for each opening: what it reads is read anew, as at a login.
     while (navigator->depth() > 1)
         navigator->pop();
