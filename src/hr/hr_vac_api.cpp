@@ -7,8 +7,6 @@
 #include <QDateTime>
 #include <QJsonArray>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 VacSeg VacSeg::fromJson(const QJsonObject &json)
@@ -26,13 +24,6 @@ std::optional<VacRow> VacRow::fromJson(const QJsonObject &json, bool planCanEdit
 {
     auto segments = readRecords<VacSeg>(json.value(u"segments"));
     if (!segments)
-        return std::nullopt;
-    // A vacation whose days do not read as dates makes the plan unreadable: drawn, it would be a raw text in
-    // a date's place, a length of 0 days and a calendar where nobody is away.
-    const bool dated = std::all_of(segments->cbegin(), segments->cend(), [](const VacSeg &seg) {
-        return vacDate(seg.from).has_value() && vacDate(seg.to).has_value();
-    });
-    if (!dated)
         return std::nullopt;
     VacRow row;
     row.empId = readId(json.value(u"empId"));
