@@ -60,17 +60,24 @@ private Q_SLOTS:
     void unreadableDiscussionIsEmpty_data()
     {
         QTest::addColumn<Answer>("answer");
-        QTest::newRow("not ok") << refusal(u"no_permission"_s);
-        QTest::newRow("status 500") << Answer::json(QJsonObject{{u"ok"_s, true}}, 500);
-        QTest::newRow("non-object message") << okAnswer({{u"messages"_s, QJsonArray{QJsonObject{}, 5}}});
-        QTest::newRow("messages absent") << okAnswer();
-        QTest::newRow("html") << Answer::raw("<html></html>", "text/html");
+        QTest::addColumn<bool>("fails"); // else the discussion reads as empty
+        QTest::newRow("not ok") << refusal(u"no_permission"_s) << true;
+        QTest::newRow("status 500") << Answer::json(QJsonObject{{u"ok"_s, true}}, 500) << true;
+        QTest::newRow("non-object message")
+            << okAnswer({{u"messages"_s, QJsonArray{QJsonObject{}, 5}}}) << true;
+        QTest::newRow("messages absent") << okAnswer() << false;
+        QTest::newRow("html") << Answer::raw("<html></html>", "text/html") << true;
     }
+    // Nothing is shown from an answer that does not read: the read fails, or it is the empty discussion.
     void unreadableDiscussionIsEmpty()
     {
         QFETCH(Answer, answer);
+        QFETCH(bool, fails);
         env->server.on("GET", u"/prod/task/1/chat"_s, answer);
-        QVERIFY(readValue(await(ApiClient::prodTaskChat(1))).isEmpty());
+        const Api::Result<QList<ProdChatMsg>> read = await(ApiClient::prodTaskChat(1));
+        QCOMPARE(!read, fails);
+        if (read)
+            QVERIFY(read->isEmpty());
     }
 
     void sendsTextAndFile()
