@@ -72,7 +72,7 @@ struct NotificationBell::State
     int unread = 0;
     // The count's read alone: a failed one keeps the last count, and before any count it says so on the
     // badge, never as "nothing unread".
-    ReadState<int> countRead;
+    ReadState<int> unreadState;
     bool closed = false;
     bool started = false;
     bool pressed = false;
@@ -168,8 +168,8 @@ QSize NotificationBell::sizeHint() const
 
 void NotificationBell::setUnread(int count)
 {
-    const bool wasFailed = d->countRead.failed();
-    d->countRead.take(count);
+    const bool wasFailed = d->unreadState.failed();
+    d->unreadState.take(count);
     if (wasFailed)
         showCountRead();
     if (count == d->unread)
@@ -204,21 +204,21 @@ QCoro::Task<> NotificationBell::refreshCount()
         setUnread(*count);
         co_return;
     }
-    d->countRead.take(count);
+    d->unreadState.take(count);
     showCountRead();
 }
 
 QString NotificationBell::shownBadge() const
 {
     // Unread not known yet because its read failed: a mark in the badge's place, the reason in the tooltip.
-    return d->countRead.stage() == ReadStatus::Stage::FailedFirst ? u"?"_s : badgeText(d->unread);
+    return d->unreadState.stage() == ReadStatus::Stage::FailedFirst ? u"?"_s : badgeText(d->unread);
 }
 
 void NotificationBell::showCountRead()
 {
-    setToolTip(d->countRead.failed() ? u"Уведомления — не удалось прочитать число непрочитанных: "_s +
-                                           d->countRead.failure().words
-                                     : u"Уведомления"_s);
+    setToolTip(d->unreadState.failed() ? u"Уведомления — не удалось прочитать число непрочитанных: "_s +
+                                             d->unreadState.failure().words
+                                       : u"Уведомления"_s);
     update();
 }
 
@@ -294,7 +294,7 @@ void NotificationBell::showOverlay()
                 [this](const AppNotification &item) { handleTapItem(item); });
         connect(d->dropdown, &NotifDropdown::showAll, this, [this] { handleShowAll(); });
         connect(d->dropdown, &NotifDropdown::readAll, this, [this] { handleReadAll(); });
-        connect(d->dropdown, &NotifDropdown::retryRequested, this, [this] { reloadOverlay(); });
+        connect(d->dropdown, &NotifDropdown::retryRequested, d->overlayRead, &DelayedReload::request);
     }
     renderOverlay();
     d->dropdown->show();
