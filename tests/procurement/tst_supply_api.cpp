@@ -8,6 +8,7 @@
 #include "procurement/task_lists_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -154,7 +155,8 @@ QList<std::pair<const char *, Reader>> readers()
                                });
                            }}});
     all.append({"route plan", {"POST", {u"/logistics/plan"_s}, u"order"_s, 1, [actor] {
-                                   return await(LogiApi::plan(actor, {{55, 82}, {55.1, 82.1}}, false))
+                                   return await(LogiApi::plan(testFlight(u"logi.plan"_s), actor,
+                                                              {{55, 82}, {55.1, 82.1}}, false))
                                        .map([](const LogiPlan &plan) { return plan.order.size(); });
                                }}});
     all.append({"address suggestions", {"GET", {u"/geo/suggest"_s}, u"items"_s, record, [actor] {

@@ -49,6 +49,16 @@ const QList<ActionKind> &actionCatalogue()
         row(u"task.attach"_s, u"/supply/attach-file"_s, {}, u"в файлах задачи"_s),
         row(u"task.chat"_s, u"/desk/task/%1/chat"_s, u"GET /desk/task/%1"_s),
         row(u"supply.chat-send"_s, u"/supply/chat-send"_s, u"GET /supply/chat/%1"_s),
+        // Logistics: the day's read shows the pool and the route of the day. A plan stores nothing and is
+        // never settled.
+        row(u"logi.create"_s, u"/logistics/create"_s, u"GET /logistics/list"_s),
+        row(u"logi.update"_s, u"/logistics/update"_s, u"GET /logistics/list"_s),
+        row(u"logi.cancel"_s, u"/logistics/cancel"_s, u"GET /logistics/list"_s),
+        row(u"logi.route"_s, u"/logistics/route"_s, u"GET /logistics/list"_s),
+        row(u"logi.done"_s, u"/logistics/done"_s, u"GET /logistics/list"_s),
+        row(u"logi.point"_s, u"/logistics/point"_s, u"GET /logistics/list"_s),
+        row(u"logi.base"_s, u"/logistics/base"_s, u"GET /logistics/list"_s),
+        row(u"logi.plan"_s, u"/logistics/plan"_s, {}),
     };
     return rows;
 }
