@@ -1,5 +1,6 @@
 #include "logistics/logi_actions.h"
 
+#include "core/net/action_outcome.h"
 #include "core/ui/toast.h"
 #include "logistics/logi_route.h"
 
@@ -212,22 +213,18 @@ Api::DoneLook baseLook(QString actor, LogiPoint point)
 QCoro::Task<std::optional<Api::Result<>>> outcome(QWidget *owner, Api::Flight &flight, Api::Result<> sent,
                                                   Api::DoneLook look)
 {
-    if (sent)
-        co_return sent;
     const QPointer self(owner);
-    if (!sent.error().refused())
+    // Built outside the coroutine's awaits.
+    const std::function<void()> checking = [owner] {
         QToast::err(owner, QString::fromUtf8(Api::kActionChecking));
-    const Api::Outcome settled = co_await flight.settle(owner, sent.error(), std::move(look));
-    if (!self || settled == Api::Outcome::Gone)
-        co_return std::nullopt;
-    if (settled == Api::Outcome::Done) {
-        // The checking line goes; a caller with words of its own for the change says them over this.
+    };
+    const bool answered = sent.has_value() || sent.error().refused();
+    std::optional<Api::Result<>> result =
+        co_await Api::outcomeOf(owner, flight, std::move(sent), std::move(look), checking);
+    // The checking line goes; a caller with words of its own for the change says them over this.
+    if (self && !answered && result && *result)
         QToast::ok(owner, QString::fromUtf8(Api::kActionDone));
-        co_return Api::Result<>{};
-    }
-    Api::Failure failure = sent.error();
-    failure.words = Api::outcomeWords(settled, sent.error(), flight.key().action);
-    co_return Api::fail(std::move(failure));
+    co_return result;
 }
 
 } // namespace LogiActions

@@ -59,6 +59,14 @@ const QList<ActionKind> &actionCatalogue()
         row(u"logi.point"_s, u"/logistics/point"_s, u"GET /logistics/list"_s),
         row(u"logi.base"_s, u"/logistics/base"_s, u"GET /logistics/list"_s),
         row(u"logi.plan"_s, u"/logistics/plan"_s, {}),
+        // Project launches: the launched projects' read shows a project made, edited or loaded. No read
+        // shows a drawing tied or an import closed.
+        row(u"prod.create"_s, u"/prod/create"_s, u"GET /prod/projects"_s),
+        row(u"prod.update"_s, u"/prod/update"_s, u"GET /prod/projects"_s),
+        row(u"prod.import"_s, u"/prod/import"_s, u"GET /prod/projects"_s),
+        row(u"prod.attach-dxf"_s, u"/prod/attach-dxf"_s, {}, u"в чертежах деталей проекта"_s),
+        row(u"prod.finish"_s, u"/prod/finish"_s, {},
+            u"в списке запущенных проектов, ушёл ли узел в работу"_s),
     };
     return rows;
 }
