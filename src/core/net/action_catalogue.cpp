@@ -37,6 +37,11 @@ const QList<ActionKind> &actionCatalogue()
             u"у сотрудника, входит ли он с новым паролем"_s),
         // Supply arrivals.
         row(u"supply.writeoff.add"_s, u"/supply/task/%1/writeoff"_s, u"GET /supply/task/%1/writeoffs"_s),
+        // Supplier balances: the statement, or for all of them the list of balances.
+        row(u"pot.adjust"_s, u"/supply/pot/adjust"_s, u"GET /supply/pot"_s),
+        row(u"pot.adjust-delete"_s, u"/supply/pot/adjust-delete"_s, u"GET /supply/pot"_s),
+        row(u"pot.zero"_s, u"/supply/pot/zero"_s, u"GET /supply/pot"_s),
+        row(u"pot.zero-all"_s, u"/supply/pot/zero-all"_s, u"GET /supply/pots"_s),
         // Supply payment moves.
         row(u"supply.order"_s, u"/supply/set-ochorodnost"_s, u"GET /supply/list"_s),
         row(u"supply.to-approval"_s, u"/supply/quilmo-to-approval"_s, u"GET /supply/list"_s),
