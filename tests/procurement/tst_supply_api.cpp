@@ -111,10 +111,11 @@ QList<std::pair<const char *, Reader>> readers()
     all.append({"writeoffs", {"GET", {u"/supply/task/12/writeoffs"_s}, u"writeoffs"_s, record, [] {
                                   return counted(await(ApiClient::writeoffs(12)));
                               }}});
-    all.append(
-        {"writeoff removal", {"POST", {u"/supply/writeoff/3/delete"_s}, u"writeoffs"_s, record, [actor] {
-                                  return counted(await(ApiClient::deleteWriteoff(3, actor)));
-                              }}});
+    all.append({"writeoff removal",
+                {"POST", {u"/supply/writeoff/3/delete"_s}, u"writeoffs"_s, record, [actor] {
+                     return counted(
+                         await(ApiClient::deleteWriteoff(testFlight(u"supply.writeoff.delete"_s), 3, actor)));
+                 }}});
     all.append({"department", {"GET", {u"/supply-dept/tasks"_s}, u"tasks"_s, record, [actor] {
                                    return counted(await(ApiClient::fetchSupplyDept(actor, u"assignee"_s)));
                                }}});

@@ -37,6 +37,7 @@ const QList<ActionKind> &actionCatalogue()
             u"у сотрудника, входит ли он с новым паролем"_s),
         // Supply arrivals.
         row(u"supply.writeoff.add"_s, u"/supply/task/%1/writeoff"_s, u"GET /supply/task/%1/writeoffs"_s),
+        row(u"supply.writeoff.delete"_s, u"/supply/writeoff/%1/delete"_s, u"GET /supply/task/%1/writeoffs"_s),
         // Supplier balances: the statement, or for all of them the list of balances.
         row(u"pot.adjust"_s, u"/supply/pot/adjust"_s, u"GET /supply/pot"_s),
         row(u"pot.adjust-delete"_s, u"/supply/pot/adjust-delete"_s, u"GET /supply/pot"_s),

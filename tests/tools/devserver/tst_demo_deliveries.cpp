@@ -69,7 +69,8 @@ void TestDemoDeliveries::arrivals()
     QCOMPARE(changed->status, u"need_extra_pay"_s);
     QCOMPARE(changed->deliveryPercent, 100);
 
-    const auto removal = await(ApiClient::deleteWriteoff(confirmed->list.last().id, kBuyer));
+    const auto removal = await(ApiClient::deleteWriteoff(testFlight(u"supply.writeoff.delete"_s),
+                                                         confirmed->list.last().id, kBuyer));
     QVERIFY(removal);
     QCOMPARE(removal->size(), confirmed->list.size() - 1);
 }
