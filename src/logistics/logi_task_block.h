@@ -38,7 +38,6 @@ private:
     DeskTask m_task;
     std::function<void()> m_onChanged;
     std::optional<LogiTaskInfo> m_info;
-    bool m_busy = false;
     LoadGeneration m_loads;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_content = nullptr;

@@ -37,6 +37,12 @@ const QList<ActionKind> &actionCatalogue()
             u"у сотрудника, входит ли он с новым паролем"_s),
         // Supply arrivals.
         row(u"supply.writeoff.add"_s, u"/supply/task/%1/writeoff"_s, u"GET /supply/task/%1/writeoffs"_s),
+        row(u"supply.writeoff.delete"_s, u"/supply/writeoff/%1/delete"_s, u"GET /supply/task/%1/writeoffs"_s),
+        // Supplier balances: the statement, or for all of them the list of balances.
+        row(u"pot.adjust"_s, u"/supply/pot/adjust"_s, u"GET /supply/pot"_s),
+        row(u"pot.adjust-delete"_s, u"/supply/pot/adjust-delete"_s, u"GET /supply/pot"_s),
+        row(u"pot.zero"_s, u"/supply/pot/zero"_s, u"GET /supply/pot"_s),
+        row(u"pot.zero-all"_s, u"/supply/pot/zero-all"_s, u"GET /supply/pots"_s),
         // Supply payment moves.
         row(u"supply.order"_s, u"/supply/set-ochorodnost"_s, u"GET /supply/list"_s),
         row(u"supply.to-approval"_s, u"/supply/quilmo-to-approval"_s, u"GET /supply/list"_s),
@@ -49,6 +55,24 @@ const QList<ActionKind> &actionCatalogue()
         row(u"task.attach"_s, u"/supply/attach-file"_s, {}, u"в файлах задачи"_s),
         row(u"task.chat"_s, u"/desk/task/%1/chat"_s, u"GET /desk/task/%1"_s),
         row(u"supply.chat-send"_s, u"/supply/chat-send"_s, u"GET /supply/chat/%1"_s),
+        // Logistics: the day's read shows the pool and the route of the day. A plan stores nothing and is
+        // never settled.
+        row(u"logi.create"_s, u"/logistics/create"_s, u"GET /logistics/list"_s),
+        row(u"logi.update"_s, u"/logistics/update"_s, u"GET /logistics/list"_s),
+        row(u"logi.cancel"_s, u"/logistics/cancel"_s, u"GET /logistics/list"_s),
+        row(u"logi.route"_s, u"/logistics/route"_s, u"GET /logistics/list"_s),
+        row(u"logi.done"_s, u"/logistics/done"_s, u"GET /logistics/list"_s),
+        row(u"logi.point"_s, u"/logistics/point"_s, u"GET /logistics/list"_s),
+        row(u"logi.base"_s, u"/logistics/base"_s, u"GET /logistics/list"_s),
+        row(u"logi.plan"_s, u"/logistics/plan"_s, {}),
+        // Project launches: the launched projects' read shows a project made, edited or loaded. No read
+        // shows a drawing tied or an import closed.
+        row(u"prod.create"_s, u"/prod/create"_s, u"GET /prod/projects"_s),
+        row(u"prod.update"_s, u"/prod/update"_s, u"GET /prod/projects"_s),
+        row(u"prod.import"_s, u"/prod/import"_s, u"GET /prod/projects"_s),
+        row(u"prod.attach-dxf"_s, u"/prod/attach-dxf"_s, {}, u"в чертежах деталей проекта"_s),
+        row(u"prod.finish"_s, u"/prod/finish"_s, {},
+            u"в списке запущенных проектов, ушёл ли узел в работу"_s),
     };
     return rows;
 }

@@ -69,7 +69,8 @@ void TestDemoDeliveries::arrivals()
     QCOMPARE(changed->status, u"need_extra_pay"_s);
     QCOMPARE(changed->deliveryPercent, 100);
 
-    const auto removal = await(ApiClient::deleteWriteoff(confirmed->list.last().id, kBuyer));
+    const auto removal = await(ApiClient::deleteWriteoff(testFlight(u"supply.writeoff.delete"_s),
+                                                         confirmed->list.last().id, kBuyer));
     QVERIFY(removal);
     QCOMPARE(removal->size(), confirmed->list.size() - 1);
 }
@@ -115,17 +116,22 @@ void TestDemoDeliveries::balances()
     QVERIFY(std::any_of(metall->outflows.cbegin(), metall->outflows.cend(),
                         [](const PotEntry &e) { return e.summa && *e.summa <= 0; }));
 
-    QCOMPARE(await(ApiClient::potZero(u"pot-metall"_s, kBuyer)).error().words,
+    QCOMPARE(await(ApiClient::potZero(testFlight(u"pot.zero"_s), u"pot-metall"_s, kBuyer)).error().words,
              u"Править балансы может только супер-администратор."_s);
-    QVERIFY(await(ApiClient::potAdjust(u"pot-metall"_s, u"-100.00"_s, u"сверка"_s, kAdmin)));
-    QCOMPARE(await(ApiClient::potAdjust(u"pot-metall"_s, u"0.00"_s, QString(), kAdmin)).error().words,
+    QVERIFY(await(ApiClient::potAdjust(testFlight(u"pot.adjust"_s), u"pot-metall"_s, u"-100.00"_s,
+                                       u"сверка"_s, kAdmin)));
+    QCOMPARE(await(ApiClient::potAdjust(testFlight(u"pot.adjust"_s), u"pot-metall"_s, u"0.00"_s, QString(),
+                                        kAdmin))
+                 .error()
+                 .words,
              u"Сумма должна быть не нулевой."_s);
     const auto adjusted = await(ApiClient::potDetail(u"pot-metall"_s));
     QCOMPARE(adjusted->adjusts.size(), 2);
-    QVERIFY(await(ApiClient::potAdjustDelete(adjusted->adjusts.last().id, u"pot-metall"_s, kAdmin)));
-    QVERIFY(await(ApiClient::potZero(u"pot-metall"_s, kAdmin)));
+    QVERIFY(await(ApiClient::potAdjustDelete(testFlight(u"pot.adjust-delete"_s), adjusted->adjusts.last().id,
+                                             u"pot-metall"_s, kAdmin)));
+    QVERIFY(await(ApiClient::potZero(testFlight(u"pot.zero"_s), u"pot-metall"_s, kAdmin)));
     QCOMPARE(await(ApiClient::potDetail(u"pot-metall"_s))->balance, 0.0);
-    QVERIFY(await(ApiClient::potZeroAll(kAdmin)));
+    QVERIFY(await(ApiClient::potZeroAll(testFlight(u"pot.zero-all"_s), kAdmin)));
 }
 
 QTEST_MAIN(TestDemoDeliveries)
