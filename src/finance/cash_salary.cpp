@@ -7,6 +7,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -319,16 +320,41 @@ QCoro::Task<> CashSalaryScreen::close(CashSalaryRow row)
     if (!self || !yes)
         co_return;
     begin();
-    const Api::Result<CashSalaryClosed> reply =
-        co_await CashApi::salaryClose(m_actor, m_sheetId, row.empId, reopen);
+    const QString actor = m_actor;
+    const qint64 sheetId = m_sheetId;
+    const qint64 empId = row.empId;
+    const Api::ActionKey key{u"cash.salary.close"_s, u"%1|%2"_s.arg(sheetId).arg(empId)};
+    std::optional<CashSalaryClosed> closed;
+    const ActionSend send = [actor, sheetId, empId, reopen,
+                             &closed](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<CashSalaryClosed> reply =
+            co_await CashApi::salaryClose(flight, actor, sheetId, empId, reopen);
+        if (reply)
+            closed = *reply;
+        co_return reply.map([](const CashSalaryClosed &) {});
+    };
+    const Api::DoneLook look = [actor, sheetId, empId, reopen]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<CashSalaryRead> read = co_await CashApi::salary(actor, sheetId);
+        co_return read.map([&](const CashSalaryRead &sheet) {
+            return std::any_of(sheet.rows.cbegin(), sheet.rows.cend(), [&](const CashSalaryRow &line) {
+                return line.empId == empId && line.closed != reopen;
+            });
+        });
+    };
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            QToast::ok(self, words);
+    };
+    const Api::Result<> reply = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     end();
     if (!reply) {
-        QToast::err(this, reply.error().words);
+        if (!reply.error().words.isEmpty())
+            QToast::err(this, reply.error().words);
         co_return;
     }
-    if (!reopen && reply->allClosed)
+    if (!reopen && closed && closed->allClosed)
         QToast::ok(this, u"Все выплачены — зарплата за месяц закрыта"_s);
     load();
 }
@@ -342,32 +368,54 @@ QCoro::Task<> CashSalaryScreen::rejectAll()
     const int year = int(m_sheet.year);
     const int month = int(m_sheet.month);
     begin();
-    Api::Result<CashSalaryReturned> reply = co_await CashApi::salaryReject(m_actor, year, month, *reason);
+    const QString why = *reason;
+    std::optional<CashSalaryReturned> returned;
+    Api::Result<> reply = co_await returnSalary(year, month, why, false, returned);
     if (!self)
         co_return;
-    if (reply && reply->wipeAsked) {
+    if (reply && returned && returned->wipeAsked) {
         end();
-        const bool wipe = co_await askSalaryWipe(this, reply->paidLines, reply->paid);
+        const bool wipe = co_await askSalaryWipe(this, returned->paidLines, returned->paid);
         if (!self || !wipe)
             co_return;
         begin();
-        reply = co_await CashApi::salaryReject(m_actor, year, month, *reason, true);
+        returned.reset();
+        reply = co_await returnSalary(year, month, why, true, returned);
         if (!self)
             co_return;
     }
     end();
-    if (!reply) {
-        QToast::err(this, reply.error().words);
+    if (!reply || !returned) {
+        if (!reply && !reply.error().words.isEmpty())
+            QToast::err(this, reply.error().words);
         load();
         co_return;
     }
-    QString text = u"Возвращено участков: "_s + reply->count;
-    const Api::Read<double> &wiped = reply->wiped;
+    QString text = u"Возвращено участков: "_s + returned->count;
+    const Api::Read<double> &wiped = returned->wiped;
     if (!wiped || *wiped > 0.005)
         text += u", стёрто выдач на "_s + rubFull(wiped);
     QToast::ok(this, text);
     if (auto *navigator = Navigator::of(this); navigator && navigator->top() == this)
         navigator->pop();
+}
+
+// No read tells a returned month from one never paid out: an answer that did not come is said so.
+QCoro::Task<Api::Result<>> CashSalaryScreen::returnSalary(int year, int month, QString reason, bool wipePaid,
+                                                          std::optional<CashSalaryReturned> &returned)
+{
+    const QString actor = m_actor;
+    const Api::ActionKey key{u"cash.salary.reject"_s, u"%1-%2"_s.arg(year).arg(month)};
+    const ActionSend send = [actor, year, month, reason, wipePaid,
+                             &returned](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<CashSalaryReturned> reply =
+            co_await CashApi::salaryReject(flight, actor, year, month, reason, wipePaid);
+        if (reply)
+            returned = *reply;
+        co_return reply.map([](const CashSalaryReturned &) {});
+    };
+    const Api::DoneLook none;
+    co_return co_await runAction(this, key, send, none);
 }
 
 QCoro::Task<> CashSalaryScreen::openDetail(CashSalaryRow row)

@@ -3,6 +3,7 @@
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
@@ -76,13 +77,39 @@ QCoro::Task<> HrPlanDeptsScreen::toggle(QString dept, bool on)
     m_busy = true;
     m_error.clear();
     refresh();
-    const Api::Result<HrTabPlanDepts> answer = co_await TabApi::planDeptSet(email, dept, on);
+    const QString actor = email;
+    const Api::ActionKey key{u"hr.tab.plan-dept"_s, dept};
+    std::optional<HrTabPlanDepts> depts;
+    const ActionSend send = [actor, dept, on, &depts](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<HrTabPlanDepts> answer = co_await TabApi::planDeptSet(flight, actor, dept, on);
+        if (answer)
+            depts = *answer;
+        co_return answer.map([](const HrTabPlanDepts &) {});
+    };
+    // The list read back also becomes the list shown.
+    const Api::DoneLook look = [actor, dept, on, &depts]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<HrTabPlanDepts> read = co_await TabApi::planDepts(actor);
+        co_return read.map([&](const HrTabPlanDepts &list) {
+            const bool made = list.on.contains(dept) == on;
+            if (made)
+                depts = list;
+            return made;
+        });
+    };
+    const ActionTold told = [self](const QString &words) {
+        if (self) {
+            self->m_error = words;
+            self->refresh();
+        }
+    };
+    const Api::Result<> answer = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     m_busy = false;
-    if (answer)
-        m_on = setOf(answer->on);
-    else
+    m_error.clear();
+    if (answer && depts)
+        m_on = setOf(depts->on);
+    else if (!answer)
         m_error = answer.error().words;
     refresh();
 }

@@ -3,6 +3,7 @@
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
@@ -98,13 +99,43 @@ QCoro::Task<> HrPositionLevelsScreen::set(QString position, int level)
     m_busy = true;
     m_error.clear();
     rebuild();
-    const Api::Result<QList<PositionLevel>> answer = co_await HrApi::positionLevelSet(email, position, level);
+    const QString actor = email;
+    const Api::ActionKey key{u"hr.position.level"_s, position};
+    std::optional<QList<PositionLevel>> levels;
+    const ActionSend send = [actor, position, level,
+                             &levels](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<QList<PositionLevel>> answer =
+            co_await HrApi::positionLevelSet(flight, actor, position, level);
+        if (answer)
+            levels = *answer;
+        co_return answer.map([](const QList<PositionLevel> &) {});
+    };
+    // The levels read back also become the levels shown.
+    const Api::DoneLook look = [actor, position, level, &levels]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<PositionLevel>> read = co_await HrApi::positionLevels(actor);
+        co_return read.map([&](const QList<PositionLevel> &list) {
+            const bool made = std::any_of(list.cbegin(), list.cend(), [&](const PositionLevel &row) {
+                return row.position == position && row.level == level;
+            });
+            if (made)
+                levels = list;
+            return made;
+        });
+    };
+    const ActionTold told = [self](const QString &words) {
+        if (self) {
+            self->m_error = words;
+            self->rebuild();
+        }
+    };
+    const Api::Result<> answer = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     m_busy = false;
-    if (answer)
-        m_positions = *answer;
-    else
+    m_error.clear();
+    if (answer && levels)
+        m_positions = *levels;
+    else if (!answer)
         m_error = answer.error().words;
     rebuild();
 }
