@@ -289,6 +289,7 @@ QCoro::Task<> HrMemoScreen::create()
         m_form->setMessage(answer.error().words);
         co_return;
     }
+    m_form->setMessage({});
     m_form->clearAfterSend();
     QToast::ok(this, editing > 0 ? u"Записка исправлена и отправлена на согласование заново"_s
                                  : u"Служебная записка отправлена на согласование"_s);
