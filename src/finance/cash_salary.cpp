@@ -281,25 +281,59 @@ QCoro::Task<> CashSalaryScreen::pay(CashSalaryRow row)
     if (!self || !png)
         co_return;
     const QString record = u"salary %1|%2"_s.arg(m_sheetId).arg(row.empId);
-    std::optional<Api::Flight> flight = Api::Flight::take({u"cash.add"_s, record});
-    if (!flight) {
-        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
-        co_return;
-    }
+    const Api::ActionKey key{u"cash.add"_s, record};
     begin();
-    const Api::Result<CashAdded> reply = co_await CashApi::add(
-        *flight, m_actor, *typed, row.empId, u"out"_s, u"Зарплата за "_s + monthYear(), *png, m_sheetId);
+    const QString actor = m_actor;
+    const qint64 sheetId = m_sheetId;
+    const qint64 empId = row.empId;
+    const QString sum = *typed;
+    const QString reason = u"Зарплата за "_s + monthYear();
+    const QByteArray signPng = *png;
+    std::optional<CashAdded> added;
+    const ActionSend send = [actor, sum, empId, reason, signPng, sheetId,
+                             &added](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<CashAdded> reply =
+            co_await CashApi::add(flight, actor, sum, empId, u"out"_s, reason, signPng, sheetId);
+        if (reply)
+            added = *reply;
+        co_return reply.map([](const CashAdded &) {});
+    };
+    // Paid: the line shows the payout on top of what it showed paid before; a line whose paid sum did not
+    // read cannot tell.
+    Api::DoneLook look;
+    const std::optional<qint64> paidBefore = row.paid ? kopecksOf(*row.paid) : std::nullopt;
+    if (paidBefore) {
+        const qint64 before = *paidBefore;
+        const qint64 paying = *kopecks;
+        look = [actor, sheetId, empId, before, paying]() -> QCoro::Task<Api::Result<bool>> {
+            const Api::Result<CashSalaryRead> read = co_await CashApi::salary(actor, sheetId);
+            co_return read.map([&](const CashSalaryRead &sheet) {
+                return std::any_of(sheet.rows.cbegin(), sheet.rows.cend(), [&](const CashSalaryRow &line) {
+                    const std::optional<qint64> now = line.paid ? kopecksOf(*line.paid) : std::nullopt;
+                    return line.empId == empId && now && *now >= before + paying;
+                });
+            });
+        };
+    }
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            QToast::ok(self, words);
+    };
+    const Api::Result<> paid = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     end();
-    if (!reply) {
+    if (!paid) {
         // A salary line tells the refusal alone: the desk's balance is not its business.
-        QToast::err(this, CashApi::errorText(reply.error().code));
+        if (paid.error().refused() && paid.error().code != QLatin1String(kActionUnderWayCode))
+            QToast::err(this, CashApi::errorText(paid.error().code));
+        else if (!paid.error().words.isEmpty())
+            QToast::err(this, paid.error().words);
         co_return;
     }
     // A payout whose signature was not stored is still a payout, but the cashier must know the paper is
     // missing.
-    if (reply->signFailed)
+    if (added && added->signFailed)
         QToast::err(this, u"Выдано "_s + amount + u", но ПОДПИСЬ НЕ СОХРАНИЛАСЬ. Сообщите об этом."_s);
     else
         QToast::ok(this, u"Выдано "_s + amount);
