@@ -23,7 +23,8 @@ public:
     const bool canEdit;
 
     bool isLoading() const { return m_loading; }
-    bool isBusy() const { return m_busy; }
+    // A level is on its way (from this screen or any other).
+    bool isBusy() const;
     QString errorText() const { return m_error; }
 
     QCoro::Task<> set(QString position, int level);
@@ -36,7 +37,6 @@ private:
 
     QList<PositionLevel> m_positions;
     bool m_loading = true;
-    bool m_busy = false;
     QString m_error;
 
     LoadStatePage *m_body = nullptr;
