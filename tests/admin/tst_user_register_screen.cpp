@@ -1,8 +1,10 @@
 #include "admin/user_register_screen.h"
+#include "core/net/action.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/theme.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -36,6 +38,7 @@ private Q_SLOTS:
     void refusalKeepsTheForm();
     void successShowsTheHandOver();
     void typingHidesTheError();
+    void droppedAfterRegistered();
 
 private:
     UserRegisterScreen *fill(const RegisterForm &form);
@@ -189,6 +192,43 @@ void TestUserRegisterScreen::typingHidesTheError()
     QVERIFY(error->isVisible());
     m_screen->findChild<QLineEdit *>(u"firstName"_s)->setText(u"И"_s);
     QVERIFY(!error->isVisible());
+}
+
+// The server registers the user and the connection drops before its answer: the users' list is read, holds
+// the new user, and the hand-over card shows; nothing is sent twice, and while it is out a screen opened
+// again sends nothing for the same e-mail.
+void TestUserRegisterScreen::droppedAfterRegistered()
+{
+    auto stored = std::make_shared<bool>(false);
+    env.server.on("POST", u"/admin/user/register"_s, [stored](const LocalServer::Request &) {
+        *stored = true;
+        return Answer::cutShort({}).held(u"register"_s);
+    });
+    env.server.on("POST", u"/access/users"_s, [stored](const LocalServer::Request &) {
+        QJsonArray users{QJsonObject{{u"id"_s, 1}, {u"email"_s, u"admin@quilmo.local"_s}}};
+        if (*stored)
+            users.append(QJsonObject{{u"id"_s, 2}, {u"email"_s, u"ivan@zavod.ru"_s}});
+        return Answer::json(QJsonObject{{u"ok"_s, true}, {u"users"_s, users}});
+    });
+    fill({u"Петров"_s, u"Иван"_s, u"ivan@zavod.ru"_s, u"abc"_s, u"abc"_s});
+    m_screen->findChild<QPushButton *>(u"send"_s)->click();
+    QTRY_COMPARE(env.server.requestsTo(u"/admin/user/register"_s).size(), 1);
+    UserRegisterScreen again(u"admin@quilmo.local"_s);
+    again.show();
+    again.findChild<QLineEdit *>(u"surname"_s)->setText(u"Петров"_s);
+    again.findChild<QLineEdit *>(u"firstName"_s)->setText(u"Иван"_s);
+    again.findChild<QLineEdit *>(u"email"_s)->setText(u"ivan@zavod.ru"_s);
+    again.findChild<QLineEdit *>(u"password"_s)->setText(u"abc"_s);
+    again.findChild<QLineEdit *>(u"repeat"_s)->setText(u"abc"_s);
+    again.findChild<QPushButton *>(u"send"_s)->click();
+    QCOMPARE(again.findChild<QLabel *>(u"error"_s)->text(), QString::fromUtf8(Api::kActionUnderWay));
+    QVERIFY(!again.findChild<QPushButton *>(u"send"_s)->isEnabled());
+    QCOMPARE(env.server.release(u"register"_s), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->findChild<QWidget *>(u"done"_s)->isVisible(), TestTime::ceilingMs());
+    QCOMPARE(m_screen->findChild<QLabel *>(u"doneEmail"_s)->text(), u"Логин: ivan@zavod.ru"_s);
+    QVERIFY(!m_screen->findChild<QLabel *>(u"error"_s)->isVisible());
+    QCOMPARE(env.server.requestsTo(u"/admin/user/register"_s).size(), 1);
+    QTRY_VERIFY(again.findChild<QPushButton *>(u"send"_s)->isEnabled());
 }
 
 QTEST_MAIN(TestUserRegisterScreen)
