@@ -424,7 +424,8 @@ QCoro::Task<> MessengerScreen::openContact(MsgrContact contact)
         openChat(contact.chatId);
         co_return;
     }
-    // One opening for the person at a time, whichever screen asks.
+    // One opening for the person at a time, whichever screen asks. Opening again what may have been opened
+    // makes nothing twice: the server answers the chat the two already have.
     std::optional<Api::Flight> flight = Api::Flight::take({u"chat.open-direct"_s, contact.email.toLower()});
     if (!flight) {
         QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
@@ -434,34 +435,13 @@ QCoro::Task<> MessengerScreen::openContact(MsgrContact contact)
     const Api::Result<qint64> opened = co_await ApiClient::openDirectChat(*flight, email, contact.email);
     if (!self)
         co_return;
-    qint64 chatId = opened ? *opened : 0;
     if (!opened) {
-        Api::Outcome outcome = Api::Outcome::Refused;
-        if (!opened.error().refused()) {
-            // The chat may have been made all the same: the chat list tells, and gives its id.
-            QToast::err(this, QString::fromUtf8(Api::kActionChecking));
-            const auto found = std::make_shared<qint64>(0);
-            const Api::DoneLook look =
-                ApiClient::chatListShows(email, [found, peer = contact.email](const ChatList &read) {
-                    for (const MsgrContact &c : read.contacts) {
-                        if (c.chatId >= 1 && c.email.compare(peer, Qt::CaseInsensitive) == 0)
-                            *found = c.chatId;
-                    }
-                    return *found >= 1;
-                });
-            outcome = co_await flight->settle(this, opened.error(), look);
-            if (!self || outcome == Api::Outcome::Gone)
-                co_return;
-            chatId = *found;
-        }
-        if (outcome != Api::Outcome::Done) {
-            QToast::err(this, Api::outcomeWords(outcome, opened.error(), flight->key().action));
-            co_return;
-        }
+        QToast::err(this, opened.error().words);
+        co_return;
     }
     co_await load();
     if (self)
-        openChat(chatId);
+        openChat(*opened);
 }
 
 void MessengerScreen::onSearchChanged(const QString &text)

@@ -55,6 +55,9 @@ void TestUserRegisterScreen::initTestCase()
 void TestUserRegisterScreen::init()
 {
     env.server.clearRequests();
+    const QJsonArray users{QJsonObject{{u"id"_s, 1}, {u"email"_s, u"admin@quilmo.local"_s}}};
+    env.server.on("POST", u"/access/users"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"users"_s, users}}));
     m_screen = std::make_unique<UserRegisterScreen>(u"admin@quilmo.local"_s);
     m_screen->show();
 }
@@ -124,8 +127,9 @@ void TestUserRegisterScreen::refusalKeepsTheForm_data()
     QTest::newRow("exists")
         << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"exists"_s}}, 409)
         << u"Пользователь с такой почтой уже есть. Пароль ему можно задать в «Настройке доступов»."_s;
-    QTest::newRow("502 html") << Answer::raw("<html>Bad Gateway</html>", "text/html", 502)
-                              << u"Не удалось завести пользователя (код 502)."_s;
+    // A gateway's page is no answer of the server's: the users' list is read back and still lacks the user.
+    QTest::newRow("502 html, not stored") << Answer::raw("<html>Bad Gateway</html>", "text/html", 502)
+                                          << QString::fromUtf8(Api::kActionNotDone);
 }
 
 void TestUserRegisterScreen::refusalKeepsTheForm()
@@ -139,7 +143,8 @@ void TestUserRegisterScreen::refusalKeepsTheForm()
     QCOMPARE(send->text(), u"Завожу…"_s);
     QVERIFY(!send->isEnabled());
     QVERIFY(!m_screen->findChild<QLineEdit *>(u"surname"_s)->isEnabled());
-    QTRY_COMPARE(m_screen->findChild<QLabel *>(u"error"_s)->text(), error);
+    QTRY_COMPARE_WITH_TIMEOUT(m_screen->findChild<QLabel *>(u"error"_s)->text(), error,
+                              TestTime::ceilingMs());
     QCOMPARE(send->text(), u"Завести пользователя"_s);
     QCOMPARE(m_screen->findChild<QLineEdit *>(u"email"_s)->text(), u"ivan@zavod.ru"_s);
     QVERIFY(!m_screen->findChild<QWidget *>(u"done"_s)->isVisible());
