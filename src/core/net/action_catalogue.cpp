@@ -57,6 +57,8 @@ const QList<ActionKind> &actionCatalogue()
         row(u"chat.seen"_s, u"/chats/%1/seen"_s, u"GET /chats"_s),
         row(u"notif.read"_s, u"/notifications/read"_s, u"GET /notifications/count"_s),
         row(u"notif.read-all"_s, u"/notifications/read-all"_s, u"GET /notifications/count"_s),
+        row(u"presence.ping"_s, u"/presence/ping"_s, u"POST /presence/ping"_s),
+        row(u"presence.offline"_s, u"/presence/offline"_s, u"POST /presence/ping"_s),
         // Chats and groups.
         row(u"chat.open-direct"_s, u"/chats/open-direct"_s, u"GET /chats"_s),
         row(u"chat.create"_s, u"/chats/create"_s, u"GET /chats"_s),
