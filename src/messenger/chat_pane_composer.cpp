@@ -535,10 +535,6 @@ QCoro::Task<> ChatPane::sendVoice()
     if (outcome == Api::Outcome::Done)
         m_intent.dropReply();
     refreshComposer();
-    if (outcome == Api::Outcome::Refused) {
-        QToast::err(this, u"Голосовое не отправлено: "_s + sent.error().words);
-        co_return;
-    }
     if (outcome != Api::Outcome::Done) {
         QToast::err(this, u"Голосовое не отправлено: "_s + Api::outcomeWords(outcome, sent.error()));
         co_return;
