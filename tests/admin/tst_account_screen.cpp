@@ -38,6 +38,7 @@ private Q_SLOTS:
     void droppedAfterStored_data();
     void droppedAfterStored();
     void passwordWithoutAnswerIsUnknown();
+    void nameOutHoldsAReopenedScreen();
 
 private:
     AccountScreen *open();
@@ -275,6 +276,26 @@ void TestAccountScreen::passwordWithoutAnswerIsUnknown()
     QVERIFY(pressDialogButton(question, u"Отмена"_s));
     QTRY_VERIFY(!shownDialog());
     QCOMPARE(env.server.requestsTo(u"/account/change-password"_s).size(), 1);
+}
+
+// While the name is out, the account opened again shows it being saved and sends nothing.
+void TestAccountScreen::nameOutHoldsAReopenedScreen()
+{
+    env.server.on("POST", u"/me/name"_s, okAnswer({{u"displayName"_s, u"Иван П."_s}}).held(u"name"_s));
+    open();
+    auto *save = m_screen->findChild<QPushButton *>(u"saveName"_s);
+    QTRY_VERIFY(save->isEnabled());
+    save->click();
+    QTRY_COMPARE(env.server.requestsTo(u"/me/name"_s).size(), 2); // the read and the save
+    AccountScreen again(u"me@q"_s);
+    again.show();
+    auto *secondSave = again.findChild<QPushButton *>(u"saveName"_s);
+    QTRY_COMPARE(secondSave->text(), u"Сохраняю…"_s);
+    QVERIFY(!secondSave->isEnabled());
+    secondSave->click();
+    QCOMPARE(env.server.release(u"name"_s), 1);
+    QTRY_COMPARE(secondSave->text(), u"Сохранить имя"_s);
+    QCOMPARE(env.server.requestsTo(u"/me/name"_s).size(), 3); // the second screen's read alone
 }
 
 QTEST_MAIN(TestAccountScreen)
