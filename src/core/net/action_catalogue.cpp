@@ -75,6 +75,8 @@ const QList<ActionKind> &actionCatalogue()
             u"при следующем входе, какой пароль подходит"_s),
         // Users.
         row(u"admin.user.register"_s, u"/admin/user/register"_s, u"POST /access/users"_s),
+        row(u"admin.user.name"_s, u"/admin/user/name"_s, u"POST /access/users"_s),
+        row(u"admin.user.delete"_s, u"/admin/user/delete"_s, u"POST /access/users"_s),
     };
     return rows;
 }
