@@ -429,7 +429,9 @@ QCoro::Task<> AccountScreen::_submit()
     }
     QPointer self(this);
     // A change whose answer never came may have been stored, and no read can tell: a new one asks first.
-    std::optional<Api::Flight> flight = co_await takeFlight(this, {kPassword, m_email});
+    // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+    const Api::ActionKey key{kPassword, m_email};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
     if (!self || !flight)
         co_return;
     const Api::Result<> result = co_await ApiClient::changePassword(*flight, m_email, current, fresh);

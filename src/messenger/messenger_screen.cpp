@@ -543,9 +543,10 @@ QCoro::Task<> MessengerScreen::newGroup()
     if (!self || answer != QDialog::Accepted || !dialog || !dialog->result())
         co_return;
     const NewGroup group = *dialog->result();
-    // A new group is told apart by its title and its author.
-    std::optional<Api::Flight> flight =
-        co_await takeFlight(this, {u"chat.create"_s, group.title + u'|' + email});
+    // A new group is told apart by its title and its author. Built outside the coroutine's awaited call: GCC
+    // 12 destroys braced temporaries there twice.
+    const Api::ActionKey key{u"chat.create"_s, group.title + u'|' + email};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
     if (!self)
         co_return;
     if (!flight) {
