@@ -27,6 +27,13 @@ std::optional<qint64> numberOf(const std::optional<TaskDetail> &detail)
     return detail->task.quilmoNum;
 }
 
+// A background mark: none while the same is out, and one without an answer is dropped unsaid.
+QCoro::Task<> markRead(QString email, qint64 taskId)
+{
+    if (std::optional<Api::Flight> flight = Api::Flight::take(ApiClient::readMarkKey(0, taskId)))
+        co_await ApiClient::markNotificationRead(*flight, email, 0, taskId);
+}
+
 } // namespace
 
 TaskHost::TaskHost(qint64 taskId, TaskAccess access, bool canDeleteMessages, TaskHostPlace place,
@@ -129,7 +136,7 @@ void TaskHost::markReadOnceShown()
     if (m_readMarkedFor == m_taskId)
         return;
     m_readMarkedFor = m_taskId;
-    ApiClient::markNotificationRead(m_access.actorEmail, 0, m_taskId);
+    markRead(m_access.actorEmail, m_taskId);
 }
 
 bool TaskHost::takeOffered() const

@@ -115,6 +115,34 @@ const QList<ActionKind> &actionCatalogue()
         row(u"prod.attach-dxf"_s, u"/prod/attach-dxf"_s, {}, u"в чертежах деталей проекта"_s),
         row(u"prod.finish"_s, u"/prod/finish"_s, {},
             u"в списке запущенных проектов, ушёл ли узел в работу"_s),
+        // Messenger.
+        row(u"msgr.send"_s, u"/chats/%1/send"_s, u"GET /chats/%1/messages"_s),
+        row(u"msgr.send-file"_s, u"/chats/%1/send-file"_s, u"GET /chats/%1/messages"_s),
+        row(u"msgr.delete"_s, u"/chats/message/%1/delete"_s, u"GET /chats/%1/messages"_s),
+        // Background marks: a mark without an answer is dropped unsaid and sent again at the next occasion.
+        row(u"chat.seen"_s, u"/chats/%1/seen"_s, u"GET /chats"_s),
+        row(u"notif.read"_s, u"/notifications/read"_s, u"GET /notifications/count"_s),
+        row(u"notif.read-all"_s, u"/notifications/read-all"_s, u"GET /notifications/count"_s),
+        row(u"presence.ping"_s, u"/presence/ping"_s, u"POST /presence/ping"_s),
+        row(u"presence.offline"_s, u"/presence/offline"_s, u"POST /presence/ping"_s),
+        // Chats and groups.
+        row(u"chat.open-direct"_s, u"/chats/open-direct"_s, u"GET /chats"_s),
+        row(u"chat.create"_s, u"/chats/create"_s, u"GET /chats"_s),
+        row(u"chat.avatar"_s, u"/chats/%1/avatar"_s, u"GET /chats/%1/info"_s),
+        row(u"chat.avatar-delete"_s, u"/chats/%1/avatar/delete"_s, u"GET /chats/%1/info"_s),
+        row(u"chat.update"_s, u"/chats/%1/update"_s, u"GET /chats/%1/info"_s),
+        row(u"chat.members"_s, u"/chats/%1/members"_s, u"GET /chats/%1/info"_s),
+        row(u"chat.delete"_s, u"/chats/%1/delete"_s, u"GET /chats"_s),
+        // The own account.
+        row(u"account.name"_s, u"/me/name"_s, u"GET /me/name"_s),
+        row(u"account.avatar"_s, u"/user/avatar"_s, u"GET /user/avatars"_s),
+        row(u"account.avatar-delete"_s, u"/user/avatar/delete"_s, u"GET /user/avatars"_s),
+        row(u"account.password"_s, u"/account/change-password"_s, QString(),
+            u"при следующем входе, какой пароль подходит"_s),
+        // Users.
+        row(u"admin.user.register"_s, u"/admin/user/register"_s, u"POST /access/users"_s),
+        row(u"admin.user.name"_s, u"/admin/user/name"_s, u"POST /access/users"_s),
+        row(u"admin.user.delete"_s, u"/admin/user/delete"_s, u"POST /access/users"_s),
     };
     return rows;
 }

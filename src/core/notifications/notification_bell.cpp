@@ -310,7 +310,10 @@ QCoro::Task<> NotificationBell::handleTapItem(AppNotification item)
 {
     QPointer<NotificationBell> self(this);
     closeOverlay();
-    const Api::Result<int> unread = co_await ApiClient::markChosenRead(d->email, item);
+    std::optional<Api::Flight> flight = Api::Flight::take(ApiClient::chosenReadKey(item));
+    Api::Result<int> unread = Api::fail(Api::Failure{});
+    if (flight)
+        unread = co_await ApiClient::markChosenRead(*flight, d->email, item);
     if (!self)
         co_return;
     if (unread) {
@@ -337,7 +340,10 @@ QCoro::Task<> NotificationBell::handleShowAll()
 QCoro::Task<> NotificationBell::handleReadAll()
 {
     QPointer<NotificationBell> self(this);
-    const Api::Result<> done = co_await ApiClient::markAllNotificationsRead(d->email);
+    std::optional<Api::Flight> flight = Api::Flight::take({u"notif.read-all"_s, d->email});
+    if (!flight)
+        co_return;
+    const Api::Result<> done = co_await ApiClient::markAllNotificationsRead(*flight, d->email);
     if (!self || !done)
         co_return;
     d->counts.invalidate();
