@@ -245,8 +245,9 @@ private Q_SLOTS:
             << refusal(u"no_permission"_s) << u"Нет доступа к разделу «Производство»."_s;
         QTest::newRow("empty_text") << refusal(u"empty_text"_s) << u"Сообщение пустое."_s;
         QTest::newRow("other") << refusal(u"boom"_s) << u"Не удалось отправить сообщение."_s;
+        // An answer that does not read says nothing of what the server did: the discussion is read again.
         QTest::newRow("html") << Answer::raw("<html/>", "text/html", 502)
-                              << u"Сервер прислал ответ, который не удалось прочитать."_s;
+                              << QString::fromUtf8(Api::kActionNotDone);
     }
     void sendFailureKeepsTheText()
     {

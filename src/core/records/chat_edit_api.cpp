@@ -24,10 +24,25 @@ const Api::ReadRule &editRule()
 
 } // namespace
 
+Api::JsonBody messageEditBody(const QString &actorEmail, const QString &text)
+{
+    return {{u"actorEmail"_s, actorEmail}, {u"text"_s, text}};
+}
+
+Api::Timeout messageEditTimeout()
+{
+    return kMessageEditTimeout;
+}
+
+Api::Result<> readMessageEdit(const Api::Reply &reply)
+{
+    return Api::readAction(reply, editRule());
+}
+
 QCoro::Task<Api::Result<>> editMessage(QString path, QString actorEmail, QString text)
 {
     // Built before the co_await: GCC 12 mishandles a braced body inside the awaited expression.
-    const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"text"_s, text}};
+    const Api::JsonBody body = messageEditBody(actorEmail, text);
     co_return co_await Api::postAction(path, body, kMessageEditTimeout, editRule());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/api_base.h"
 #include "core/net/result.h"
 
 #include <QString>
@@ -8,7 +9,13 @@
 
 namespace ApiClient {
 
-// Saves the new text of a chat message at path (the task chat's or the messenger's edit path).
+// The edit of a chat message, the same for the task chat and the messenger: its body, its time-out and the
+// reading of its answer.
+Api::JsonBody messageEditBody(const QString &actorEmail, const QString &text);
+Api::Timeout messageEditTimeout();
+Api::Result<> readMessageEdit(const Api::Reply &reply);
+
+// Saves the new text of a chat message at path (the messenger's edit path).
 QCoro::Task<Api::Result<>> editMessage(QString path, QString actorEmail, QString text);
 
 } // namespace ApiClient
