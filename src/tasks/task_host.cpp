@@ -63,6 +63,12 @@ bool TaskHost::isBusy() const
     return m_busy || actionUnderWay();
 }
 
+void TaskHost::showBusyOn(QPushButton *button) const
+{
+    button->setEnabled(!isBusy());
+    button->setToolTip(actionUnderWay() ? QString::fromUtf8(Api::kActionUnderWay) : QString());
+}
+
 bool TaskHost::actionUnderWay() const
 {
     return Api::Flights::instance().recordUnderWay(ApiClient::taskRecord(m_taskId));
@@ -127,11 +133,10 @@ void TaskHost::setBusy(bool busy)
     m_chat->refreshBusy();
     // Only the buttons change: rebuilding the view would take the focus from the chat's input.
     QList<QPushButton *> buttons;
-    const QString underWay = actionUnderWay() ? QString::fromUtf8(Api::kActionUnderWay) : QString();
     for (QPushButton *button : findChildren<QPushButton *>()) {
         if (button->objectName() == u"routeButton" || button->objectName() == u"editButton") {
             buttons.append(button);
-            button->setToolTip(underWay);
+            button->setToolTip(actionUnderWay() ? QString::fromUtf8(Api::kActionUnderWay) : QString());
         }
     }
     setButtonsEnabled(buttons, !isBusy(), this);

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class TaskChat;
 
 // Where a task is shown: the full-window card or the side panel beside a list.
@@ -58,6 +59,8 @@ protected:
     void setBusy(bool busy);
     // Whether an action on the task is out, started here or on another screen.
     bool actionUnderWay() const;
+    // A route or edit button as the busy state has it: off while busy, saying so while an action is out.
+    void showBusyOn(QPushButton *button) const;
     // Starts over with another task: nothing shown, the progress indicator on.
     void switchTask(qint64 taskId);
 
