@@ -27,6 +27,10 @@ const QList<ActionKind> &actionCatalogue()
         // Dictionaries.
         row(u"dict.add"_s, u"/dict/%1/add"_s, u"GET /dict/%1"_s),
         row(u"dict.edit"_s, u"/dict/%1/edit"_s, u"GET /dict/%1"_s),
+        row(u"dict.delete"_s, u"/dict/%1/delete"_s, u"GET /dict/%1"_s),
+        row(u"proekt.add"_s, u"/proekt/add"_s, u"GET /proekt/list"_s),
+        row(u"proekt.link"_s, u"/proekt/link"_s, u"GET /proekt/list"_s),
+        row(u"proekt.delete"_s, u"/proekt/delete"_s, u"GET /proekt/list"_s),
         // Hiring and dismissal requests.
         row(u"hr.hire.create"_s, u"/hr/hire/create"_s, u"GET /hr/hire/list"_s),
         row(u"hr.hire.update"_s, u"/hr/hire/update"_s, u"GET /hr/hire/list"_s),
