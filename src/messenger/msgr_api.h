@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/api_base.h"
 #include "core/net/result.h"
 #include "core/records/chat_list_api.h"
@@ -58,7 +59,10 @@ QCoro::Task<Api::Result<>> sendMsgrMessage(qint64 chatId, QString actorEmail, QS
 QCoro::Task<Api::Result<>> sendMsgrFile(qint64 chatId, QString actorEmail, QString fileName, QByteArray bytes,
                                         qint64 replyTo, QString text = {}, qint64 voiceMs = 0,
                                         Api::Progress progress = {});
-QCoro::Task<Api::Result<>> editMessengerMessage(qint64 messageId, QString actorEmail, QString text);
+// Key: {"chat.edit", "chat message <id>"}; done when the chat read again shows the message with that text.
+QCoro::Task<Api::Result<>> editMessengerMessage(Api::Flight &flight, qint64 messageId, QString actorEmail,
+                                                QString text);
+Api::DoneLook messengerMessageReads(qint64 chatId, QString email, qint64 messageId, QString text);
 QCoro::Task<Api::Result<>> deleteMessengerMessage(qint64 messageId, QString actorEmail);
 // The download link of a message's file.
 QString msgrFileUrl(qint64 chatId, qint64 fileId);

@@ -2,6 +2,7 @@
 #include "messenger/msgr_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 #include "support/test_time.h"
 
 #include <QJsonArray>
@@ -174,7 +175,7 @@ void TestMsgrApi::postBodies()
     else if (op == u"voice")
         QVERIFY(await(ApiClient::sendMsgrFile(4, kMe, u"v.ogg"_s, "Ogg", 7, u"слушай"_s, 3000)));
     else if (op == u"edit")
-        QVERIFY(await(ApiClient::editMessengerMessage(9, kMe, u"новый"_s)));
+        QVERIFY(await(ApiClient::editMessengerMessage(testFlight(u"chat.edit"_s), 9, kMe, u"новый"_s)));
     else
         QVERIFY(await(ApiClient::deleteMessengerMessage(9, kMe)));
     const auto request = env.server.lastRequest(path);
@@ -253,8 +254,9 @@ void TestMsgrApi::wordedErrors()
     if (failure < 0)
         Api::setTimeoutCap(0ms);
     const auto restore = qScopeGuard([] { Api::setTimeoutCap(TestTime::scaled(400ms)); });
-    const Api::Result<> result = edit ? await(ApiClient::editMessengerMessage(9, kMe, u"т"_s))
-                                      : await(ApiClient::sendMsgrFile(4, kMe, u"a.pdf"_s, "x", 0));
+    const Api::Result<> result =
+        edit ? await(ApiClient::editMessengerMessage(testFlight(u"chat.edit"_s), 9, kMe, u"т"_s))
+             : await(ApiClient::sendMsgrFile(4, kMe, u"a.pdf"_s, "x", 0));
     QCOMPARE(result.has_value(), error.isEmpty());
     QCOMPARE(result ? QString() : result.error().words, error);
 }

@@ -102,6 +102,7 @@ const QList<ActionKind> &actionCatalogue()
         row(u"prod.supply-link"_s, u"/prod/supply-link"_s, u"GET /prod/supply-task/%1/items"_s),
         row(u"prod.chat"_s, u"/prod/task/%1/chat"_s, u"GET /prod/task/%1/chat"_s),
         row(u"prod.chat-file"_s, u"/prod/task/%1/chat-file"_s, u"GET /prod/task/%1/chat"_s),
+        row(u"chat.edit"_s, u"/chats/message/%1/edit"_s, u"GET /chats/%1/messages"_s),
         row(u"prod.chat-delete"_s, u"/prod/task/%1/chat/%2/delete"_s, u"GET /prod/task/%1/chat"_s),
     };
     return rows;

@@ -39,11 +39,4 @@ Api::Result<> readMessageEdit(const Api::Reply &reply)
     return Api::readAction(reply, editRule());
 }
 
-QCoro::Task<Api::Result<>> editMessage(QString path, QString actorEmail, QString text)
-{
-    // Built before the co_await: GCC 12 mishandles a braced body inside the awaited expression.
-    const Api::JsonBody body = messageEditBody(actorEmail, text);
-    co_return co_await Api::postAction(path, body, kMessageEditTimeout, editRule());
-}
-
 } // namespace ApiClient

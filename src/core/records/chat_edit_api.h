@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <QCoro/QCoroTask>
-
 namespace ApiClient {
 
 // The edit of a chat message, the same for the task chat and the messenger: its body, its time-out and the
@@ -14,8 +12,5 @@ namespace ApiClient {
 Api::JsonBody messageEditBody(const QString &actorEmail, const QString &text);
 Api::Timeout messageEditTimeout();
 Api::Result<> readMessageEdit(const Api::Reply &reply);
-
-// Saves the new text of a chat message at path (the messenger's edit path).
-QCoro::Task<Api::Result<>> editMessage(QString path, QString actorEmail, QString text);
 
 } // namespace ApiClient
