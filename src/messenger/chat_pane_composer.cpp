@@ -5,6 +5,7 @@
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/upload_figure_line.h"
@@ -232,17 +233,25 @@ QCoro::Task<> ChatPane::saveEdit(QString text)
         refreshComposer();
         co_return;
     }
+    QPointer self(this);
+    // Built outside the coroutine's awaited calls (GCC 12).
+    const qint64 id = m_intent.editing()->id;
+    const ActionSend send = [id, email = email, text](Api::Flight &flight) {
+        return ApiClient::editMessengerMessage(flight, id, email, text);
+    };
+    const Api::DoneLook look = ApiClient::messengerMessageReads(chatId, email, id, text);
+    const QString action = u"chat.edit"_s;
+    const QStringList records{u"chat message %1"_s.arg(id)};
     m_sending = true;
     refreshComposer();
-    QPointer self(this);
-    const qint64 id = m_intent.editing()->id;
-    const Api::Result<> saved = co_await ApiClient::editMessengerMessage(id, email, text);
+    const ActionEnd end = co_await runAction(this, action, records, send, look);
     if (!self)
         co_return;
     m_sending = false;
-    if (!saved) {
+    if (!end.done()) {
         refreshComposer();
-        QToast::err(this, saved.error().words);
+        if (end.failed())
+            QToast::err(this, end.words);
         co_return;
     }
     m_intent.editSaved(m_input);

@@ -104,10 +104,24 @@ QCoro::Task<Api::Result<>> ApiClient::sendMsgrFile(Api::Flight &flight, qint64 c
     co_return Api::readAction(reply, rule);
 }
 
-QCoro::Task<Api::Result<>> ApiClient::editMessengerMessage(qint64 messageId, QString actorEmail, QString text)
+QCoro::Task<Api::Result<>> ApiClient::editMessengerMessage(Api::Flight &flight, qint64 messageId,
+                                                           QString actorEmail, QString text)
 {
-    const QString path = u"/chats/message/%1/edit"_s.arg(messageId);
-    co_return co_await editMessage(path, actorEmail, text);
+    const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(
+        u"/chats/message/%1/edit"_s.arg(messageId), messageEditBody(actorEmail, text), messageEditTimeout()));
+    co_return readMessageEdit(reply);
+}
+
+Api::DoneLook ApiClient::messengerMessageReads(qint64 chatId, QString email, qint64 messageId, QString text)
+{
+    return [chatId, email, messageId, text]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<ChatContent> content = co_await fetchChatContent(chatId, email);
+        co_return content.map([&](const ChatContent &read) {
+            return std::any_of(read.messages.cbegin(), read.messages.cend(), [&](const MsgrMessage &message) {
+                return message.id == messageId && message.text == text;
+            });
+        });
+    };
 }
 
 QCoro::Task<Api::Result<>> ApiClient::deleteMessengerMessage(Api::Flight &flight, qint64 messageId,

@@ -61,7 +61,10 @@ QCoro::Task<Api::Result<>> sendMsgrMessage(Api::Flight &flight, qint64 chatId, Q
 QCoro::Task<Api::Result<>> sendMsgrFile(Api::Flight &flight, qint64 chatId, QString actorEmail,
                                         QString fileName, QByteArray bytes, qint64 replyTo, QString text = {},
                                         qint64 voiceMs = 0, Api::Progress progress = {});
-QCoro::Task<Api::Result<>> editMessengerMessage(qint64 messageId, QString actorEmail, QString text);
+// Key: {"chat.edit", "chat message <id>"}; done when the chat read again shows the message with that text.
+QCoro::Task<Api::Result<>> editMessengerMessage(Api::Flight &flight, qint64 messageId, QString actorEmail,
+                                                QString text);
+Api::DoneLook messengerMessageReads(qint64 chatId, QString email, qint64 messageId, QString text);
 // Key: {"msgr.delete", messageId}.
 QCoro::Task<Api::Result<>> deleteMessengerMessage(Api::Flight &flight, qint64 messageId, QString actorEmail);
 // The read that settles a deletion sent without an answer: the chat read again lacks the message.

@@ -3,6 +3,7 @@
 #include "core/net/action.h"
 #include "core/records/dict_api.h"
 #include "core/records/prod_api.h"
+#include "core/records/task_api.h"
 #include "core/records/task_create_api.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/choices_failed_line.h"
@@ -556,9 +557,25 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
     QList<qint64> ids;
     for (const ProdSupplyLine &line : d->lines)
         ids << line.itemId;
-    const Api::Result<ProdLink> link = co_await ApiClient::prodSupplyLink(created->savedId, ids, email);
+    // The task is new: no other screen can hold its link out.
+    const qint64 supplyTaskId = created->savedId;
+    std::optional<Api::Flight> linkFlight =
+        Api::Flight::take({u"prod.supply-link"_s, ApiClient::taskRecord(supplyTaskId)});
+    if (!linkFlight)
+        co_return;
+    Api::Result<ProdLink> link = co_await ApiClient::prodSupplyLink(*linkFlight, supplyTaskId, ids, email);
     if (!self)
         co_return;
+    if (!link && !link.error().refused()) {
+        // Linked without an answer, the drawings are in the request all the same.
+        const Api::DoneLook look = ApiClient::prodSupplyLinked(supplyTaskId, ids);
+        const Api::Outcome linked = co_await linkFlight->settle(this, link.error(), look);
+        if (!self)
+            co_return;
+        if (linked == Api::Outcome::Done)
+            link = ProdLink{};
+    }
+    linkFlight.reset();
     d->sending = false;
     refresh();
 

@@ -244,11 +244,18 @@ QCoro::Task<> ProjectLaunchScreen::deleteProject(ProdProject project)
     const bool confirmed = co_await confirmDelete(this, title, text, options);
     if (!self || !confirmed)
         co_return;
-    const Api::Result<> result = co_await ApiClient::prodDeleteProject(project.id, actorEmail);
-    if (!self)
-        co_return;
-    if (!result) {
-        err(result.error().words);
+    // Built outside the coroutine's awaited calls (GCC 12).
+    const qint64 projectId = project.id;
+    const ActionSend send = [projectId, email = actorEmail](Api::Flight &flight) {
+        return ApiClient::prodDeleteProject(flight, projectId, email);
+    };
+    const Api::DoneLook look = ApiClient::prodProjectGone(projectId);
+    const QString action = u"prod.project-delete"_s;
+    const QStringList records{ApiClient::prodProjectRecord(projectId)};
+    const ActionEnd end = co_await runAction(this, action, records, send, look);
+    if (!self || !end.done()) {
+        if (self && end.failed())
+            err(end.words);
         co_return;
     }
     co_await load();

@@ -177,7 +177,7 @@ void TestMsgrApi::postBodies()
         QVERIFY(await(ApiClient::sendMsgrFile(testFlight(u"msgr.send-file"_s), 4, kMe, u"v.ogg"_s, "Ogg", 7,
                                               u"слушай"_s, 3000)));
     else if (op == u"edit")
-        QVERIFY(await(ApiClient::editMessengerMessage(9, kMe, u"новый"_s)));
+        QVERIFY(await(ApiClient::editMessengerMessage(testFlight(u"chat.edit"_s), 9, kMe, u"новый"_s)));
     else
         QVERIFY(await(ApiClient::deleteMessengerMessage(testFlight(u"msgr.delete"_s), 9, kMe)));
     const auto request = env.server.lastRequest(path);
@@ -257,7 +257,7 @@ void TestMsgrApi::wordedErrors()
         Api::setTimeoutCap(0ms);
     const auto restore = qScopeGuard([] { Api::setTimeoutCap(TestTime::scaled(400ms)); });
     const Api::Result<> result =
-        edit ? await(ApiClient::editMessengerMessage(9, kMe, u"т"_s))
+        edit ? await(ApiClient::editMessengerMessage(testFlight(u"chat.edit"_s), 9, kMe, u"т"_s))
              : await(ApiClient::sendMsgrFile(testFlight(u"msgr.send-file"_s), 4, kMe, u"a.pdf"_s, "x", 0));
     QCOMPARE(result.has_value(), error.isEmpty());
     QCOMPARE(result ? QString() : result.error().words, error);

@@ -69,6 +69,10 @@ const QList<ActionKind> &actionCatalogue()
         // Dictionaries.
         row(u"dict.add"_s, u"/dict/%1/add"_s, u"GET /dict/%1"_s),
         row(u"dict.edit"_s, u"/dict/%1/edit"_s, u"GET /dict/%1"_s),
+        row(u"dict.delete"_s, u"/dict/%1/delete"_s, u"GET /dict/%1"_s),
+        row(u"proekt.add"_s, u"/proekt/add"_s, u"GET /proekt/list"_s),
+        row(u"proekt.link"_s, u"/proekt/link"_s, u"GET /proekt/list"_s),
+        row(u"proekt.delete"_s, u"/proekt/delete"_s, u"GET /proekt/list"_s),
         // Hiring and dismissal requests.
         row(u"hr.hire.create"_s, u"/hr/hire/create"_s, u"GET /hr/hire/list"_s),
         row(u"hr.hire.update"_s, u"/hr/hire/update"_s, u"GET /hr/hire/list"_s),
@@ -143,6 +147,33 @@ const QList<ActionKind> &actionCatalogue()
         row(u"admin.user.register"_s, u"/admin/user/register"_s, u"POST /access/users"_s),
         row(u"admin.user.name"_s, u"/admin/user/name"_s, u"POST /access/users"_s),
         row(u"admin.user.delete"_s, u"/admin/user/delete"_s, u"POST /access/users"_s),
+        // A supply task's own actions: each settled by the task's read.
+        row(u"task.take"_s, u"/desk/task/%1/take"_s, u"GET /desk/task/%1"_s),
+        row(u"task.delete"_s, u"/desk/task/%1/delete"_s, u"GET /desk/task/%1"_s),
+        row(u"task.cancel"_s, u"/desk/task/%1/cancel"_s, u"GET /desk/task/%1"_s),
+        row(u"task.uncancel"_s, u"/desk/task/%1/uncancel"_s, u"GET /desk/task/%1"_s),
+        row(u"task.to-plan"_s, u"/desk/task/%1/to-plan"_s, u"GET /desk/task/%1"_s),
+        row(u"task.edit"_s, u"/desk/task/%1/edit"_s, u"GET /desk/task/%1"_s, u"в истории задачи"_s),
+        row(u"task.chat-file"_s, u"/desk/task/%1/chat-file"_s, u"GET /desk/task/%1"_s),
+        row(u"task.chat-edit"_s, u"/desk/task/%1/chat/%2/edit"_s, u"GET /desk/task/%1"_s),
+        row(u"task.chat-delete"_s, u"/desk/task/%1/chat/%2/delete"_s, u"GET /desk/task/%1"_s),
+        // A supply task's closing documents.
+        row(u"task.doc-add"_s, u"/supply/task/%1/doc"_s, u"GET /supply/task/%1/docs"_s),
+        row(u"task.doc-edit"_s, u"/supply/doc/%1/edit"_s, u"GET /supply/task/%1/docs"_s),
+        row(u"task.doc-delete"_s, u"/supply/doc/%1/delete"_s, u"GET /supply/task/%1/docs"_s),
+        row(u"task.docs-full"_s, u"/supply/task/%1/docs-full"_s, u"GET /supply/task/%1/docs"_s),
+        // Production.
+        row(u"prod.project-delete"_s, u"/prod/project/%1/delete"_s, u"GET /prod/projects"_s),
+        row(u"prod.item-state"_s, u"/prod/item/state"_s, u"GET /prod/project/%1"_s),
+        row(u"prod.items-stage"_s, u"/prod/items/stage"_s, u"GET /prod/project/%1"_s),
+        row(u"prod.task-stage"_s, u"/prod/task/%1/stage"_s, u"GET /prod/tasks"_s),
+        row(u"prod.items-kompl"_s, u"/prod/items/kompl"_s, u"GET /prod/project/%1"_s),
+        row(u"prod.task-kompl"_s, u"/prod/task/kompl"_s, u"GET /prod/kompl"_s),
+        row(u"prod.supply-link"_s, u"/prod/supply-link"_s, u"GET /prod/supply-task/%1/items"_s),
+        row(u"prod.chat"_s, u"/prod/task/%1/chat"_s, u"GET /prod/task/%1/chat"_s),
+        row(u"prod.chat-file"_s, u"/prod/task/%1/chat-file"_s, u"GET /prod/task/%1/chat"_s),
+        row(u"chat.edit"_s, u"/chats/message/%1/edit"_s, u"GET /chats/%1/messages"_s),
+        row(u"prod.chat-delete"_s, u"/prod/task/%1/chat/%2/delete"_s, u"GET /prod/task/%1/chat"_s),
     };
     return rows;
 }

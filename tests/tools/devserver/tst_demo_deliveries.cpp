@@ -89,14 +89,21 @@ void TestDemoDeliveries::kitting()
     QVERIFY(subareas.contains(u"hydro"_s));
     // The buyer takes parts over without seeing the production areas; sending a block stays theirs.
     const qint64 first = kompl->first().id;
-    QCOMPARE(await(ApiClient::prodTaskKompl(first, u"accept"_s, u"office@quilmo.local"_s)).error().words,
+    QCOMPARE(await(ApiClient::prodTaskKompl(testFlight(u"prod.task-kompl"_s), first, u"accept"_s,
+                                            u"office@quilmo.local"_s))
+                 .error()
+                 .words,
              u"Нет доступа к разделу «Производство»."_s);
-    QCOMPARE(await(ApiClient::prodTaskKompl(first, u"send"_s, kBuyer)).error().words,
+    QCOMPARE(await(ApiClient::prodTaskKompl(testFlight(u"prod.task-kompl"_s), first, u"send"_s, kBuyer))
+                 .error()
+                 .words,
              u"Нет доступа к разделу «Производство»."_s);
-    const auto accepted = await(ApiClient::prodTaskKompl(first, u"accept"_s, kBuyer));
+    const auto accepted =
+        await(ApiClient::prodTaskKompl(testFlight(u"prod.task-kompl"_s), first, u"accept"_s, kBuyer));
     QVERIFY2(accepted, qPrintable(accepted ? QString() : accepted.error().words));
     QCOMPARE(await(ApiClient::prodKomplTasks()).value_or(QList<ProdTask>()).size(), kompl->size() - 1);
-    QVERIFY(await(ApiClient::prodTaskKompl(kompl->last().id, u"accept"_s, kAdmin)));
+    QVERIFY(await(
+        ApiClient::prodTaskKompl(testFlight(u"prod.task-kompl"_s), kompl->last().id, u"accept"_s, kAdmin)));
 }
 
 void TestDemoDeliveries::balances()
