@@ -1,5 +1,6 @@
 #include "messenger/chat_pane.h"
 #include "core/ui/cell_text.h"
+#include "core/ui/keys/focus_inside.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 
@@ -138,7 +139,7 @@ ChatPane::ChatPane(qint64 chatId, const QString &email, std::function<void()> on
     layout->addWidget(m_selectionBar);
     layout->addWidget(composer());
     // The pane given the focus (a chat just opened) gives it to the composer.
-    setFocusProxy(m_input);
+    handFocusInside(this, m_input);
 
     refreshHeader();
     showContent();

@@ -7,6 +7,7 @@
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/notification_api.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
@@ -371,5 +372,5 @@ void NotificationBell::paintEvent(QPaintEvent *)
     p.setBrush(Theme::kAccent);
     p.drawRoundedRect(box, kBadgeMin / 2.0, kBadgeMin / 2.0);
     p.setPen(Qt::white);
-    p.drawText(box, Qt::AlignCenter, badge);
+    drawCellText(p, box, Qt::AlignCenter, badge);
 }

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QScrollArea>
 
+#include <algorithm>
 #include <coroutine>
 
 namespace {
@@ -20,6 +22,23 @@ bool inChrome(const QWidget *w, const QWidget *screen)
             return true;
     }
     return false;
+}
+
+bool takesTab(const QWidget *w, const QWidget *screen)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(screen) && w->isEnabled() && !w->focusProxy();
+}
+
+// A scroll area around tiles or fields is no place to work: the focus given to it shows nowhere (it draws no
+// ring), and the keyboard rules pass it on only to a Tab. Its first stop follows it in the chain.
+bool aroundStops(const QWidget *w, const QWidget *screen)
+{
+    const auto *area = qobject_cast<const QScrollArea *>(w);
+    if (!area || !area->widget())
+        return false;
+    const auto inside = area->widget()->findChildren<QWidget *>();
+    return std::any_of(inside.cbegin(), inside.cend(),
+                       [screen](const QWidget *c) { return takesTab(c, screen); });
 }
 
 // Awaits the end of one screen: its pop, with the result it hands back, or the navigator going away with it.
@@ -103,9 +122,8 @@ void Navigator::focusScreen(QWidget *screen, QWidget *placed)
     for (QWidget *w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain()) {
         if (!screen->isAncestorOf(w))
             continue;
-        const bool stop =
-            (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(screen) && w->isEnabled() && !w->focusProxy();
-        if (stop && !qobject_cast<QAbstractButton *>(w) && !inChrome(w, screen)) {
+        if (takesTab(w, screen) && !qobject_cast<QAbstractButton *>(w) && !inChrome(w, screen) &&
+            !aroundStops(w, screen)) {
             w->setFocus(Qt::OtherFocusReason);
             return;
         }

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -104,8 +105,8 @@ private Q_SLOTS:
         QVERIFY(!middleAlive);
     }
 
-    // A screen opens with the focus on its first stop outside the title bar that is no button, or on itself
-    // when it has none: Enter or Space at once never leaves nor acts.
+    // A screen opens with the focus on its first stop outside the title bar that is no button nor a scroll
+    // area around stops, or on itself when it has none: Enter or Space at once never leaves nor acts.
     void screenOpensWhereOneWorks()
     {
         Navigator navigator;
@@ -118,6 +119,18 @@ private Q_SLOTS:
         const Screen buttonsOnly(false);
         navigator.push(buttonsOnly.widget);
         QCOMPARE(navigator.focusWidget(), buttonsOnly.widget);
+        // A hub: its tiles in a scroll area, which takes the focus itself as Qt makes it and shows it
+        // nowhere.
+        const Screen hub(false);
+        auto *scroll = new QScrollArea;
+        auto *tiles = new QWidget;
+        auto *tile = new QWidget;
+        tile->setFocusPolicy(Qt::StrongFocus);
+        (new QVBoxLayout(tiles))->addWidget(tile);
+        scroll->setWidget(tiles);
+        hub.widget->layout()->addWidget(scroll);
+        navigator.push(hub.widget);
+        QCOMPARE(navigator.focusWidget(), tile);
     }
 
     // Escape that no control takes goes back one step, and the focus returns to the control that opened the
