@@ -6,6 +6,7 @@
 #include "core/ui/choices_failed_line.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/keys/picker_keys.h"
 #include "core/ui/keys/search_list_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/retry_unknown.h"
@@ -207,6 +208,7 @@ void LogiRequestDialog::build()
     m_deadlineCtl->setIcon(QIcon(taskPixmap(TaskIcon::calendar, Theme::kTextSecondary, 16)));
     m_deadlineCtl->setCursor(Qt::PointingHandCursor);
     connect(m_deadlineCtl, &QPushButton::clicked, this, [this] { _pickDeadline(); });
+    pickerKeys(m_deadlineCtl, [this] { _pickDeadline(); });
     column->addWidget(
         captioned(caption(u"Срок — когда груз должен быть на месте"_s, form), m_deadlineCtl, form));
 

@@ -8,6 +8,7 @@
 #include "core/ui/bring_into_view.h"
 #include "core/ui/choices_failed_line.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/keys/picker_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/retry_unknown.h"
@@ -288,6 +289,7 @@ void ProdSupplyRequestDialog::buildForm()
     rowTwo->addWidget(field(u"ПРИОРИТЕТ"_s, d->prioritetBox, form), 1);
     d->deadlineBox = box(u"deadline"_s, taskIcon(TaskIcon::calendar, Theme::kTextSecondary, 16), form);
     connect(d->deadlineBox, &QPushButton::clicked, this, [this] { pickDeadline(); });
+    pickerKeys(d->deadlineBox, [this] { pickDeadline(); });
     rowTwo->addWidget(field(u"СРОК"_s, d->deadlineBox, form), 1);
     column->addLayout(rowTwo);
 

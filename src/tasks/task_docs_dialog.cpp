@@ -5,6 +5,7 @@
 #include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/kept_room.h"
+#include "core/ui/keys/picker_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/retry_unknown.h"
@@ -828,6 +829,7 @@ DocEditDialog::DocEditDialog(const SupplyDoc &doc, QWidget *parent)
     d->dateButton = dateBox(this);
     showDate(d->dateButton, d->date);
     connect(d->dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
+    pickerKeys(d->dateButton, [this] { pickDate(); });
     d->sum = new QLineEdit(moneyFull(doc.summa), this);
     d->sum->setObjectName(u"sum"_s);
     decorate(d->sum, u"Сумма, ₽"_s);

@@ -6,6 +6,7 @@
 #include "core/records/task_api.h"
 #include "core/ui/choices_failed_line.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/keys/picker_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/retry_unknown.h"
@@ -299,6 +300,7 @@ TaskEditDialog::TaskEditDialog(TaskEditFields fields, QWidget *parent)
     d->deadlineButton = new QPushButton(content);
     d->deadlineButton->setObjectName(u"deadline"_s);
     connect(d->deadlineButton, &QPushButton::clicked, this, [this] { pickDeadline(); });
+    pickerKeys(d->deadlineButton, [this] { pickDeadline(); });
     form->addWidget(d->deadlineButton);
 
     caption(u"Текст задачи"_s);
@@ -325,6 +327,7 @@ TaskEditDialog::TaskEditDialog(TaskEditFields fields, QWidget *parent)
     d->deliveryButton = new QPushButton(content);
     d->deliveryButton->setObjectName(u"deliveryDate"_s);
     connect(d->deliveryButton, &QPushButton::clicked, this, [this] { pickDeliveryDate(); });
+    pickerKeys(d->deliveryButton, [this] { pickDeliveryDate(); });
     d->deliveryClear = new QToolButton(content);
     d->deliveryClear->setObjectName(u"clearDeliveryDate"_s);
     d->deliveryClear->setAutoRaise(true);

@@ -12,6 +12,7 @@
 #include "core/ui/choices_failed_line.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/keys/picker_keys.h"
 #include "core/ui/keys/search_list_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/retry_unknown.h"
@@ -347,6 +348,7 @@ void ToPlanDialog::buildPayerAndDate(QWidget *body, QVBoxLayout *form)
     d->dateBox->setObjectName(u"deliveryDate"_s);
     d->dateBox->setStyleSheet(u"text-align: left; padding: 6px 10px;"_s);
     connect(d->dateBox, &QPushButton::clicked, this, [this] { pickDate(); });
+    pickerKeys(d->dateBox, [this] { pickDate(); });
     form->addWidget(d->dateBox);
 }
 

@@ -73,7 +73,10 @@ private:
 
 } // namespace
 
-Navigator::Navigator(QWidget *parent) : QStackedWidget(parent) {}
+Navigator::Navigator(QWidget *parent) : QStackedWidget(parent)
+{
+    connect(qApp, &QApplication::focusChanged, this, &Navigator::keepFocusOnScreen);
+}
 
 Navigator::~Navigator()
 {
@@ -129,6 +132,28 @@ void Navigator::focusScreen(QWidget *screen, QWidget *placed)
         }
     }
     screen->setFocus(Qt::OtherFocusReason);
+}
+
+void Navigator::keepFocusOnScreen(QWidget *old, QWidget *now)
+{
+    QWidget *screen = top();
+    if (!screen || !old || !screen->isAncestorOf(old) || inChrome(old, screen))
+        return;
+    // The control in focus went away (its card deleted or hidden after an action on it): Qt leaves the focus
+    // nowhere or moves it along the chain, past the last card, round to the title bar's back arrow. A step
+    // the person took (a click, Tab, another window) leaves a visible control behind.
+    if (now && !(inChrome(now, screen) && !old->isVisible()))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, screen = QPointer<QWidget>(screen)] {
+            if (!screen || screen != top() || !window()->isActiveWindow())
+                return;
+            if (QWidget *focus = QApplication::focusWidget(); focus && !inChrome(focus, screen))
+                return;
+            focusScreen(screen, nullptr);
+        },
+        Qt::QueuedConnection);
 }
 
 void Navigator::markChrome(QWidget *bar)

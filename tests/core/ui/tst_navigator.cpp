@@ -1,5 +1,6 @@
 #include "core/ui/navigator.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -157,6 +158,37 @@ private Q_SLOTS:
         // The root is never left by Escape.
         QTest::keyClick(root.button, Qt::Key_Escape);
         QCOMPARE(navigator.depth(), 1);
+    }
+
+    void focusThatGoesAwayStaysOnTheScreen_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("the card is deleted") << true;
+        QTest::newRow("the card is hidden") << false;
+    }
+
+    // An action on a card takes the card away with the control in focus (a block moved on, a request
+    // approved): the focus goes where one works on the screen, never to the title bar's back arrow, which
+    // the next Enter would press.
+    void focusThatGoesAwayStaysOnTheScreen()
+    {
+        QFETCH(bool, deleted);
+        Navigator navigator;
+        navigator.resize(400, 300);
+        navigator.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+        const Screen root;
+        auto *card = new QWidget;
+        auto *act = new QToolButton(card);
+        root.widget->layout()->addWidget(card);
+        navigator.push(root.widget);
+        act->setFocus(Qt::TabFocusReason);
+        QCOMPARE(navigator.focusWidget(), act);
+        if (deleted)
+            delete card;
+        else
+            card->hide();
+        QTRY_COMPARE(QApplication::focusWidget(), root.field);
     }
 };
 
