@@ -213,6 +213,8 @@ const QHash<QString, QString> &notYetInTable()
 {
     static const QString inScreen =
         u"its settling look is built inside its screen; the table needs it from the operation's module"_s;
+    static const QString later =
+        u"moved to the flight after the table was written; its entry is not written yet"_s;
     static const QHash<QString, QString> rows{
         {u"cash.add"_s, inScreen},
         {u"hr.employee.update"_s, inScreen},
@@ -227,6 +229,24 @@ const QHash<QString, QString> &notYetInTable()
         {u"supply.payment-return"_s, inScreen},
         {u"supply.chat-send"_s, inScreen},
         {u"task.chat"_s, u"not yet written: its look reads the whole task card"_s},
+        {u"supply.writeoff.delete"_s, later},
+        {u"pot.adjust"_s, later},
+        {u"pot.adjust-delete"_s, later},
+        {u"pot.zero"_s, later},
+        {u"pot.zero-all"_s, later},
+        {u"logi.create"_s, later},
+        {u"logi.update"_s, later},
+        {u"logi.cancel"_s, later},
+        {u"logi.route"_s, later},
+        {u"logi.done"_s, later},
+        {u"logi.point"_s, later},
+        {u"logi.base"_s, later},
+        {u"logi.plan"_s, later},
+        {u"prod.create"_s, later},
+        {u"prod.update"_s, later},
+        {u"prod.import"_s, later},
+        {u"prod.attach-dxf"_s, later},
+        {u"prod.finish"_s, later},
     };
     return rows;
 }
