@@ -85,6 +85,11 @@ QCoro::Task<Started> writeoffAdd(Api::Flight &flight)
     co_return failureOf(co_await ApiClient::addWriteoff(flight, 12, u"4000,5"_s, u"Лист"_s, kActor, false));
 }
 
+QCoro::Task<Started> writeoffDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::deleteWriteoff(flight, 4, kActor));
+}
+
 QCoro::Task<Started> passwordSet(Api::Flight &flight)
 {
     co_return failureOf(
@@ -190,6 +195,17 @@ const QList<Entry> &table()
                  records << QJsonObject{{u"id"_s, 4}, {u"summa"_s, u"4000,5"_s}, {u"opisanie"_s, u"Лист"_s}};
              return okWith(u"writeoffs"_s, records);
          }},
+        {{u"supply.writeoff.delete"_s, u"4"_s},
+         writeoffDelete,
+         [] { return ApiClient::writeoffRemovedLook(12, 4); },
+         u"/supply/writeoff/4/delete"_s,
+         u"/supply/task/12/writeoffs"_s,
+         [](bool stored) {
+             QJsonArray records{QJsonObject{{u"id"_s, 3}, {u"summa"_s, u"100"_s}}};
+             if (!stored)
+                 records << QJsonObject{{u"id"_s, 4}, {u"summa"_s, u"4000,5"_s}};
+             return okWith(u"writeoffs"_s, records);
+         }},
         {{u"admin.password"_s, u"worker@quilmo.local"_s},
          passwordSet,
          {},
@@ -229,7 +245,6 @@ const QHash<QString, QString> &notYetInTable()
         {u"supply.payment-return"_s, inScreen},
         {u"supply.chat-send"_s, inScreen},
         {u"task.chat"_s, u"not yet written: its look reads the whole task card"_s},
-        {u"supply.writeoff.delete"_s, later},
         {u"pot.adjust"_s, later},
         {u"pot.adjust-delete"_s, later},
         {u"pot.zero"_s, later},
