@@ -5,6 +5,7 @@
 #include "core/session/user_admin_api.h"
 #include "hr/hire_api.h"
 #include "procurement/delivery_api.h"
+#include "procurement/pot_detail.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
 
@@ -88,6 +89,11 @@ QCoro::Task<Started> writeoffAdd(Api::Flight &flight)
 QCoro::Task<Started> writeoffDelete(Api::Flight &flight)
 {
     co_return failureOf(co_await ApiClient::deleteWriteoff(flight, 4, kActor));
+}
+
+QCoro::Task<Started> potsZero(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::potZeroAll(flight, kActor));
 }
 
 QCoro::Task<Started> passwordSet(Api::Flight &flight)
@@ -206,6 +212,16 @@ const QList<Entry> &table()
                  records << QJsonObject{{u"id"_s, 4}, {u"summa"_s, u"4000,5"_s}};
              return okWith(u"writeoffs"_s, records);
          }},
+        {{u"pot.zero-all"_s, u"pots"_s},
+         potsZero,
+         [] { return ApiClient::potsZeroedLook(); },
+         u"/supply/pot/zero-all"_s,
+         u"/supply/pots"_s,
+         [](bool stored) {
+             const QJsonObject pot{
+                 {u"key"_s, u"p1"_s}, {u"supplier"_s, u"АО Сталь"_s}, {u"balance"_s, stored ? 0 : 1500}};
+             return okWith(u"pots"_s, {pot});
+         }},
         {{u"admin.password"_s, u"worker@quilmo.local"_s},
          passwordSet,
          {},
@@ -248,7 +264,6 @@ const QHash<QString, QString> &notYetInTable()
         {u"pot.adjust"_s, later},
         {u"pot.adjust-delete"_s, later},
         {u"pot.zero"_s, later},
-        {u"pot.zero-all"_s, later},
         {u"logi.create"_s, later},
         {u"logi.update"_s, later},
         {u"logi.cancel"_s, later},
