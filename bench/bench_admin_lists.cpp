@@ -1,6 +1,7 @@
 #include "admin/log_rows.h"
 #include "admin/storage_parts.h"
 #include "admin/upload_api.h"
+#include "core/net/action.h"
 #include "core/net/server_config.h"
 #include "core/ui/theme.h"
 
@@ -184,8 +185,9 @@ int main(int argc, char **argv)
     sampler.start(20);
     QElapsedTimer timer;
     timer.start();
-    const Api::Result<QString> result = QCoro::waitFor(
-        ApiClient::uploadApk(QStringLiteral("admin@quilmo.local"), path, QString(), QStringLiteral("9.9.9")));
+    Api::Flight flight = *Api::Flight::take({QStringLiteral("release.apk"), QStringLiteral("9.9.9")});
+    const Api::Result<QString> result = QCoro::waitFor(ApiClient::uploadApk(
+        flight, QStringLiteral("admin@quilmo.local"), path, QString(), QStringLiteral("9.9.9")));
     peak = qMax(peak, residentKb());
     out << "upload: 500 MB " << (result ? "sent" : "FAILED: ") << (result ? QString() : result.error().words)
         << " in " << timer.elapsed() << " ms; resident memory grew by " << (peak - before) / 1024

@@ -8,6 +8,8 @@
 #include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
+#include "core/ui/run_action.h"
+#include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
@@ -273,7 +275,19 @@ QCoro::Task<> AccessScreen::toggleDept(std::shared_ptr<AppUser> user, QString na
     m_state.deptChanging = true;
     renderDepts();
     QPointer self(this);
-    const Api::Result<> answer = co_await HrApi::tabRightsSet(AppSession::email, user->email, next);
+    const QString actor = AppSession::email;
+    const QString email = user->email;
+    const Api::ActionKey key{u"hr.tab.rights"_s, email};
+    const ActionSend send = [actor, email, next](Api::Flight &flight) {
+        return HrApi::tabRightsSet(flight, actor, email, next);
+    };
+    const Api::DoneLook look = [actor, email, next]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QStringList> read = co_await HrApi::tabRights(actor, email);
+        co_return read.map([&next](const QStringList &depts) {
+            return QSet<QString>(depts.cbegin(), depts.cend()) == QSet<QString>(next.cbegin(), next.cend());
+        });
+    };
+    const Api::Result<> answer = co_await runAction(this, key, send, look);
     if (!self)
         co_return;
     m_state.deptChanging = false;
@@ -281,7 +295,10 @@ QCoro::Task<> AccessScreen::toggleDept(std::shared_ptr<AppUser> user, QString na
         // Only while the same user's list is shown: another user's ticks are not this change's to undo.
         if (m_state.selected == user && m_state.deptsFor == user->email && !m_state.deptsLoading)
             m_state.userDepts = kept;
-        showErr(answer.error().code);
+        if (answer.error().refused() && answer.error().code != QLatin1String(kActionUnderWayCode))
+            showErr(answer.error().code);
+        else if (!answer.error().words.isEmpty())
+            showMessage(this, answer.error().words);
     }
     renderDepts();
 }

@@ -42,6 +42,33 @@ Api::DoneLook rightHoldsLook(const QString &actorEmail, const QString &userId, c
     return [actorEmail, userId, key, value] { return rightHolds(actorEmail, userId, key, value); };
 }
 
+// The stored record of the user by e-mail shows what the action wrote: none listed is not shown.
+Api::DoneLook userHolds(const QString &actorEmail, const QString &userEmail,
+                        std::function<bool(const AppUser &)> shows)
+{
+    return [actorEmail, userEmail, shows]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<AppUser>> users = co_await ApiClient::fetchAccessUsers(actorEmail);
+        co_return users.map([&](const QList<AppUser> &read) {
+            return std::any_of(read.cbegin(), read.cend(), [&](const AppUser &user) {
+                return user.email.compare(userEmail, Qt::CaseInsensitive) == 0 && shows(user);
+            });
+        });
+    };
+}
+
+// The users' list no longer holds the e-mail.
+Api::DoneLook userGone(const QString &actorEmail, const QString &userEmail)
+{
+    return [actorEmail, userEmail]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<AppUser>> users = co_await ApiClient::fetchAccessUsers(actorEmail);
+        co_return users.map([&](const QList<AppUser> &read) {
+            return std::none_of(read.cbegin(), read.cend(), [&](const AppUser &user) {
+                return user.email.compare(userEmail, Qt::CaseInsensitive) == 0;
+            });
+        });
+    };
+}
+
 // One switch of one user's right is one action, whichever screen shows the user.
 Api::ActionKey rightKey(const QString &userId, const QString &key)
 {
@@ -214,12 +241,26 @@ void AccessScreen::setBusy(bool busy)
 
 QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString first, QString last)
 {
+    std::optional<Api::Flight> flight = Api::Flight::take({u"admin.user.name"_s, user->email});
+    if (!flight) {
+        showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
     setBusy(true);
     QPointer self(this);
-    const Api::Result<> result = co_await NameApi::setFor(email, user->email, first, last);
+    const Api::Result<> sent = co_await NameApi::setFor(*flight, email, user->email, first, last);
+    if (!self)
+        co_return;
+    // Built outside the coroutine's awaited call: the stored name of the user read back.
+    const QString target = user->email;
+    const Api::DoneLook look = userHolds(email, target, [first, last](const AppUser &stored) {
+        return stored.firstName == first && stored.lastName == last;
+    });
+    const Api::Outcome outcome = co_await settled(*flight, sent, look);
     if (!self)
         co_return;
     setBusy(false);
+    const bool result = outcome == Api::Outcome::Done;
     if (result) {
         user->firstName = first;
         user->lastName = last;
@@ -230,7 +271,7 @@ QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString f
     }
     showMessage(this,
                 result ? u"Имя сохранено. У самого человека оно появится после того, как он зайдёт заново."_s
-                       : result.error().words);
+                       : Api::outcomeWords(outcome, sent.error(), flight->key().action));
 }
 
 QCoro::Task<> AccessScreen::setPasswordFor(std::shared_ptr<AppUser> user, QString password)
@@ -286,17 +327,27 @@ QCoro::Task<> AccessScreen::deleteUser(std::shared_ptr<AppUser> user)
     const bool yes = co_await confirmDelete(this, u"Удалить пользователя?"_s, text, options);
     if (!yes || !self)
         co_return;
+    std::optional<Api::Flight> flight = Api::Flight::take({u"admin.user.delete"_s, user->email});
+    if (!flight) {
+        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
     setBusy(true);
-    const Api::Result<> result = co_await NameApi::deleteUser(email, user->email);
+    const Api::Result<> sent = co_await NameApi::deleteUser(*flight, email, user->email);
+    if (!self)
+        co_return;
+    const QString target = user->email;
+    const Api::DoneLook look = userGone(email, target);
+    const Api::Outcome outcome = co_await settled(*flight, sent, look);
     if (!self)
         co_return;
     setBusy(false);
-    if (result) {
+    if (outcome == Api::Outcome::Done) {
         QToast::ok(this, u"Пользователь удалён"_s);
         if (m_state.selected == user)
             closePanel();
         load();
         co_return;
     }
-    QToast::err(this, result.error().words);
+    QToast::err(this, Api::outcomeWords(outcome, sent.error(), flight->key().action));
 }

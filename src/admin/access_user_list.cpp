@@ -2,7 +2,7 @@
 
 #include "admin/access_summary.h"
 #include "core/records/app_user.h"
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
@@ -112,14 +112,12 @@ void AccessUserDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const int blockTop = row.top() + (row.height() - nameMetrics.height() - 2 - mailMetrics.height()) / 2;
     p->setFont(nameFont);
     p->setPen(Theme::kText);
-    p->drawText(QPoint(textLeft, blockTop + nameMetrics.ascent()),
-                cellText(QFontMetricsF(nameMetrics),
-                         user.realName.isEmpty() ? u"—"_s : isolated(user.realName), nameWidth));
+    drawCellText(*p, QPointF(textLeft, blockTop + nameMetrics.ascent()), nameWidth,
+                 user.realName.isEmpty() ? u"—"_s : isolated(user.realName));
     p->setFont(mailFont);
     p->setPen(Theme::kTextSecondary);
-    p->drawText(QPoint(textLeft, blockTop + nameMetrics.height() + 2 + mailMetrics.ascent()),
-                cellText(QFontMetricsF(mailMetrics), user.email.isEmpty() ? u"—"_s : isolated(user.email),
-                         nameWidth));
+    drawCellText(*p, QPointF(textLeft, blockTop + nameMetrics.height() + 2 + mailMetrics.ascent()), nameWidth,
+                 user.email.isEmpty() ? u"—"_s : isolated(user.email));
 
     const QString summary = rightsSummary(user);
     const bool none = summary == u"нет доступа";
@@ -129,9 +127,10 @@ void AccessUserDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const int summaryWidth = chevronLeft - 12 - summaryLeft;
     p->setFont(summaryFont);
     p->setPen(none ? Theme::kTextSecondary.darker(130) : Theme::kAccent);
-    p->drawText(QPoint(summaryLeft,
-                       row.top() + (row.height() - summaryMetrics.height()) / 2 + summaryMetrics.ascent()),
-                cellText(QFontMetricsF(summaryMetrics), summary, summaryWidth));
+    drawCellText(*p,
+                 QPointF(summaryLeft,
+                         row.top() + (row.height() - summaryMetrics.height()) / 2 + summaryMetrics.ascent()),
+                 summaryWidth, summary);
 
     paintAdminIcon(*p, AdminIcon::Chevron,
                    QRectF(chevronLeft, row.top() + (row.height() - kChevron) / 2.0, kChevron, kChevron),

@@ -13,6 +13,7 @@
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -28,9 +29,17 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The account's actions, each about the user's own e-mail.
+const QString kName = u"account.name"_s;
+const QString kAvatar = u"account.avatar"_s;
+const QString kAvatarDelete = u"account.avatar-delete"_s;
+const QString kPassword = u"account.password"_s;
 
 QLabel *greyLine(const QString &text, QWidget *parent)
 {
@@ -101,7 +110,33 @@ AccountScreen::AccountScreen(const QString &email, QWidget *parent) : QWidget(pa
     refreshAvatar();
     refreshName();
     refreshPassword();
+    connect(&Api::Flights::instance(), &Api::Flights::changed, this, [this](const Api::ActionKey &key) {
+        if (key.record != m_email)
+            return;
+        if (key.action == kName)
+            refreshName();
+        else if (key.action == kPassword)
+            refreshPassword();
+        else if (key.action == kAvatar || key.action == kAvatarDelete)
+            refreshAvatar();
+    });
     onFirstShow(this, [this] { _loadName(); });
+}
+
+bool AccountScreen::nameSaving() const
+{
+    return Api::Flights::instance().underWay({kName, m_email});
+}
+
+bool AccountScreen::avatarBusy() const
+{
+    const Api::Flights &flights = Api::Flights::instance();
+    return flights.underWay({kAvatar, m_email}) || flights.underWay({kAvatarDelete, m_email});
+}
+
+bool AccountScreen::changing() const
+{
+    return Api::Flights::instance().underWay({kPassword, m_email});
 }
 
 QLineEdit *AccountScreen::_dec(const QString &hint, QWidget *parent)
@@ -131,18 +166,18 @@ QWidget *AccountScreen::_avatarBlock()
     auto *pick = new QPushButton(adminIcon(has ? AdminIcon::Refresh : AdminIcon::Plus, Theme::kText),
                                  has ? u"Заменить"_s : u"Загрузить"_s, block);
     pick->setObjectName(u"pickAvatar"_s);
-    pick->setEnabled(!m_state.avatarBusy);
+    pick->setEnabled(!avatarBusy());
     connect(pick, &QPushButton::clicked, this, [this] { _pickAvatar(); });
     buttons->addWidget(pick);
     if (has) {
         auto *remove = new QPushButton(u"Удалить"_s, block);
         remove->setObjectName(u"removeAvatar"_s);
         remove->setFlat(true);
-        remove->setEnabled(!m_state.avatarBusy);
+        remove->setEnabled(!avatarBusy());
         connect(remove, &QPushButton::clicked, this, [this] { _removeAvatar(); });
         buttons->addWidget(remove);
     }
-    if (m_state.avatarBusy)
+    if (avatarBusy())
         buttons->addWidget(greyLine(u"…"_s, block));
     buttons->addStretch();
     text->addLayout(buttons);
@@ -190,10 +225,10 @@ void AccountScreen::refreshName()
     m_first->setEnabled(m_state.nameLoaded);
     m_last->setEnabled(m_state.nameLoaded);
     m_nameWarning->setVisible(!m_state.nameLoaded);
-    m_saveName->setText(m_state.nameSaving   ? u"Сохраняю…"_s
+    m_saveName->setText(nameSaving()         ? u"Сохраняю…"_s
                         : m_state.nameLoaded ? u"Сохранить имя"_s
                                              : u"Загружаю…"_s);
-    m_saveName->setEnabled(m_state.nameLoaded && !m_state.nameSaving);
+    m_saveName->setEnabled(m_state.nameLoaded && !nameSaving());
 }
 
 QWidget *AccountScreen::_passwordBlock()
@@ -248,8 +283,8 @@ void AccountScreen::refreshPassword()
     m_repeat->setEchoMode(echoNew);
     m_eyeCurrent->setIcon(eyeIcon(m_state.hideCurrent));
     m_eyeNew->setIcon(eyeIcon(m_state.hideNew));
-    m_change->setText(m_state.changing ? u"…"_s : u"Сменить пароль"_s);
-    m_change->setEnabled(!m_state.changing);
+    m_change->setText(changing() ? u"…"_s : u"Сменить пароль"_s);
+    m_change->setEnabled(!changing());
 }
 
 QCoro::Task<> AccountScreen::_loadName()
@@ -268,28 +303,41 @@ QCoro::Task<> AccountScreen::_loadName()
 
 QCoro::Task<> AccountScreen::_saveName()
 {
-    if (!m_state.nameLoaded || m_state.nameSaving)
+    if (!m_state.nameLoaded)
         co_return;
-    m_state.nameSaving = true;
-    refreshName();
+    std::optional<Api::Flight> flight = Api::Flight::take({kName, m_email});
+    if (!flight)
+        co_return;
     QPointer self(this);
-    const Api::Result<MyName> saved =
-        co_await NameApi::setMine(m_email, m_first->text().trimmed(), m_last->text().trimmed());
+    const QString first = m_first->text().trimmed();
+    const QString last = m_last->text().trimmed();
+    const Api::Result<MyName> saved = co_await NameApi::setMine(*flight, m_email, first, last);
     if (!self)
         co_return;
-    m_state.nameSaving = false;
-    refreshName();
-    if (saved)
-        AppSession::displayName = saved->displayName;
+    Api::Outcome outcome = saved ? Api::Outcome::Done : Api::Outcome::Refused;
+    // Without an answer the name read back fills it.
+    const auto read = std::make_shared<MyName>(saved ? *saved : MyName{});
+    if (!saved && !saved.error().refused()) {
+        showMessage(
+            this, QString::fromUtf8(Api::kActionChecking),
+            {.placement = MessageBar::Placement::Floating, .arrival = MessageLook::Arrival::ReplaceAll});
+        const Api::DoneLook look = NameApi::mineShows(m_email, first, last, read);
+        outcome = co_await flight->settle(this, saved.error(), look);
+        if (!self || outcome == Api::Outcome::Gone)
+            co_return;
+    }
+    if (outcome == Api::Outcome::Done)
+        AppSession::displayName = read->displayName;
     showMessage(this,
-                saved ? u"Имя сохранено. У других оно появится после того, как они зайдут заново."_s
-                      : saved.error().words,
+                outcome == Api::Outcome::Done
+                    ? u"Имя сохранено. У других оно появится после того, как они зайдут заново."_s
+                    : Api::outcomeWords(outcome, saved.error(), flight->key().action),
                 {.placement = MessageBar::Placement::Floating, .arrival = MessageLook::Arrival::ReplaceAll});
 }
 
 QCoro::Task<> AccountScreen::_pickAvatar()
 {
-    if (m_state.avatarBusy)
+    if (avatarBusy())
         co_return;
     const QString path =
         FileDialogs::current().openFile(this, u"Фото"_s, u"Картинки (*.jpg *.jpeg *.png *.webp *.gif)"_s);
@@ -305,46 +353,65 @@ QCoro::Task<> AccountScreen::_pickAvatar()
         QToast::err(this, u"Не удалось прочитать файл."_s);
         co_return;
     }
-    m_state.avatarBusy = true;
-    refreshAvatar();
+    std::optional<Api::Flight> flight = Api::Flight::take({kAvatar, m_email});
+    if (!flight)
+        co_return;
     QPointer self(this);
+    const qint64 before = ApiClient::avatarVersions.value(ApiClient::emailKey(m_email), 0);
     const Api::Result<> result =
-        co_await ApiClient::uploadAvatar(m_email, QFileInfo(path).fileName(), file.bytes);
+        co_await ApiClient::uploadAvatar(*flight, m_email, QFileInfo(path).fileName(), file.bytes);
     if (!self)
         co_return;
-    m_state.avatarBusy = false;
+    Api::Outcome outcome = result ? Api::Outcome::Done : Api::Outcome::Refused;
+    if (!result && !result.error().refused()) {
+        QToast::err(this, QString::fromUtf8(Api::kActionChecking));
+        const Api::DoneLook look = ApiClient::avatarShows(m_email, true, before);
+        outcome = co_await flight->settle(this, result.error(), look);
+        if (!self || outcome == Api::Outcome::Gone)
+            co_return;
+    }
     refreshAvatar();
-    if (result)
+    if (outcome == Api::Outcome::Done)
         QToast::ok(this, u"Фото обновлено"_s);
     else
-        QToast::err(this, result.error().words);
+        QToast::err(this, Api::outcomeWords(outcome, result.error(), flight->key().action));
 }
 
 QCoro::Task<> AccountScreen::_removeAvatar()
 {
-    if (m_state.avatarBusy)
+    if (avatarBusy())
         co_return;
     QPointer self(this);
     const bool yes = co_await askBeforeWiping(
         this, u"Удалить фото?"_s, u"Вместо фото снова будут показываться ваши инициалы."_s, u"Удалить"_s);
-    if (!self || !yes || m_state.avatarBusy)
+    if (!self || !yes || avatarBusy())
         co_return;
-    m_state.avatarBusy = true;
-    refreshAvatar();
-    const Api::Result<> removed = co_await ApiClient::deleteAvatar(m_email);
+    std::optional<Api::Flight> flight = Api::Flight::take({kAvatarDelete, m_email});
+    if (!flight)
+        co_return;
+    const Api::Result<> removed = co_await ApiClient::deleteAvatar(*flight, m_email);
     if (!self)
         co_return;
-    m_state.avatarBusy = false;
+    Api::Outcome outcome = removed ? Api::Outcome::Done : Api::Outcome::Refused;
+    if (!removed && !removed.error().refused()) {
+        QToast::err(this, QString::fromUtf8(Api::kActionChecking));
+        const Api::DoneLook look = ApiClient::avatarShows(m_email, false, 0);
+        outcome = co_await flight->settle(this, removed.error(), look);
+        if (!self || outcome == Api::Outcome::Gone)
+            co_return;
+        if (outcome == Api::Outcome::Done)
+            ApiClient::avatarVersions.remove(ApiClient::emailKey(m_email));
+    }
     refreshAvatar();
-    if (removed)
+    if (outcome == Api::Outcome::Done)
         QToast::ok(this, u"Фото удалено"_s);
     else
-        QToast::err(this, removed.error().words);
+        QToast::err(this, Api::outcomeWords(outcome, removed.error(), flight->key().action));
 }
 
 QCoro::Task<> AccountScreen::_submit()
 {
-    if (m_state.changing)
+    if (changing())
         co_return;
     const QString current = m_current->text();
     const QString fresh = m_new->text();
@@ -361,16 +428,25 @@ QCoro::Task<> AccountScreen::_submit()
         QToast::err(this, refusal);
         co_return;
     }
-    m_state.changing = true;
-    refreshPassword();
     QPointer self(this);
-    const Api::Result<> result = co_await ApiClient::changePassword(m_email, current, fresh);
+    // A change whose answer never came may have been stored, and no read can tell: a new one asks first.
+    // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+    const Api::ActionKey key{kPassword, m_email};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self || !flight)
+        co_return;
+    const Api::Result<> result = co_await ApiClient::changePassword(*flight, m_email, current, fresh);
     if (!self)
         co_return;
-    m_state.changing = false;
-    refreshPassword();
     if (!result) {
-        QToast::err(this, result.error().words);
+        const Api::DoneLook none;
+        const Api::Outcome outcome = co_await flight->settle(this, result.error(), none);
+        if (!self)
+            co_return;
+        // Refused in the server's words; without an answer, told plainly that it may have been changed.
+        QToast::err(this, outcome == Api::Outcome::Refused
+                              ? result.error().words
+                              : Api::outcomeWords(outcome, result.error(), flight->key().action));
         co_return;
     }
     m_current->clear();

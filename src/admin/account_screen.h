@@ -22,13 +22,15 @@ public:
 private:
     struct State
     {
-        bool nameSaving = false;
         bool nameLoaded = false;
-        bool changing = false;
         bool hideCurrent = true;
         bool hideNew = true;
-        bool avatarBusy = false;
     };
+
+    // The account's actions out, from this screen or one opened again: their flights hold that state.
+    bool nameSaving() const;
+    bool avatarBusy() const;
+    bool changing() const;
 
     QWidget *_avatarBlock();
     QWidget *_nameBlock();

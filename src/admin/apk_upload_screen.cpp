@@ -181,15 +181,24 @@ QCoro::Task<> ApkUploadScreen::upload()
     const QString actor = email;
     const QString path = m_state.path;
     const QString notes = m_notes->toPlainText().trimmed();
-    const Api::Result<QString> result =
-        co_await ApiClient::uploadApk(actor, path, notes, version, sentTracker());
+    const Api::Progress progress = sentTracker();
+    const Api::ActionKey key{u"release.apk"_s, version};
+    const UploadSend upload = [actor, path, notes, version, progress](Api::Flight &flight) {
+        return ApiClient::uploadApk(flight, actor, path, notes, version, progress);
+    };
+    const Api::DoneLook look = [version]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<AndroidRelease> held = co_await ApiClient::androidVersion();
+        co_return held.map([&version](const AndroidRelease &release) { return release.version == version; });
+    };
+    const Api::Result<QString> result = co_await runUpload(this, key, upload, look);
     if (!self)
         co_return;
     m_state.busy = false;
     m_state.sent.clear();
     if (!result) {
         refresh();
-        showMessage(this, uploadFailureText(result.error().words), kUploadFailedLook);
+        if (!result.error().words.isEmpty())
+            showMessage(this, uploadFailureText(result.error().words), kUploadFailedLook);
         co_return;
     }
     m_state.path.clear();

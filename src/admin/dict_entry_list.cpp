@@ -1,6 +1,6 @@
 #include "admin/dict_entry_list.h"
 
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
@@ -68,13 +68,13 @@ void DictEntryDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     const int top = card.top() + (card.height() - blockHeight) / 2;
     p->setFont(nameFont);
     p->setPen(Theme::kText);
-    p->drawText(QPoint(card.left() + kPadding, top + nameMetrics.ascent()),
-                isolatedCellText(nameMetrics, entry.name, textWidth));
+    drawCellText(*p, QPointF(card.left() + kPadding, top + nameMetrics.ascent()), textWidth, entry.name);
     if (!second.isEmpty()) {
         p->setFont(secondFont);
         p->setPen(m_supplier && entry.inn.isEmpty() ? Theme::kAmber : Theme::kTextSecondary);
-        p->drawText(QPoint(card.left() + kPadding, top + nameMetrics.height() + 4 + secondMetrics.ascent()),
-                    isolatedCellText(secondMetrics, second, textWidth));
+        drawCellText(*p,
+                     QPointF(card.left() + kPadding, top + nameMetrics.height() + 4 + secondMetrics.ascent()),
+                     textWidth, second);
     }
 
     const QPoint pointer = option.widget ? option.widget->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);

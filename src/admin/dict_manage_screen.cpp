@@ -13,6 +13,7 @@
 #include "core/ui/dialog_wait.h"
 #include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -243,15 +244,24 @@ QCoro::Task<> DictManageScreen::remove(DictItem entry)
     const bool confirmed = co_await askBeforeWiping(this, title, text, confirmLabel);
     if (!self || !confirmed || m_state.busy)
         co_return;
+    // Built outside the coroutine's awaited calls (GCC 12); the entry's record is the one its edit holds.
+    const qint64 id = entry.id;
+    const ActionSend send = [kind = kind, id, email = email](Api::Flight &flight) {
+        return ApiClient::dictDelete(flight, kind, id, email);
+    };
+    const Api::DoneLook look = ApiClient::dictGoneLook(kind, id);
+    const QString action = u"dict.delete"_s;
+    const QStringList records{u"%1 %2"_s.arg(kind).arg(id)};
     m_state.busy = true;
     refresh();
-    const Api::Result<> result = co_await ApiClient::dictDelete(kind, entry.id, email);
+    const ActionEnd end = co_await runAction(this, action, records, send, look);
     if (!self)
         co_return;
     m_state.busy = false;
     refresh();
-    if (!result) {
-        snack(result.error().words, false);
+    if (!end.done()) {
+        if (end.failed())
+            snack(end.words, false);
         co_return;
     }
     const bool reloaded = co_await load();

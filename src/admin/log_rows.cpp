@@ -1,5 +1,6 @@
 #include "admin/log_rows.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
 
@@ -252,7 +253,7 @@ void LogRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, cons
     if (model->isMoreRow(index.row())) {
         p->setFont(personFont());
         p->setPen(model->loading() ? Theme::kTextSecondary : Theme::kAccent);
-        p->drawText(row, Qt::AlignCenter, index.data().toString());
+        drawCellText(*p, row, Qt::AlignCenter, index.data().toString());
         p->restore();
         return;
     }
@@ -289,7 +290,7 @@ void LogRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, cons
         p->setPen(Theme::kAccent);
         p->setBrush(Qt::NoBrush);
         p->drawRoundedRect(tagBox.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        p->drawText(tagBox, Qt::AlignCenter, tag);
+        drawCellText(*p, tagBox, Qt::AlignCenter, tag);
         actionRight = int(tagBox.left()) - 8;
     }
     const int actionLeft = personLeft + kPersonWidth;

@@ -11,6 +11,7 @@
 #include "core/ui/confirm_delete.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/failed_list_text.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -291,6 +292,86 @@ QCoro::Task<bool> ProektManageScreen::ask(QString title, QString text, QString c
     co_return self &&confirmed;
 }
 
+QCoro::Task<std::optional<Api::Failure>>
+ProektManageScreen::settleUnanswered(Api::Flight &flight, Api::Failure failure, Api::DoneLook look)
+{
+    const Api::Outcome outcome = co_await actionOutcome(this, flight, failure, look);
+    if (outcome == Api::Outcome::Done)
+        co_return std::nullopt;
+    failure.words = Api::outcomeWords(outcome, failure, flight.key().action);
+    co_return failure;
+}
+
+QCoro::Task<std::optional<Api::Result<ProektAdded>>> ProektManageScreen::sendAdd(QString number, QString type,
+                                                                                 ProektAddOptions options)
+{
+    QPointer self(this);
+    const Api::ActionKey key{u"proekt.add"_s, ApiClient::proektNumRecord(number)};
+    std::optional<Api::Flight> flight = co_await takeRecordFlight(this, key);
+    if (!self || !flight)
+        co_return std::nullopt;
+    Api::Result<ProektAdded> result = co_await ApiClient::proektAdd(*flight, number, type, email, options);
+    if (!self)
+        co_return std::nullopt;
+    if (!result && !result.error().refused()) {
+        const Api::DoneLook look = ApiClient::proektAddedLook(number);
+        const std::optional<Api::Failure> left = co_await settleUnanswered(*flight, result.error(), look);
+        if (!self)
+            co_return std::nullopt;
+        if (left)
+            result = Api::fail(*left);
+        else
+            result = ProektAdded{};
+    }
+    co_return result;
+}
+
+QCoro::Task<std::optional<Api::Result<ProektLinked>>> ProektManageScreen::sendLink(qint64 id, bool createBase)
+{
+    QPointer self(this);
+    const Api::ActionKey key{u"proekt.link"_s, ApiClient::proektRecord(id)};
+    std::optional<Api::Flight> flight = co_await takeRecordFlight(this, key);
+    if (!self || !flight)
+        co_return std::nullopt;
+    Api::Result<ProektLinked> result = co_await ApiClient::proektLink(*flight, id, email, createBase);
+    if (!self)
+        co_return std::nullopt;
+    if (!result && !result.error().refused()) {
+        const Api::DoneLook look = ApiClient::proektLinkedLook(id);
+        const std::optional<Api::Failure> left = co_await settleUnanswered(*flight, result.error(), look);
+        if (!self)
+            co_return std::nullopt;
+        if (left)
+            result = Api::fail(*left);
+        else
+            result = ProektLinked{};
+    }
+    co_return result;
+}
+
+QCoro::Task<std::optional<Api::Result<ProektDeleted>>> ProektManageScreen::sendDelete(qint64 id, bool confirm)
+{
+    QPointer self(this);
+    const Api::ActionKey key{u"proekt.delete"_s, ApiClient::proektRecord(id)};
+    std::optional<Api::Flight> flight = co_await takeRecordFlight(this, key);
+    if (!self || !flight)
+        co_return std::nullopt;
+    Api::Result<ProektDeleted> result = co_await ApiClient::proektDelete(*flight, id, email, confirm);
+    if (!self)
+        co_return std::nullopt;
+    if (!result && !result.error().refused()) {
+        const Api::DoneLook look = ApiClient::proektGoneLook(id);
+        const std::optional<Api::Failure> left = co_await settleUnanswered(*flight, result.error(), look);
+        if (!self)
+            co_return std::nullopt;
+        if (left)
+            result = Api::fail(*left);
+        else
+            result = ProektDeleted{};
+    }
+    co_return result;
+}
+
 QCoro::Task<> ProektManageScreen::add()
 {
     const QString number = m_number->text().trimmed();
@@ -299,9 +380,14 @@ QCoro::Task<> ProektManageScreen::add()
     QPointer self(this);
     setBusy(true);
     const QString type = m_state.type;
-    Api::Result<ProektAdded> result = co_await ApiClient::proektAdd(number, type, email);
+    std::optional<Api::Result<ProektAdded>> sent = co_await sendAdd(number, type, ProektAddOptions{});
     if (!self)
         co_return;
+    if (!sent) {
+        setBusy(false);
+        co_return;
+    }
+    Api::Result<ProektAdded> result = *sent;
     if (result && result->asks()) {
         const QString base = result->base;
         const bool found = result->baseFound;
@@ -320,9 +406,14 @@ QCoro::Task<> ProektManageScreen::add()
             co_return;
         setBusy(true);
         const ProektAddOptions options{.confirmBase = found, .createBase = !found};
-        result = co_await ApiClient::proektAdd(number, type, email, options);
+        sent = co_await sendAdd(number, type, options);
         if (!self)
             co_return;
+        if (!sent) {
+            setBusy(false);
+            co_return;
+        }
+        result = *sent;
     }
     const bool added = result && !result->asks();
     if (added)
@@ -337,9 +428,14 @@ QCoro::Task<> ProektManageScreen::link(ProektItem entry)
         co_return;
     QPointer self(this);
     setBusy(true);
-    Api::Result<ProektLinked> result = co_await ApiClient::proektLink(entry.id, email);
+    std::optional<Api::Result<ProektLinked>> sent = co_await sendLink(entry.id, false);
     if (!self)
         co_return;
+    if (!sent) {
+        setBusy(false);
+        co_return;
+    }
+    Api::Result<ProektLinked> result = *sent;
     if (result && result->baseMissing) {
         const QString base = result->base;
         setBusy(false);
@@ -351,9 +447,14 @@ QCoro::Task<> ProektManageScreen::link(ProektItem entry)
         if (!self || !confirmed)
             co_return;
         setBusy(true);
-        result = co_await ApiClient::proektLink(entry.id, email, true);
+        sent = co_await sendLink(entry.id, true);
         if (!self)
             co_return;
+        if (!sent) {
+            setBusy(false);
+            co_return;
+        }
+        result = *sent;
     }
     const bool linked = result && !result->baseMissing;
     const QString done = u"Привязано к основе "_s + (linked ? result->base : QString());
@@ -372,9 +473,14 @@ QCoro::Task<> ProektManageScreen::remove(ProektItem entry)
     if (!self || !confirmed || m_state.busy)
         co_return;
     setBusy(true);
-    Api::Result<ProektDeleted> result = co_await ApiClient::proektDelete(entry.id, email);
+    std::optional<Api::Result<ProektDeleted>> sent = co_await sendDelete(entry.id, false);
     if (!self)
         co_return;
+    if (!sent) {
+        setBusy(false);
+        co_return;
+    }
+    Api::Result<ProektDeleted> result = *sent;
     if (result && result->inUse) {
         setBusy(false);
         const QString question =
@@ -387,9 +493,14 @@ QCoro::Task<> ProektManageScreen::remove(ProektItem entry)
         if (!self || !again)
             co_return;
         setBusy(true);
-        result = co_await ApiClient::proektDelete(entry.id, email, true);
+        sent = co_await sendDelete(entry.id, true);
         if (!self)
             co_return;
+        if (!sent) {
+            setBusy(false);
+            co_return;
+        }
+        result = *sent;
     }
     const bool deleted = result && !result->inUse;
     const QString done = u"Удалено"_s;

@@ -4,6 +4,7 @@
 #include "admin/dict_search.h"
 #include "admin/proekt_row_list.h"
 #include "core/net/load_generation.h"
+#include "core/records/dict_edit_api.h"
 #include "core/records/dict_records.h"
 
 #include <QWidget>
@@ -38,6 +39,14 @@ private:
     // The end of an action: busy cleared, a refusal as a red toast, a success reloads and says so.
     QCoro::Task<> settle(bool ok, QString error, QString success);
     QCoro::Task<bool> ask(QString title, QString text, QString confirmLabel);
+    // One request of an action through its flight: nothing while an action about the number is out; with no
+    // answer the numbers are read again, and the failure given keeps its words only when they say so.
+    QCoro::Task<std::optional<Api::Failure>> settleUnanswered(Api::Flight &flight, Api::Failure failure,
+                                                              Api::DoneLook look);
+    QCoro::Task<std::optional<Api::Result<ProektAdded>>> sendAdd(QString number, QString type,
+                                                                 ProektAddOptions options);
+    QCoro::Task<std::optional<Api::Result<ProektLinked>>> sendLink(qint64 id, bool createBase);
+    QCoro::Task<std::optional<Api::Result<ProektDeleted>>> sendDelete(qint64 id, bool confirm);
     QCoro::Task<> add();
     QCoro::Task<> link(ProektItem entry);
     QCoro::Task<> remove(ProektItem entry);

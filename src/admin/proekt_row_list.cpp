@@ -1,7 +1,7 @@
 #include "admin/proekt_row_list.h"
 
 #include "core/records/record_id.h"
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
@@ -117,8 +117,7 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
 
     p->setFont(numFont());
     p->setPen(Theme::kText);
-    p->drawText(layout.num, Qt::AlignVCenter | Qt::AlignLeft,
-                isolatedCellText(QFontMetrics(numFont()), entry.num, layout.num.width()));
+    drawCellText(*p, layout.num, Qt::AlignVCenter | Qt::AlignLeft, entry.num);
 
     const QColor badge = badgeColour(entry);
     QColor fill = badge;
@@ -128,8 +127,7 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->drawRoundedRect(QRectF(layout.badge).adjusted(0.5, 0.5, -0.5, -0.5), kBadgeHeight / 2.0,
                        kBadgeHeight / 2.0);
     p->setFont(smallFont());
-    p->drawText(layout.badge, Qt::AlignCenter,
-                isolatedCellText(QFontMetrics(smallFont()), entry.typeLabel, layout.badge.width() - 8));
+    drawCellText(*p, layout.badge.adjusted(4, 0, -4, 0), Qt::AlignCenter, entry.typeLabel);
 
     if (!layout.chip.isNull()) {
         const QColor colour = m_busy ? Theme::kBorder : Theme::kAccent;
@@ -140,8 +138,7 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
         paintAdminIcon(*p, AdminIcon::BrokenLink, icon, colour);
         p->setPen(colour);
         const QRect text = layout.chip.adjusted(kIcon + 14, 0, -8, 0);
-        p->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                    cellText(QFontMetricsF(smallFont()), ProektRowLayout::chipText(entry), text.width()));
+        drawCellText(*p, text, Qt::AlignVCenter | Qt::AlignLeft, ProektRowLayout::chipText(entry));
     }
     if (!layout.parent.isNull()) {
         const QRectF icon(layout.parent.left(), layout.parent.center().y() - kIcon / 2.0 + 0.5, kIcon, kIcon);
@@ -149,9 +146,7 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
         p->setFont(lineFont());
         p->setPen(Theme::kTextSecondary);
         const QRect text = layout.parent.adjusted(kIcon + 6, 0, 0, 0);
-        p->drawText(
-            text, Qt::AlignVCenter | Qt::AlignLeft,
-            cellText(QFontMetricsF(lineFont()), u"основа "_s + isolated(entry.parentNum), text.width()));
+        drawCellText(*p, text, Qt::AlignVCenter | Qt::AlignLeft, u"основа "_s + isolated(entry.parentNum));
     }
     if (!layout.bin.isNull()) {
         const QPoint pointer = option.widget ? option.widget->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);

@@ -183,7 +183,16 @@ QCoro::Task<> ReleaseUploadScreen::upload()
         m_state.progress = u"Загружаю обновление (ZIP)…"_s;
         refresh();
         const QString path = m_state.package.path;
-        result = co_await ApiClient::uploadRelease(actor, path, notes, version, sentTracker());
+        const Api::Progress progress = sentTracker();
+        const Api::ActionKey key{u"release.upload"_s, version};
+        const UploadSend upload = [actor, path, notes, version, progress](Api::Flight &flight) {
+            return ApiClient::uploadRelease(flight, actor, path, notes, version, progress);
+        };
+        const Api::DoneLook look = [version]() -> QCoro::Task<Api::Result<bool>> {
+            const Api::Result<VersionInfo> held = co_await ApiClient::latestVersion();
+            co_return held.map([&version](const VersionInfo &latest) { return latest.version == version; });
+        };
+        result = co_await runUpload(this, key, upload, look);
         if (!self)
             co_return;
         if (result)
@@ -194,7 +203,18 @@ QCoro::Task<> ReleaseUploadScreen::upload()
         m_state.sent.clear();
         refresh();
         const QString path = m_state.setup.path;
-        result = co_await ApiClient::uploadSetup(actor, path, version, sentTracker());
+        const Api::Progress progress = sentTracker();
+        const Api::ActionKey key{u"release.setup"_s, version};
+        const UploadSend upload = [actor, path, version, progress](Api::Flight &flight) {
+            return ApiClient::uploadSetup(flight, actor, path, version, progress);
+        };
+        const Api::DoneLook look = [version]() -> QCoro::Task<Api::Result<bool>> {
+            const Api::Result<VersionInfo> held = co_await ApiClient::latestVersion();
+            co_return held.map([&version](const VersionInfo &latest) {
+                return latest.hasSetup && latest.setupVersion == version;
+            });
+        };
+        result = co_await runUpload(this, key, upload, look);
         if (!self)
             co_return;
         if (result)
@@ -205,7 +225,8 @@ QCoro::Task<> ReleaseUploadScreen::upload()
     m_state.sent.clear();
     if (!result) {
         refresh();
-        showMessage(this, uploadFailureText(result.error().words), kUploadFailedLook);
+        if (!result.error().words.isEmpty())
+            showMessage(this, uploadFailureText(result.error().words), kUploadFailedLook);
         co_return;
     }
     m_state.current = version;

@@ -2,6 +2,7 @@
 
 #include "admin/rights_catalogue.h"
 #include "core/records/app_user.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/keys/focus_ring.h"
 #include "core/ui/theme.h"
 #include "core/ui/toggle_switch.h"
@@ -365,11 +366,11 @@ void RightsList::paintSwitchRow(QPainter *painter, const Switch &row, const QRec
     const int top = rect.top() + m.icon.y();
     p.setFont(title);
     p.setPen(row.enabled ? Theme::kText : Theme::kTextSecondary);
-    p.drawText(QRect(left, top, textWidth, texts.title), kTextFlags | Qt::TextWordWrap, row.title);
+    drawCellText(p, QRect(left, top, textWidth, texts.title), kTextFlags | Qt::TextWordWrap, row.title);
     p.setFont(smallFont());
     p.setPen(!row.note.isEmpty() && !row.enabled ? alpha(Theme::kAccent, 0.7) : Theme::kTextSecondary);
-    p.drawText(QRect(left, top + texts.title + kTextGap, textWidth, texts.hint),
-               kTextFlags | Qt::TextWordWrap, hint);
+    drawCellText(p, QRect(left, top + texts.title + kTextGap, textWidth, texts.hint),
+                 kTextFlags | Qt::TextWordWrap, hint);
     const bool focused = hasFocus() && &row - m_switches.constData() == m_focused;
     paintToggleSwitch(p, knobRect, m.scale, {.on = row.on, .enabled = row.enabled, .focused = focused});
     p.restore();
@@ -418,13 +419,13 @@ void RightsList::layoutRow(int row, const QRectF &rectF, QPainter *painter, QLis
         const bool big = item.kind == Item::Kind::Heading;
         p->setFont(big ? Theme::bodyFont(14, QFont::Bold) : smallFont(true));
         p->setPen(big ? Theme::kAccent : Theme::kTextSecondary);
-        p->drawText(rect, kTextFlags, item.text);
+        drawCellText(*p, rect, kTextFlags, item.text);
         break;
     }
     case Item::Kind::Note:
         p->setFont(smallFont());
         p->setPen(Theme::kAmber);
-        p->drawText(rect, kTextFlags | Qt::TextWordWrap, item.text);
+        drawCellText(*p, rect, kTextFlags | Qt::TextWordWrap, item.text);
         break;
     case Item::Kind::Divider:
         p->fillRect(rect, Theme::kBorder);
@@ -433,8 +434,8 @@ void RightsList::layoutRow(int row, const QRectF &rectF, QPainter *painter, QLis
         p->drawPixmap(rect.topLeft(), cachedIcon(AdminIcon::Lock, Theme::kTextSecondary, kClosingIcon));
         p->setFont(smallFont());
         p->setPen(Theme::kTextSecondary);
-        p->drawText(rect.adjusted(kClosingIcon + kSpacing, 0, 0, 0), kTextFlags | Qt::TextWordWrap,
-                    item.text);
+        drawCellText(*p, rect.adjusted(kClosingIcon + kSpacing, 0, 0, 0), kTextFlags | Qt::TextWordWrap,
+                     item.text);
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 #include "core/ui/ask_question.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -225,17 +226,38 @@ QCoro::Task<> ServerStorageScreen::cleanup()
     m_state.cleaning = true;
     refresh();
     const QString actor = email;
-    const Api::Result<StorageCleanup> done = co_await ApiClient::storageCleanup(actor);
+    const Api::ActionKey key{u"storage.cleanup"_s, actor};
+    std::optional<StorageCleanup> removed;
+    const ActionSend send = [actor, &removed](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<StorageCleanup> answer = co_await ApiClient::storageCleanup(flight, actor);
+        if (answer)
+            removed = *answer;
+        co_return answer.map([](const StorageCleanup &) {});
+    };
+    // Cleaned: the server counts no garbage folders any more.
+    const Api::DoneLook look = [actor]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<StorageSummary> summary = co_await ApiClient::storageSummary(actor);
+        co_return summary.map([](const StorageSummary &read) { return read.garbageCount == 0; });
+    };
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            QToast::ok(self, words);
+    };
+    const Api::Result<> done = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     m_state.cleaning = false;
     refresh();
     if (!done) {
-        QToast::err(this, done.error().words);
+        if (!done.error().words.isEmpty())
+            QToast::err(this, done.error().words);
         co_return;
     }
     co_await load();
-    if (self)
-        QToast::ok(this,
-                   u"Убрано папок: %1, освободилось %2"_s.arg(done->removed).arg(prettyBytes(done->bytes)));
+    if (self && removed)
+        QToast::ok(
+            this,
+            u"Убрано папок: %1, освободилось %2"_s.arg(removed->removed).arg(prettyBytes(removed->bytes)));
+    else if (self)
+        QToast::ok(this, QString::fromUtf8(Api::kActionDone));
 }

@@ -120,7 +120,7 @@ QCoro::Task<Api::Result<StorageSummary>> storageSummary(QString email)
         });
 }
 
-QCoro::Task<Api::Result<StorageCleanup>> storageCleanup(QString email)
+QCoro::Task<Api::Result<StorageCleanup>> storageCleanup(Api::Flight &flight, QString email)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}};
     static const Api::ReadRule rule{
@@ -132,7 +132,9 @@ QCoro::Task<Api::Result<StorageCleanup>> storageCleanup(QString email)
             },
         .failure = Api::noAnswerText,
     };
-    const auto answer = co_await Api::postObject(u"/storage/cleanup"_s, body, kCleanupTimeout, rule);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/storage/cleanup"_s, body, kCleanupTimeout));
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, rule);
     co_return answer.map([](const QJsonObject &done) {
         return StorageCleanup{Api::asInt(done.value(u"removed")), Api::asInt(done.value(u"bytes"))};
     });

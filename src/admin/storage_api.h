@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/result.h"
 
 #include <QJsonObject>
@@ -56,6 +57,6 @@ namespace ApiClient {
 // or `ok` not true) is a refusal, told apart from an outage.
 QCoro::Task<Api::Result<StorageSummary>> storageSummary(QString email);
 // POST /storage/cleanup (120 s): removes the folders of projects that no longer exist.
-QCoro::Task<Api::Result<StorageCleanup>> storageCleanup(QString email);
+QCoro::Task<Api::Result<StorageCleanup>> storageCleanup(Api::Flight &flight, QString email);
 
 } // namespace ApiClient

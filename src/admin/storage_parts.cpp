@@ -1,6 +1,6 @@
 #include "admin/storage_parts.h"
 
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
@@ -74,11 +74,10 @@ void StorageBarWidget::paintEvent(QPaintEvent *)
     p.setFont(labelFont);
     p.setPen(Theme::kText);
     const QRectF line(area.left(), area.top(), area.width(), labelMetrics.height());
-    p.drawText(line.adjusted(0, 0, -textWidth - 12, 0), Qt::AlignLeft | Qt::AlignVCenter,
-               cellText(QFontMetricsF(labelMetrics), m_bar.label, int(line.width()) - textWidth - 12));
+    drawCellText(p, line.adjusted(0, 0, -textWidth - 12, 0), Qt::AlignLeft | Qt::AlignVCenter, m_bar.label);
     p.setFont(textFont);
     p.setPen(m_card ? red : Theme::kTextSecondary);
-    p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, m_bar.text);
+    drawCellText(p, line, Qt::AlignRight | Qt::AlignVCenter, m_bar.text);
 
     const QRectF track(area.left(), area.bottom() - kBarHeight, area.width(), kBarHeight);
     p.setPen(Qt::NoPen);
@@ -121,12 +120,11 @@ void ProjectFolderDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
     const QRect title(titleLeft, size.top(), files.left() - 10 - titleLeft, size.height());
     p->setFont(titleFont);
     p->setPen(Theme::kText);
-    p->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                isolatedCellText(QFontMetrics(titleFont), entry.title, title.width()));
+    drawCellText(*p, title, Qt::AlignLeft | Qt::AlignVCenter, entry.title);
     p->setFont(smallFont);
     p->setPen(Theme::kTextSecondary);
-    p->drawText(files, Qt::AlignLeft | Qt::AlignVCenter, filesText(entry.files));
+    drawCellText(*p, files, Qt::AlignLeft | Qt::AlignVCenter, filesText(entry.files));
     p->setPen(Theme::kText);
-    p->drawText(size, Qt::AlignRight | Qt::AlignVCenter, prettyBytes(entry.bytes));
+    drawCellText(*p, size, Qt::AlignRight | Qt::AlignVCenter, prettyBytes(entry.bytes));
     p->restore();
 }

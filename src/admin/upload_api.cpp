@@ -2,13 +2,13 @@
 
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
-#include "core/net/api_stream_post.h"
 #include "core/net/reply_failure.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -17,11 +17,12 @@ namespace {
 
 using Headers = QList<std::pair<QByteArray, QByteArray>>;
 
+// The request of an upload over the opened file.
+using Streamed = std::function<Api::ActionRequest(QIODevice *file)>;
+
 struct Upload
 {
-    QString path;
-    QByteArray contentType;
-    Api::Timeout timeout;
+    Streamed request;
     Api::RefusalTexts messages; // by the server's "error"
     QString otherwise;          // %1 the status
 };
@@ -40,7 +41,7 @@ Api::Failure unsent(const QString &words)
     return {.kind = Api::FailureKind::NoAnswer, .words = words};
 }
 
-QCoro::Task<Api::Result<QString>> send(Upload upload, QString filePath, Headers headers,
+QCoro::Task<Api::Result<QString>> send(Api::Flight &flight, Upload upload, QString filePath, Headers headers,
                                        Api::Progress progress)
 {
     for (const auto &[name, value] : headers) {
@@ -50,8 +51,8 @@ QCoro::Task<Api::Result<QString>> send(Upload upload, QString filePath, Headers 
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         co_return Api::fail(unsent(u"Не удалось прочитать файл."_s));
-    const Api::Reply reply = co_await Api::postRaw(upload.path, &file, upload.contentType, headers,
-                                                   upload.timeout, std::move(progress));
+    Api::ActionRequest request = upload.request(&file).withProgress(std::move(progress));
+    const Api::Reply reply = co_await flight.send(std::move(request));
     const Api::ReadRule rule{.needs200 = true,
                              .refusal =
                                  Api::wordedBy(std::move(upload.messages), std::move(upload.otherwise)),
@@ -86,49 +87,56 @@ bool headerValueSafe(const QString &value)
 
 namespace ApiClient {
 
-QCoro::Task<Api::Result<QString>> uploadRelease(QString email, QString filePath, QString notes,
-                                                QString version, Api::Progress progress)
+QCoro::Task<Api::Result<QString>> uploadRelease(Api::Flight &flight, QString email, QString filePath,
+                                                QString notes, QString version, Api::Progress progress)
 {
     const Headers headers = headersFor(email, version, notes);
-    Upload upload{u"/release/upload"_s,
-                  "application/zip",
-                  std::chrono::seconds(600),
+    const Streamed request = [headers](QIODevice *file) {
+        return Api::ActionRequest::streamed(u"/release/upload"_s, file, "application/zip", headers,
+                                            std::chrono::seconds(600));
+    };
+    Upload upload{request,
                   {{u"no_permission"_s, u"Только супер-администратор может загружать обновления."_s},
                    {u"not_zip"_s, u"Выбранный файл не является ZIP-архивом."_s},
                    {u"no_version"_s, u"Не указан номер версии."_s},
                    {u"empty_file"_s, u"Файл пустой."_s}},
                   u"Не удалось загрузить релиз (%1)."_s};
-    co_return co_await send(std::move(upload), filePath, headers, std::move(progress));
+    co_return co_await send(flight, std::move(upload), filePath, headers, std::move(progress));
 }
 
-QCoro::Task<Api::Result<QString>> uploadSetup(QString email, QString filePath, QString version,
-                                              Api::Progress progress)
+QCoro::Task<Api::Result<QString>> uploadSetup(Api::Flight &flight, QString email, QString filePath,
+                                              QString version, Api::Progress progress)
 {
-    Upload upload{u"/release/upload-setup"_s,
-                  "application/octet-stream",
-                  std::chrono::seconds(900),
+    const Headers headers = headersFor(email, version);
+    const Streamed request = [headers](QIODevice *file) {
+        return Api::ActionRequest::streamed(u"/release/upload-setup"_s, file, "application/octet-stream",
+                                            headers, std::chrono::seconds(900));
+    };
+    Upload upload{request,
                   {{u"no_permission"_s, u"Только супер-администратор может загружать установщик."_s},
                    {u"not_exe"_s, u"Выбранный файл не является программой (.exe)."_s},
                    {u"no_version"_s, u"Не указан номер версии."_s},
                    {u"empty_file"_s, u"Файл пустой."_s}},
                   u"Не удалось загрузить установщик (%1)."_s};
-    const Headers headers = headersFor(email, version);
-    co_return co_await send(std::move(upload), filePath, headers, std::move(progress));
+    co_return co_await send(flight, std::move(upload), filePath, headers, std::move(progress));
 }
 
-QCoro::Task<Api::Result<QString>> uploadApk(QString email, QString filePath, QString notes, QString version,
-                                            Api::Progress progress)
+QCoro::Task<Api::Result<QString>> uploadApk(Api::Flight &flight, QString email, QString filePath,
+                                            QString notes, QString version, Api::Progress progress)
 {
     const Headers headers = headersFor(email, version, notes);
-    Upload upload{u"/release/upload-apk"_s,
-                  "application/vnd.android.package-archive",
-                  std::chrono::seconds(600),
+    const Streamed request = [headers](QIODevice *file) {
+        return Api::ActionRequest::streamed(u"/release/upload-apk"_s, file,
+                                            "application/vnd.android.package-archive", headers,
+                                            std::chrono::seconds(600));
+    };
+    Upload upload{request,
                   {{u"no_permission"_s, u"Только супер-администратор может загружать APK."_s},
                    {u"not_apk"_s, u"Выбранный файл не похож на APK."_s},
                    {u"no_version"_s, u"Не указан номер версии."_s},
                    {u"empty_file"_s, u"Файл пустой."_s}},
                   u"Не удалось загрузить APK (%1)."_s};
-    co_return co_await send(std::move(upload), filePath, headers, std::move(progress));
+    co_return co_await send(flight, std::move(upload), filePath, headers, std::move(progress));
 }
 
 QCoro::Task<Api::Result<AndroidRelease>> androidVersion()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/api_base.h"
 #include "core/net/result.h"
 #include "core/records/android_release.h"
@@ -20,14 +21,14 @@ namespace ApiClient {
 // in megabytes as the server reports it ("?" when it does not).
 
 // POST /release/upload (600 s): the update package with its version and notes.
-QCoro::Task<Api::Result<QString>> uploadRelease(QString email, QString filePath, QString notes,
-                                                QString version, Api::Progress progress = {});
+QCoro::Task<Api::Result<QString>> uploadRelease(Api::Flight &flight, QString email, QString filePath,
+                                                QString notes, QString version, Api::Progress progress = {});
 // POST /release/upload-setup (900 s): the Windows installer with its version.
-QCoro::Task<Api::Result<QString>> uploadSetup(QString email, QString filePath, QString version,
-                                              Api::Progress progress = {});
+QCoro::Task<Api::Result<QString>> uploadSetup(Api::Flight &flight, QString email, QString filePath,
+                                              QString version, Api::Progress progress = {});
 // POST /release/upload-apk (600 s): the Android package with its version and notes.
-QCoro::Task<Api::Result<QString>> uploadApk(QString email, QString filePath, QString notes, QString version,
-                                            Api::Progress progress = {});
+QCoro::Task<Api::Result<QString>> uploadApk(Api::Flight &flight, QString email, QString filePath,
+                                            QString notes, QString version, Api::Progress progress = {});
 // GET /version-android (20 s): the package on the server.
 QCoro::Task<Api::Result<AndroidRelease>> androidVersion();
 

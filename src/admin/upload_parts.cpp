@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -37,6 +38,27 @@ QString uploadFailureText(QString message)
     if (at >= 0)
         message.remove(at, 11);
     return message;
+}
+
+QCoro::Task<Api::Result<QString>> runUpload(QWidget *screen, Api::ActionKey key, UploadSend upload,
+                                            Api::DoneLook look)
+{
+    QPointer self(screen);
+    std::optional<QString> size;
+    const ActionSend send = [upload, &size](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<QString> sent = co_await upload(flight);
+        if (sent)
+            size = *sent;
+        co_return sent.map([](const QString &) {});
+    };
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            showMessage(self, words);
+    };
+    const Api::Result<> done = co_await runAction(screen, key, send, look, told);
+    if (!done)
+        co_return Api::fail(done.error());
+    co_return size.value_or(u"?"_s);
 }
 
 FileSlot::FileSlot(AdminIcon icon, QWidget *parent)

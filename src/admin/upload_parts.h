@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/net/action.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 #include "shared/admin_icons.h"
@@ -7,6 +9,9 @@
 #include <QFrame>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -26,6 +31,13 @@ inline const MessageLook kUploadFailedLook{.arrival = MessageLook::Arrival::Repl
 inline const MessageLook kUploadDoneLook{.arrival = MessageLook::Arrival::ReplaceAll};
 // A failure message without its first "Exception: ", as the server operations word it.
 QString uploadFailureText(QString message);
+
+// One upload as an action from `screen`: the size in megabytes the server reports ("?" for an upload whose
+// answer did not come and that a read of the server shows stored), or the failure in the words of what it
+// came to; a failure without words says nothing.
+using UploadSend = std::function<QCoro::Task<Api::Result<QString>>(Api::Flight &)>;
+QCoro::Task<Api::Result<QString>> runUpload(QWidget *screen, Api::ActionKey key, UploadSend upload,
+                                            Api::DoneLook look);
 
 // A full-width tappable card for one file: chosen, a red frame and a check; not chosen, grey.
 class FileSlot : public QFrame

@@ -1,5 +1,6 @@
 #include "admin/user_register_screen.h"
 
+#include "core/net/action.h"
 #include "core/records/register_api.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/label_style.h"
@@ -25,6 +26,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const QString kRegister = u"admin.user.register"_s;
 
 constexpr int kMaxWidth = 520;
 // The strip at the bottom of the window where toasts float: the hand-over card is kept above it.
@@ -126,6 +129,15 @@ UserRegisterScreen::UserRegisterScreen(const QString &email, QWidget *parent) : 
     column->addWidget(m_done);
     column->addStretch(1);
     render();
+    connect(&Api::Flights::instance(), &Api::Flights::changed, this, [this](const Api::ActionKey &key) {
+        if (key.action == kRegister)
+            render();
+    });
+}
+
+bool UserRegisterScreen::busy() const
+{
+    return Api::Flights::instance().underWay({kRegister, m_email->text().trimmed().toLower()});
 }
 
 // The note on who may register, the fields, "Показывать пароль", the error line and the send button.
@@ -259,12 +271,12 @@ void UserRegisterScreen::render()
     m_password->setEchoMode(echo);
     m_repeat->setEchoMode(echo);
     for (QLineEdit *input : {m_surname, m_firstName, m_email, m_password, m_repeat})
-        input->setEnabled(!m_state.busy);
-    m_show->setEnabled(!m_state.busy);
+        input->setEnabled(!busy());
+    m_show->setEnabled(!busy());
     m_error->setText(m_state.error);
     m_error->setVisible(!m_state.error.isEmpty());
-    m_send->setEnabled(!m_state.busy);
-    if (m_state.busy) {
+    m_send->setEnabled(!busy());
+    if (busy()) {
         m_send->setIcon(adminIcon(AdminIcon::Hourglass, Theme::kTextSecondary));
         m_send->setText(u"Завожу…"_s);
     } else {
@@ -273,7 +285,7 @@ void UserRegisterScreen::render()
     }
     m_send->setStyleSheet(
         u"QPushButton{background:transparent;border:none;color:%1;padding:6px 8px;"
-        u"font-weight:bold;}"_s.arg(Theme::css(m_state.busy ? Theme::kTextSecondary : Theme::kAccent)));
+        u"font-weight:bold;}"_s.arg(Theme::css(busy() ? Theme::kTextSecondary : Theme::kAccent)));
     m_done->setVisible(!m_state.doneEmail.isEmpty());
     m_doneName->setText(m_state.doneName);
     m_doneEmail->setText(u"Логин: "_s + m_state.doneEmail);
@@ -287,21 +299,39 @@ QCoro::Task<> UserRegisterScreen::send()
         setError(message);
         co_return;
     }
-    m_state.busy = true;
+    const QString login = typed.email.trimmed();
+    std::optional<Api::Flight> flight = Api::Flight::take({kRegister, login.toLower()});
+    if (!flight) {
+        setError(QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
     m_state.error.clear();
     render();
     QPointer self(this);
     const Api::Result<QString> result = co_await ApiClient::registerUser(
-        email, typed.email.trimmed(), typed.firstName.trimmed(), typed.surname.trimmed(), typed.password);
+        *flight, email, login, typed.firstName.trimmed(), typed.surname.trimmed(), typed.password);
     if (!self)
         co_return;
-    m_state.busy = false;
     if (!result) {
-        setError(result.error().words);
-        co_return;
+        Api::Outcome outcome = Api::Outcome::Refused;
+        if (!result.error().refused()) {
+            // Offered again while the server holds the user, the second would be refused as existing: the
+            // list of users tells first.
+            setError(QString::fromUtf8(Api::kActionChecking));
+            const Api::DoneLook look = ApiClient::userListed(email, login);
+            outcome = co_await flight->settle(this, result.error(), look);
+            if (!self || outcome == Api::Outcome::Gone)
+                co_return;
+        }
+        if (outcome != Api::Outcome::Done) {
+            setError(Api::outcomeWords(outcome, result.error(), flight->key().action));
+            co_return;
+        }
+        m_state.error.clear();
     }
-    m_state.doneName =
-        result->isEmpty() ? typed.surname.trimmed() + u' ' + typed.firstName.trimmed() : *result;
+    // Settled by reading the list back, no name came: it is formed from the fields.
+    const QString formed = result ? *result : QString();
+    m_state.doneName = formed.isEmpty() ? typed.surname.trimmed() + u' ' + typed.firstName.trimmed() : formed;
     m_state.doneEmail = typed.email.trimmed();
     m_state.donePassword = typed.password;
     for (QLineEdit *input : {m_surname, m_firstName, m_email, m_password, m_repeat})

@@ -50,11 +50,12 @@ private:
     QFrame *buildHandOver(QWidget *holder);
     void setError(const QString &text);
     void keepHandOverClear();
+    // The registration of the e-mail typed is out, from this screen or one opened again: its flight holds it.
+    bool busy() const;
 
     struct State
     {
         bool showPassword = false;
-        bool busy = false;
         QString error;
         QString doneName;
         QString doneEmail;

@@ -114,10 +114,12 @@ QCoro::Task<Api::Result<CashSheetRead>> sheet(QString actor, qint64 sheetId)
         });
 }
 
-QCoro::Task<Api::Result<qint64>> sheetOpen(QString actor, int year, int month)
+QCoro::Task<Api::Result<qint64>> sheetOpen(Api::Flight &flight, QString actor, int year, int month)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"year"_s, year}, {u"month"_s, month}};
-    const auto answer = co_await Api::postObject(u"/cash/sheet/open"_s, body, kTimeout, kOpen);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/cash/sheet/open"_s, body, kTimeout));
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, kOpen);
     co_return answer.map([](const QJsonObject &opened) { return readId(opened.value(u"id")); });
 }
 
@@ -171,25 +173,28 @@ QCoro::Task<Api::Result<SalaryDetail>> salaryDetail(QString actor, qint64 sheetI
         });
 }
 
-QCoro::Task<Api::Result<CashSalaryClosed>> salaryClose(QString actor, qint64 sheetId, qint64 empId,
-                                                       bool reopen)
+QCoro::Task<Api::Result<CashSalaryClosed>> salaryClose(Api::Flight &flight, QString actor, qint64 sheetId,
+                                                       qint64 empId, bool reopen)
 {
     Api::JsonBody body{
         {u"actorEmail"_s, actor}, {u"sheetId"_s, sheetId}, {u"empId"_s, empId}, {u"reopen"_s, reopen}};
-    const auto answer = co_await Api::postObject(u"/cash/salary/close"_s, body, kTimeout, kAction);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/cash/salary/close"_s, body, kTimeout));
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, kAction);
     co_return answer.map(
         [](const QJsonObject &closed) { return CashSalaryClosed{Api::asFlag(closed.value(u"allClosed"))}; });
 }
 
-QCoro::Task<Api::Result<CashSalaryReturned>> salaryReject(QString actor, int year, int month, QString reason,
-                                                          bool wipePaid)
+QCoro::Task<Api::Result<CashSalaryReturned>> salaryReject(Api::Flight &flight, QString actor, int year,
+                                                          int month, QString reason, bool wipePaid)
 {
     Api::JsonBody body{{u"actorEmail"_s, actor},
                        {u"year"_s, year},
                        {u"month"_s, month},
                        {u"reason"_s, reason},
                        {u"wipePaid"_s, wipePaid}};
-    const Api::Reply reply = co_await Api::post(u"/cash/salary/reject"_s, body, kTimeout);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/cash/salary/reject"_s, body, kTimeout));
     const Api::Result<QJsonObject> answer = Api::readObject(reply, kAction);
     // Only a return not yet confirmed is asked about; a confirmed one refused so is refused.
     const bool asked = !answer && !wipePaid && answer.error().code == u"confirm_wipe";

@@ -66,7 +66,7 @@ namespace CashApi {
 QCoro::Task<Api::Result<CashState>> state(QString actor, QString from, QString to);
 QCoro::Task<Api::Result<CashSheetRead>> sheet(QString actor, qint64 sheetId);
 // The id of the month's advance sheet, opened or found.
-QCoro::Task<Api::Result<qint64>> sheetOpen(QString actor, int year, int month);
+QCoro::Task<Api::Result<qint64>> sheetOpen(Api::Flight &flight, QString actor, int year, int month);
 // `amount` is what the user typed; it travels as the amount the signed sheet showed (see cash_api.cpp).
 QCoro::Task<Api::Result<CashAdded>> add(Api::Flight &flight, QString actor, QString amount, qint64 empId,
                                         QString kind, QString reason, QByteArray signPng, qint64 sheetId = 0,
@@ -75,11 +75,11 @@ QCoro::Task<Api::Result<CashAdded>> add(Api::Flight &flight, QString actor, QStr
 QCoro::Task<Api::Result<CashSalaryRead>> salary(QString actor, qint64 sheetId);
 // How one employee's pay for the month was made up.
 QCoro::Task<Api::Result<SalaryDetail>> salaryDetail(QString actor, qint64 sheetId, qint64 empId);
-QCoro::Task<Api::Result<CashSalaryClosed>> salaryClose(QString actor, qint64 sheetId, qint64 empId,
-                                                       bool reopen = false);
+QCoro::Task<Api::Result<CashSalaryClosed>> salaryClose(Api::Flight &flight, QString actor, qint64 sheetId,
+                                                       qint64 empId, bool reopen = false);
 // The refusal "confirm_wipe" is the server's question, answered as a value with `wipeAsked`.
-QCoro::Task<Api::Result<CashSalaryReturned>> salaryReject(QString actor, int year, int month, QString reason,
-                                                          bool wipePaid = false);
+QCoro::Task<Api::Result<CashSalaryReturned>> salaryReject(Api::Flight &flight, QString actor, int year,
+                                                          int month, QString reason, bool wipePaid = false);
 
 // The address of an operation's stored signature picture.
 QString signUrl(const QString &actor, qint64 opId);

@@ -1,7 +1,7 @@
 #include "finance/cash_employee_field.h"
 
 #include "core/ui/accent_frame.h"
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/control_look.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -73,6 +73,5 @@ void CashEmployeeField::paintEvent(QPaintEvent *)
     ControlLook::paintFieldFrame(&painter, option, hasAccentFrame(this), true);
     const QRect area = rect().adjusted(kPadding, 0, -kPadding, 0);
     painter.setPen(fio().isEmpty() || !isEnabled() ? Theme::kTextSecondary : Theme::kText);
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                     isolatedCellText(fontMetrics(), text(), area.width()));
+    drawCellText(painter, area, Qt::AlignLeft | Qt::AlignVCenter, text());
 }

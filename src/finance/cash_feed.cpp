@@ -1,6 +1,6 @@
 #include "finance/cash_feed.h"
 
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/row_click.h"
 #include "core/ui/theme.h"
 #include "finance/cash_icons.h"
@@ -118,7 +118,7 @@ void text(QPainter *p, const QRect &rect, const QString &value, const QFont &fon
 {
     p->setFont(font);
     p->setPen(color);
-    p->drawText(rect, align | Qt::TextSingleLine, isolatedCellText(QFontMetricsF(font), value, rect.width()));
+    drawCellText(*p, rect, align | Qt::TextSingleLine, value);
 }
 
 // The room the amount takes at the right: the amount as written, so that in a narrow feed the name and the

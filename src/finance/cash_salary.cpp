@@ -7,6 +7,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -280,25 +281,59 @@ QCoro::Task<> CashSalaryScreen::pay(CashSalaryRow row)
     if (!self || !png)
         co_return;
     const QString record = u"salary %1|%2"_s.arg(m_sheetId).arg(row.empId);
-    std::optional<Api::Flight> flight = Api::Flight::take({u"cash.add"_s, record});
-    if (!flight) {
-        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
-        co_return;
-    }
+    const Api::ActionKey key{u"cash.add"_s, record};
     begin();
-    const Api::Result<CashAdded> reply = co_await CashApi::add(
-        *flight, m_actor, *typed, row.empId, u"out"_s, u"Зарплата за "_s + monthYear(), *png, m_sheetId);
+    const QString actor = m_actor;
+    const qint64 sheetId = m_sheetId;
+    const qint64 empId = row.empId;
+    const QString sum = *typed;
+    const QString reason = u"Зарплата за "_s + monthYear();
+    const QByteArray signPng = *png;
+    std::optional<CashAdded> added;
+    const ActionSend send = [actor, sum, empId, reason, signPng, sheetId,
+                             &added](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<CashAdded> reply =
+            co_await CashApi::add(flight, actor, sum, empId, u"out"_s, reason, signPng, sheetId);
+        if (reply)
+            added = *reply;
+        co_return reply.map([](const CashAdded &) {});
+    };
+    // Paid: the line shows the payout on top of what it showed paid before; a line whose paid sum did not
+    // read cannot tell.
+    Api::DoneLook look;
+    const std::optional<qint64> paidBefore = row.paid ? kopecksOf(*row.paid) : std::nullopt;
+    if (paidBefore) {
+        const qint64 before = *paidBefore;
+        const qint64 paying = *kopecks;
+        look = [actor, sheetId, empId, before, paying]() -> QCoro::Task<Api::Result<bool>> {
+            const Api::Result<CashSalaryRead> read = co_await CashApi::salary(actor, sheetId);
+            co_return read.map([&](const CashSalaryRead &sheet) {
+                return std::any_of(sheet.rows.cbegin(), sheet.rows.cend(), [&](const CashSalaryRow &line) {
+                    const std::optional<qint64> now = line.paid ? kopecksOf(*line.paid) : std::nullopt;
+                    return line.empId == empId && now && *now >= before + paying;
+                });
+            });
+        };
+    }
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            QToast::ok(self, words);
+    };
+    const Api::Result<> paid = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     end();
-    if (!reply) {
+    if (!paid) {
         // A salary line tells the refusal alone: the desk's balance is not its business.
-        QToast::err(this, CashApi::errorText(reply.error().code));
+        if (paid.error().refused() && paid.error().code != QLatin1String(kActionUnderWayCode))
+            QToast::err(this, CashApi::errorText(paid.error().code));
+        else if (!paid.error().words.isEmpty())
+            QToast::err(this, paid.error().words);
         co_return;
     }
     // A payout whose signature was not stored is still a payout, but the cashier must know the paper is
     // missing.
-    if (reply->signFailed)
+    if (added && added->signFailed)
         QToast::err(this, u"Выдано "_s + amount + u", но ПОДПИСЬ НЕ СОХРАНИЛАСЬ. Сообщите об этом."_s);
     else
         QToast::ok(this, u"Выдано "_s + amount);
@@ -319,16 +354,41 @@ QCoro::Task<> CashSalaryScreen::close(CashSalaryRow row)
     if (!self || !yes)
         co_return;
     begin();
-    const Api::Result<CashSalaryClosed> reply =
-        co_await CashApi::salaryClose(m_actor, m_sheetId, row.empId, reopen);
+    const QString actor = m_actor;
+    const qint64 sheetId = m_sheetId;
+    const qint64 empId = row.empId;
+    const Api::ActionKey key{u"cash.salary.close"_s, u"%1|%2"_s.arg(sheetId).arg(empId)};
+    std::optional<CashSalaryClosed> closed;
+    const ActionSend send = [actor, sheetId, empId, reopen,
+                             &closed](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<CashSalaryClosed> reply =
+            co_await CashApi::salaryClose(flight, actor, sheetId, empId, reopen);
+        if (reply)
+            closed = *reply;
+        co_return reply.map([](const CashSalaryClosed &) {});
+    };
+    const Api::DoneLook look = [actor, sheetId, empId, reopen]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<CashSalaryRead> read = co_await CashApi::salary(actor, sheetId);
+        co_return read.map([&](const CashSalaryRead &sheet) {
+            return std::any_of(sheet.rows.cbegin(), sheet.rows.cend(), [&](const CashSalaryRow &line) {
+                return line.empId == empId && line.closed != reopen;
+            });
+        });
+    };
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            QToast::ok(self, words);
+    };
+    const Api::Result<> reply = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     end();
     if (!reply) {
-        QToast::err(this, reply.error().words);
+        if (!reply.error().words.isEmpty())
+            QToast::err(this, reply.error().words);
         co_return;
     }
-    if (!reopen && reply->allClosed)
+    if (!reopen && closed && closed->allClosed)
         QToast::ok(this, u"Все выплачены — зарплата за месяц закрыта"_s);
     load();
 }
@@ -342,32 +402,54 @@ QCoro::Task<> CashSalaryScreen::rejectAll()
     const int year = int(m_sheet.year);
     const int month = int(m_sheet.month);
     begin();
-    Api::Result<CashSalaryReturned> reply = co_await CashApi::salaryReject(m_actor, year, month, *reason);
+    const QString why = *reason;
+    std::optional<CashSalaryReturned> returned;
+    Api::Result<> reply = co_await returnSalary(year, month, why, false, returned);
     if (!self)
         co_return;
-    if (reply && reply->wipeAsked) {
+    if (reply && returned && returned->wipeAsked) {
         end();
-        const bool wipe = co_await askSalaryWipe(this, reply->paidLines, reply->paid);
+        const bool wipe = co_await askSalaryWipe(this, returned->paidLines, returned->paid);
         if (!self || !wipe)
             co_return;
         begin();
-        reply = co_await CashApi::salaryReject(m_actor, year, month, *reason, true);
+        returned.reset();
+        reply = co_await returnSalary(year, month, why, true, returned);
         if (!self)
             co_return;
     }
     end();
-    if (!reply) {
-        QToast::err(this, reply.error().words);
+    if (!reply || !returned) {
+        if (!reply && !reply.error().words.isEmpty())
+            QToast::err(this, reply.error().words);
         load();
         co_return;
     }
-    QString text = u"Возвращено участков: "_s + reply->count;
-    const Api::Read<double> &wiped = reply->wiped;
+    QString text = u"Возвращено участков: "_s + returned->count;
+    const Api::Read<double> &wiped = returned->wiped;
     if (!wiped || *wiped > 0.005)
         text += u", стёрто выдач на "_s + rubFull(wiped);
     QToast::ok(this, text);
     if (auto *navigator = Navigator::of(this); navigator && navigator->top() == this)
         navigator->pop();
+}
+
+// No read tells a returned month from one never paid out: an answer that did not come is said so.
+QCoro::Task<Api::Result<>> CashSalaryScreen::returnSalary(int year, int month, QString reason, bool wipePaid,
+                                                          std::optional<CashSalaryReturned> &returned)
+{
+    const QString actor = m_actor;
+    const Api::ActionKey key{u"cash.salary.reject"_s, u"%1-%2"_s.arg(year).arg(month)};
+    const ActionSend send = [actor, year, month, reason, wipePaid,
+                             &returned](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<CashSalaryReturned> reply =
+            co_await CashApi::salaryReject(flight, actor, year, month, reason, wipePaid);
+        if (reply)
+            returned = *reply;
+        co_return reply.map([](const CashSalaryReturned &) {});
+    };
+    const Api::DoneLook none;
+    co_return co_await runAction(this, key, send, none);
 }
 
 QCoro::Task<> CashSalaryScreen::openDetail(CashSalaryRow row)

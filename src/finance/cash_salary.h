@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/cash_api.h"
 #include "finance/cash_records.h"
 #include "finance/cash_sheet_page.h"
 
@@ -29,6 +30,9 @@ private:
     QCoro::Task<> pay(CashSalaryRow row);
     QCoro::Task<> close(CashSalaryRow row);
     QCoro::Task<> rejectAll();
+    // Returns the month's sheets; `returned` takes the answer (a question about wiping payouts included).
+    QCoro::Task<Api::Result<>> returnSalary(int year, int month, QString reason, bool wipePaid,
+                                            std::optional<CashSalaryReturned> &returned);
     QCoro::Task<> openDetail(CashSalaryRow row);
 
     CashSheet m_sheet;

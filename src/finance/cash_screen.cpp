@@ -9,6 +9,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -473,12 +474,42 @@ QCoro::Task<> CashScreen::openSheet()
     if (!self || !month)
         co_return;
     setBusy(true);
-    const Api::Result<qint64> sheetId = co_await CashApi::sheetOpen(email, month->year, month->month);
+    const QString actor = email;
+    const int year = month->year;
+    const int monthNumber = month->month;
+    const Api::ActionKey key{u"cash.sheet.open"_s, u"%1-%2"_s.arg(year).arg(monthNumber)};
+    std::optional<qint64> sheetId;
+    const ActionSend send = [actor, year, monthNumber,
+                             &sheetId](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<qint64> opened = co_await CashApi::sheetOpen(flight, actor, year, monthNumber);
+        if (opened)
+            sheetId = *opened;
+        co_return opened.map([](qint64) {});
+    };
+    // The desk's list of sheets shows the month's advance sheet once it is open.
+    const Api::DoneLook look = [actor, year, monthNumber, &sheetId]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<CashState> read = co_await CashApi::state(actor, QString(), QString());
+        co_return read.map([&](const CashState &desk) {
+            for (const CashSheet &sheet : desk.sheets) {
+                if (!sheet.isSalary() && sheet.year == year && sheet.month == monthNumber) {
+                    sheetId = sheet.id;
+                    return true;
+                }
+            }
+            return false;
+        });
+    };
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            QToast::ok(self, words);
+    };
+    const Api::Result<> opened = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     setBusy(false);
-    if (!sheetId) {
-        QToast::err(this, sheetId.error().words);
+    if (!opened || !sheetId) {
+        if (!opened && !opened.error().words.isEmpty())
+            QToast::err(this, opened.error().words);
         co_return;
     }
     goSheet(*sheetId, false);

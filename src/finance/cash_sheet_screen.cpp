@@ -3,6 +3,7 @@
 #include "core/ui/clear_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -167,28 +168,55 @@ QCoro::Task<> CashSheetScreen::pay()
     if (!taker.isEmpty())
         reason += u", получил "_s + taker;
     const QString record = u"sheet %1|%2|%3"_s.arg(m_sheetId).arg(result->empId).arg(reason);
-    std::optional<Api::Flight> flight = Api::Flight::take({u"cash.add"_s, record});
-    if (!flight) {
-        m_message = QString::fromUtf8(Api::kActionUnderWay);
-        render();
-        co_return;
-    }
+    const Api::ActionKey key{u"cash.add"_s, record};
     m_busy = true;
     m_message.clear();
     render();
-    const Api::Result<CashAdded> added =
-        co_await CashApi::add(*flight, m_actor, result->amount, result->empId, u"out"_s, reason, *png,
-                              m_sheetId, result->receiverId);
+    const QString actor = m_actor;
+    const qint64 sheetId = m_sheetId;
+    const QString amount = result->amount;
+    const qint64 empId = result->empId;
+    const qint64 receiverId = result->receiverId;
+    const QByteArray signPng = *png;
+    std::optional<CashAdded> added;
+    const ActionSend send = [actor, amount, empId, reason, signPng, sheetId, receiverId,
+                             &added](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<CashAdded> reply = co_await CashApi::add(flight, actor, amount, empId, u"out"_s,
+                                                                   reason, signPng, sheetId, receiverId);
+        if (reply)
+            added = *reply;
+        co_return reply.map([](const CashAdded &) {});
+    };
+    // Paid: the sheet holds a payout of this reason that it did not hold before.
+    QSet<qint64> known;
+    for (const CashOp &op : std::as_const(m_rows))
+        known.insert(op.id);
+    const Api::DoneLook look = [actor, sheetId, reason, known]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<CashSheetRead> read = co_await CashApi::sheet(actor, sheetId);
+        co_return read.map([&](const CashSheetRead &sheet) {
+            return std::any_of(sheet.payouts.cbegin(), sheet.payouts.cend(), [&](const CashOp &op) {
+                return !known.contains(op.id) && op.reason == reason;
+            });
+        });
+    };
+    const ActionTold told = [self](const QString &words) {
+        if (self) {
+            self->m_message = words;
+            self->render();
+        }
+    };
+    const Api::Result<> paid = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     m_busy = false;
-    if (!added) {
-        m_message = added.error().words;
+    m_message.clear();
+    if (!paid) {
+        m_message = paid.error().words;
         render();
         co_return;
     }
     render();
-    if (added->signFailed)
+    if (added && added->signFailed)
         QToast::err(this, u"Аванс выдан, но ПОДПИСЬ НЕ СОХРАНИЛАСЬ. Сообщите об этом."_s);
     else
         QToast::ok(this, u"Аванс выдан"_s);

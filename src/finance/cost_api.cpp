@@ -1,5 +1,6 @@
 #include "finance/cost_api.h"
 
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/api_json.h"
 
@@ -45,11 +46,12 @@ QCoro::Task<Api::Result<CostDetails>> costProjectDetails(qint64 projectId)
         });
 }
 
-QCoro::Task<Api::Result<>> costSetMass(qint64 itemId, QString actorEmail, double kg)
+QCoro::Task<Api::Result<>> costSetMass(Api::Flight &flight, qint64 itemId, QString actorEmail, double kg)
 {
     const Api::JsonBody body{{u"kg"_s, kg}, {u"actorEmail"_s, actorEmail}};
-    const QString path = u"/cost/item/"_s + QString::number(itemId) + u"/mass"_s;
-    co_return co_await Api::postAction(path, body, 20s);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/cost/item/%1/mass"_s.arg(itemId), body, 20s));
+    co_return Api::readAction(reply);
 }
 
 } // namespace ApiClient

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/answer_reader.h"
 #include "core/net/result.h"
 #include "finance/cost_records.h"
@@ -21,6 +22,6 @@ QCoro::Task<Api::Result<QList<CostProject>>> costProjects();
 QCoro::Task<Api::Result<CostDetails>> costProjectDetails(qint64 projectId);
 // POST /cost/item/<itemId>/mass {kg, actorEmail} (20 s): saved when the body's `ok` is true, whatever the
 // status.
-QCoro::Task<Api::Result<>> costSetMass(qint64 itemId, QString actorEmail, double kg);
+QCoro::Task<Api::Result<>> costSetMass(Api::Flight &flight, qint64 itemId, QString actorEmail, double kg);
 
 } // namespace ApiClient

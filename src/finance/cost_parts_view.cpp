@@ -1,6 +1,6 @@
 #include "finance/cost_parts_view.h"
 
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "finance/cost_format.h"
@@ -27,7 +27,7 @@ void text(QPainter &p, const QRect &r, const QString &s, const QColor &c, Qt::Al
     QFont f = Theme::bodyFont(12, bold ? QFont::Bold : QFont::Normal);
     p.setFont(f);
     p.setPen(c);
-    p.drawText(r, int(a | Qt::AlignVCenter), isolatedCellText(QFontMetricsF(f), s, r.width()));
+    drawCellText(p, r, int(a | Qt::AlignVCenter), s);
 }
 
 bool inError(const CostRow &r)
@@ -235,7 +235,7 @@ void CostPartsHeader::paintEvent(QPaintEvent *)
         QFont f = Theme::bodyFont(10, QFont::Bold);
         p.setFont(f);
         p.setPen(muted);
-        p.drawText(r, int(a | Qt::AlignVCenter), cellText(QFontMetricsF(f), s, r.width()));
+        drawCellText(p, r, int(a | Qt::AlignVCenter), s);
     };
     cap(c.pp, u"№"_s, Qt::AlignLeft);
     cap(c.name, m_byWeight ? u"ОБОЗНАЧЕНИЕ / НАИМЕНОВАНИЕ"_s : u"НАИМЕНОВАНИЕ"_s, Qt::AlignLeft);

@@ -1,6 +1,6 @@
 #include "finance/cost_project_card.h"
 
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -60,11 +60,10 @@ protected:
             const QRect cell(right - width + 1, inner.top(), width, inner.height());
             p.setFont(top);
             p.setPen(coloured ? it->colour : Theme::kTextSecondary);
-            p.drawText(cell, Qt::AlignRight | Qt::AlignTop, cellText(QFontMetricsF(top), it->label, width));
+            drawCellText(p, cell, Qt::AlignRight | Qt::AlignTop, it->label);
             p.setFont(bottom);
             p.setPen(it->stub ? Theme::kTextSecondary : coloured ? it->colour : Theme::kText);
-            p.drawText(cell, Qt::AlignRight | Qt::AlignBottom,
-                       cellText(QFontMetricsF(bottom), it->amount, width));
+            drawCellText(p, cell, Qt::AlignRight | Qt::AlignBottom, it->amount);
             right -= width + 14;
         }
         if (m_errors > 0) {
@@ -73,26 +72,26 @@ protected:
             const int width = QFontMetrics(font).horizontalAdvance(errors);
             p.setFont(font);
             p.setPen(Theme::kAccent);
-            p.drawText(QRect(right - width + 1, inner.top(), width, inner.height()),
-                       Qt::AlignRight | Qt::AlignVCenter, errors);
+            drawCellText(p, QRect(right - width + 1, inner.top(), width, inner.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, errors);
             right -= width + 14;
         }
         p.setFont(Theme::bodyFont(14));
         p.setPen(Theme::kTextSecondary);
         const QRect mark(inner.left(), inner.top(), 14, inner.height());
-        p.drawText(mark, Qt::AlignCenter, m_open ? u"▴"_s : u"▾"_s);
+        drawMark(p, mark, Qt::AlignCenter, m_open ? u"▴"_s : u"▾"_s);
         const int left = mark.right() + 14;
         const int width = std::max(0, right - left);
         const QFont titleFont = Theme::bodyFont(15, QFont::Bold);
         const QFont subFont = Theme::bodyFont(12);
         p.setFont(titleFont);
         p.setPen(Theme::kText);
-        p.drawText(QRect(left, inner.top(), width, inner.height()), Qt::AlignLeft | Qt::AlignTop,
-                   isolatedCellText(QFontMetrics(titleFont), m_card->title(), width));
+        drawCellText(p, QRect(left, inner.top(), width, inner.height()), Qt::AlignLeft | Qt::AlignTop,
+                     m_card->title());
         p.setFont(subFont);
         p.setPen(Theme::kTextSecondary);
-        p.drawText(QRect(left, inner.top(), width, inner.height()), Qt::AlignLeft | Qt::AlignBottom,
-                   isolatedCellText(QFontMetrics(subFont), m_card->subtitle(), width));
+        drawCellText(p, QRect(left, inner.top(), width, inner.height()), Qt::AlignLeft | Qt::AlignBottom,
+                     m_card->subtitle());
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
@@ -241,11 +242,40 @@ QCoro::Task<> CostScreen::_askMass(qint64 projectId, CostRow position)
     const std::optional<double> kg = co_await askCostMass(this, position);
     if (!self || !kg || *kg <= 0)
         co_return;
-    const Api::Result<> saved = co_await ApiClient::costSetMass(position.itemId, actorEmail, *kg);
+    const QString actor = actorEmail;
+    const qint64 itemId = position.itemId;
+    const double mass = *kg;
+    const Api::ActionKey key{u"cost.item.mass"_s, QString::number(itemId)};
+    const ActionSend send = [itemId, actor, mass](Api::Flight &flight) {
+        return ApiClient::costSetMass(flight, itemId, actor, mass);
+    };
+    // A mass set again is the same mass: a read that does not show it yet leaves it to be set once more.
+    const Api::DoneLook look = [projectId, itemId, mass]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<CostDetails> read = co_await ApiClient::costProjectDetails(projectId);
+        co_return read.map([&](const CostDetails &details) {
+            for (const CostPlan &plan : details.plans) {
+                for (const QList<CostRow> *rows : {&plan.rows, &plan.errors}) {
+                    for (const CostRow &row : *rows) {
+                        if (row.itemId == itemId && qFuzzyCompare(row.mass, mass))
+                            return true;
+                    }
+                }
+            }
+            return false;
+        });
+    };
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            showMessage(self, words);
+    };
+    const Api::Result<> saved = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     if (!saved) {
-        showMessage(this, u"Не удалось сохранить."_s, {.text = Theme::kAccent});
+        if (saved.error().refused() && saved.error().code != QLatin1String(kActionUnderWayCode))
+            showMessage(this, u"Не удалось сохранить."_s, {.text = Theme::kAccent});
+        else if (!saved.error().words.isEmpty())
+            showMessage(this, saved.error().words, {.text = Theme::kAccent});
         co_return;
     }
     const auto detailTicket = m_detailLoads[projectId].take();

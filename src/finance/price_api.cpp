@@ -25,21 +25,24 @@ QCoro::Task<Api::Result<QList<PriceItem>>> priceList(QString section)
     co_return readList<PriceItem>(reply, u"prices", kCostListRule);
 }
 
-QCoro::Task<Api::Result<>> priceSave(QString material, QString thickness, QString actorEmail, QString section,
-                                     double price)
+QCoro::Task<Api::Result<>> priceSave(Api::Flight &flight, QString material, QString thickness,
+                                     QString actorEmail, QString section, double price)
 {
     const Api::JsonBody body{{u"section"_s, section},
                              {u"material"_s, material},
                              {u"thickness"_s, thickness},
                              {u"price"_s, price},
                              {u"actorEmail"_s, actorEmail}};
-    co_return co_await Api::postAction(u"/cost/price"_s, body, 20s, kChangeRule);
+    const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(u"/cost/price"_s, body, 20s));
+    co_return Api::readAction(reply, kChangeRule);
 }
 
-QCoro::Task<Api::Result<>> priceDelete(qint64 id, QString actorEmail)
+QCoro::Task<Api::Result<>> priceDelete(Api::Flight &flight, qint64 id, QString actorEmail)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await Api::postAction(u"/cost/price/delete"_s, body, 20s, kChangeRule);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/cost/price/delete"_s, body, 20s));
+    co_return Api::readAction(reply, kChangeRule);
 }
 
 QCoro::Task<Api::Result<QList<PriceHistoryItem>>> priceHistory(qint64 id)
@@ -49,15 +52,17 @@ QCoro::Task<Api::Result<QList<PriceHistoryItem>>> priceHistory(qint64 id)
     co_return readList<PriceHistoryItem>(reply, u"history", kCostListRule);
 }
 
-QCoro::Task<Api::Result<int>> priceSync(QString actorEmail)
+QCoro::Task<Api::Result<int>> priceSync(Api::Flight &flight, QString actorEmail)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
-    const auto answer = co_await Api::postObject(u"/cost/prices/sync"_s, body, 120s, kChangeRule);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/cost/prices/sync"_s, body, 120s));
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, kChangeRule);
     co_return answer.map([](const QJsonObject &synced) { return Api::asInt32(synced.value(u"added")); });
 }
 
-QCoro::Task<Api::Result<PriceImportCounts>> priceImport(QList<PriceImportItem> items, QString actorEmail,
-                                                        QString section)
+QCoro::Task<Api::Result<PriceImportCounts>> priceImport(Api::Flight &flight, QList<PriceImportItem> items,
+                                                        QString actorEmail, QString section)
 {
     QList<Api::JsonBody> rows;
     rows.reserve(items.size());
@@ -67,7 +72,9 @@ QCoro::Task<Api::Result<PriceImportCounts>> priceImport(QList<PriceImportItem> i
     }
     Api::JsonBody body{{u"section"_s, section}, {u"actorEmail"_s, actorEmail}};
     body.add(u"items"_s, rows);
-    const auto answer = co_await Api::postObject(u"/cost/prices/import"_s, body, 120s, kChangeRule);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/cost/prices/import"_s, body, 120s));
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, kChangeRule);
     co_return answer.map([](const QJsonObject &counts) {
         const auto count = [&](const char16_t *key) { return Api::asInt32(counts.value(QStringView(key))); };
         return PriceImportCounts{count(u"updated"), count(u"added"), count(u"same"), count(u"skipped")};

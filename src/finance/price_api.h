@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/result.h"
 #include "finance/price_records.h"
 
@@ -16,16 +17,16 @@ namespace ApiClient {
 QCoro::Task<Api::Result<QList<PriceItem>>> priceList(QString section);
 // POST /cost/price {section, material, thickness, price, actorEmail} (20 s): a refusal without a code, or
 // with an empty one, carries the code "error".
-QCoro::Task<Api::Result<>> priceSave(QString material, QString thickness, QString actorEmail, QString section,
-                                     double price);
+QCoro::Task<Api::Result<>> priceSave(Api::Flight &flight, QString material, QString thickness,
+                                     QString actorEmail, QString section, double price);
 // POST /cost/price/delete {id, actorEmail} (20 s).
-QCoro::Task<Api::Result<>> priceDelete(qint64 id, QString actorEmail);
+QCoro::Task<Api::Result<>> priceDelete(Api::Flight &flight, qint64 id, QString actorEmail);
 // GET /cost/price/<id>/history (20 s), read as the list.
 QCoro::Task<Api::Result<QList<PriceHistoryItem>>> priceHistory(qint64 id);
 // POST /cost/prices/sync {actorEmail} (120 s): the number of rows added.
-QCoro::Task<Api::Result<int>> priceSync(QString actorEmail);
+QCoro::Task<Api::Result<int>> priceSync(Api::Flight &flight, QString actorEmail);
 // POST /cost/prices/import {section, actorEmail, items} (120 s).
-QCoro::Task<Api::Result<PriceImportCounts>> priceImport(QList<PriceImportItem> items, QString actorEmail,
-                                                        QString section);
+QCoro::Task<Api::Result<PriceImportCounts>> priceImport(Api::Flight &flight, QList<PriceImportItem> items,
+                                                        QString actorEmail, QString section);
 
 } // namespace ApiClient

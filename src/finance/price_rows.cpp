@@ -1,6 +1,6 @@
 #include "finance/price_rows.h"
 
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/theme.h"
 #include "shared/admin_icons.h"
 #include "shared/money.h"
@@ -101,7 +101,7 @@ void PriceRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     const auto draw = [&](const QRect &r, const QString &s, const QColor &c, const QFont &f) {
         p->setFont(f);
         p->setPen(c);
-        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, isolatedCellText(QFontMetricsF(f), s, r.width()));
+        drawCellText(*p, r, Qt::AlignLeft | Qt::AlignVCenter, s);
     };
     draw(column(sheet ? 3 : 5), item.material, Theme::kText, Theme::bodyFont(14, QFont::Bold));
     if (sheet)

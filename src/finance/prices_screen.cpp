@@ -5,6 +5,7 @@
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -28,6 +29,15 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A read of a section's price list that shows an action done by `test`.
+Api::DoneLook priceLook(QString section, std::function<bool(const QList<PriceItem> &)> test)
+{
+    return [section, test]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<PriceItem>> read = co_await ApiClient::priceList(section);
+        co_return read.map([&test](const QList<PriceItem> &items) { return test(items); });
+    };
+}
 
 QString hintOf(const QString &section)
 {
@@ -300,6 +310,26 @@ void PricesScreen::setSyncing(bool syncing)
     m_sync->setText(syncing ? u"Подтягиваю…"_s : u"Подтянуть из проектов"_s);
 }
 
+QCoro::Task<Api::Result<>> PricesScreen::act(Api::ActionKey key, ActionSend send, Api::DoneLook look)
+{
+    QPointer self(this);
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            showMessage(self, words);
+    };
+    co_return co_await runAction(this, key, send, look, told);
+}
+
+// A refusal in the screen's own words; an action not done, or one that may have been stored, in the words
+// every action uses.
+void PricesScreen::sayFailed(const Api::Failure &failure, const QString &refused)
+{
+    if (failure.refused() && failure.code != QLatin1String(kActionUnderWayCode))
+        showMessage(this, refused);
+    else if (!failure.words.isEmpty())
+        showMessage(this, failure.words);
+}
+
 QCoro::Task<> PricesScreen::_edit(PriceItem item)
 {
     QPointer self(this);
@@ -307,12 +337,25 @@ QCoro::Task<> PricesScreen::_edit(PriceItem item)
     const std::optional<double> price = co_await askPrice(this, item, section);
     if (!self || !price || *price <= 0)
         co_return;
-    const Api::Result<> saved =
-        co_await ApiClient::priceSave(item.material, item.thickness, email, section, *price);
+    const QString actor = email;
+    const QString material = item.material;
+    const QString thickness = item.thickness;
+    const double value = *price;
+    const Api::ActionKey key{u"cost.price.save"_s, u"%1|%2|%3"_s.arg(section, material, thickness)};
+    const ActionSend send = [material, thickness, actor, section, value](Api::Flight &flight) {
+        return ApiClient::priceSave(flight, material, thickness, actor, section, value);
+    };
+    const Api::DoneLook look = priceLook(section, [material, thickness,
+                                                   value](const QList<PriceItem> &items) {
+        return std::any_of(items.cbegin(), items.cend(), [&](const PriceItem &row) {
+            return row.material == material && row.thickness == thickness && qFuzzyCompare(row.price, value);
+        });
+    });
+    const Api::Result<> saved = co_await act(key, send, look);
     if (!self)
         co_return;
     if (!saved) {
-        showMessage(this, u"Не удалось сохранить."_s);
+        sayFailed(saved.error(), u"Не удалось сохранить."_s);
         co_return;
     }
     co_await _load(true);
@@ -327,11 +370,21 @@ QCoro::Task<> PricesScreen::_delete(PriceItem item)
         co_await confirmDelete(this, u"Удалить цену?"_s, priceDeleteText(item, m_section), options);
     if (!self || !yes)
         co_return;
-    const Api::Result<> deleted = co_await ApiClient::priceDelete(item.id, email);
+    const QString actor = email;
+    const qint64 id = item.id;
+    const Api::ActionKey key{u"cost.price.delete"_s, QString::number(id)};
+    const ActionSend send = [id, actor](Api::Flight &flight) {
+        return ApiClient::priceDelete(flight, id, actor);
+    };
+    const Api::DoneLook look = priceLook(m_section, [id](const QList<PriceItem> &items) {
+        return std::none_of(items.cbegin(), items.cend(),
+                            [id](const PriceItem &row) { return row.id == id; });
+    });
+    const Api::Result<> deleted = co_await act(key, send, look);
     if (!self)
         co_return;
     if (!deleted) {
-        showMessage(this, u"Не удалось удалить."_s);
+        sayFailed(deleted.error(), u"Не удалось удалить."_s);
         co_return;
     }
     co_await _load(true);
@@ -356,13 +409,26 @@ QCoro::Task<> PricesScreen::_sync()
         co_return;
     setSyncing(true);
     QPointer self(this);
-    const Api::Result<int> added = co_await ApiClient::priceSync(email);
+    const QString actor = email;
+    const Api::ActionKey key{u"cost.prices.sync"_s, actor};
+    std::optional<int> added;
+    const ActionSend send = [actor, &added](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<int> synced = co_await ApiClient::priceSync(flight, actor);
+        if (synced)
+            added = *synced;
+        co_return synced.map([](int) {});
+    };
+    // No read tells the pairs a sync added from those already there.
+    const Api::DoneLook none;
+    const Api::Result<> synced = co_await act(key, send, none);
     if (!self)
         co_return;
     setSyncing(false);
-    if (!added) {
-        showMessage(this, added.error().answered() ? u"Не удалось подтянуть. Нужно право «Закупочные цены»."_s
-                                                   : u"Не удалось подтянуть. Нет связи с сервером."_s);
+    if (!synced || !added) {
+        if (!synced && synced.error().answered())
+            showMessage(this, u"Не удалось подтянуть. Нужно право «Закупочные цены»."_s);
+        else if (!synced && !synced.error().words.isEmpty())
+            showMessage(this, synced.error().words);
         co_return;
     }
     co_await _load(true);
@@ -407,20 +473,42 @@ QCoro::Task<> PricesScreen::_importTemplate()
         showMessage(this, picked.failure);
         co_return;
     }
-    const Api::Result<PriceImportCounts> counts =
-        co_await ApiClient::priceImport(picked.rows.items, email, section);
+    const QString actor = email;
+    const QList<PriceImportItem> items = picked.rows.items;
+    const Api::ActionKey key{u"cost.prices.import"_s, section + u'|' + path};
+    std::optional<PriceImportCounts> counts;
+    const ActionSend send = [items, actor, section,
+                             &counts](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<PriceImportCounts> read =
+            co_await ApiClient::priceImport(flight, items, actor, section);
+        if (read)
+            counts = *read;
+        co_return read.map([](const PriceImportCounts &) {});
+    };
+    // Loaded: the list holds every price of the file.
+    const Api::DoneLook look = priceLook(section, [items](const QList<PriceItem> &list) {
+        return std::all_of(items.cbegin(), items.cend(), [&list](const PriceImportItem &item) {
+            return std::any_of(list.cbegin(), list.cend(), [&item](const PriceItem &row) {
+                return row.material == item.material && row.thickness == item.thickness &&
+                       qFuzzyCompare(row.price, item.price);
+            });
+        });
+    });
+    const Api::Result<> loaded = co_await act(key, send, look);
     if (!self)
         co_return;
-    if (!counts) {
+    if (!loaded) {
         setBusy(false);
-        showMessage(this, counts.error().answered()
-                              ? u"Не удалось загрузить. Нужно право «Закупочные цены»."_s
-                              : u"Не удалось загрузить. Нет связи с сервером."_s);
+        if (loaded.error().answered())
+            showMessage(this, u"Не удалось загрузить. Нужно право «Закупочные цены»."_s);
+        else if (!loaded.error().words.isEmpty())
+            showMessage(this, loaded.error().words);
         co_return;
     }
     co_await _load(true);
     if (!self)
         co_return;
-    showMessage(this, PriceTemplate::resultNotice(*counts, picked.rows.nonNumeric));
+    showMessage(this, counts ? PriceTemplate::resultNotice(*counts, picked.rows.nonNumeric)
+                             : QString::fromUtf8(Api::kActionDone));
     setBusy(false);
 }

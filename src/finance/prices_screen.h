@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/ui/run_action.h"
 #include "finance/price_records.h"
 
 #include <QWidget>
@@ -41,6 +42,9 @@ private:
     void renderRows();
     void setBusy(bool busy);
     void setSyncing(bool syncing);
+    // Runs one change of the list, saying that it checks when no answer came.
+    QCoro::Task<Api::Result<>> act(Api::ActionKey key, ActionSend send, Api::DoneLook look);
+    void sayFailed(const Api::Failure &failure, const QString &refused);
     QCoro::Task<> _edit(PriceItem item);
     QCoro::Task<> _delete(PriceItem item);
     QCoro::Task<> _showHistory(PriceItem item);

@@ -1,6 +1,6 @@
 #include "hr/employee_pick_dialog.h"
 
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/keys/search_list_keys.h"
@@ -51,14 +51,12 @@ public:
         p->setPen(Theme::kText);
         p->setFont(Theme::bodyFont(14, QFont::DemiBold));
         const QFontMetrics nameMetrics(p->font());
-        p->drawText(text, Qt::AlignLeft | Qt::AlignTop,
-                    isolatedCellText(nameMetrics, index.data().toString(), text.width()));
+        drawCellText(*p, text, Qt::AlignLeft | Qt::AlignTop, index.data().toString());
         p->setPen(Theme::kTextSecondary);
         p->setFont(Theme::bodyFont(12));
         const QFontMetrics subMetrics(p->font());
-        p->drawText(text, Qt::AlignLeft | Qt::AlignBottom,
-                    isolatedCellText(subMetrics, index.data(EmployeePickModel::SubtitleRole).toString(),
-                                     text.width()));
+        drawCellText(*p, text, Qt::AlignLeft | Qt::AlignBottom,
+                     index.data(EmployeePickModel::SubtitleRole).toString());
         p->setPen(Theme::kBorder);
         p->drawLine(r.bottomLeft(), r.bottomRight());
         p->restore();

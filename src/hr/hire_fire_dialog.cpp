@@ -4,6 +4,7 @@
 #include "core/ui/bring_into_view.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/first_show.h"
+#include "core/ui/keys/picker_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -92,6 +93,7 @@ FireDialog::FireDialog(const QString &actor, QWidget *parent)
     m_date->setStyleSheet(u"QPushButton { text-align: left; border: 1px solid %1; border-radius: 6px; "
                           u"padding: 6px 10px; background: transparent; }"_s.arg(Theme::css(Theme::kBorder)));
     connect(m_date, &QPushButton::clicked, this, [this] { pickDate(); });
+    pickerKeys(m_date, [this] { pickDate(); });
     column->addWidget(hrCaptioned(u"Дата увольнения"_s, m_date, form));
 
     m_note = new QPlainTextEdit(form);

@@ -1,6 +1,6 @@
 #include "hr/hire_list_model.h"
 
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/theme.h"
 #include "hr/hire_card_texts.h"
 #include "hr/hr_employee.h"
@@ -33,7 +33,7 @@ qreal paintBadge(QPainter &p, QPointF at, const QString &text, const QColor &col
     p.setBrush(fill);
     p.drawRoundedRect(box, 4, 4);
     p.setPen(color);
-    p.drawText(box, Qt::AlignCenter, text);
+    drawCellText(p, box, Qt::AlignCenter, text);
     return box.width();
 }
 
@@ -44,8 +44,7 @@ void elided(QPainter &p, const QRectF &box, const QString &text, const QFont &fo
     f.setStrikeOut(struck);
     p.setFont(f);
     p.setPen(color);
-    const QString shown = isolatedCellText(QFontMetricsF(f), text, box.width());
-    p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    drawCellText(p, box, Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "hr/hire_log_rows.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_card_parts.h"
@@ -85,11 +86,11 @@ void HireLogRows::layoutRow(int row, const QRectF &rect, QPainter *painter, QLis
     const qreal valueLeft = rect.left() + kHrCardCaptionWidth + kColumnGap;
     painter->setFont(font());
     painter->setPen(Theme::kTextSecondary);
-    painter->drawText(QRectF(rect.left(), rect.top(), kHrCardCaptionWidth, rect.height()), kWrap,
-                      isolated(line.who));
+    drawCellText(*painter, QRectF(rect.left(), rect.top(), kHrCardCaptionWidth, rect.height()), kWrap,
+                 isolated(line.who));
     // An entry without time and author reads as a remark, grey like the one under a card line.
     painter->setPen(line.who.isEmpty() ? Theme::kTextSecondary : Theme::kText);
-    painter->drawText(
-        QRectF(valueLeft, rect.top(), std::max<qreal>(1, rect.right() - valueLeft), rect.height()), kWrap,
-        isolated(line.details));
+    drawCellText(*painter,
+                 QRectF(valueLeft, rect.top(), std::max<qreal>(1, rect.right() - valueLeft), rect.height()),
+                 kWrap, isolated(line.details));
 }

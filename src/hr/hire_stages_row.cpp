@@ -1,5 +1,6 @@
 #include "hr/hire_stages_row.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/theme.h"
 
 #include <QPainter>
@@ -54,7 +55,7 @@ void HireStagesRow::paintEvent(QPaintEvent *)
             p.drawEllipse(dot);
             p.setPen(Qt::white);
             p.setFont(Theme::bodyFont(12, QFont::Bold));
-            p.drawText(dot, Qt::AlignCenter, QString::number(i + 1));
+            drawCellText(p, dot, Qt::AlignCenter, QString::number(i + 1));
         } else if (passed) {
             p.setPen(QPen(Theme::kTextSecondary, 1.5));
             p.setBrush(Qt::NoBrush);
@@ -70,11 +71,11 @@ void HireStagesRow::paintEvent(QPaintEvent *)
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(dot.adjusted(1, 1, -1, -1));
             p.setFont(Theme::bodyFont(12, QFont::Bold));
-            p.drawText(dot, Qt::AlignCenter, QString::number(i + 1));
+            drawCellText(p, dot, Qt::AlignCenter, QString::number(i + 1));
         }
         const QRectF label(slot * i, top + kDot + kLabelGap, slot, kLabelHeight);
         p.setPen(present ? Theme::kText : Theme::kTextSecondary);
         p.setFont(Theme::bodyFont(12, present ? QFont::Bold : QFont::Normal));
-        p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, m_stages.labels.at(i));
+        drawCellText(p, label, Qt::AlignHCenter | Qt::AlignTop, m_stages.labels.at(i));
     }
 }

@@ -25,16 +25,17 @@ QCoro::Task<Api::Result<QList<HrMonth>>> HrApi::calendar(QString actorEmail, int
     co_return readList<HrMonth>(reply, u"months", HrApi::rule(), OddElements::Skip);
 }
 
-QCoro::Task<Api::Result<>> HrApi::calendarSet(QString actorEmail, int year, int month, int workDays,
-                                              double normHours)
+QCoro::Task<Api::Result<>> HrApi::calendarSet(Api::Flight &flight, QString actorEmail, int year, int month,
+                                              int workDays, double normHours)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail},
                              {u"year"_s, year},
                              {u"month"_s, month},
                              {u"workDays"_s, workDays},
                              {u"normHours"_s, normHours}};
-    const QString path = u"/hr/calendar/set"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, HrApi::rule());
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/calendar/set"_s, body, HrApi::kTimeout));
+    co_return Api::readAction(reply, HrApi::rule());
 }
 
 QString HrCalendar::_num(double value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "hr/hr_api.h"
 
 #include <QJsonObject>
@@ -25,8 +26,8 @@ namespace HrApi {
 
 // The months of a year the calendar has; a failed read is never mistaken for a year with nothing filled in.
 QCoro::Task<Api::Result<QList<HrMonth>>> calendar(QString actorEmail, int year);
-QCoro::Task<Api::Result<>> calendarSet(QString actorEmail, int year, int month, int workDays,
-                                       double normHours);
+QCoro::Task<Api::Result<>> calendarSet(Api::Flight &flight, QString actorEmail, int year, int month,
+                                       int workDays, double normHours);
 
 } // namespace HrApi
 

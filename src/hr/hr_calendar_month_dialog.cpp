@@ -4,6 +4,7 @@
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/run_action.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
 #include "hr/hr_tab_marks.h"
@@ -84,14 +85,34 @@ QCoro::Task<> HrCalendarMonthDialog::save()
         co_return;
     }
     QPointer self(this);
-    const Api::Result<> answer = co_await HrApi::calendarSet(m_email, m_year, m_month.month, days, norm);
+    const QString actor = m_email;
+    const int year = m_year;
+    const int month = m_month.month;
+    const Api::ActionKey key{u"hr.calendar.set"_s, u"%1-%2"_s.arg(year).arg(month)};
+    const ActionSend send = [actor, year, month, days, norm](Api::Flight &flight) {
+        return HrApi::calendarSet(flight, actor, year, month, days, norm);
+    };
+    const Api::DoneLook look = [actor, year, month, days, norm]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<HrMonth>> read = co_await HrApi::calendar(actor, year);
+        co_return read.map([&](const QList<HrMonth> &months) {
+            return std::any_of(months.cbegin(), months.cend(), [&](const HrMonth &m) {
+                return m.month == month && m.workDays == days && qFuzzyCompare(m.normHours, norm);
+            });
+        });
+    };
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            self->showError(words);
+    };
+    const Api::Result<> answer = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     if (answer) {
         accept();
         co_return;
     }
-    showError(answer.error().words);
+    if (!answer.error().words.isEmpty())
+        showError(answer.error().words);
 }
 
 void HrCalendarMonthDialog::showError(const QString &text)

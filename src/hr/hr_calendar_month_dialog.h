@@ -8,8 +8,8 @@
 class QLabel;
 class QLineEdit;
 
-// Fills in or changes one month of the production calendar. "Сохранить" has no busy state: pressing it again
-// sends again. A refusal keeps the dialog open with the typed values and the reason in red.
+// Fills in or changes one month of the production calendar. A second "Сохранить" while the month is on its
+// way sends nothing. A refusal keeps the dialog open with the typed values and the reason in red.
 class HrCalendarMonthDialog : public CardDialog
 {
     Q_OBJECT

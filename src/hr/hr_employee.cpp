@@ -59,10 +59,12 @@ QCoro::Task<Api::Result<QList<HrDept>>> depts(QString actorEmail, bool onlyWithP
     });
 }
 
-QCoro::Task<Api::Result<HrAdded>> add(QString actorEmail, Api::JsonBody fields, bool force)
+QCoro::Task<Api::Result<HrAdded>> add(Api::Flight &flight, QString actorEmail, Api::JsonBody fields,
+                                      bool force)
 {
     fields.add(u"actorEmail"_s, actorEmail).add(u"force"_s, force);
-    const Api::Reply reply = co_await Api::post(u"/hr/employee/add"_s, fields, kTimeout);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/employee/add"_s, fields, kTimeout));
     const Api::Result<QJsonObject> answer = Api::readObject(reply, rule());
     if (!force && !answer && answer.error().code == u"duplicate_fio") {
         const QJsonObject &refusal = answer.error().answer;
@@ -79,22 +81,28 @@ QCoro::Task<Api::Result<>> update(Api::Flight &flight, QString actorEmail, qint6
     co_return Api::readAction(reply, rule());
 }
 
-QCoro::Task<Api::Result<>> deleteEmployee(QString actorEmail, qint64 id)
+QCoro::Task<Api::Result<>> deleteEmployee(Api::Flight &flight, QString actorEmail, qint64 id)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await Api::postAction(u"/hr/employee/delete"_s, body, kTimeout, rule());
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/employee/delete"_s, body, kTimeout));
+    co_return Api::readAction(reply, rule());
 }
 
-QCoro::Task<Api::Result<>> fire(QString actorEmail, qint64 id, QString fireDate)
+QCoro::Task<Api::Result<>> fire(Api::Flight &flight, QString actorEmail, qint64 id, QString fireDate)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"fireDate"_s, fireDate}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await Api::postAction(u"/hr/employee/fire"_s, body, kTimeout, rule());
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/employee/fire"_s, body, kTimeout));
+    co_return Api::readAction(reply, rule());
 }
 
-QCoro::Task<Api::Result<>> restore(QString actorEmail, qint64 id)
+QCoro::Task<Api::Result<>> restore(Api::Flight &flight, QString actorEmail, qint64 id)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
-    co_return co_await Api::postAction(u"/hr/employee/restore"_s, body, kTimeout, rule());
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/employee/restore"_s, body, kTimeout));
+    co_return Api::readAction(reply, rule());
 }
 
 } // namespace HrApi

@@ -47,10 +47,11 @@ QString staffFailure(const Api::Failure &failure);
 QCoro::Task<Api::Result<HrCard>> employee(QString actorEmail, qint64 id);
 // Every department, or those with people only.
 QCoro::Task<Api::Result<QList<HrDept>>> depts(QString actorEmail, bool onlyWithPeople = false);
-QCoro::Task<Api::Result<HrAdded>> add(QString actorEmail, Api::JsonBody fields, bool force = false);
+QCoro::Task<Api::Result<HrAdded>> add(Api::Flight &flight, QString actorEmail, Api::JsonBody fields,
+                                      bool force = false);
 QCoro::Task<Api::Result<>> update(Api::Flight &flight, QString actorEmail, qint64 id, Api::JsonBody fields);
-QCoro::Task<Api::Result<>> deleteEmployee(QString actorEmail, qint64 id);
-QCoro::Task<Api::Result<>> fire(QString actorEmail, qint64 id, QString fireDate);
-QCoro::Task<Api::Result<>> restore(QString actorEmail, qint64 id);
+QCoro::Task<Api::Result<>> deleteEmployee(Api::Flight &flight, QString actorEmail, qint64 id);
+QCoro::Task<Api::Result<>> fire(Api::Flight &flight, QString actorEmail, qint64 id, QString fireDate);
+QCoro::Task<Api::Result<>> restore(Api::Flight &flight, QString actorEmail, qint64 id);
 
 } // namespace HrApi

@@ -7,6 +7,7 @@
 #include "core/ui/choices_failed_line.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
+#include "core/ui/run_action.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
 #include "hr/hr_form_fields.h"
@@ -63,6 +64,20 @@ bool carries(const HrEmployee &stored, const QJsonObject &sent)
            same("debtStart", sameAmount(stored.debtStart, want.debtStart)) &&
            same("officialDate", stored.officialDate == want.officialDate) &&
            same("official", stored.official == want.official) && same("dept", stored.dept == want.dept);
+}
+
+// The ids of the people on the staff, the fired included, named `fio` (case aside).
+QCoro::Task<Api::Result<QSet<qint64>>> namesakeIds(QString actor, QString fio)
+{
+    const Api::Result<HrStaff> staff = co_await HrApi::employees(actor, true);
+    co_return staff.map([&fio](const HrStaff &read) {
+        QSet<qint64> ids;
+        for (const HrEmployee &e : read.items) {
+            if (e.fio.trimmed().compare(fio, Qt::CaseInsensitive) == 0)
+                ids.insert(e.id);
+        }
+        return ids;
+    });
 }
 
 QLineEdit *input(const QString &hint, QWidget *parent)
@@ -536,11 +551,12 @@ QCoro::Task<> HrEmployeeDialog::save()
             co_return;
         }
     } else {
-        Api::Result<HrAdded> added = co_await HrApi::add(m_actorEmail, fields);
+        std::optional<HrEmployee> namesake;
+        answer = co_await addNew(fields, false, namesake);
         if (!self || !isVisible())
             co_return;
-        if (added && added->namesake) {
-            const bool again = co_await askDuplicate(*added->namesake);
+        if (answer && namesake) {
+            const bool again = co_await askDuplicate(*namesake);
             if (!self || !isVisible())
                 co_return;
             if (!again) {
@@ -548,9 +564,8 @@ QCoro::Task<> HrEmployeeDialog::save()
                 refresh();
                 co_return;
             }
-            added = co_await HrApi::add(m_actorEmail, fields, true);
+            answer = co_await addNew(fields, true, namesake);
         }
-        answer = added.map([](const HrAdded &) {});
     }
     if (!self || !isVisible())
         co_return;
@@ -560,7 +575,47 @@ QCoro::Task<> HrEmployeeDialog::save()
         co_return;
     }
     m_saving = false;
+    m_checking = false;
     setError(answer.error().words);
+}
+
+// The staff is read before the person is added: one added without an answer is a namesake not there before,
+// whether the name was new or a namesake's was confirmed.
+QCoro::Task<Api::Result<>> HrEmployeeDialog::addNew(Api::JsonBody fields, bool force,
+                                                    std::optional<HrEmployee> &namesake)
+{
+    QPointer self(this);
+    const QString actor = m_actorEmail;
+    const QString fio = m_fio->text().trimmed();
+    const Api::ActionKey key{u"hr.employee.add"_s, fio.toLower() + u'|' + m_birth->value()};
+    if (Api::Flights::instance().underWay(key)) {
+        setError(QString::fromUtf8(Api::kActionUnderWay));
+        co_return Api::fail(Api::Failure{Api::FailureKind::Refused, QString::fromUtf8(Api::kActionUnderWay)});
+    }
+    const Api::Result<QSet<qint64>> before = co_await namesakeIds(actor, fio);
+    if (!self)
+        co_return Api::fail(Api::Failure{});
+    const ActionSend send = [actor, fields, force,
+                             &namesake](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<HrAdded> added = co_await HrApi::add(flight, actor, fields, force);
+        if (added)
+            namesake = added->namesake;
+        co_return added.map([](const HrAdded &) {});
+    };
+    Api::DoneLook look;
+    if (before) {
+        look = [actor, fio, known = *before]() -> QCoro::Task<Api::Result<bool>> {
+            const Api::Result<QSet<qint64>> now = co_await namesakeIds(actor, fio);
+            co_return now.map([&known](const QSet<qint64> &ids) { return !(ids - known).isEmpty(); });
+        };
+    }
+    const ActionTold told = [self](const QString &words) {
+        if (self) {
+            self->m_checking = true;
+            self->setError(words);
+        }
+    };
+    co_return co_await runAction(this, key, send, look, told);
 }
 
 // The save stays under way while the card is read again: an edit the server made without answering closes

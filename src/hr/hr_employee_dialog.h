@@ -38,6 +38,8 @@ private:
     QCoro::Task<> loadDepts();
     QCoro::Task<> save();
     QCoro::Task<> settleEdit(Api::Flight flight, Api::JsonBody fields, Api::Failure failure);
+    // Adds the person, telling `namesake` when the server asks first about one already on the staff.
+    QCoro::Task<Api::Result<>> addNew(Api::JsonBody fields, bool force, std::optional<HrEmployee> &namesake);
     QCoro::Task<bool> askDuplicate(HrEmployee other);
     void buildForm();
     // Says which figures of the card did not read and that an empty input keeps the server's value.

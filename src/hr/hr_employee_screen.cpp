@@ -4,6 +4,7 @@
 #include "core/ui/confirm_delete.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/navigator.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "hr/hire_api.h"
@@ -206,20 +207,45 @@ QWidget *HrEmployeeScreen::buildBody()
     return page;
 }
 
+namespace {
+
+// Whether the person's card reads as fired (or, with `fired` false, as working again).
+QCoro::Task<Api::Result<bool>> firedReads(QString actor, qint64 id, bool fired)
+{
+    const Api::Result<HrCard> card = co_await HrApi::employee(actor, id);
+    co_return card.map([fired](const HrCard &read) { return read.employee.isFired() == fired; });
+}
+
+// Whether the staff, the fired included, no longer holds the person.
+QCoro::Task<Api::Result<bool>> staffLacks(QString actor, qint64 id)
+{
+    const Api::Result<HrStaff> staff = co_await HrApi::employees(actor, true);
+    co_return staff.map([id](const HrStaff &read) {
+        return std::none_of(read.items.cbegin(), read.items.cend(),
+                            [id](const HrEmployee &e) { return e.id == id; });
+    });
+}
+
+} // namespace
+
 void HrEmployeeScreen::snack(const QString &text)
 {
     showMessage(this, text);
 }
 
-QCoro::Task<> HrEmployeeScreen::act(std::function<QCoro::Task<Api::Result<>>()> action)
+QCoro::Task<> HrEmployeeScreen::act(Api::ActionKey key, ActionSend send, Api::DoneLook look)
 {
     QPointer self(this);
-    const Api::Result<> answer = co_await action();
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            self->snack(words);
+    };
+    const Api::Result<> answer = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     if (answer)
         load();
-    else
+    else if (!answer.error().words.isEmpty())
         snack(answer.error().words);
 }
 
@@ -249,18 +275,24 @@ QCoro::Task<> HrEmployeeScreen::fire()
     if (!self || !date)
         co_return;
     const QString iso = HrEmployee::toIso(date->date());
-    const std::function<QCoro::Task<Api::Result<>>()> action = [this, iso] {
-        return HrApi::fire(actorEmail, employeeId, iso);
+    const QString actor = actorEmail;
+    const qint64 id = employeeId;
+    const Api::ActionKey key{u"hr.employee.fire"_s, QString::number(id)};
+    const ActionSend send = [actor, id, iso](Api::Flight &flight) {
+        return HrApi::fire(flight, actor, id, iso);
     };
-    co_await act(action);
+    const Api::DoneLook look = [actor, id] { return firedReads(actor, id, true); };
+    co_await act(key, send, look);
 }
 
 QCoro::Task<> HrEmployeeScreen::restore()
 {
-    const std::function<QCoro::Task<Api::Result<>>()> action = [this] {
-        return HrApi::restore(actorEmail, employeeId);
-    };
-    co_await act(action);
+    const QString actor = actorEmail;
+    const qint64 id = employeeId;
+    const Api::ActionKey key{u"hr.employee.restore"_s, QString::number(id)};
+    const ActionSend send = [actor, id](Api::Flight &flight) { return HrApi::restore(flight, actor, id); };
+    const Api::DoneLook look = [actor, id] { return firedReads(actor, id, false); };
+    co_await act(key, send, look);
 }
 
 QCoro::Task<> HrEmployeeScreen::remove()
@@ -277,11 +309,23 @@ QCoro::Task<> HrEmployeeScreen::remove()
     const bool yes = co_await confirmDelete(this, title, text, options);
     if (!self || !yes)
         co_return;
-    const Api::Result<> answer = co_await HrApi::deleteEmployee(actorEmail, employeeId);
+    const QString actor = actorEmail;
+    const qint64 id = employeeId;
+    const Api::ActionKey key{u"hr.employee.delete"_s, QString::number(id)};
+    const ActionSend send = [actor, id](Api::Flight &flight) {
+        return HrApi::deleteEmployee(flight, actor, id);
+    };
+    const Api::DoneLook look = [actor, id] { return staffLacks(actor, id); };
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            self->snack(words);
+    };
+    const Api::Result<> answer = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     if (!answer) {
-        snack(answer.error().words);
+        if (!answer.error().words.isEmpty())
+            snack(answer.error().words);
         co_return;
     }
     if (Navigator *navigator = Navigator::of(this))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/ui/run_action.h"
 #include "hr/hr_employee.h"
 
 #include <QWidget>
@@ -38,7 +39,7 @@ private:
     QCoro::Task<> remove();
     QCoro::Task<> oform();
     // Sends an action; ok reloads, a refusal shows its sentence.
-    QCoro::Task<> act(std::function<QCoro::Task<Api::Result<>>()> action);
+    QCoro::Task<> act(Api::ActionKey key, ActionSend send, Api::DoneLook look);
     void refresh();
     QWidget *buildBody();
     void snack(const QString &text);

@@ -1,5 +1,6 @@
 #include "hr/hr_employees_table.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/cell_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_icons.h"
@@ -42,17 +43,16 @@ QFont font(qreal size, QFont::Weight weight = QFont::Normal)
 }
 
 // Draws text left-aligned and vertically centred in [x, x + width), cut with an ellipsis; gives its width.
-qreal drawText(QPainter &p, const QRectF &row, qreal x, qreal width, const QString &text, const QFont &f,
+qreal drawCell(QPainter &p, const QRectF &row, qreal x, qreal width, const QString &text, const QFont &f,
                const QColor &color)
 {
     if (width <= 0)
         return 0;
     p.setFont(f);
     p.setPen(color);
+    drawCellText(p, QRectF(x, row.top(), width, row.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
     const QFontMetricsF metrics(f);
-    const QString shown = isolatedCellText(metrics, text, width);
-    p.drawText(QRectF(x, row.top(), width, row.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
-    return metrics.horizontalAdvance(shown);
+    return metrics.horizontalAdvance(cutCell(metrics, text, width).shown);
 }
 
 // A small capital label framed in its colour; gives its width.
@@ -66,7 +66,7 @@ qreal chip(QPainter &p, const QRectF &row, qreal x, const QString &label, const 
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     p.setFont(f);
-    p.drawText(box, Qt::AlignCenter, text);
+    drawCellText(p, box, Qt::AlignCenter, text);
     return box.width();
 }
 
@@ -75,14 +75,14 @@ void payCell(QPainter &p, const QRectF &row, qreal x, qreal width, const HrEmplo
     if (e.payMode.isEmpty()) {
         QFont f = font(13);
         f.setItalic(true);
-        drawText(p, row, x, width, u"ставка не задана"_s, f, Theme::kOrange);
+        drawCell(p, row, x, width, u"ставка не задана"_s, f, Theme::kOrange);
         return;
     }
     const bool hourly = e.payMode == u"hour";
     paintHrIcon(p, hourly ? HrIcon::Clock : HrIcon::Calendar,
                 QRectF(x, row.center().y() - kIconSize / 2, kIconSize, kIconSize), Theme::kTextSecondary);
     const qreal textX = x + kIconSize + 6;
-    drawText(p, row, textX, width - (textX - x),
+    drawCell(p, row, textX, width - (textX - x),
              e.rate ? moneyShort(*e.rate) + (hourly ? u" ₽/час"_s : u" ₽/мес"_s)
                     : moneyShort(e.rate),
              font(13), Theme::kText);
@@ -168,7 +168,7 @@ void HrEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const auto cell = [&](int i) { return hrCellSpan(card.left(), spans, i); };
 
     auto [x, w] = cell(0);
-    drawText(p, card, x, w, e.tabNum.isEmpty() ? u"—"_s : e.tabNum, font(13), Theme::kTextSecondary);
+    drawCell(p, card, x, w, e.tabNum.isEmpty() ? u"—"_s : e.tabNum, font(13), Theme::kTextSecondary);
 
     // Name, then the marks that follow it; the name gives way to the marks when the column is narrow.
     std::tie(x, w) = cell(1);
@@ -181,7 +181,7 @@ void HrEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         marks += chipMetrics.horizontalAdvance(u"ЧЕРНОВИК"_s) + 18;
     QFont nameFont = font(14, QFont::DemiBold);
     nameFont.setStrikeOut(e.isFired());
-    qreal after = x + drawText(p, card, x, std::max<qreal>(0, w - marks), e.fio, nameFont,
+    qreal after = x + drawCell(p, card, x, std::max<qreal>(0, w - marks), e.fio, nameFont,
                                e.isFired() ? Theme::kTextSecondary : Theme::kText);
     if (cake) {
         paintHrIcon(p, HrIcon::Cake,
@@ -200,18 +200,18 @@ void HrEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         x += 9;
         w -= 9;
     }
-    drawText(p, card, x, w, e.position.isEmpty() ? u"—"_s : e.position,
+    drawCell(p, card, x, w, e.position.isEmpty() ? u"—"_s : e.position,
              font(13, e.positionLevel >= 2 ? QFont::Bold : QFont::Normal), Theme::kText);
 
     std::tie(x, w) = cell(3);
     if (e.hasDept())
-        drawText(p, card, x, w, e.dept, font(13), Theme::kText);
+        drawCell(p, card, x, w, e.dept, font(13), Theme::kText);
     else
-        drawText(p, card, x, w, u"не задан"_s, font(13, QFont::DemiBold), Theme::kAccent);
+        drawCell(p, card, x, w, u"не задан"_s, font(13, QFont::DemiBold), Theme::kAccent);
 
     std::tie(x, w) = cell(4);
     const int age = e.age(model->today());
-    drawText(p, card, x, w,
+    drawCell(p, card, x, w,
              age < 0 ? u"—"_s : HrEmployee::showDate(e.birthDate) + u"  ·  "_s + QString::number(age),
              font(13), Theme::kTextSecondary);
 
@@ -253,6 +253,6 @@ void HrEmployeesHeader::paintEvent(QPaintEvent *)
     const QRectF row(left, 0, width, height());
     for (int i = 0; i < texts.size(); ++i) {
         const auto [x, w] = hrCellSpan(left, spans, int(i));
-        drawText(p, row, x, w, texts[i], Theme::captionFont(12, QFont::Medium), Theme::kTextSecondary);
+        drawCell(p, row, x, w, texts[i], Theme::captionFont(12, QFont::Medium), Theme::kTextSecondary);
     }
 }

@@ -5,6 +5,7 @@
 #include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -33,6 +34,22 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A read of the memo list that shows an action done by `test`.
+Api::DoneLook memoLook(QString actor, std::function<bool(const QList<HrMemo> &)> test)
+{
+    return [actor, test]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<HrMemoList> read = co_await MemoApi::list(actor);
+        co_return read.map([&test](const HrMemoList &list) { return test(list.items); });
+    };
+}
+
+const HrMemo *memoOf(const QList<HrMemo> &memos, qint64 id)
+{
+    const auto found =
+        std::find_if(memos.cbegin(), memos.cend(), [id](const HrMemo &memo) { return memo.id == id; });
+    return found == memos.cend() ? nullptr : &*found;
+}
 constexpr int kFormWidth = 520;
 constexpr int kFormMinWidth = 420;
 constexpr int kListMinWidth = 380;
@@ -208,6 +225,16 @@ void HrMemoScreen::onAction(MemoAction action, const HrMemo &memo)
     }
 }
 
+QCoro::Task<Api::Result<>> HrMemoScreen::act(Api::ActionKey key, ActionSend send, Api::DoneLook look)
+{
+    QPointer self(this);
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            QToast::ok(self, words);
+    };
+    co_return co_await runAction(this, key, send, look, told);
+}
+
 QCoro::Task<> HrMemoScreen::create()
 {
     if (m_busy)
@@ -222,11 +249,44 @@ QCoro::Task<> HrMemoScreen::create()
     const qint64 editing = m_form->editingId();
     setBusy(true);
     m_form->setMessage({});
-    Api::Result<> answer;
-    if (editing > 0)
-        answer = co_await MemoApi::update(email, editing, draft);
-    else
-        answer = (co_await MemoApi::create(email, draft)).map([](qint64) {});
+    const QString actor = email;
+    const QString reason = draft.reason.trimmed();
+    Api::ActionKey key;
+    ActionSend send;
+    Api::DoneLook look;
+    if (editing > 0) {
+        key = {u"hr.memo.update"_s, QString::number(editing)};
+        send = [actor, editing, draft](Api::Flight &flight) {
+            return MemoApi::update(flight, actor, editing, draft);
+        };
+        look = memoLook(actor, [editing, draft, reason](const QList<HrMemo> &memos) {
+            const HrMemo *memo = memoOf(memos, editing);
+            return memo && memo->kind == draft.kind && memo->empId == draft.empId &&
+                   memo->reason.trimmed() == reason;
+        });
+    } else {
+        // A new memo is told apart by its person, kind and text; one stored without an answer is such a memo
+        // that the list shown before did not hold.
+        key = {u"hr.memo.create"_s, u"%1|%2|%3"_s.arg(draft.empId).arg(draft.kind, reason)};
+        send = [actor, draft](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+            const Api::Result<qint64> created = co_await MemoApi::create(flight, actor, draft);
+            co_return created.map([](qint64) {});
+        };
+        QSet<qint64> known;
+        for (const HrMemo &memo : std::as_const(m_list.items))
+            known.insert(memo.id);
+        look = memoLook(actor, [known, draft, reason](const QList<HrMemo> &memos) {
+            return std::any_of(memos.cbegin(), memos.cend(), [&](const HrMemo &memo) {
+                return !known.contains(memo.id) && memo.kind == draft.kind && memo.empId == draft.empId &&
+                       memo.reason.trimmed() == reason;
+            });
+        });
+    }
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            self->m_form->setMessage(words);
+    };
+    const Api::Result<> answer = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     setBusy(false);
@@ -234,6 +294,7 @@ QCoro::Task<> HrMemoScreen::create()
         m_form->setMessage(answer.error().words);
         co_return;
     }
+    m_form->setMessage({});
     m_form->clearAfterSend();
     QToast::ok(this, editing > 0 ? u"Записка исправлена и отправлена на согласование заново"_s
                                  : u"Служебная записка отправлена на согласование"_s);
@@ -245,13 +306,24 @@ QCoro::Task<> HrMemoScreen::sign(qint64 id)
     QPointer self(this);
     setBusy(true);
     m_form->setMessage({});
-    const Api::Result<> answer = co_await MemoApi::sign(email, id);
+    const QString actor = email;
+    const HrMemo *shown = memoOf(m_list.items, id);
+    const HrMemo before = shown ? *shown : HrMemo{};
+    const Api::ActionKey key{u"hr.memo.sign"_s, QString::number(id)};
+    const ActionSend send = [actor, id](Api::Flight &flight) { return MemoApi::sign(flight, actor, id); };
+    // Signed: the memo moved on, or one more signature stands on it.
+    const Api::DoneLook look = memoLook(actor, [id, before](const QList<HrMemo> &memos) {
+        const HrMemo *memo = memoOf(memos, id);
+        return memo && (memo->status != before.status || memo->approveBy != before.approveBy ||
+                        memo->execBy != before.execBy || memo->genBy != before.genBy);
+    });
+    const Api::Result<> answer = co_await act(key, send, look);
     if (!self)
         co_return;
     setBusy(false);
     if (answer)
         QToast::ok(this, u"Подписано"_s);
-    else
+    else if (!answer.error().words.isEmpty())
         QToast::err(this, answer.error().words);
     load();
 }
@@ -272,13 +344,23 @@ QCoro::Task<> HrMemoScreen::reject(qint64 id)
     if (!self || !reason || m_busy)
         co_return;
     setBusy(true);
-    const Api::Result<> answer = co_await MemoApi::reject(email, id, *reason);
+    const QString actor = email;
+    const QString why = *reason;
+    const Api::ActionKey key{u"hr.memo.reject"_s, QString::number(id)};
+    const ActionSend send = [actor, id, why](Api::Flight &flight) {
+        return MemoApi::reject(flight, actor, id, why);
+    };
+    const Api::DoneLook look = memoLook(actor, [id](const QList<HrMemo> &memos) {
+        const HrMemo *memo = memoOf(memos, id);
+        return memo && memo->isReturned();
+    });
+    const Api::Result<> answer = co_await act(key, send, look);
     if (!self)
         co_return;
     setBusy(false);
     if (answer)
         QToast::ok(this, u"Записка возвращена автору"_s);
-    else
+    else if (!answer.error().words.isEmpty())
         QToast::err(this, answer.error().words);
     load();
 }
@@ -293,13 +375,19 @@ QCoro::Task<> HrMemoScreen::remove(HrMemo memo)
     if (!self || !yes || m_busy)
         co_return;
     setBusy(true);
-    const Api::Result<> answer = co_await MemoApi::remove(email, memo.id);
+    const QString actor = email;
+    const qint64 id = memo.id;
+    const Api::ActionKey key{u"hr.memo.delete"_s, QString::number(id)};
+    const ActionSend send = [actor, id](Api::Flight &flight) { return MemoApi::remove(flight, actor, id); };
+    const Api::DoneLook look =
+        memoLook(actor, [id](const QList<HrMemo> &memos) { return memoOf(memos, id) == nullptr; });
+    const Api::Result<> answer = co_await act(key, send, look);
     if (!self)
         co_return;
     setBusy(false);
     if (answer)
         QToast::ok(this, u"Записка удалена"_s);
-    else
+    else if (!answer.error().words.isEmpty())
         QToast::err(this, answer.error().words);
     load();
 }

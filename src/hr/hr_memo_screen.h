@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/ui/run_action.h"
 #include "hr/hr_employee.h"
 #include "hr/memo_api.h"
 
@@ -47,6 +48,8 @@ protected:
 private:
     QWidget *buildList();
     void onAction(MemoAction action, const HrMemo &memo);
+    // Runs one action on a memo, toasting that it checks when no answer came.
+    QCoro::Task<Api::Result<>> act(Api::ActionKey key, ActionSend send, Api::DoneLook look);
     QCoro::Task<> create();
     QCoro::Task<> sign(qint64 id);
     QCoro::Task<> reject(qint64 id);

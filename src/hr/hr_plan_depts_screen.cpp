@@ -1,10 +1,12 @@
 #include "hr/hr_plan_depts_screen.h"
 
+#include "core/net/action.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/failed_list_text.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
@@ -31,6 +33,13 @@ QLabel *text(const QString &content, const QColor &color, QWidget *parent, bool 
     return label;
 }
 
+const auto kSwitch = QStringLiteral("hr.tab.plan-dept");
+
+bool switching(const QString &dept)
+{
+    return Api::Flights::instance().underWay({kSwitch, dept});
+}
+
 QSet<QString> setOf(const QStringList &names)
 {
     return {names.cbegin(), names.cend()};
@@ -50,6 +59,19 @@ HrPlanDeptsScreen::HrPlanDeptsScreen(const QString &email, bool canEdit, QWidget
     layout->addWidget(m_body, 1);
     refresh();
     onFirstShow(this, [this] { load(); });
+    // A switch on its way from any screen shows here; queued, so that no row is rebuilt under its own signal.
+    connect(
+        &Api::Flights::instance(), &Api::Flights::changed, this,
+        [this](const Api::ActionKey &key) {
+            if (key.action == kSwitch && !m_loading)
+                refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+bool HrPlanDeptsScreen::isBusy() const
+{
+    return std::any_of(m_all.cbegin(), m_all.cend(), switching);
 }
 
 QCoro::Task<> HrPlanDeptsScreen::load()
@@ -77,19 +99,42 @@ QCoro::Task<> HrPlanDeptsScreen::load()
 
 QCoro::Task<> HrPlanDeptsScreen::toggle(QString dept, bool on)
 {
-    if (!canEdit || m_busy)
+    if (!canEdit)
         co_return;
     QPointer self(this);
-    m_busy = true;
     m_error.clear();
-    refresh();
-    const Api::Result<HrTabPlanDepts> answer = co_await TabApi::planDeptSet(email, dept, on);
+    const QString actor = email;
+    const Api::ActionKey key{kSwitch, dept};
+    std::optional<HrTabPlanDepts> depts;
+    const ActionSend send = [actor, dept, on, &depts](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<HrTabPlanDepts> answer = co_await TabApi::planDeptSet(flight, actor, dept, on);
+        if (answer)
+            depts = *answer;
+        co_return answer.map([](const HrTabPlanDepts &) {});
+    };
+    // The list read back also becomes the list shown.
+    const Api::DoneLook look = [actor, dept, on, &depts]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<HrTabPlanDepts> read = co_await TabApi::planDepts(actor);
+        co_return read.map([&](const HrTabPlanDepts &list) {
+            const bool made = list.on.contains(dept) == on;
+            if (made)
+                depts = list;
+            return made;
+        });
+    };
+    const ActionTold told = [self](const QString &words) {
+        if (self) {
+            self->m_error = words;
+            self->refresh();
+        }
+    };
+    const Api::Result<> answer = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
-    m_busy = false;
-    if (answer)
-        m_on = setOf(answer->on);
-    else
+    m_error.clear();
+    if (answer && depts)
+        m_on = setOf(depts->on);
+    else if (!answer)
         m_error = answer.error().words;
     refresh();
 }
@@ -148,7 +193,7 @@ QWidget *HrPlanDeptsScreen::deptRow(const QString &dept, QWidget *parent)
     auto *check = new QCheckBox(box);
     check->setObjectName(u"check"_s);
     check->setChecked(ticked);
-    check->setEnabled(canEdit && !m_busy);
+    check->setEnabled(canEdit && !isBusy());
     connect(check, &QCheckBox::toggled, this, [this, dept](bool on) { toggle(dept, on); });
     row->addWidget(check, 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;

@@ -24,7 +24,8 @@ public:
     const QStringList &all() const { return m_all; }
     const QSet<QString> &on() const { return m_on; }
     bool isLoading() const { return m_loading; }
-    bool isBusy() const { return m_busy; }
+    // A department's switch is on its way (from this screen or any other).
+    bool isBusy() const;
     const QString &error() const { return m_error; }
 
 private:
@@ -37,7 +38,6 @@ private:
     QSet<QString> m_on;
     bool m_loading = true;
     bool m_read = false; // a read has brought the departments: what is shown comes from it
-    bool m_busy = false;
     QString m_error;
 
     HrLoadingList *m_body = nullptr;

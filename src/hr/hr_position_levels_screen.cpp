@@ -1,10 +1,12 @@
 #include "hr/hr_position_levels_screen.h"
 
+#include "core/net/action.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/failed_list_text.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
@@ -27,6 +29,13 @@ QLabel *wrapped(const QString &text, const QColor &colour, QWidget *parent, cons
     auto *label = styledLabel(text, colour, 14, false, parent, name);
     label->setWordWrap(true);
     return label;
+}
+
+const auto kLevel = QStringLiteral("hr.position.level");
+
+bool setting(const QString &position)
+{
+    return Api::Flights::instance().underWay({kLevel, position});
 }
 
 } // namespace
@@ -83,6 +92,20 @@ HrPositionLevelsScreen::HrPositionLevelsScreen(const QString &email, bool canEdi
     layout->addWidget(m_body, 1);
     rebuild();
     onFirstShow(this, [this] { load(); });
+    // A level on its way from any screen shows here; queued, so that no row is rebuilt under its own signal.
+    connect(
+        &Api::Flights::instance(), &Api::Flights::changed, this,
+        [this](const Api::ActionKey &key) {
+            if (key.action == kLevel && !m_loading)
+                rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
+bool HrPositionLevelsScreen::isBusy() const
+{
+    return std::any_of(m_positions.cbegin(), m_positions.cend(),
+                       [](const PositionLevel &row) { return setting(row.position); });
 }
 
 QCoro::Task<> HrPositionLevelsScreen::load()
@@ -107,19 +130,47 @@ QCoro::Task<> HrPositionLevelsScreen::load()
 
 QCoro::Task<> HrPositionLevelsScreen::set(QString position, int level)
 {
-    if (m_busy || !canEdit)
+    if (!canEdit)
         co_return;
     QPointer self(this);
-    m_busy = true;
     m_error.clear();
     rebuild();
-    const Api::Result<QList<PositionLevel>> answer = co_await HrApi::positionLevelSet(email, position, level);
+    const QString actor = email;
+    const Api::ActionKey key{kLevel, position};
+    std::optional<QList<PositionLevel>> levels;
+    const ActionSend send = [actor, position, level,
+                             &levels](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<QList<PositionLevel>> answer =
+            co_await HrApi::positionLevelSet(flight, actor, position, level);
+        if (answer)
+            levels = *answer;
+        co_return answer.map([](const QList<PositionLevel> &) {});
+    };
+    // The levels read back also become the levels shown.
+    const Api::DoneLook look = [actor, position, level, &levels]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<PositionLevel>> read = co_await HrApi::positionLevels(actor);
+        co_return read.map([&](const QList<PositionLevel> &list) {
+            const bool made = std::any_of(list.cbegin(), list.cend(), [&](const PositionLevel &row) {
+                return row.position == position && row.level == level;
+            });
+            if (made)
+                levels = list;
+            return made;
+        });
+    };
+    const ActionTold told = [self](const QString &words) {
+        if (self) {
+            self->m_error = words;
+            self->rebuild();
+        }
+    };
+    const Api::Result<> answer = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
-    m_busy = false;
-    if (answer)
-        m_positions = *answer;
-    else
+    m_error.clear();
+    if (answer && levels)
+        m_positions = *levels;
+    else if (!answer)
         m_error = answer.error().words;
     rebuild();
 }
@@ -151,7 +202,7 @@ void HrPositionLevelsScreen::rebuild()
         if (box->findData(row.level) < 0)
             box->addItem(positionLevelItem(row.level), row.level);
         box->setCurrentIndex(box->findData(row.level));
-        box->setEnabled(canEdit && !m_busy);
+        box->setEnabled(canEdit && !isBusy());
         connect(box, &QComboBox::activated, this, [this, box, position = row.position](int index) {
             const QVariant level = box->itemData(index);
             set(position, level.isValid() ? level.toInt() : 0);

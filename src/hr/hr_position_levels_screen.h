@@ -24,7 +24,8 @@ public:
     const bool canEdit;
 
     bool isLoading() const { return m_loading; }
-    bool isBusy() const { return m_busy; }
+    // A level is on its way (from this screen or any other).
+    bool isBusy() const;
     QString errorText() const { return m_error; }
 
     QCoro::Task<> set(QString position, int level);
@@ -38,7 +39,6 @@ private:
     QList<PositionLevel> m_positions;
     bool m_loading = true;
     bool m_read = false; // a read has brought the positions: what is shown comes from it
-    bool m_busy = false;
     QString m_error;
 
     LoadStatePage *m_body = nullptr;

@@ -22,9 +22,9 @@ Api::Result<HrTabStep> stepOf(const Api::Reply &reply)
     });
 }
 
-QCoro::Task<Api::Result<HrTabStep>> step(QString path, Api::JsonBody body)
+QCoro::Task<Api::Result<HrTabStep>> step(Api::Flight &flight, Api::ActionRequest request)
 {
-    const Api::Reply reply = co_await Api::post(path, body, HrApi::kTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
     co_return stepOf(reply);
 }
 
@@ -40,9 +40,9 @@ Api::Result<HrTabPlanDepts> plannedDepts(const Api::Reply &reply)
     });
 }
 
-QCoro::Task<Api::Result<HrTabCount>> counted(QString path, Api::JsonBody body)
+QCoro::Task<Api::Result<HrTabCount>> counted(Api::Flight &flight, Api::ActionRequest request)
 {
-    const Api::Reply reply = co_await Api::post(path, body, HrApi::kTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
     co_return Api::readObject(reply, rule()).map([](const QJsonObject &answer) {
         return HrTabCount{Api::asInt(answer.value(u"count")), Api::asInt(answer.value(u"sheets"))};
     });
@@ -88,49 +88,46 @@ QCoro::Task<Api::Result<>> setDay(Api::Flight &flight, QString actorEmail, QStri
     co_return Api::readAction(reply, rule());
 }
 
-QCoro::Task<Api::Result<HrTabStep>> ready(QString actorEmail, qint64 id)
+QCoro::Task<Api::Result<HrTabStep>> ready(Api::Flight &flight, QString actorEmail, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"id"_s, id}};
-    const QString path = u"/hr/tab/ready"_s;
-    co_return co_await step(path, body);
+    co_return co_await step(flight, Api::ActionRequest::post(u"/hr/tab/ready"_s, body, HrApi::kTimeout));
 }
 
-QCoro::Task<Api::Result<HrTabStep>> sign(QString actorEmail, qint64 id)
+QCoro::Task<Api::Result<HrTabStep>> sign(Api::Flight &flight, QString actorEmail, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"id"_s, id}};
-    const QString path = u"/hr/tab/sign"_s;
-    co_return co_await step(path, body);
+    co_return co_await step(flight, Api::ActionRequest::post(u"/hr/tab/sign"_s, body, HrApi::kTimeout));
 }
 
-QCoro::Task<Api::Result<HrTabStep>> reject(QString actorEmail, qint64 id, QString reason)
+QCoro::Task<Api::Result<HrTabStep>> reject(Api::Flight &flight, QString actorEmail, qint64 id, QString reason)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"id"_s, id}, {u"reason"_s, reason}};
-    const QString path = u"/hr/tab/reject"_s;
-    co_return co_await step(path, body);
+    co_return co_await step(flight, Api::ActionRequest::post(u"/hr/tab/reject"_s, body, HrApi::kTimeout));
 }
 
-QCoro::Task<Api::Result<HrTabStep>> reopen(QString actorEmail, qint64 id, QString reason)
+QCoro::Task<Api::Result<HrTabStep>> reopen(Api::Flight &flight, QString actorEmail, qint64 id, QString reason)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"id"_s, id}, {u"reason"_s, reason}};
-    const QString path = u"/hr/tab/reopen"_s;
-    co_return co_await step(path, body);
+    co_return co_await step(flight, Api::ActionRequest::post(u"/hr/tab/reopen"_s, body, HrApi::kTimeout));
 }
 
-QCoro::Task<Api::Result<HrTabStep>> planFill(QString actorEmail, QString dept, int year, int month)
+QCoro::Task<Api::Result<HrTabStep>> planFill(Api::Flight &flight, QString actorEmail, QString dept, int year,
+                                             int month)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail}, {u"dept"_s, dept}, {u"year"_s, year}, {u"month"_s, month}};
-    const QString path = u"/hr/tab/plan/fill"_s;
-    co_return co_await step(path, body);
+    co_return co_await step(flight, Api::ActionRequest::post(u"/hr/tab/plan/fill"_s, body, HrApi::kTimeout));
 }
 
-QCoro::Task<Api::Result<HrTabPlan>> planSet(QString actorEmail, QString dept, qint64 empId, QString ymd,
-                                            double hours, bool dayOff)
+QCoro::Task<Api::Result<HrTabPlan>> planSet(Api::Flight &flight, QString actorEmail, QString dept,
+                                            qint64 empId, QString ymd, double hours, bool dayOff)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"dept"_s, dept},
                              {u"empId"_s, empId},           {u"ymd"_s, ymd},
                              {u"hours"_s, hours},           {u"dayOff"_s, dayOff}};
-    const Api::Reply reply = co_await Api::post(u"/hr/tab/plan/set"_s, body, HrApi::kTimeout);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/tab/plan/set"_s, body, HrApi::kTimeout));
     co_return Api::readObject(reply, rule())
         .and_then([&](const QJsonObject &answer) -> Api::Result<HrTabPlan> {
             if (auto plan = planByEmp(answer.value(u"plan")))
@@ -147,10 +144,12 @@ QCoro::Task<Api::Result<HrTabPlanDepts>> planDepts(QString actorEmail)
     co_return plannedDepts(reply);
 }
 
-QCoro::Task<Api::Result<HrTabPlanDepts>> planDeptSet(QString actorEmail, QString dept, bool on)
+QCoro::Task<Api::Result<HrTabPlanDepts>> planDeptSet(Api::Flight &flight, QString actorEmail, QString dept,
+                                                     bool on)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"dept"_s, dept}, {u"on"_s, on}};
-    const Api::Reply reply = co_await Api::post(u"/hr/tab/plan-depts/set"_s, body, HrApi::kTimeout);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/tab/plan-depts/set"_s, body, HrApi::kTimeout));
     co_return plannedDepts(reply);
 }
 
@@ -171,11 +170,14 @@ QCoro::Task<Api::Result<QStringList>> tabRights(QString actorEmail, QString emai
     });
 }
 
-QCoro::Task<Api::Result<>> tabRightsSet(QString actorEmail, QString email, QStringList depts)
+QCoro::Task<Api::Result<>> tabRightsSet(Api::Flight &flight, QString actorEmail, QString email,
+                                        QStringList depts)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail}, {u"email"_s, email}, {u"depts"_s, QJsonArray::fromStringList(depts)}};
-    co_return co_await Api::postAction(u"/hr/tab/rights/set"_s, body, kTimeout, rule());
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/tab/rights/set"_s, body, kTimeout));
+    co_return Api::readAction(reply, rule());
 }
 
 } // namespace HrApi
@@ -205,16 +207,17 @@ QCoro::Task<Api::Result<QList<HrTabPayLine>>> payLines(QString actorEmail, qint6
     co_return readList<HrTabPayLine>(reply, u"rows", rule(), OddElements::Skip);
 }
 
-QCoro::Task<Api::Result<HrTabCount>> signAll(QString actorEmail, int year, int month, QString stage)
+QCoro::Task<Api::Result<HrTabCount>> signAll(Api::Flight &flight, QString actorEmail, int year, int month,
+                                             QString stage)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail}, {u"year"_s, year}, {u"month"_s, month}, {u"stage"_s, stage}};
-    const QString path = u"/hr/tab/sign-all"_s;
-    co_return co_await counted(path, body);
+    co_return co_await counted(flight,
+                               Api::ActionRequest::post(u"/hr/tab/sign-all"_s, body, HrApi::kTimeout));
 }
 
-QCoro::Task<Api::Result<HrTabCount>> cardPayLoad(QString actorEmail, int year, int month, QString fileName,
-                                                 QList<CardPayRow> rows)
+QCoro::Task<Api::Result<HrTabCount>> cardPayLoad(Api::Flight &flight, QString actorEmail, int year, int month,
+                                                 QString fileName, QList<CardPayRow> rows)
 {
     QList<Api::JsonBody> lines;
     for (const CardPayRow &row : std::as_const(rows))
@@ -222,8 +225,8 @@ QCoro::Task<Api::Result<HrTabCount>> cardPayLoad(QString actorEmail, int year, i
     Api::JsonBody body{
         {u"actorEmail"_s, actorEmail}, {u"year"_s, year}, {u"month"_s, month}, {u"fileName"_s, fileName}};
     body.add(u"rows"_s, lines);
-    const QString path = u"/hr/card-pay/load"_s;
-    co_return co_await counted(path, body);
+    co_return co_await counted(flight,
+                               Api::ActionRequest::post(u"/hr/card-pay/load"_s, body, HrApi::kTimeout));
 }
 
 } // namespace TabApi

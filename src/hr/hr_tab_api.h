@@ -58,26 +58,31 @@ QCoro::Task<Api::Result<HrTabMonth>> month(QString actorEmail, QString dept, int
 // The sheet a by-id answer points to.
 QCoro::Task<Api::Result<HrTabPlace>> byId(QString actorEmail, qint64 id);
 QCoro::Task<Api::Result<>> setDay(Api::Flight &flight, QString actorEmail, QString dept, HrTabDayEdit edit);
-QCoro::Task<Api::Result<HrTabStep>> ready(QString actorEmail, qint64 id);
-QCoro::Task<Api::Result<HrTabStep>> sign(QString actorEmail, qint64 id);
-QCoro::Task<Api::Result<HrTabStep>> reject(QString actorEmail, qint64 id, QString reason);
-QCoro::Task<Api::Result<HrTabStep>> reopen(QString actorEmail, qint64 id, QString reason);
-QCoro::Task<Api::Result<HrTabStep>> planFill(QString actorEmail, QString dept, int year, int month);
+QCoro::Task<Api::Result<HrTabStep>> ready(Api::Flight &flight, QString actorEmail, qint64 id);
+QCoro::Task<Api::Result<HrTabStep>> sign(Api::Flight &flight, QString actorEmail, qint64 id);
+QCoro::Task<Api::Result<HrTabStep>> reject(Api::Flight &flight, QString actorEmail, qint64 id,
+                                           QString reason);
+QCoro::Task<Api::Result<HrTabStep>> reopen(Api::Flight &flight, QString actorEmail, qint64 id,
+                                           QString reason);
+QCoro::Task<Api::Result<HrTabStep>> planFill(Api::Flight &flight, QString actorEmail, QString dept, int year,
+                                             int month);
 // A plan day written: the department's whole new plan.
-QCoro::Task<Api::Result<HrTabPlan>> planSet(QString actorEmail, QString dept, qint64 empId, QString ymd,
-                                            double hours, bool dayOff);
+QCoro::Task<Api::Result<HrTabPlan>> planSet(Api::Flight &flight, QString actorEmail, QString dept,
+                                            qint64 empId, QString ymd, double hours, bool dayOff);
 // The sheets waiting for review; a 403 is "no_permission" whatever its body says.
 QCoro::Task<Api::Result<HrTabPending>> pending(QString actorEmail);
 // The pay lines of a sheet.
 QCoro::Task<Api::Result<QList<HrTabPayLine>>> payLines(QString actorEmail, qint64 sheetId);
 // `stage` is "check", "prod" or "dir"; the count is the number of sheets signed.
-QCoro::Task<Api::Result<HrTabCount>> signAll(QString actorEmail, int year, int month, QString stage);
+QCoro::Task<Api::Result<HrTabCount>> signAll(Api::Flight &flight, QString actorEmail, int year, int month,
+                                             QString stage);
 // Sends the matched payout lines in sheet order; a later load for the month replaces this one.
-QCoro::Task<Api::Result<HrTabCount>> cardPayLoad(QString actorEmail, int year, int month, QString fileName,
-                                                 QList<CardPayRow> rows);
+QCoro::Task<Api::Result<HrTabCount>> cardPayLoad(Api::Flight &flight, QString actorEmail, int year, int month,
+                                                 QString fileName, QList<CardPayRow> rows);
 QCoro::Task<Api::Result<HrTabPlanDepts>> planDepts(QString actorEmail);
 // Marks or unmarks one department; the answer's `on` is the whole new set.
-QCoro::Task<Api::Result<HrTabPlanDepts>> planDeptSet(QString actorEmail, QString dept, bool on);
+QCoro::Task<Api::Result<HrTabPlanDepts>> planDeptSet(Api::Flight &flight, QString actorEmail, QString dept,
+                                                     bool on);
 
 } // namespace TabApi
 
@@ -85,6 +90,7 @@ namespace HrApi {
 
 // The departments whose sheet the acting user keeps (or, with `email`, that user).
 QCoro::Task<Api::Result<QStringList>> tabRights(QString actorEmail, QString email = {});
-QCoro::Task<Api::Result<>> tabRightsSet(QString actorEmail, QString email, QStringList depts);
+QCoro::Task<Api::Result<>> tabRightsSet(Api::Flight &flight, QString actorEmail, QString email,
+                                        QStringList depts);
 
 } // namespace HrApi

@@ -1,5 +1,6 @@
 #include "hr/hr_tab_day_view.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/cell_text.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/keys/enter_opens.h"
@@ -164,8 +165,8 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         QFont small = Theme::bodyFont(10, QFont::Bold);
         tagWidth = QFontMetrics(small).horizontalAdvance(u"УВОЛЕН"_s) + 16;
     }
-    const QString fio = isolatedCellText(bold, e.fio, nameLine.width() - tagWidth);
-    p->drawText(nameLine, Qt::AlignLeft | Qt::AlignVCenter, fio);
+    drawCellText(*p, nameLine.adjusted(0, 0, -tagWidth, 0), Qt::AlignLeft | Qt::AlignVCenter, e.fio);
+    const QString fio = cutCell(bold, isolated(e.fio), nameLine.width() - tagWidth).shown;
     if (e.isFired()) {
         const QRect tag(nameLine.left() + bold.horizontalAdvance(fio) + 8, nameLine.top() + 3, tagWidth - 8,
                         16);
@@ -174,7 +175,7 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         p->drawRoundedRect(tag, 4, 4);
         p->setFont(Theme::bodyFont(10, QFont::Bold));
         p->setPen(Theme::kTextSecondary);
-        p->drawText(tag, Qt::AlignCenter, u"УВОЛЕН"_s);
+        drawCellText(*p, tag, Qt::AlignCenter, u"УВОЛЕН"_s);
     }
     // The numbers first and the position last: a line too long for its room loses a word at its end, never
     // the hours planned or the schedule.
@@ -190,8 +191,7 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     p->setFont(Theme::bodyFont(12));
     p->setPen(Theme::kTextSecondary);
     const QRect detailLine(g.name.left(), nameLine.bottom() + 2, g.name.width(), 18);
-    p->drawText(detailLine, Qt::AlignLeft | Qt::AlignVCenter,
-                cellText(QFontMetricsF(p->font()), parts.join(u"   ·   "_s), detailLine.width()));
+    drawCellText(*p, detailLine, Qt::AlignLeft | Qt::AlignVCenter, parts.join(u"   ·   "_s));
 
     // The hours box: the mark, the day hours or a dash.
     const bool marked = day && !day->mark.isEmpty();
@@ -201,7 +201,7 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     p->drawRoundedRect(QRectF(g.hours).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     p->setFont(Theme::bodyFont(16, QFont::Bold));
     p->setPen(marked ? Theme::kRust : hours.isEmpty() ? Theme::kTextSecondary : Theme::kText);
-    p->drawText(g.hours, Qt::AlignCenter, hours.isEmpty() ? u"—"_s : hours);
+    drawCellText(*p, g.hours, Qt::AlignCenter, hours.isEmpty() ? u"—"_s : hours);
 
     // The chips.
     const auto chip = [&](const QRect &r, const QString &text, bool chosen, bool enabled, const QColor &on) {
@@ -216,7 +216,7 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         p->drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         p->setFont(Theme::bodyFont(text.size() > 2 ? 10 : 12, QFont::Bold));
         p->setPen(ink);
-        p->drawText(r, Qt::AlignCenter, text);
+        drawCellText(*p, r, Qt::AlignCenter, text);
     };
     for (int i = 0; i < g.chips.size(); ++i) {
         const QString &mark = hrTabMarks().at(i).mark;
@@ -259,8 +259,8 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     int y = g.figures.center().y() - total / 2;
     for (qsizetype i = 0; i < lines.size(); y += heights[i], ++i) {
         p->setPen(colors[i]);
-        p->drawText(QRect(g.figures.left(), y, g.figures.width(), heights[i]),
-                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, lines[i]);
+        drawCellText(*p, QRect(g.figures.left(), y, g.figures.width(), heights[i]),
+                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, lines[i]);
     }
     if (option.state & QStyle::State_HasFocus)
         paintHrTabCurrentCell(*p, option.rect.adjusted(0, 0, 0, -kGap));

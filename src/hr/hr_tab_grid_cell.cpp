@@ -1,6 +1,6 @@
 #include "hr/hr_tab_grid_cell.h"
 
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_icons.h"
@@ -61,7 +61,7 @@ void paintHrTabGridCell(QPainter &p, const QRect &rect, const HrTabGridCell &cel
         if (cell.comp) {
             p.setFont(Theme::bodyFont(9, QFont::Bold));
             p.setPen(Theme::kAccent);
-            p.drawText(QRectF(box.left() + 2, box.top() + 1, 10, 10), Qt::AlignCenter, u"₽"_s);
+            drawMark(p, QRectF(box.left() + 2, box.top() + 1, 10, 10), Qt::AlignCenter, u"₽"_s);
         }
         area = box.toRect();
     }
@@ -71,7 +71,7 @@ void paintHrTabGridCell(QPainter &p, const QRect &rect, const HrTabGridCell &cel
         p.setFont(Theme::bodyFont(11, cell.bold ? QFont::Bold : QFont::Normal));
         p.setPen(Theme::kTextSecondary);
         if (!cell.lead.isEmpty())
-            p.drawText(lead, Qt::AlignLeft | Qt::AlignVCenter, isolated(cell.lead));
+            drawCellText(p, lead, Qt::AlignLeft | Qt::AlignVCenter, isolated(cell.lead));
         area = QRect(rect.left() + leadWidth, rect.top(), rect.width() - leadWidth - 6, rect.height());
         if (cell.clock) {
             paintHrIcon(p, HrIcon::Clock, QRectF(area.left(), area.center().y() - 6, 12, 12),
@@ -81,8 +81,8 @@ void paintHrTabGridCell(QPainter &p, const QRect &rect, const HrTabGridCell &cel
         if (!cell.tail.isEmpty()) {
             p.setFont(Theme::bodyFont(11));
             const int width = QFontMetrics(p.font()).horizontalAdvance(cell.tail) + 4;
-            p.drawText(QRect(area.right() - width + 1, area.top(), width, area.height()),
-                       Qt::AlignRight | Qt::AlignVCenter, cell.tail);
+            drawCellText(p, QRect(area.right() - width + 1, area.top(), width, area.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, cell.tail);
             area.setRight(area.right() - width - 6);
         }
     } else if (cell.align & Qt::AlignRight) {
@@ -95,17 +95,17 @@ void paintHrTabGridCell(QPainter &p, const QRect &rect, const HrTabGridCell &cel
     const Qt::Alignment horizontal = cell.align & Qt::AlignHorizontal_Mask;
     if (cell.second.isEmpty()) {
         p.setPen(cell.mainColor);
-        p.drawText(area, horizontal | Qt::AlignVCenter, isolatedCellText(metrics, cell.main, area.width()));
+        drawCellText(p, area, horizontal | Qt::AlignVCenter, cell.main);
     } else {
         const int half = area.height() / 2;
         p.setPen(cell.mainColor);
-        p.drawText(QRect(area.left(), area.top(), area.width(), half), horizontal | Qt::AlignBottom,
-                   isolatedCellText(metrics, cell.main, area.width()));
+        drawCellText(p, QRect(area.left(), area.top(), area.width(), half), horizontal | Qt::AlignBottom,
+                     cell.main);
         QFont small = Theme::bodyFont(cell.pixelSize, QFont::Normal);
         p.setFont(small);
         p.setPen(cell.secondColor);
-        p.drawText(QRect(area.left(), area.top() + half, area.width(), area.height() - half),
-                   horizontal | Qt::AlignTop, isolated(cell.second));
+        drawCellText(p, QRect(area.left(), area.top() + half, area.width(), area.height() - half),
+                     horizontal | Qt::AlignTop, isolated(cell.second));
     }
     p.restore();
 }

@@ -3,6 +3,7 @@
 #include "core/ui/divider_line.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/run_action.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
@@ -178,32 +179,74 @@ QCoro::Task<> HrTabPlanDialog::send(HrEmployee employee, QString ymd, bool dayOf
     QPointer self(this);
     m_error.clear();
     setBusy(true);
-    const Api::Result<HrTabPlan> answer =
-        co_await TabApi::planSet(m_email, m_dept, employee.id, ymd, hours, dayOff);
+    std::optional<HrTabPlan> plan;
+    const Api::Result<> answer = co_await setDay(employee.id, ymd, hours, dayOff, plan);
     if (!self || !isVisible())
         co_return;
     setBusy(false);
-    if (answer)
-        m_model->setPlan(*answer);
-    else
+    if (answer && plan)
+        m_model->setPlan(*plan);
+    else if (!answer.error().words.isEmpty())
         setError(answer.error().words);
 }
 
 QCoro::Task<bool> HrTabPlanDialog::sendRowDay(qint64 empId, int day, double hours, bool dayOff, bool last)
 {
     QPointer self(this);
-    const Api::Result<HrTabPlan> answer =
-        co_await TabApi::planSet(m_email, m_dept, empId, ymd(day), hours, dayOff);
+    std::optional<HrTabPlan> plan;
+    const Api::Result<> answer = co_await setDay(empId, ymd(day), hours, dayOff, plan);
     if (!self || !isVisible())
         co_return false;
     if (!answer) {
         setBusy(false);
-        setError(answer.error().words);
+        if (!answer.error().words.isEmpty())
+            setError(answer.error().words);
         co_return false;
     }
-    if (last)
-        m_model->setPlan(*answer);
+    if (last && plan)
+        m_model->setPlan(*plan);
     co_return true;
+}
+
+// One planned day as an action: a day whose answer did not come is read back from the month's plan.
+QCoro::Task<Api::Result<>> HrTabPlanDialog::setDay(qint64 empId, QString date, double hours, bool dayOff,
+                                                   std::optional<HrTabPlan> &plan)
+{
+    const QString actor = m_email;
+    const QString dept = m_dept;
+    const int year = m_year;
+    const int month = m_month;
+    const Api::ActionKey key{u"hr.tab.plan-set"_s, u"%1|%2|%3"_s.arg(dept).arg(empId).arg(date)};
+    const ActionSend send = [actor, dept, empId, date, hours, dayOff,
+                             &plan](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<HrTabPlan> answer =
+            co_await TabApi::planSet(flight, actor, dept, empId, date, hours, dayOff);
+        if (answer)
+            plan = *answer;
+        co_return answer.map([](const HrTabPlan &) {});
+    };
+    // The month's plan read back also becomes the plan shown.
+    const Api::DoneLook look = [actor, dept, year, month, empId, date, hours, dayOff,
+                                &plan]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<HrTabMonth> read = co_await TabApi::month(actor, dept, year, month);
+        co_return read.map([&](const HrTabMonth &sheet) {
+            const HrTabPlanDays days = sheet.plan.value(empId);
+            const auto found = days.constFind(date);
+            // Neither a day off nor hours: the day is erased.
+            const bool made = !dayOff && hours <= 0 ? found == days.cend()
+                                                    : found != days.cend() && found->dayOff == dayOff &&
+                                                          (dayOff || qFuzzyCompare(found->hours, hours));
+            if (made)
+                plan = sheet.plan;
+            return made;
+        });
+    };
+    QPointer self(this);
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            self->setError(words);
+    };
+    co_return co_await runAction(this, key, send, look, told);
 }
 
 QCoro::Task<> HrTabPlanDialog::clearRow(int employee)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/result.h"
 #include "core/ui/card_dialog.h"
 #include "hr/hr_tab_records.h"
 
@@ -45,6 +46,9 @@ private:
     QCoro::Task<std::optional<int>> askFirstWorkDay();
     // One request of a row action; false stops the row (dialog closed or a refusal, already shown).
     QCoro::Task<bool> sendRowDay(qint64 empId, int day, double hours, bool dayOff, bool last);
+    // Sends one day; `plan` takes the month's plan the answer or a read after no answer brought.
+    QCoro::Task<Api::Result<>> setDay(qint64 empId, QString date, double hours, bool dayOff,
+                                      std::optional<HrTabPlan> &plan);
     void readHours(const QString &text);
     void setBusy(bool busy);
     void setError(const QString &text);

@@ -9,6 +9,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -372,13 +373,36 @@ QCoro::Task<> HrTabReviewScreen::signAll(int year, int month, QString stage)
     if (!self || !yes)
         co_return;
     setBusy(true);
-    const Api::Result<HrTabCount> answer = co_await TabApi::signAll(actorEmail, year, month, stage);
+    const QString actor = actorEmail;
+    const Api::ActionKey key{u"hr.tab.sign-all"_s, u"%1-%2|%3"_s.arg(year).arg(month).arg(stage)};
+    std::optional<HrTabCount> signedCount;
+    const ActionSend send = [actor, year, month, stage,
+                             &signedCount](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<HrTabCount> answer = co_await TabApi::signAll(flight, actor, year, month, stage);
+        if (answer)
+            signedCount = *answer;
+        co_return answer.map([](const HrTabCount &) {});
+    };
+    // Done once no sheet of the month waits at that stage for this signer.
+    const Api::DoneLook look = [actor, year, month, stage]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<HrTabPending> pending = co_await TabApi::pending(actor);
+        co_return pending.map([&](const HrTabPending &read) {
+            return hrReviewSignAllCount(read.items, {year, month}, stage) == 0;
+        });
+    };
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            QToast::ok(self, words);
+    };
+    const Api::Result<> answer = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     m_busy = false;
-    if (answer)
-        QToast::ok(this, u"Подписано участков: "_s + QString::number(answer->count));
-    else
+    if (answer && signedCount)
+        QToast::ok(this, u"Подписано участков: "_s + QString::number(signedCount->count));
+    else if (answer)
+        QToast::ok(this, QString::fromUtf8(Api::kActionDone));
+    else if (!answer.error().words.isEmpty())
         QToast::err(this, answer.error().words);
     co_await load();
 }
@@ -455,16 +479,30 @@ QCoro::Task<> HrTabReviewScreen::loadCardPay(int year, int month)
         co_return;
     setBusy(true);
     const QList<CardPayRow> matched = parse.matched();
-    const Api::Result<HrTabCount> answer =
-        co_await TabApi::cardPayLoad(actorEmail, year, month, fileName, matched);
+    const QString actor = actorEmail;
+    const Api::ActionKey key{u"hr.card-pay.load"_s, u"%1-%2|%3"_s.arg(year).arg(month).arg(fileName)};
+    std::optional<HrTabCount> loaded;
+    const ActionSend send = [actor, year, month, fileName, matched,
+                             &loaded](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<HrTabCount> answer =
+            co_await TabApi::cardPayLoad(flight, actor, year, month, fileName, matched);
+        if (answer)
+            loaded = *answer;
+        co_return answer.map([](const HrTabCount &) {});
+    };
+    // No read shows which payments a file brought.
+    const Api::DoneLook none;
+    const Api::Result<> answer = co_await runAction(this, key, send, none);
     if (!self)
         co_return;
     setBusy(false);
     if (!answer) {
-        QToast::err(this, answer.error().words);
+        if (!answer.error().words.isEmpty())
+            QToast::err(this, answer.error().words);
         co_return;
     }
-    QToast::counted(this, u"Загружено: "_s + QString::number(answer->count) +
-                              u" чел., пересчитано табелей: "_s + QString::number(answer->sheets));
+    QToast::counted(this, u"Загружено: "_s + QString::number(loaded ? loaded->count : 0) +
+                              u" чел., пересчитано табелей: "_s +
+                              QString::number(loaded ? loaded->sheets : 0));
     co_await load();
 }

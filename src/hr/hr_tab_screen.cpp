@@ -7,6 +7,7 @@
 #include "core/ui/failed_list_text.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
@@ -451,18 +452,33 @@ void HrTabScreen::setBusy(bool busy)
     refresh();
 }
 
-QCoro::Task<> HrTabScreen::runAction(Request request, Report onSuccess)
+QCoro::Task<> HrTabScreen::runStep(Api::ActionKey key, Request request, Api::DoneLook look, Report onSuccess)
 {
     QPointer self(this);
     setBusy(true);
-    const Api::Result<HrTabStep> answer = co_await request();
+    std::optional<HrTabStep> step;
+    const ActionSend send = [request, &step](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<HrTabStep> answer = co_await request(flight);
+        if (answer)
+            step = *answer;
+        co_return answer.map([](const HrTabStep &) {});
+    };
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            self->okMsg(words);
+    };
+    const Api::Result<> answer = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     setBusy(false);
     if (!answer) {
-        err(answer.error().words);
-    } else if (answer->planMissing) {
-        const bool plan = co_await showPlanMissing(this, *answer->planMissing);
+        if (!answer.error().words.isEmpty())
+            err(answer.error().words);
+    } else if (!step) {
+        // No answer came, and the sheet read since shows the step made.
+        okMsg(QString::fromUtf8(Api::kActionDone));
+    } else if (step->planMissing) {
+        const bool plan = co_await showPlanMissing(this, *step->planMissing);
         if (!self)
             co_return;
         if (plan) {
@@ -471,9 +487,22 @@ QCoro::Task<> HrTabScreen::runAction(Request request, Report onSuccess)
                 co_return;
         }
     } else {
-        onSuccess(*answer);
+        onSuccess(*step);
     }
     co_await load();
+}
+
+Api::DoneLook HrTabScreen::statusMoved() const
+{
+    const QString actor = email;
+    const QString dept = m_dept;
+    const int year = m_year;
+    const int month = m_month;
+    const QString before = data().sheet.status;
+    return [actor, dept, year, month, before]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<HrTabMonth> read = co_await TabApi::month(actor, dept, year, month);
+        co_return read.map([&before](const HrTabMonth &sheet) { return sheet.sheet.status != before; });
+    };
 }
 
 QCoro::Task<> HrTabScreen::ready()
@@ -488,22 +517,28 @@ QCoro::Task<> HrTabScreen::ready()
     if (!self || !sure)
         co_return;
     const qint64 id = data().sheet.id;
-    const Request request = [this, id] { return TabApi::ready(email, id); };
+    const QString actor = email;
+    const Api::ActionKey key{u"hr.tab.ready"_s, QString::number(id)};
+    const Request request = [actor, id](Api::Flight &flight) { return TabApi::ready(flight, actor, id); };
+    const Api::DoneLook look = statusMoved();
     const Report report = [this](const HrTabStep &) {
         okMsg(u"Табель сдан. Уведомление ушло на техническую проверку."_s);
     };
-    co_await runAction(request, report);
+    co_await runStep(key, request, look, report);
 }
 
 QCoro::Task<> HrTabScreen::sign()
 {
     const qint64 id = data().sheet.id;
-    const Request request = [this, id] { return TabApi::sign(email, id); };
+    const QString actor = email;
+    const Api::ActionKey key{u"hr.tab.sign"_s, QString::number(id)};
+    const Request request = [actor, id](Api::Flight &flight) { return TabApi::sign(flight, actor, id); };
+    const Api::DoneLook look = statusMoved();
     const Report report = [this](const HrTabStep &answer) {
         okMsg(answer.status == u"closed" ? u"Табель закрыт."_s
                                          : u"Подписано. Табель ушёл дальше по маршруту."_s);
     };
-    co_await runAction(request, report);
+    co_await runStep(key, request, look, report);
 }
 
 QCoro::Task<> HrTabScreen::reject()
@@ -513,7 +548,7 @@ QCoro::Task<> HrTabScreen::reject()
         u"Табель вернётся начальнику участка, а все подписи, которые уже стояли, будут сброшены — "
         u"они относились к другим цифрам."_s;
     const QString title = u"Отклонить табель"_s;
-    co_await sendBack(hint, text, title, &TabApi::reject);
+    co_await sendBack(hint, text, title, u"hr.tab.reject"_s, &TabApi::reject);
 }
 
 QCoro::Task<> HrTabScreen::reopen()
@@ -523,10 +558,11 @@ QCoro::Task<> HrTabScreen::reopen()
         u"Закрытый месяц — это уже посчитанные деньги. Действие останется в журнале, а все три "
         u"подписи придётся собрать заново."_s;
     const QString title = u"Открыть табель снова"_s;
-    co_await sendBack(hint, text, title, &TabApi::reopen);
+    co_await sendBack(hint, text, title, u"hr.tab.reopen"_s, &TabApi::reopen);
 }
 
-QCoro::Task<> HrTabScreen::sendBack(QString hint, QString text, QString title, ReasonedAction action)
+QCoro::Task<> HrTabScreen::sendBack(QString hint, QString text, QString title, QString name,
+                                    ReasonedAction action)
 {
     QPointer self(this);
     ReasonDialog::Options options{.title = title, .text = text, .hint = hint};
@@ -536,9 +572,14 @@ QCoro::Task<> HrTabScreen::sendBack(QString hint, QString text, QString title, R
     const qint64 id = data().sheet.id;
     const QString why = *reason;
     // No message on success: the reload shows the new stage (and a rejection's banner).
-    const Request request = [this, id, why, action] { return action(email, id, why); };
+    const QString actor = email;
+    const Api::ActionKey key{name, QString::number(id)};
+    const Request request = [actor, id, why, action](Api::Flight &flight) {
+        return action(flight, actor, id, why);
+    };
+    const Api::DoneLook look = statusMoved();
     const Report report = [](const HrTabStep &) {};
-    co_await runAction(request, report);
+    co_await runStep(key, request, look, report);
 }
 
 QCoro::Task<> HrTabScreen::fillFromPlan()
@@ -556,13 +597,19 @@ QCoro::Task<> HrTabScreen::fillFromPlan()
     const QString dept = m_dept;
     const int year = m_year;
     const int month = m_month;
-    const Request request = [this, dept, year, month] { return TabApi::planFill(email, dept, year, month); };
+    const QString actor = email;
+    // Filling touches only empty days, and no read tells a fill made from one with nothing to fill.
+    const Api::ActionKey key{u"hr.tab.plan-fill"_s, u"%1|%2-%3"_s.arg(dept).arg(year).arg(month)};
+    const Request request = [actor, dept, year, month](Api::Flight &flight) {
+        return TabApi::planFill(flight, actor, dept, year, month);
+    };
+    const Api::DoneLook none;
     const Report report = [this](const HrTabStep &answer) {
         const qint64 filled = answer.filled;
         okMsg(filled == 0 ? u"Пустых дней с планом не нашлось — менять было нечего."_s
                           : u"Заполнено дней: "_s + QString::number(filled) + u"."_s);
     };
-    co_await runAction(request, report);
+    co_await runStep(key, request, none, report);
 }
 
 void HrTabScreen::refresh()

@@ -61,16 +61,18 @@ private:
     void setBusy(bool busy);
 
     // A route action: busy while the request runs, then the report and a full reload whatever the answer.
-    using Request = std::function<QCoro::Task<Api::Result<HrTabStep>>()>;
+    using Request = std::function<QCoro::Task<Api::Result<HrTabStep>>(Api::Flight &)>;
     using Report = std::function<void(const HrTabStep &)>;
-    QCoro::Task<> runAction(Request request, Report onSuccess);
+    QCoro::Task<> runStep(Api::ActionKey key, Request request, Api::DoneLook look, Report onSuccess);
+    // A read of the sheet that shows a step of the route made: its stage is no longer the one shown now.
+    Api::DoneLook statusMoved() const;
     QCoro::Task<> ready();
     QCoro::Task<> sign();
     QCoro::Task<> reject();
     QCoro::Task<> reopen();
     // Asks the reason, then sends the sheet back with it (a rejection or a reopening).
-    using ReasonedAction = QCoro::Task<Api::Result<HrTabStep>> (*)(QString, qint64, QString);
-    QCoro::Task<> sendBack(QString hint, QString text, QString title, ReasonedAction action);
+    using ReasonedAction = QCoro::Task<Api::Result<HrTabStep>> (*)(Api::Flight &, QString, qint64, QString);
+    QCoro::Task<> sendBack(QString hint, QString text, QString title, QString name, ReasonedAction action);
     QCoro::Task<> fillFromPlan();
     // The shift plan dialog, then the month again with its loading indicator.
     QCoro::Task<> openPlan();

@@ -1,5 +1,6 @@
 #include "hr/hr_tile.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/cell_text.h"
 #include "core/ui/keys/focus_ring.h"
 #include "core/ui/keys/tap_keys.h"
@@ -112,14 +113,14 @@ void HrTile::paintEvent(QPaintEvent *)
     p.setPen(Theme::kText);
     p.setFont(titleFont);
     for (const QString &line : titleLines) {
-        p.drawText(QPointF(textLeft, y + titleMetrics.ascent()), line);
+        drawCellText(p, QPointF(textLeft, y + titleMetrics.ascent()), textWidth, line);
         y += titleMetrics.height();
     }
     y += 4;
     p.setPen(Theme::kTextSecondary);
     p.setFont(subFont);
     for (const QString &line : subLines) {
-        p.drawText(QPointF(textLeft, y + subMetrics.ascent()), line);
+        drawCellText(p, QPointF(textLeft, y + subMetrics.ascent()), textWidth, line);
         y += subMetrics.height();
     }
 }

@@ -117,17 +117,22 @@ QCoro::Task<Api::Result<double>> leftOn(QString actor, qint64 empId, QString dat
     });
 }
 
-QCoro::Task<Api::Result<>> add(QString actor, qint64 empId, QString from, QString to, QString note)
+QCoro::Task<Api::Result<>> add(Api::Flight &flight, QString actor, qint64 empId, QString from, QString to,
+                               QString note)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actor}, {u"empId"_s, empId}, {u"from"_s, from}, {u"to"_s, to}, {u"note"_s, note}};
-    co_return co_await Api::postAction(u"/hr/vac-plan/add"_s, body, HrApi::kTimeout, rule());
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/vac-plan/add"_s, body, HrApi::kTimeout));
+    co_return Api::readAction(reply, rule());
 }
 
-QCoro::Task<Api::Result<>> del(QString actor, qint64 id)
+QCoro::Task<Api::Result<>> del(Api::Flight &flight, QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
-    co_return co_await Api::postAction(u"/hr/vac-plan/del"_s, body, HrApi::kTimeout, rule());
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/vac-plan/del"_s, body, HrApi::kTimeout));
+    co_return Api::readAction(reply, rule());
 }
 
 QString errorText(const QString &code)

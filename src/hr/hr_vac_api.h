@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/api_json.h"
 #include "hr/hr_api.h"
 
@@ -70,8 +71,9 @@ QCoro::Task<Api::Result<VacPlan>> load(QString actor, int year);
 // The days the person will have accrued by `date` (a date text); an answer without the figure does not read.
 QCoro::Task<Api::Result<double>> leftOn(QString actor, qint64 empId, QString date);
 // `note` goes out even when empty.
-QCoro::Task<Api::Result<>> add(QString actor, qint64 empId, QString from, QString to, QString note);
-QCoro::Task<Api::Result<>> del(QString actor, qint64 id);
+QCoro::Task<Api::Result<>> add(Api::Flight &flight, QString actor, qint64 empId, QString from, QString to,
+                               QString note);
+QCoro::Task<Api::Result<>> del(Api::Flight &flight, QString actor, qint64 id);
 
 // The sentence for a refusal code (exact, case-sensitive); any other text as it is, the empty one a short
 // general sentence.

@@ -1,5 +1,6 @@
 #include "hr/hr_vac_calendars_view.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/keys/enter_opens.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -119,8 +120,8 @@ public:
             font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
             painter->setFont(font);
             painter->setPen(Theme::kTextSecondary);
-            painter->drawText(option.rect.adjusted(kGroupSide, 10, -kGroupSide, 0),
-                              Qt::AlignLeft | Qt::AlignVCenter, isolated(m_state->groupTitle(item.index)));
+            drawCellText(*painter, option.rect.adjusted(kGroupSide, 10, -kGroupSide, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter, isolated(m_state->groupTitle(item.index)));
             break;
         }
         case Kind::Card: {

@@ -1,5 +1,6 @@
 #include "hr/hr_vac_month_grid.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/theme.h"
 #include "hr/hr_vac_texts.h"
@@ -77,18 +78,18 @@ void VacMonthLayout::paint(QPainter &painter, const QPointF &topLeft, const VacC
     const QRectF title(0, 0, width, titleHeight());
     if (showYear) {
         painter.setPen(Theme::kTextSecondary);
-        painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, name + u' ' + QString::number(year));
+        drawCellText(painter, title, Qt::AlignLeft | Qt::AlignVCenter, name + u' ' + QString::number(year));
     } else {
         painter.setPen(Theme::kText);
-        painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, name);
+        drawCellText(painter, title, Qt::AlignLeft | Qt::AlignVCenter, name);
     }
     painter.setFont(Theme::bodyFont(compact() ? 8 : 9.5));
     painter.setPen(VacColors::dim());
     const qreal headerTop = titleHeight() + (compact() ? 1 : 3);
     for (int column = 0; column < kWeekDays; ++column) {
         const QString label = compact() ? kWeekDayNames[column].left(1) : kWeekDayNames[column];
-        painter.drawText(QRectF(column * cellSize, headerTop, cellSize, headerHeight()), Qt::AlignCenter,
-                         label);
+        drawCellText(painter, QRectF(column * cellSize, headerTop, cellSize, headerHeight()), Qt::AlignCenter,
+                     label);
     }
     const int days = QDate(year, month, 1).daysInMonth();
     for (int day = 1; day <= days; ++day) {

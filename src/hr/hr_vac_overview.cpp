@@ -1,5 +1,6 @@
 #include "hr/hr_vac_overview.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/theme.h"
 #include "hr/hr_icons.h"
 #include "hr/hr_vac_month_grid.h"
@@ -65,7 +66,7 @@ void VacOverview::paint(QPainter &painter, const Layout &layout) const
         left + 26, baseline, head.right() - kPad - mostWidth - 16);
     painter.setFont(mostFont);
     painter.setPen(Theme::kTextSecondary);
-    painter.drawText(QPointF(head.right() - kPad - mostWidth, baseline), most);
+    drawCellText(painter, QPointF(head.right() - kPad - mostWidth, baseline), mostWidth, most);
     if (!expanded)
         return;
     paintVacRuns(painter,
@@ -110,11 +111,11 @@ void paintVacBusyCell(QPainter &painter, const QRectF &cell, const QDate &day, i
     if (n <= 0) {
         painter.setFont(Theme::bodyFont(9.5));
         painter.setPen(day.dayOfWeek() >= 6 ? VacColors::dim() : Theme::kTextSecondary);
-        painter.drawText(cell, Qt::AlignCenter, QString::number(day.day()));
+        drawCellText(painter, cell, Qt::AlignCenter, QString::number(day.day()));
         return;
     }
     paintVacTint(painter, cell, vacBusyColour(n), 0.30, 0.8);
     painter.setFont(Theme::bodyFont(11, QFont::Bold));
     painter.setPen(Theme::kText);
-    painter.drawText(cell, Qt::AlignCenter, QString::number(n));
+    drawCellText(painter, cell, Qt::AlignCenter, QString::number(n));
 }

@@ -1,5 +1,6 @@
 #include "hr/hr_vac_paint.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -24,16 +25,10 @@ qreal paintVacRuns(QPainter &painter, const QList<VacRun> &runs, qreal left, qre
         if (x >= right)
             break;
         const QFontMetricsF metrics(run.font);
-        QString text = isolated(run.text);
-        qreal width = metrics.horizontalAdvance(text);
-        if (x + width > right) {
-            text = cellText(QFontMetricsF(metrics), text, right - x);
-            width = metrics.horizontalAdvance(text);
-        }
         painter.setFont(run.font);
         painter.setPen(run.colour);
-        painter.drawText(QPointF(x, baseline), text);
-        x += width;
+        drawCellText(painter, QPointF(x, baseline), right - x, run.text);
+        x += metrics.horizontalAdvance(cutCell(metrics, isolated(run.text), right - x).shown);
     }
     return x;
 }

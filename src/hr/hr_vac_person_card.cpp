@@ -1,5 +1,6 @@
 #include "hr/hr_vac_person_card.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/theme.h"
 #include "hr/hr_icons.h"
 #include "hr/hr_vac_days.h"
@@ -138,8 +139,8 @@ void VacPersonCard::paint(QPainter &painter, const Layout &layout, const QDate &
         paintHrIcon(painter, HrIcon::Plus, icon, Theme::kAccent);
         painter.setPen(Theme::kAccent);
         painter.setFont(Theme::bodyFont(13, QFont::Bold));
-        painter.drawText(QRectF(layout.open).adjusted(icon.width() + 16, 0, 0, 0),
-                         Qt::AlignLeft | Qt::AlignVCenter, u"Отпуск"_s);
+        drawCellText(painter, QRectF(layout.open).adjusted(icon.width() + 16, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter, u"Отпуск"_s);
     }
 
     for (int m = 0; m < 12; ++m) {
@@ -167,5 +168,5 @@ void paintVacDayCell(QPainter &painter, const QRectF &cell, const QDate &day, bo
         number = isWeekend(day) ? VacColors::dim() : Theme::kTextSecondary;
     }
     painter.setPen(number);
-    painter.drawText(cell, Qt::AlignCenter, QString::number(day.day()));
+    drawCellText(painter, cell, Qt::AlignCenter, QString::number(day.day()));
 }

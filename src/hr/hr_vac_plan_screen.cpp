@@ -8,6 +8,7 @@
 #include "core/ui/first_show.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -260,11 +261,66 @@ QCoro::Task<> HrVacPlanScreen::_load(bool quiet)
     refresh();
 }
 
+namespace {
+
+// Whether the plan of the year shows the person with the segment `from`–`to`.
+QCoro::Task<Api::Result<bool>> vacHolds(QString actor, int year, qint64 empId, QString from, QString to)
+{
+    const Api::Result<VacPlan> plan = co_await VacApi::load(actor, year);
+    co_return plan.map([&](const VacPlan &read) {
+        for (const VacRow &row : read.items) {
+            if (row.empId != empId)
+                continue;
+            for (const VacSeg &seg : row.segments) {
+                if (seg.from == from && seg.to == to)
+                    return true;
+            }
+        }
+        return false;
+    });
+}
+
+// Whether the plan of the year still shows the segment.
+QCoro::Task<Api::Result<bool>> vacGone(QString actor, int year, qint64 segmentId)
+{
+    const Api::Result<VacPlan> plan = co_await VacApi::load(actor, year);
+    co_return plan.map([&](const VacPlan &read) {
+        for (const VacRow &row : read.items) {
+            for (const VacSeg &seg : row.segments) {
+                if (seg.id == segmentId)
+                    return false;
+            }
+        }
+        return true;
+    });
+}
+
+// The year a segment's date falls in; the shown year for one that does not read.
+int vacYearOf(const QString &date, int shown)
+{
+    const std::optional<QDate> day = vacDate(date);
+    return day ? day->year() : shown;
+}
+
+} // namespace
+
 QCoro::Task<Api::Result<>> HrVacPlanScreen::_apiAdd(VacRow row, QString from, QString to, QString note)
 {
     QPointer self(this);
     const QString who = actor;
-    const Api::Result<> answer = co_await VacApi::add(who, row.empId, from, to, note);
+    const qint64 empId = row.empId;
+    const int year = vacYearOf(from, m_year);
+    // Built outside the coroutine: GCC 12 destroys temporaries of an awaited call's arguments twice.
+    const Api::ActionKey key{u"hr.vac.add"_s, u"%1|%2|%3"_s.arg(empId).arg(from, to)};
+    const ActionSend send = [who, empId, from, to, note](Api::Flight &flight) {
+        return VacApi::add(flight, who, empId, from, to, note);
+    };
+    const Api::DoneLook look = [who, year, empId, from, to] { return vacHolds(who, year, empId, from, to); };
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            self->_say(words);
+    };
+    const Api::Result<> answer = co_await runAction(this, key, send, look, told);
     if (self && answer)
         co_await _load(true);
     co_return answer;
@@ -275,7 +331,16 @@ QCoro::Task<Api::Result<>> HrVacPlanScreen::_apiDel(VacRow row, VacSeg segment)
     Q_UNUSED(row);
     QPointer self(this);
     const QString who = actor;
-    const Api::Result<> answer = co_await VacApi::del(who, segment.id);
+    const qint64 id = segment.id;
+    const int year = vacYearOf(segment.from, m_year);
+    const Api::ActionKey key{u"hr.vac.del"_s, QString::number(id)};
+    const ActionSend send = [who, id](Api::Flight &flight) { return VacApi::del(flight, who, id); };
+    const Api::DoneLook look = [who, year, id] { return vacGone(who, year, id); };
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            self->_say(words);
+    };
+    const Api::Result<> answer = co_await runAction(this, key, send, look, told);
     if (self && answer)
         co_await _load(true);
     co_return answer;

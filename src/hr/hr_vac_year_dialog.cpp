@@ -1,5 +1,6 @@
 #include "hr/hr_vac_year_dialog.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/cell_text.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/flow_layout.h"
@@ -495,7 +496,7 @@ void VacYearDialog::paintCell(QPainter &painter, const QRectF &cell, const QDate
     }
     painter.setFont(Theme::bodyFont(12, seg || selected ? QFont::Bold : QFont::Normal));
     painter.setPen(number);
-    painter.drawText(cell, Qt::AlignCenter, QString::number(day.day()));
+    drawCellText(painter, cell, Qt::AlignCenter, QString::number(day.day()));
 }
 
 void VacYearDialog::refresh()

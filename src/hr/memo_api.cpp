@@ -125,36 +125,45 @@ QCoro::Task<Api::Result<HrMemoList>> list(QString actor)
     });
 }
 
-QCoro::Task<Api::Result<qint64>> create(QString actor, HrMemoDraft draft)
+QCoro::Task<Api::Result<qint64>> create(Api::Flight &flight, QString actor, HrMemoDraft draft)
 {
     const Api::JsonBody body = draftBody(actor, std::nullopt, draft);
-    const Api::Result<QJsonObject> answer =
-        co_await Api::postObject(u"/hr/memo/create"_s, body, HrApi::kTimeout, rule());
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/memo/create"_s, body, HrApi::kTimeout));
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, rule());
     co_return answer.map([](const QJsonObject &created) { return readId(created.value(u"id")); });
 }
 
-QCoro::Task<Api::Result<>> update(QString actor, qint64 id, HrMemoDraft draft)
+QCoro::Task<Api::Result<>> update(Api::Flight &flight, QString actor, qint64 id, HrMemoDraft draft)
 {
     const Api::JsonBody body = draftBody(actor, id, draft);
-    co_return co_await Api::postAction(u"/hr/memo/update"_s, body, HrApi::kTimeout, rule());
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/memo/update"_s, body, HrApi::kTimeout));
+    co_return Api::readAction(reply, rule());
 }
 
-QCoro::Task<Api::Result<>> sign(QString actor, qint64 id)
+QCoro::Task<Api::Result<>> sign(Api::Flight &flight, QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
-    co_return co_await Api::postAction(u"/hr/memo/sign"_s, body, HrApi::kTimeout, rule());
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/memo/sign"_s, body, HrApi::kTimeout));
+    co_return Api::readAction(reply, rule());
 }
 
-QCoro::Task<Api::Result<>> reject(QString actor, qint64 id, QString reason)
+QCoro::Task<Api::Result<>> reject(Api::Flight &flight, QString actor, qint64 id, QString reason)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"reason"_s, reason}};
-    co_return co_await Api::postAction(u"/hr/memo/reject"_s, body, HrApi::kTimeout, rule());
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/memo/reject"_s, body, HrApi::kTimeout));
+    co_return Api::readAction(reply, rule());
 }
 
-QCoro::Task<Api::Result<>> remove(QString actor, qint64 id)
+QCoro::Task<Api::Result<>> remove(Api::Flight &flight, QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
-    co_return co_await Api::postAction(u"/hr/memo/delete"_s, body, HrApi::kTimeout, rule());
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/memo/delete"_s, body, HrApi::kTimeout));
+    co_return Api::readAction(reply, rule());
 }
 
 QString errorText(const QString &code)

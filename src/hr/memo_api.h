@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/api_json.h"
 #include "hr/hr_api.h"
 
@@ -84,11 +85,11 @@ namespace MemoApi {
 
 QCoro::Task<Api::Result<HrMemoList>> list(QString actor);
 // The new memo's id.
-QCoro::Task<Api::Result<qint64>> create(QString actor, HrMemoDraft draft);
-QCoro::Task<Api::Result<>> update(QString actor, qint64 id, HrMemoDraft draft);
-QCoro::Task<Api::Result<>> sign(QString actor, qint64 id);
-QCoro::Task<Api::Result<>> reject(QString actor, qint64 id, QString reason);
-QCoro::Task<Api::Result<>> remove(QString actor, qint64 id);
+QCoro::Task<Api::Result<qint64>> create(Api::Flight &flight, QString actor, HrMemoDraft draft);
+QCoro::Task<Api::Result<>> update(Api::Flight &flight, QString actor, qint64 id, HrMemoDraft draft);
+QCoro::Task<Api::Result<>> sign(Api::Flight &flight, QString actor, qint64 id);
+QCoro::Task<Api::Result<>> reject(Api::Flight &flight, QString actor, qint64 id, QString reason);
+QCoro::Task<Api::Result<>> remove(Api::Flight &flight, QString actor, qint64 id);
 
 // The sentence for a refusal code; any code outside the memo table, a failure's own text included, gives
 // the general sentence.

@@ -1,6 +1,6 @@
 #include "hr/memo_card_delegate.h"
 
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/row_click.h"
 #include "core/ui/theme.h"
@@ -266,39 +266,37 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     paintArrow(*p, QRectF(l.head.left(), l.head.center().y() - 9, 18, 18), goesDown(memo), sumColour(memo));
     p->setFont(m_metrics.title);
     p->setPen(Theme::kText);
-    p->drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter,
-                cellText(QFontMetricsF(m_metrics.title), memo.kindTitle(), l.title.width()));
+    drawCellText(*p, l.title, Qt::AlignLeft | Qt::AlignVCenter, memo.kindTitle());
     QColor chipFill = chipColour;
     chipFill.setAlpha(40);
     p->setPen(chipColour);
     p->setBrush(chipFill);
     p->drawRoundedRect(l.chip, kChipHeight / 2.0, kChipHeight / 2.0);
     p->setFont(m_metrics.small);
-    p->drawText(l.chip, Qt::AlignCenter, memo.statusLabel());
+    drawCellText(*p, l.chip, Qt::AlignCenter, memo.statusLabel());
 
     p->setFont(m_metrics.who);
     p->setPen(Theme::kText);
     const QString who = memo.empDept.isEmpty()
                             ? isolated(memo.empFio)
                             : isolated(memo.empFio) + u"   ·   "_s + isolated(memo.empDept);
-    p->drawText(l.who, Qt::AlignLeft | Qt::AlignVCenter,
-                cellText(QFontMetricsF(m_metrics.who), who, l.who.width()));
+    drawCellText(*p, l.who, Qt::AlignLeft | Qt::AlignVCenter, who);
     p->setFont(m_metrics.sum);
     p->setPen(sumColour(memo));
-    p->drawText(l.sum, Qt::AlignLeft | Qt::AlignVCenter, memoSumText(memo));
+    drawCellText(*p, l.sum, Qt::AlignLeft | Qt::AlignVCenter, memoSumText(memo));
     p->setFont(m_metrics.reason);
     p->setPen(Theme::kText);
-    p->drawText(l.reason, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, isolated(memo.reason));
+    drawCellText(*p, l.reason, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, isolated(memo.reason));
 
     p->setFont(m_metrics.small);
     p->setPen(Theme::kTextSecondary);
     const int lineHeight = m_metrics.smallLineHeight;
     const QStringList signatures = signatureLines(memo);
     for (int i = 0; i < signatures.size(); ++i)
-        p->drawText(
+        drawCellText(
+            *p,
             QRect(l.signatures.left(), l.signatures.top() + i * lineHeight, l.signatures.width(), lineHeight),
-            Qt::AlignLeft | Qt::AlignVCenter,
-            isolatedCellText(QFontMetrics(m_metrics.small), signatures.at(i), l.signatures.width()));
+            Qt::AlignLeft | Qt::AlignVCenter, signatures.at(i));
 
     if (!l.returnBox.isEmpty()) {
         QColor fill = Theme::kAccent;
@@ -310,8 +308,8 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         p->drawRect(QRect(l.returnBox.left(), l.returnBox.top(), 3, l.returnBox.height()));
         p->setFont(m_metrics.returned);
         p->setPen(Theme::kText);
-        p->drawText(l.returnBox.adjusted(14, 8, -12, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                    isolated(l.returnText));
+        drawCellText(*p, l.returnBox.adjusted(14, 8, -12, -8),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, isolated(l.returnText));
     }
 
     const QPoint pointer = option.widget ? option.widget->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
@@ -328,7 +326,7 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         p->setBrush(fill);
         p->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         p->setPen(m_busy ? Theme::kTextSecondary : colour);
-        p->drawText(box, Qt::AlignCenter, actionText(action));
+        drawCellText(*p, box, Qt::AlignCenter, actionText(action));
     }
     p->restore();
 }

@@ -1,6 +1,7 @@
 #include "hr/memo_form.h"
 
 #include "core/ui/bring_into_view.h"
+#include "core/ui/keys/picker_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -144,6 +145,7 @@ QWidget *MemoForm::buildForm()
     col->addWidget(caption(u"Сотрудник"_s, form));
     m_employeeBox = choiceBox(u"employee"_s, form);
     connect(m_employeeBox, &QPushButton::clicked, this, [this] { pickEmployee(); });
+    pickerKeys(m_employeeBox, [this] { pickEmployee(); });
     col->addWidget(m_employeeBox);
 
     col->addSpacing(4);
@@ -168,6 +170,7 @@ QWidget *MemoForm::buildForm()
     rate->addWidget(caption(u"Действует с"_s, m_rateBlock));
     m_dateBox = choiceBox(u"fromDate"_s, m_rateBlock);
     connect(m_dateBox, &QPushButton::clicked, this, [this] { pickFromDate(); });
+    pickerKeys(m_dateBox, [this] { pickFromDate(); });
     rate->addWidget(m_dateBox);
     rate->addWidget(
         note(u"Новая ставка начнёт действовать именно с этой даты, даже если записку подпишут позже. "

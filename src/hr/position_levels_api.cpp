@@ -57,12 +57,13 @@ QCoro::Task<Api::Result<QList<PositionLevel>>> positionLevels(QString actorEmail
     co_return levelsOf(reply);
 }
 
-QCoro::Task<Api::Result<QList<PositionLevel>>> positionLevelSet(QString actorEmail, QString position,
-                                                                int level)
+QCoro::Task<Api::Result<QList<PositionLevel>>> positionLevelSet(Api::Flight &flight, QString actorEmail,
+                                                                QString position, int level)
 {
     Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     body.add(u"position"_s, position).add(u"level"_s, level);
-    const Api::Reply reply = co_await Api::post(u"/hr/positions/levels/set"_s, std::move(body), kTimeout);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/hr/positions/levels/set"_s, body, kTimeout));
     co_return levelsOf(reply);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "hr/hr_api.h"
 
 #include <QJsonObject>
@@ -27,7 +28,7 @@ namespace HrApi {
 // GET /hr/positions/levels: the positions with their levels.
 QCoro::Task<Api::Result<QList<PositionLevel>>> positionLevels(QString actorEmail);
 // POST /hr/positions/levels/set: the whole new list.
-QCoro::Task<Api::Result<QList<PositionLevel>>> positionLevelSet(QString actorEmail, QString position,
-                                                                int level);
+QCoro::Task<Api::Result<QList<PositionLevel>>> positionLevelSet(Api::Flight &flight, QString actorEmail,
+                                                                QString position, int level);
 
 } // namespace HrApi

@@ -1,5 +1,6 @@
 #include "logistics/logi_api.h"
 
+#include "core/net/action.h"
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
@@ -110,6 +111,13 @@ Api::JsonBody bodyOf(const QString &actor, const LogiFields &fields)
     return body;
 }
 
+// An action whose answer carries nothing but `ok`.
+QCoro::Task<Api::Result<>> changed(Api::Flight &flight, Api::ActionRequest request)
+{
+    const Api::Reply reply = co_await flight.send(std::move(request));
+    co_return Api::readAction(reply, kRule);
+}
+
 } // namespace
 
 QCoro::Task<Api::Result<LogiDay>> day(QString actor, QString date)
@@ -140,60 +148,66 @@ QCoro::Task<Api::Result<LogiTaskInfo>> byTask(QString actor, qint64 taskId)
     });
 }
 
-QCoro::Task<Api::Result<qint64>> create(QString actor, LogiFields fields)
+QCoro::Task<Api::Result<qint64>> create(Api::Flight &flight, QString actor, LogiFields fields)
 {
-    const auto answer =
-        co_await Api::postObject(u"/logistics/create"_s, bodyOf(actor, fields), kTimeout, kRule);
-    co_return answer.map([](const QJsonObject &object) { return readId(object.value(u"id")); });
+    const Api::Reply reply = co_await flight.send(
+        Api::ActionRequest::post(u"/logistics/create"_s, bodyOf(actor, fields), kTimeout));
+    co_return Api::readObject(reply, kRule).map([](const QJsonObject &object) {
+        return readId(object.value(u"id"));
+    });
 }
 
-QCoro::Task<Api::Result<>> update(QString actor, qint64 id, LogiFields fields)
+QCoro::Task<Api::Result<>> update(Api::Flight &flight, QString actor, qint64 id, LogiFields fields)
 {
     fields.prepend({u"id"_s, id});
-    co_return co_await Api::postAction(u"/logistics/update"_s, bodyOf(actor, fields), kTimeout, kRule);
+    co_return co_await changed(
+        flight, Api::ActionRequest::post(u"/logistics/update"_s, bodyOf(actor, fields), kTimeout));
 }
 
-QCoro::Task<Api::Result<>> cancel(QString actor, qint64 id)
+QCoro::Task<Api::Result<>> cancel(Api::Flight &flight, QString actor, qint64 id)
 {
-    Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
-    co_return co_await Api::postAction(u"/logistics/cancel"_s, body, kTimeout, kRule);
+    const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
+    co_return co_await changed(flight, Api::ActionRequest::post(u"/logistics/cancel"_s, body, kTimeout));
 }
 
-QCoro::Task<Api::Result<>> saveRoute(QString actor, QString date, QList<qint64> ids)
+QCoro::Task<Api::Result<>> saveRoute(Api::Flight &flight, QString actor, QString date, QList<qint64> ids)
 {
     QJsonArray list;
     for (const qint64 id : ids)
         list.append(id);
-    Api::JsonBody body{{u"actorEmail"_s, actor}, {u"date"_s, date}, {u"ids"_s, list}};
-    co_return co_await Api::postAction(u"/logistics/route"_s, body, kTimeout, kRule);
+    const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"date"_s, date}, {u"ids"_s, list}};
+    co_return co_await changed(flight, Api::ActionRequest::post(u"/logistics/route"_s, body, kTimeout));
 }
 
-QCoro::Task<Api::Result<>> done(QString actor, qint64 id, bool done)
+QCoro::Task<Api::Result<>> done(Api::Flight &flight, QString actor, qint64 id, bool done)
 {
-    Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"done"_s, done}};
-    co_return co_await Api::postAction(u"/logistics/done"_s, body, kTimeout, kRule);
+    const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"done"_s, done}};
+    co_return co_await changed(flight, Api::ActionRequest::post(u"/logistics/done"_s, body, kTimeout));
 }
 
-QCoro::Task<Api::Result<>> setPoint(QString actor, qint64 id, double lat, double lon)
+QCoro::Task<Api::Result<>> setPoint(Api::Flight &flight, QString actor, qint64 id, double lat, double lon)
 {
-    Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"lat"_s, lat}, {u"lon"_s, lon}};
-    co_return co_await Api::postAction(u"/logistics/point"_s, body, kTimeout, kRule);
+    const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"lat"_s, lat}, {u"lon"_s, lon}};
+    co_return co_await changed(flight, Api::ActionRequest::post(u"/logistics/point"_s, body, kTimeout));
 }
 
-QCoro::Task<Api::Result<>> setBase(QString actor, double lat, double lon)
+QCoro::Task<Api::Result<>> setBase(Api::Flight &flight, QString actor, double lat, double lon)
 {
-    Api::JsonBody body{{u"actorEmail"_s, actor}, {u"lat"_s, lat}, {u"lon"_s, lon}, {u"label"_s, u"Завод"_s}};
-    co_return co_await Api::postAction(u"/logistics/base"_s, body, kTimeout, kRule);
+    const Api::JsonBody body{
+        {u"actorEmail"_s, actor}, {u"lat"_s, lat}, {u"lon"_s, lon}, {u"label"_s, u"Завод"_s}};
+    co_return co_await changed(flight, Api::ActionRequest::post(u"/logistics/base"_s, body, kTimeout));
 }
 
-QCoro::Task<Api::Result<LogiPlan>> plan(QString actor, QList<LogiPoint> points, bool optimize)
+QCoro::Task<Api::Result<LogiPlan>> plan(Api::Flight &flight, QString actor, QList<LogiPoint> points,
+                                        bool optimize)
 {
     QJsonArray list;
     for (const auto &[lat, lon] : points)
         list.append(QJsonArray{lat, lon});
-    Api::JsonBody body{{u"actorEmail"_s, actor}, {u"points"_s, list}, {u"optimize"_s, optimize}};
-    const auto answer = co_await Api::postObject(u"/logistics/plan"_s, body, kTimeout, kRule);
-    co_return answer.and_then([](const QJsonObject &object) -> Api::Result<LogiPlan> {
+    const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"points"_s, list}, {u"optimize"_s, optimize}};
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/logistics/plan"_s, body, kTimeout));
+    co_return Api::readObject(reply, kRule).and_then([](const QJsonObject &object) -> Api::Result<LogiPlan> {
         if (auto read = planOf(object))
             return std::move(*read);
         return Api::fail(Api::unreadableAs(QString::fromUtf8(Api::kUnreadable), 200));

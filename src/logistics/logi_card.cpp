@@ -1,6 +1,6 @@
 #include "logistics/logi_card.h"
 
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "logistics/logi_icons.h"
@@ -160,7 +160,7 @@ void paintTitle(QPainter *painter, const QRect &rect, const QString &text)
         return;
     painter->setFont(fontOf(11, QFont::DemiBold));
     painter->setPen(Theme::kTextSecondary);
-    painter->drawText(rect.adjusted(2, 0, 0, -4), Qt::AlignLeft | Qt::AlignBottom, text);
+    drawCellText(*painter, rect.adjusted(2, 0, 0, -4), Qt::AlignLeft | Qt::AlignBottom, text);
 }
 
 } // namespace
@@ -234,7 +234,7 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
         if (painter) {
             painter->setFont(body);
             painter->setPen(Theme::kTextSecondary);
-            painter->drawText(box, Qt::TextWordWrap, row.text);
+            drawCellText(*painter, box, Qt::TextWordWrap, row.text);
         }
         return result;
     }
@@ -269,7 +269,7 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
             painter->drawEllipse(circle);
             painter->setPen(Theme::kText);
             painter->setFont(fontOf(11, QFont::Bold));
-            painter->drawText(circle, Qt::AlignCenter, QString::number(row.num));
+            drawCellText(*painter, circle, Qt::AlignCenter, QString::number(row.num));
         });
         x += headHeight + 8;
     }
@@ -284,7 +284,7 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
         painter->drawRoundedRect(tagRect, 4, 4);
         painter->setPen(color);
         painter->setFont(tag);
-        painter->drawText(tagRect, Qt::AlignCenter, tagText);
+        drawCellText(*painter, tagRect, Qt::AlignCenter, tagText);
     });
     x += tagWidth + 8;
     const int checkWidth = r.isDone() ? 20 : 0;
@@ -292,8 +292,7 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
     paint([=] {
         painter->setFont(bold);
         painter->setPen(Theme::kText);
-        painter->drawText(companyRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          isolatedCellText(QFontMetrics(bold), r.company, companyRect.width()));
+        drawCellText(*painter, companyRect, Qt::AlignLeft | Qt::AlignVCenter, r.company);
         if (r.isDone())
             painter->drawPixmap(right - 16, y + 3, taskPixmap(TaskIcon::check, Theme::kSuccess, 16));
     });
@@ -307,8 +306,7 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
         paint([=] {
             painter->setFont(font);
             painter->setPen(pen);
-            painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                              cellText(QFontMetricsF(font), text, box.width()));
+            drawCellText(*painter, box, Qt::AlignLeft | Qt::AlignVCenter, text);
         });
     };
     line(isolated(r.address), body, Theme::kText);
@@ -326,8 +324,8 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
             painter->drawRoundedRect(frame, 6, 6);
             painter->setFont(small);
             painter->setPen(Theme::kText);
-            painter->drawText(QRect(textBox.topLeft(), QSize(textBox.width(), textHeight)), Qt::TextWordWrap,
-                              isolated(r.comment));
+            drawCellText(*painter, QRect(textBox.topLeft(), QSize(textBox.width(), textHeight)),
+                         Qt::TextWordWrap, isolated(r.comment));
         });
         y += frame.height() + 6;
     }
@@ -341,8 +339,7 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
         paint([=] {
             painter->setFont(font);
             painter->setPen(fact.color);
-            painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                              isolatedCellText(QFontMetrics(font), fact.text, box.width()));
+            drawCellText(*painter, box, Qt::AlignLeft | Qt::AlignVCenter, fact.text);
         });
     }
     y = facts.bottom() + 6;
@@ -365,8 +362,8 @@ LogiCardLayout layout(QPainter *painter, const QRect &rect, const LogiRow &row,
                 if (!label.isEmpty()) {
                     painter->setFont(font);
                     painter->setPen(pen);
-                    painter->drawText(box.adjusted(kIcon + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                                      label);
+                    drawCellText(*painter, box.adjusted(kIcon + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                                 label);
                 }
             });
         }

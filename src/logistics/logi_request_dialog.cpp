@@ -6,10 +6,13 @@
 #include "core/ui/choices_failed_line.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/keys/picker_keys.h"
 #include "core/ui/keys/search_list_keys.h"
 #include "core/ui/label_style.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "logistics/logi_actions.h"
 #include "logistics/logi_icons.h"
 #include "shared/q_date_picker.h"
 #include "shared/task_icons.h"
@@ -97,6 +100,8 @@ LogiRequestDialog::LogiRequestDialog(const QString &actor, const LogiRequestDial
     }
     // Filling the address is not typing: only the user's edits look it up and drop the point.
     connect(_addressCtl, &QLineEdit::textEdited, this, &LogiRequestDialog::_onAddress);
+    // An action about the request sent from another screen holds this one back too.
+    connect(&Api::Flights::instance(), &Api::Flights::changed, this, [this] { refresh(); });
     refresh();
     _loadDepts();
 }
@@ -203,6 +208,7 @@ void LogiRequestDialog::build()
     m_deadlineCtl->setIcon(QIcon(taskPixmap(TaskIcon::calendar, Theme::kTextSecondary, 16)));
     m_deadlineCtl->setCursor(Qt::PointingHandCursor);
     connect(m_deadlineCtl, &QPushButton::clicked, this, [this] { _pickDeadline(); });
+    pickerKeys(m_deadlineCtl, [this] { _pickDeadline(); });
     column->addWidget(
         captioned(caption(u"Срок — когда груз должен быть на месте"_s, form), m_deadlineCtl, form));
 
@@ -291,8 +297,9 @@ void LogiRequestDialog::refresh()
         Theme::css(_deadline.isEmpty() ? Theme::kTextSecondary : Theme::kText)));
     m_errorLabel->setText(_error);
     m_errorLabel->setVisible(!_error.isEmpty());
-    m_cancel->setEnabled(!_busy);
-    m_save->setEnabled(!_busy);
+    const bool out = underWay();
+    m_cancel->setEnabled(!out);
+    m_save->setEnabled(!out);
 }
 
 void LogiRequestDialog::_onAddress(const QString &)
@@ -378,25 +385,52 @@ LogiFields LogiRequestDialog::body() const
                       {u"comment"_s, _commentCtl->toPlainText().trimmed()}};
 }
 
+bool LogiRequestDialog::underWay() const
+{
+    if (_isEdit() && LogiActions::requestUnderWay(m_args.existing->id))
+        return true;
+    return !m_key.action.isEmpty() && Api::Flights::instance().underWay(m_key);
+}
+
 QCoro::Task<> LogiRequestDialog::_save()
 {
     QPointer self(this);
-    if (_busy)
+    if (underWay())
         co_return;
     const LogiFields fields = body();
-    _busy = true;
-    _error.clear();
-    refresh();
-    Api::Result<> result;
-    if (_isEdit())
-        result = co_await LogiApi::update(m_actor, m_args.existing->id, fields);
-    else
-        result = (co_await LogiApi::create(m_actor, fields)).map([](qint64) {});
+    // Built outside the coroutine's awaits.
+    const qint64 id = _isEdit() ? m_args.existing->id : 0;
+    const Api::ActionKey key =
+        _isEdit() ? LogiActions::requestKey(u"logi.update"_s, id) : LogiActions::createKey(m_actor, fields);
+    const Api::DoneLook look = _isEdit()
+                                   ? LogiActions::updatedLook(m_actor, id, m_args.existing->routeDate, fields)
+                                   : LogiActions::createdLook(m_actor, fields);
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
     if (!self)
         co_return;
-    if (!result) {
-        _busy = false;
-        _error = result.error().words;
+    if (!flight) {
+        if (Api::Flights::instance().underWay(key)) {
+            _error = QString::fromUtf8(Api::kActionUnderWay);
+            refresh();
+        }
+        co_return;
+    }
+    m_key = key;
+    _error.clear();
+    refresh();
+    Api::Result<> sent;
+    if (_isEdit())
+        sent = co_await LogiApi::update(*flight, m_actor, id, fields);
+    else
+        sent = (co_await LogiApi::create(*flight, m_actor, fields)).map([](qint64) {});
+    if (!self)
+        co_return;
+    const std::optional<Api::Result<>> result = co_await LogiActions::outcome(this, *flight, sent, look);
+    if (!self || !result)
+        co_return;
+    flight.reset();
+    if (!*result) {
+        _error = result->error().words;
         refresh();
         bringIntoView(m_errorLabel);
         co_return;

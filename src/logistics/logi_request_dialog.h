@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/ui/card_dialog.h"
 #include "logistics/logi_api.h"
 
@@ -55,6 +56,8 @@ private:
     QCoro::Task<> _loadDepts();
     QCoro::Task<> _save();
     LogiFields body() const;
+    // Whether the request this dialog sends, or any action about the request it edits, is out.
+    bool underWay() const;
 
     QString m_actor;
     LogiRequestDialogArgs m_args;
@@ -68,7 +71,7 @@ private:
     QList<GeoHit> _hits;
     QString _geoNote;
     QTimer _debounce;
-    bool _busy = false;
+    Api::ActionKey m_key; // the action last sent from here
     QString _error;
     bool _showHits = false;
 

@@ -10,6 +10,7 @@
 #include "core/ui/read_failed_line.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "logistics/logi_actions.h"
 #include "logistics/logi_api.h"
 #include "logistics/logi_request_dialog.h"
 #include "shared/task_icons.h"
@@ -62,6 +63,11 @@ LogiTaskBlock::LogiTaskBlock(const DeskTask &task, const QString &actor, std::fu
     auto *reload = new DelayedReload(
         this, [this] { return _load(); }, 0);
     reload->watch(Realtime::logiRev);
+    // A send or recall out from here or another card of the task holds the buttons back until it settles.
+    connect(&Api::Flights::instance(), &Api::Flights::changed, this, [this](const Api::ActionKey &key) {
+        if (key.action.startsWith(u"logi."))
+            rebuild();
+    });
     _load();
 }
 
@@ -123,7 +129,7 @@ void LogiTaskBlock::rebuild()
         auto *send = new QPushButton(u"Отправить на забор груза"_s);
         send->setIcon(QIcon(taskPixmap(TaskIcon::truck, Theme::kAccent, 16)));
         send->setCursor(Qt::PointingHandCursor);
-        send->setEnabled(!m_busy);
+        send->setEnabled(!LogiActions::taskSendUnderWay(m_task.id));
         send->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: 1px solid %1;"
                             " border-radius: 10px; padding: 7px 14px; font-weight: 600; }"
                             "QPushButton:disabled { color: %2; border-color: %2; }"_s.arg(
@@ -176,7 +182,7 @@ QWidget *LogiTaskBlock::statusBox(const LogiRequest &request, bool canRecall)
         auto *recall = new QPushButton(u"Отозвать"_s);
         recall->setFlat(true);
         recall->setCursor(Qt::PointingHandCursor);
-        recall->setEnabled(!m_busy);
+        recall->setEnabled(!LogiActions::requestUnderWay(request.id));
         recall->setStyleSheet(u"QPushButton { color: %1; border: none; font-weight: 600; }"_s.arg(
             Theme::css(Theme::kTextSecondary)));
         connect(recall, &QPushButton::clicked, this, [this, request] { _recall(request); });
@@ -204,6 +210,13 @@ QCoro::Task<> LogiTaskBlock::_send()
 QCoro::Task<> LogiTaskBlock::_recall(LogiRequest request)
 {
     QPointer self(this);
+    // Built outside the coroutine's awaits.
+    const Api::ActionKey key = LogiActions::requestKey(u"logi.cancel"_s, request.id);
+    const Api::DoneLook look = LogiActions::recalledLook(actor, m_task.id, request.id);
+    if (LogiActions::requestUnderWay(request.id)) {
+        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
     ConfirmDeleteOptions options;
     options.permanent = false;
     options.confirmText = u"Отозвать"_s;
@@ -212,15 +225,20 @@ QCoro::Task<> LogiTaskBlock::_recall(LogiRequest request)
         u"Заявка пропадёт из пула логиста, метка «Забор груза» у задачи погаснет."_s, options);
     if (!self || !confirmed)
         co_return;
-    m_busy = true;
-    rebuild();
-    const Api::Result<> result = co_await LogiApi::cancel(actor, request.id);
+    std::optional<Api::Flight> flight = Api::Flight::take(key);
+    if (!flight) {
+        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
+    const Api::Result<> sent = co_await LogiApi::cancel(*flight, actor, request.id);
     if (!self)
         co_return;
-    m_busy = false;
-    if (!result) {
-        rebuild();
-        QToast::err(this, result.error().words);
+    const std::optional<Api::Result<>> result = co_await LogiActions::outcome(this, *flight, sent, look);
+    if (!self || !result)
+        co_return;
+    flight.reset();
+    if (!*result) {
+        QToast::err(this, result->error().words);
         co_return;
     }
     QToast::ok(this, u"Забор груза отозван"_s);

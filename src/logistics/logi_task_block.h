@@ -41,7 +41,6 @@ private:
     std::function<void()> m_onChanged;
     // Kept over a failed refresh; a first read that failed says so with «Повторить».
     ReadState<LogiTaskInfo> m_info;
-    bool m_busy = false;
     LoadGeneration m_loads;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_content = nullptr;

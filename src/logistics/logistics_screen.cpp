@@ -1,5 +1,6 @@
 #include "logistics/logistics_screen.h"
 
+#include "core/net/action.h"
 #include "core/platform/preferences.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
@@ -13,6 +14,7 @@
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "logistics/logi_actions.h"
 #include "logistics/logi_api.h"
 #include "logistics/logi_day_view.h"
 #include "logistics/logi_icons.h"
@@ -69,6 +71,11 @@ LogisticsScreen::LogisticsScreen(const QString &actor, QWidget *parent) : QWidge
     auto *reload = new DelayedReload(
         this, [this] { return _load(DayLoad::quiet); }, 0);
     reload->watch(Realtime::logiRev);
+    // An action of the day out from here or from a screen opened before holds the route until it settles.
+    connect(&Api::Flights::instance(), &Api::Flights::changed, this, [this](const Api::ActionKey &key) {
+        if (key.action.startsWith(u"logi.") && key.action != u"logi.plan")
+            rebuild();
+    });
 }
 
 void LogisticsScreen::build()
@@ -259,9 +266,25 @@ bool LogisticsScreen::_logist() const
     return AppSession::canLogistics || AppSession::superAdmin;
 }
 
+bool LogisticsScreen::actionOut() const
+{
+    if (!s._day)
+        return false;
+    if (Api::Flights::instance().underWay(LogiActions::routeKey(s._day->date)))
+        return true;
+    const QList<LogiRequest> shown = s._day->pool + s._day->route;
+    return std::any_of(shown.cbegin(), shown.cend(),
+                       [](const LogiRequest &request) { return LogiActions::requestUnderWay(request.id); });
+}
+
 bool LogisticsScreen::routeLocked() const
 {
-    return s._busy || !s._day || s._date != s._day->date;
+    return !s._day || s._date != s._day->date || actionOut();
+}
+
+Api::ActionKey LogisticsScreen::planKey(const QString &points) const
+{
+    return {u"logi.plan"_s, u"%1|%2"_s.arg(quintptr(this)).arg(points)};
 }
 
 QString LogisticsScreen::summaryLine() const
@@ -298,7 +321,7 @@ void LogisticsScreen::rebuild()
     const QList<LogiRequest> route = _route();
     m_bestOrder->setVisible(logist && _active().size() >= 2);
     for (QPushButton *button : {m_newRequest, m_bestOrder, m_sheet, m_yandex})
-        button->setEnabled(!s._busy);
+        button->setEnabled(!actionOut());
     m_summary->setText(summaryLine());
 
     LogiCardContext context{actor,     s._day ? s._day->today : QString(), s._date, logist, routeLocked(),
@@ -324,7 +347,7 @@ void LogisticsScreen::_map()
     std::function<void(const LogiRequest &)> addToRoute;
     if (logist) {
         addToRoute = [this](const LogiRequest &request) {
-            if (!s._busy)
+            if (!routeLocked())
                 _addToRoute(request);
         };
     }
@@ -362,15 +385,29 @@ QCoro::Task<> LogisticsScreen::_onMapTap(QLatLon tapped)
     // The map counts longitudes on past ±180 in a world copy panned sideways; the server takes a point on
     // the one world only.
     const QLatLon point = wrapped(tapped);
-    Api::Result<> result;
+    // Built outside the coroutine's awaits.
+    const LogiPoint at{point.lat, point.lon};
+    const Api::ActionKey key = m == -1 ? LogiActions::baseKey() : LogiActions::requestKey(u"logi.point"_s, m);
+    const Api::DoneLook look =
+        m == -1 ? LogiActions::baseLook(actor, at) : LogiActions::placedLook(actor, m, s._date, at);
+    std::optional<Api::Flight> flight = Api::Flight::take(key);
+    if (!flight) {
+        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
+    Api::Result<> sent;
     if (m == -1)
-        result = co_await LogiApi::setBase(actor, point.lat, point.lon);
+        sent = co_await LogiApi::setBase(*flight, actor, point.lat, point.lon);
     else
-        result = co_await LogiApi::setPoint(actor, m, point.lat, point.lon);
+        sent = co_await LogiApi::setPoint(*flight, actor, m, point.lat, point.lon);
     if (!self)
         co_return;
-    if (!result) {
-        QToast::err(this, result.error().words);
+    const std::optional<Api::Result<>> result = co_await LogiActions::outcome(this, *flight, sent, look);
+    if (!self || !result)
+        co_return;
+    flight.reset();
+    if (!*result) {
+        QToast::err(this, result->error().words);
         co_return;
     }
     QToast::ok(this, m == -1 ? u"Точка завода сохранена"_s : u"Точка сохранена"_s);
@@ -427,7 +464,10 @@ QCoro::Task<> LogisticsScreen::_replan()
         rebuild();
         co_return;
     }
-    const auto result = co_await LogiApi::plan(actor, points, false);
+    std::optional<Api::Flight> flight = Api::Flight::take(planKey(key));
+    if (!flight)
+        co_return;
+    const auto result = co_await LogiApi::plan(*flight, actor, points, false);
     if (!self || s._planKey != key)
         co_return;
     s._plan = result ? std::optional<LogiPlan>(*result) : std::nullopt;
@@ -438,13 +478,14 @@ QCoro::Task<> LogisticsScreen::_replan()
 QCoro::Task<> LogisticsScreen::_saveRoute(QList<LogiRequest> requests, bool optimize)
 {
     QPointer self(this);
-    // Busy from the start, planning included: two quick saves from one route would drop each other's change.
     if (routeLocked())
         co_return;
     const QString date = s._day->date;
     const LogiBase base = s._day->base;
-    s._busy = true;
-    rebuild();
+    // Held from the start, planning included: two quick saves from one route would drop each other's change.
+    std::optional<Api::Flight> flight = Api::Flight::take(LogiActions::routeKey(date));
+    if (!flight)
+        co_return;
     QList<LogiRequest> ordered = requests;
     const auto withPoint =
         std::count_if(requests.begin(), requests.end(), [](const LogiRequest &r) { return r.hasPoint(); });
@@ -454,24 +495,31 @@ QCoro::Task<> LogisticsScreen::_saveRoute(QList<LogiRequest> requests, bool opti
             if (request.hasPoint())
                 points.append({request.lat, request.lon});
         }
-        const auto planned = co_await LogiApi::plan(actor, points, true);
-        if (!self)
-            co_return;
-        if (planned)
-            ordered = LogiRoute::planned(requests, planned->order);
-        else
-            QToast::err(this, planned.error().words);
+        // Built outside the coroutine's awaits.
+        const Api::ActionKey bestKey = planKey(u"best "_s + LogiRoute::planKey(points));
+        if (std::optional<Api::Flight> asked = Api::Flight::take(bestKey)) {
+            const auto planned = co_await LogiApi::plan(*asked, actor, points, true);
+            if (!self)
+                co_return;
+            if (planned)
+                ordered = LogiRoute::planned(requests, planned->order);
+            else
+                QToast::err(this, planned.error().words);
+        }
     }
     QList<qint64> ids;
     for (const LogiRequest &request : ordered)
         ids.append(request.id);
-    const Api::Result<> saved = co_await LogiApi::saveRoute(actor, date, ids);
+    const Api::DoneLook look = LogiActions::routeLook(actor, date, ids);
+    const Api::Result<> sent = co_await LogiApi::saveRoute(*flight, actor, date, ids);
     if (!self)
         co_return;
-    s._busy = false;
-    rebuild();
-    if (!saved)
-        QToast::err(this, saved.error().words);
+    const std::optional<Api::Result<>> saved = co_await LogiActions::outcome(this, *flight, sent, look);
+    if (!self || !saved)
+        co_return;
+    flight.reset();
+    if (!*saved)
+        QToast::err(this, saved->error().words);
     co_await _load(DayLoad::quiet);
 }
 
@@ -585,15 +633,21 @@ QCoro::Task<> LogisticsScreen::_mark(LogiRequest request, bool done)
     QPointer self(this);
     if (routeLocked())
         co_return;
-    s._busy = true;
-    rebuild();
-    const Api::Result<> result = co_await LogiApi::done(actor, request.id, done);
+    // Built outside the coroutine's awaits.
+    const Api::ActionKey key = LogiActions::requestKey(u"logi.done"_s, request.id);
+    const Api::DoneLook look = LogiActions::markedLook(actor, request.id, s._date, done);
+    std::optional<Api::Flight> flight = Api::Flight::take(key);
+    if (!flight)
+        co_return;
+    const Api::Result<> sent = co_await LogiApi::done(*flight, actor, request.id, done);
     if (!self)
         co_return;
-    s._busy = false;
-    rebuild();
-    if (!result) {
-        QToast::err(this, result.error().words);
+    const std::optional<Api::Result<>> result = co_await LogiActions::outcome(this, *flight, sent, look);
+    if (!self || !result)
+        co_return;
+    flight.reset();
+    if (!*result) {
+        QToast::err(this, result->error().words);
         co_return;
     }
     QToast::ok(this, !done ? u"Отметка снята"_s
@@ -604,6 +658,13 @@ QCoro::Task<> LogisticsScreen::_mark(LogiRequest request, bool done)
 QCoro::Task<> LogisticsScreen::_cancel(LogiRequest request)
 {
     QPointer self(this);
+    // Built outside the coroutine's awaits.
+    const Api::ActionKey key = LogiActions::requestKey(u"logi.cancel"_s, request.id);
+    const Api::DoneLook look = LogiActions::cancelledLook(actor, request.id, s._date);
+    if (LogiActions::requestUnderWay(request.id)) {
+        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
     ConfirmDeleteOptions options;
     options.permanent = false;
     options.confirmText = u"Отозвать"_s;
@@ -616,11 +677,20 @@ QCoro::Task<> LogisticsScreen::_cancel(LogiRequest request)
                                                   options);
     if (!self || !confirmed)
         co_return;
-    const Api::Result<> result = co_await LogiApi::cancel(actor, request.id);
+    std::optional<Api::Flight> flight = Api::Flight::take(key);
+    if (!flight) {
+        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
+    const Api::Result<> sent = co_await LogiApi::cancel(*flight, actor, request.id);
     if (!self)
         co_return;
-    if (!result) {
-        QToast::err(this, result.error().words);
+    const std::optional<Api::Result<>> result = co_await LogiActions::outcome(this, *flight, sent, look);
+    if (!self || !result)
+        co_return;
+    flight.reset();
+    if (!*result) {
+        QToast::err(this, result->error().words);
         co_return;
     }
     QToast::ok(this, u"Заявка отозвана"_s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/load_generation.h"
 #include "logistics/logi_records.h"
 #include "shared/map_projection.h"
@@ -26,7 +27,6 @@ struct LogisticsScreenState
     std::optional<LogiDay> _day;
     bool _loading = true;
     QString _error;
-    bool _busy = false;
     std::optional<LogiPlan> _plan;
     QString _planKey;
     QString _planError;
@@ -51,8 +51,13 @@ private:
     QList<LogiRequest> _route() const;
     bool _logist() const;
     QList<LogiRequest> _active() const;
-    // Route actions wait while another day loads: they must save the route of the day the lists show.
+    // Whether an action about the day's route or one of its requests is out, from any screen.
+    bool actionOut() const;
+    // Route actions wait while another day loads (they must save the route of the day the lists show) and
+    // while an action of the day is out.
     bool routeLocked() const;
+    // A plan changes nothing on the server: each screen asks its own, and never the same one twice at once.
+    Api::ActionKey planKey(const QString &points) const;
     QString summaryLine() const;
 
     // How a reading of the day shows: with the loading state, with it and the map fitted to a new day, or

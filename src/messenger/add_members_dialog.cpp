@@ -1,6 +1,6 @@
 #include "messenger/add_members_dialog.h"
 
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/kept_room.h"
 #include "core/ui/keys/search_list_keys.h"
 #include "core/ui/label_style.h"
@@ -56,12 +56,11 @@ public:
         QFont nameFont = Theme::bodyFont(13);
         p->setFont(nameFont);
         p->setPen(Theme::kText);
-        p->drawText(QPoint(left, r.top() + 20),
-                    isolatedCellText(QFontMetrics(nameFont), name.isEmpty() ? email : name, width));
+        drawCellText(*p, QPointF(left, r.top() + 20), width, name.isEmpty() ? email : name);
         QFont mailFont = Theme::bodyFont(11);
         p->setFont(mailFont);
         p->setPen(Theme::kTextSecondary);
-        p->drawText(QPoint(left, r.top() + 37), isolatedCellText(QFontMetrics(mailFont), email, width));
+        drawCellText(*p, QPointF(left, r.top() + 37), width, email);
         p->restore();
     }
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override

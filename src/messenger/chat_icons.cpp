@@ -1,5 +1,6 @@
 #include "messenger/chat_icons.h"
 
+#include "core/ui/cell_paint.h"
 #include "shared/line_icon.h"
 
 #include <QPainter>
@@ -89,7 +90,7 @@ QPixmap chatPixmap(ChatIcon icon, const QColor &color, int size)
         }
         case ChatIcon::pdf:
             sheet(p);
-            p.drawText(QRectF(6, 11, 13, 8), Qt::AlignCenter, QStringLiteral("PDF"));
+            drawMark(p, QRectF(6, 11, 13, 8), Qt::AlignCenter, QStringLiteral("PDF"));
             break;
         case ChatIcon::document:
             sheet(p);

@@ -3,7 +3,7 @@
 #include "core/realtime/observable_int.h"
 #include "core/records/chat_list_api.h"
 #include "core/records/people_apart.h"
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
@@ -136,7 +136,7 @@ void ChatRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         QFont font = Theme::bodyFont(11, QFont::Bold);
         font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
         p.setFont(font);
-        p.drawText(r.adjusted(kPad, 8, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, row.section);
+        drawCellText(p, r.adjusted(kPad, 8, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, row.section);
         p.restore();
         return;
     }
@@ -173,14 +173,13 @@ void ChatRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         p.setFont(timeFont);
         p.setPen(Theme::kTextSecondary);
         const int w = timeMetrics.horizontalAdvance(look.time);
-        p.drawText(QPoint(right - w, firstBase), look.time);
+        drawCellText(p, QPointF(right - w, firstBase), w, look.time);
         titleRight = right - w - 8;
     }
     const QFont titleFont = Theme::bodyFont(14, look.unread > 0 ? QFont::Bold : QFont::Normal);
     p.setFont(titleFont);
     p.setPen(Theme::kText);
-    p.drawText(QPoint(textLeft, firstBase),
-               cellText(QFontMetricsF(titleFont), look.title, std::max(0, titleRight - textLeft)));
+    drawCellText(p, QPointF(textLeft, firstBase), std::max(0, titleRight - textLeft), look.title);
 
     int subtitleRight = right;
     if (look.unread >= 1) {
@@ -193,7 +192,7 @@ void ChatRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         p.drawRoundedRect(pill, 9.5, 9.5);
         p.setPen(Qt::white);
         p.setFont(badgeFont);
-        p.drawText(pill, Qt::AlignCenter, count);
+        drawCellText(p, pill, Qt::AlignCenter, count);
         subtitleRight = right - w - 8;
     }
     QFont subtitleFont = Theme::bodyFont(12);
@@ -202,8 +201,7 @@ void ChatRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     p.setPen(look.subtitleHint ? Theme::mix(Theme::kTextSecondary, Theme::kBackground, 0.35)
                                : Theme::kTextSecondary);
     const QString subtitle = QString(look.subtitle).replace(u'\n', u' ');
-    p.drawText(QPoint(textLeft, secondBase),
-               cellText(QFontMetricsF(subtitleFont), subtitle, std::max(0, subtitleRight - textLeft)));
+    drawCellText(p, QPointF(textLeft, secondBase), std::max(0, subtitleRight - textLeft), subtitle);
     p.restore();
 }
 

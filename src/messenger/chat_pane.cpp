@@ -1,5 +1,6 @@
 #include "messenger/chat_pane.h"
 #include "core/ui/cell_text.h"
+#include "core/ui/keys/focus_inside.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 
@@ -139,7 +140,7 @@ ChatPane::ChatPane(qint64 chatId, const QString &email, std::function<void()> on
     layout->addWidget(m_selectionBar);
     layout->addWidget(composer());
     // The pane given the focus (a chat just opened) gives it to the composer.
-    setFocusProxy(m_input);
+    handFocusInside(this, m_input);
 
     refreshHeader();
     showContent();
@@ -187,20 +188,13 @@ QCoro::Task<> ChatPane::load(bool silent)
     if (answer) {
         const bool first = !m_content;
         const qsizetype before = m_content ? m_content->messages.size() : 0;
-        const OutgoingTexts::Settled settled = m_outgoing.settle(answer->messages, email);
+        m_outgoing.showIn(answer->messages, email);
         m_content = std::move(*answer);
         showContent();
         if (first)
             Q_EMIT messagesShown();
         if (!silent || m_content->messages.size() > before)
             scrollToBottom();
-        // Oldest on top: each comes back before the ones after it.
-        for (auto it = settled.lost.crbegin(); it != settled.lost.crend(); ++it)
-            m_input->putBack(it->text);
-        if (!settled.lost.isEmpty())
-            QToast::err(this, u"Сообщение не отправлено"_s);
-        if (settled.lookAgain)
-            load(true);
     } else {
         // The messages shown stay, and are said not to be fresh.
         if (m_content)
@@ -605,13 +599,29 @@ QCoro::Task<> ChatPane::menuChoice(MsgrMessage message, QString value)
         const bool confirmed = co_await confirmMessageDeletion(this);
         if (!self || !confirmed)
             co_return;
-        const Api::Result<> deleted = co_await ApiClient::deleteMessengerMessage(message.id, email);
-        if (!self)
-            co_return;
-        if (!deleted) {
-            QToast::err(this, deleted.error().words);
+        std::optional<Api::Flight> flight =
+            Api::Flight::take({u"msgr.delete"_s, QString::number(message.id)});
+        if (!flight) {
+            QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
             co_return;
         }
+        const Api::Result<> deleted = co_await ApiClient::deleteMessengerMessage(*flight, message.id, email);
+        if (!self)
+            co_return;
+        Api::Outcome outcome = deleted ? Api::Outcome::Done : Api::Outcome::Refused;
+        if (!deleted && !deleted.error().refused()) {
+            QToast::err(this, QString::fromUtf8(Api::kActionChecking));
+            const Api::DoneLook look = ApiClient::msgrMessageGone(chatId, email, message.id);
+            outcome = co_await flight->settle(this, deleted.error(), look);
+            if (!self || outcome == Api::Outcome::Gone)
+                co_return;
+        }
+        if (outcome != Api::Outcome::Done) {
+            QToast::err(this, Api::outcomeWords(outcome, deleted.error(), flight->key().action));
+            co_return;
+        }
+        if (!deleted)
+            QToast::ok(this, QString::fromUtf8(Api::kActionDone));
         co_await load();
         if (self && onChanged)
             onChanged();

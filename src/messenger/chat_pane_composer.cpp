@@ -5,6 +5,7 @@
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/upload_figure_line.h"
@@ -232,17 +233,25 @@ QCoro::Task<> ChatPane::saveEdit(QString text)
         refreshComposer();
         co_return;
     }
+    QPointer self(this);
+    // Built outside the coroutine's awaited calls (GCC 12).
+    const qint64 id = m_intent.editing()->id;
+    const ActionSend send = [id, email = email, text](Api::Flight &flight) {
+        return ApiClient::editMessengerMessage(flight, id, email, text);
+    };
+    const Api::DoneLook look = ApiClient::messengerMessageReads(chatId, email, id, text);
+    const QString action = u"chat.edit"_s;
+    const QStringList records{u"chat message %1"_s.arg(id)};
     m_sending = true;
     refreshComposer();
-    QPointer self(this);
-    const qint64 id = m_intent.editing()->id;
-    const Api::Result<> saved = co_await ApiClient::editMessengerMessage(id, email, text);
+    const ActionEnd end = co_await runAction(this, action, records, send, look);
     if (!self)
         co_return;
     m_sending = false;
-    if (!saved) {
+    if (!end.done()) {
         refreshComposer();
-        QToast::err(this, saved.error().words);
+        if (end.failed())
+            QToast::err(this, end.words);
         co_return;
     }
     m_intent.editSaved(m_input);
@@ -275,6 +284,12 @@ QCoro::Task<> ChatPane::send()
     }
     if (text.isEmpty())
         co_return;
+    // The same text in the same chat is out once, whichever pane sends it.
+    std::optional<Api::Flight> flight = Api::Flight::take({u"msgr.send"_s, u"%1|%2"_s.arg(chatId).arg(text)});
+    if (!flight) {
+        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
     if (m_intent.reply())
         clearReply();
     MsgrMessage provisional;
@@ -282,7 +297,8 @@ QCoro::Task<> ChatPane::send()
     provisional.authorEmail = email;
     provisional.text = text;
     provisional.createdAt = QDateTime::currentMSecsSinceEpoch();
-    m_outgoing.add(provisional, m_content ? OutgoingTexts::newest(m_content->messages) : 0);
+    const qint64 newerThan = m_content ? OutgoingTexts::newest(m_content->messages) : 0;
+    m_outgoing.add(provisional, newerThan);
     if (m_content) {
         m_content->messages.append(provisional);
         showContent();
@@ -290,32 +306,36 @@ QCoro::Task<> ChatPane::send()
     }
     m_input->clear();
     QPointer self(this);
-    const Api::Result<> sent = co_await ApiClient::sendMsgrMessage(chatId, email, text, replyId);
+    const Api::Result<> sent = co_await ApiClient::sendMsgrMessage(*flight, chatId, email, text, replyId);
     if (!self)
         co_return;
-    if (sent) {
-        m_outgoing.forget(provisional.id);
+    Api::Outcome outcome = sent ? Api::Outcome::Done : Api::Outcome::Refused;
+    if (!sent && !sent.error().refused()) {
+        // No answer: the server may have stored it all the same. Put back before the chat is read, it would
+        // be sent twice; meanwhile it keeps showing as pending.
+        QToast::err(this, QString::fromUtf8(Api::kActionChecking));
+        const Api::DoneLook look = OutgoingTexts::look(chatId, email, provisional, newerThan);
+        outcome = co_await flight->settle(this, sent.error(), look);
+        if (!self || outcome == Api::Outcome::Gone)
+            co_return;
+    }
+    m_outgoing.forget(provisional.id);
+    if (outcome == Api::Outcome::Done) {
         showContent(); // no longer pending
-        if (onChanged)
+        if (!sent) {
+            QToast::ok(this, QString::fromUtf8(Api::kActionDone));
+            co_await load(true);
+        }
+        if (self && onChanged)
             onChanged();
         co_return;
     }
-    if (!sent.error().refused()) {
-        // No answer: the server may have stored it all the same. Offered again before the reloaded chat shows
-        // it missing, it would be sent twice (the reloads look for it).
-        if (m_outgoing.leaveToReload(provisional.id))
-            co_await load(true);
-        else if (onChanged)
-            onChanged(); // a reload has found it meanwhile
-        co_return;
-    }
-    m_outgoing.forget(provisional.id);
     if (m_content) {
         m_content->messages.removeIf([id = provisional.id](const MsgrMessage &m) { return m.id == id; });
         showContent();
     }
     m_input->putBack(text);
-    QToast::err(this, sent.error().words);
+    QToast::err(this, Api::outcomeWords(outcome, sent.error(), flight->key().action));
 }
 
 void ChatPane::addPending(const QString &name, const QByteArray &bytes)
@@ -374,17 +394,40 @@ QCoro::Task<> ChatPane::sendPending(QString caption)
     refreshComposer();
     QPointer self(this);
     const QList<PendingFile> batch = m_pending;
+    const qint64 newerThan = m_content ? OutgoingTexts::newest(m_content->messages) : 0;
     QStringList failed;
+    bool underWay = false;
+    bool checked = false;
     for (const PendingFile &file : batch) {
+        // A file is told apart by its chat, name and size: the same one is out once, whichever pane sends it.
+        std::optional<Api::Flight> flight = Api::Flight::take(
+            {u"msgr.send-file"_s, u"%1|%2|%3"_s.arg(chatId).arg(file.name).arg(file.bytes.size())});
+        if (!flight) {
+            underWay = true;
+            continue;
+        }
         // The caption and the reply travel with the first file that goes through, and with no other.
         const qint64 replyId = caption.isEmpty() ? 0 : m_intent.replyId();
         const Api::Result<> answer =
-            co_await ApiClient::sendMsgrFile(chatId, email, file.name, file.bytes, replyId, caption, 0,
-                                             m_figure->track(file.name, file.bytes.size()));
+            co_await ApiClient::sendMsgrFile(*flight, chatId, email, file.name, file.bytes, replyId, caption,
+                                             0, m_figure->track(file.name, file.bytes.size()));
         if (!self)
             co_return;
         m_figure->finish();
-        if (!answer) {
+        Api::Outcome outcome = answer ? Api::Outcome::Done : Api::Outcome::Refused;
+        if (!answer && !answer.error().refused()) {
+            // Left pending while the server may hold it, the file would go twice: the chat is read first.
+            QToast::err(this, QString::fromUtf8(Api::kActionChecking));
+            MsgrMessage sent;
+            sent.text = caption;
+            sent.fileName = file.name;
+            const Api::DoneLook look = OutgoingTexts::look(chatId, email, sent, newerThan);
+            outcome = co_await flight->settle(this, answer.error(), look);
+            if (!self || outcome == Api::Outcome::Gone)
+                co_return;
+            checked = true;
+        }
+        if (outcome != Api::Outcome::Done) {
             failed.append(file.name);
             continue;
         }
@@ -403,6 +446,10 @@ QCoro::Task<> ChatPane::sendPending(QString caption)
         QToast::err(this, u"Не отправлен: "_s + failed.first());
     else if (failed.size() > 1)
         QToast::err(this, u"Не отправлено файлов: %1"_s.arg(failed.size()));
+    else if (underWay)
+        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+    else if (checked)
+        QToast::ok(this, QString::fromUtf8(Api::kActionDone));
     refreshComposer();
     co_await load();
     if (self && onChanged)
@@ -467,19 +514,42 @@ QCoro::Task<> ChatPane::sendVoice()
     QPointer self(this);
     const qint64 replyId = m_intent.replyId();
     const QString name = voiceFileName();
-    const Api::Result<> sent = co_await ApiClient::sendMsgrFile(chatId, email, name, take->bytes, replyId,
-                                                                QString(), take->durationMs);
-    if (!self)
-        co_return;
-    m_sending = false;
-    m_recordMs = 0;
-    if (sent)
-        m_intent.dropReply();
-    refreshComposer();
-    if (!sent) {
-        QToast::err(this, u"Голосовое не отправлено: "_s + sent.error().words);
+    const qint64 newerThan = m_content ? OutgoingTexts::newest(m_content->messages) : 0;
+    // Named by the moment it was recorded: a voice note is out once.
+    std::optional<Api::Flight> flight =
+        Api::Flight::take({u"msgr.send-file"_s, u"%1|%2|%3"_s.arg(chatId).arg(name).arg(take->bytes.size())});
+    if (!flight) {
+        m_sending = false;
+        m_recordMs = 0;
+        refreshComposer();
+        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
+    const Api::Result<> sent = co_await ApiClient::sendMsgrFile(*flight, chatId, email, name, take->bytes,
+                                                                replyId, QString(), take->durationMs);
+    if (!self)
+        co_return;
+    Api::Outcome outcome = sent ? Api::Outcome::Done : Api::Outcome::Refused;
+    if (!sent && !sent.error().refused()) {
+        QToast::err(this, QString::fromUtf8(Api::kActionChecking));
+        MsgrMessage voice;
+        voice.fileName = name;
+        const Api::DoneLook look = OutgoingTexts::look(chatId, email, voice, newerThan);
+        outcome = co_await flight->settle(this, sent.error(), look);
+        if (!self || outcome == Api::Outcome::Gone)
+            co_return;
+    }
+    m_sending = false;
+    m_recordMs = 0;
+    if (outcome == Api::Outcome::Done)
+        m_intent.dropReply();
+    refreshComposer();
+    if (outcome != Api::Outcome::Done) {
+        QToast::err(this, u"Голосовое не отправлено: "_s + Api::outcomeWords(outcome, sent.error()));
+        co_return;
+    }
+    if (!sent)
+        QToast::ok(this, QString::fromUtf8(Api::kActionDone));
     co_await load();
     if (self && onChanged)
         onChanged();

@@ -146,6 +146,10 @@ GroupInfoScreen::GroupInfoScreen(qint64 chatId, const QString &email, QWidget *p
     m_stack->addWidget(busy);
     m_stack->addWidget(failed);
     layout->addWidget(m_stack, 1);
+    connect(&Api::Flights::instance(), &Api::Flights::changed, this, [this](const Api::ActionKey &key) {
+        if (key.record == ApiClient::groupRecord(this->chatId))
+            showBusy();
+    });
 }
 
 void GroupInfoScreen::showEvent(QShowEvent *event)
@@ -163,11 +167,25 @@ void GroupInfoScreen::finish(const QVariant &result)
         navigator->pop(result);
 }
 
-void GroupInfoScreen::setBusy(bool busy)
+bool GroupInfoScreen::busy() const
 {
-    m_busy = busy;
+    return Api::Flights::instance().recordUnderWay(ApiClient::groupRecord(chatId));
+}
+
+void GroupInfoScreen::showBusy()
+{
     if (m_body)
-        m_body->setEnabled(!busy);
+        m_body->setEnabled(!busy());
+}
+
+std::optional<Api::Flight> GroupInfoScreen::takeChange(const QString &action)
+{
+    std::optional<Api::Flight> flight;
+    if (!busy())
+        flight = Api::Flight::take({action, ApiClient::groupRecord(chatId)});
+    if (!flight)
+        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+    return flight;
 }
 
 QCoro::Task<> GroupInfoScreen::load()
@@ -197,7 +215,7 @@ void GroupInfoScreen::showInfo()
         return;
     }
     m_body = body();
-    m_body->setEnabled(!m_busy);
+    m_body->setEnabled(!busy());
     m_stack->addWidget(m_body);
     m_stack->setCurrentWidget(m_body);
 }
@@ -366,7 +384,7 @@ void GroupInfoScreen::addDeletePart(QWidget *content, QVBoxLayout *column)
 
 void GroupInfoScreen::editText(bool title)
 {
-    if (!m_info || m_busy)
+    if (!m_info || busy())
         return;
     const TextQuestion question = askText(this, title, title ? m_info->title : m_info->descr);
     connect(question.save, &QPushButton::clicked, this,
@@ -375,7 +393,7 @@ void GroupInfoScreen::editText(bool title)
 
 QCoro::Task<> GroupInfoScreen::saveText(TextQuestion question, bool title)
 {
-    if (!question.dialog || m_busy)
+    if (!question.dialog)
         co_return;
     const QString text = question.field->toPlainText();
     if (title && text.trimmed().isEmpty()) {
@@ -384,10 +402,17 @@ QCoro::Task<> GroupInfoScreen::saveText(TextQuestion question, bool title)
     }
     const std::optional<QString> newTitle = title ? std::optional(text) : std::nullopt;
     const std::optional<QString> newDescr = title ? std::nullopt : std::optional(text);
+    std::optional<Api::Flight> flight = takeChange(u"chat.update"_s);
+    if (!flight)
+        co_return;
     QPointer self(this);
     question.save->setEnabled(false);
     // Named before the co_await: GCC 12 mishandles temporaries inside the awaited expression.
-    auto update = change(ApiClient::updateGroup(chatId, email, newDescr, newTitle));
+    const Api::DoneLook look =
+        ApiClient::groupShows(chatId, email, [newTitle, newDescr](const GroupInfo &read) {
+            return read.title == newTitle.value_or(read.title) && read.descr == newDescr.value_or(read.descr);
+        });
+    auto update = change(*flight, ApiClient::updateGroup(*flight, chatId, email, newDescr, newTitle), look);
     const bool saved = co_await std::move(update);
     if (!self)
         co_return;
@@ -404,25 +429,34 @@ QCoro::Task<> GroupInfoScreen::saveText(TextQuestion question, bool title)
     co_await load();
 }
 
-template <typename Value> QCoro::Task<bool> GroupInfoScreen::change(QCoro::Task<Api::Result<Value>> action)
+template <typename Value>
+QCoro::Task<bool> GroupInfoScreen::change(Api::Flight &flight, QCoro::Task<Api::Result<Value>> action,
+                                          Api::DoneLook look)
 {
     QPointer self(this);
-    setBusy(true);
     const Api::Result<Value> result = co_await std::move(action);
     if (!self)
         co_return false;
-    setBusy(false);
-    if (!result) {
-        QToast::err(this, result.error().words);
+    Api::Outcome outcome = result ? Api::Outcome::Done : Api::Outcome::Refused;
+    if (!result && !result.error().refused()) {
+        QToast::err(this, QString::fromUtf8(Api::kActionChecking));
+        outcome = co_await flight.settle(this, result.error(), look);
+        if (!self || outcome == Api::Outcome::Gone)
+            co_return false;
+    }
+    if (outcome != Api::Outcome::Done) {
+        QToast::err(this, Api::outcomeWords(outcome, result.error(), flight.key().action));
         co_return false;
     }
+    if (!result)
+        QToast::ok(this, QString::fromUtf8(Api::kActionDone));
     m_changed = true;
     co_return true;
 }
 
 QCoro::Task<> GroupInfoScreen::pickAvatar()
 {
-    if (m_busy)
+    if (busy())
         co_return;
     const QString path =
         FileDialogs::current().openFile(this, u"Картинка группы"_s, QString::fromUtf8(kGroupPictureFilter));
@@ -438,7 +472,16 @@ QCoro::Task<> GroupInfoScreen::pickAvatar()
         QToast::err(this, u"Не удалось прочитать файл."_s);
         co_return;
     }
-    auto upload = change(ApiClient::uploadGroupAvatar(chatId, email, QFileInfo(path).fileName(), file.bytes));
+    std::optional<Api::Flight> flight = takeChange(u"chat.avatar"_s);
+    if (!flight)
+        co_return;
+    const qint64 before = m_info ? m_info->avatarVer : 0;
+    const Api::DoneLook look = ApiClient::groupShows(chatId, email, [before](const GroupInfo &read) {
+        return read.avatarVer > 0 && read.avatarVer != before;
+    });
+    auto upload = change(
+        *flight, ApiClient::uploadGroupAvatar(*flight, chatId, email, QFileInfo(path).fileName(), file.bytes),
+        look);
     if (!co_await std::move(upload))
         co_return;
     QToast::ok(this, u"Картинка обновлена"_s);
@@ -447,16 +490,19 @@ QCoro::Task<> GroupInfoScreen::pickAvatar()
 
 QCoro::Task<> GroupInfoScreen::removeAvatar()
 {
-    if (m_busy)
+    std::optional<Api::Flight> flight = takeChange(u"chat.avatar-delete"_s);
+    if (!flight)
         co_return;
-    auto removal = change(ApiClient::deleteGroupAvatar(chatId, email));
+    const Api::DoneLook look =
+        ApiClient::groupShows(chatId, email, [](const GroupInfo &read) { return read.avatarVer == 0; });
+    auto removal = change(*flight, ApiClient::deleteGroupAvatar(*flight, chatId, email), look);
     if (co_await std::move(removal))
         co_await load();
 }
 
 QCoro::Task<> GroupInfoScreen::removeMember(ChatMember member)
 {
-    if (m_busy)
+    if (busy())
         co_return;
     const bool leaving = member.email.compare(email, Qt::CaseInsensitive) == 0;
     QPointer self(this);
@@ -467,9 +513,29 @@ QCoro::Task<> GroupInfoScreen::removeMember(ChatMember member)
                                  : who + u" потеряет доступ к переписке."_s;
     auto asking = confirmDelete(this, question, text, options);
     const bool sure = co_await std::move(asking);
-    if (!self || !sure || m_busy)
+    if (!self || !sure)
         co_return;
-    auto removal = change(ApiClient::changeGroupMember(chatId, email, member.email, u"remove"_s));
+    std::optional<Api::Flight> flight = takeChange(u"chat.members"_s);
+    if (!flight)
+        co_return;
+    // One who left no longer reads the group: the chat list tells, without it.
+    const qint64 id = chatId;
+    const QString gone = member.email;
+    Api::DoneLook look;
+    if (leaving) {
+        look = ApiClient::chatListShows(email, [id](const ChatList &read) {
+            return std::none_of(read.groups.cbegin(), read.groups.cend(),
+                                [id](const ChatSummary &c) { return c.id == id; });
+        });
+    } else {
+        look = ApiClient::groupShows(chatId, email, [gone](const GroupInfo &read) {
+            return std::none_of(read.members.cbegin(), read.members.cend(), [&gone](const ChatMember &m) {
+                return m.email.compare(gone, Qt::CaseInsensitive) == 0;
+            });
+        });
+    }
+    auto removal = change(
+        *flight, ApiClient::changeGroupMember(*flight, chatId, email, member.email, u"remove"_s), look);
     if (!co_await std::move(removal))
         co_return;
     if (leaving)
@@ -480,7 +546,7 @@ QCoro::Task<> GroupInfoScreen::removeMember(ChatMember member)
 
 QCoro::Task<> GroupInfoScreen::addMembers()
 {
-    if (!m_info || m_busy)
+    if (!m_info || busy())
         co_return;
     QPointer self(this);
     const Api::Result<QList<Employee>> employees = co_await ApiClient::fetchEmployees();
@@ -506,21 +572,28 @@ QCoro::Task<> GroupInfoScreen::addMembers()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     const int answer = co_await DialogClosed(dialog);
-    if (!self || answer != QDialog::Accepted || !dialog || m_busy)
+    if (!self || answer != QDialog::Accepted || !dialog)
         co_return;
     const QStringList chosen = dialog->chosen();
     if (chosen.isEmpty())
         co_return;
-    setBusy(true);
     int failures = 0;
     for (const QString &member : chosen) {
-        auto adding = ApiClient::changeGroupMember(chatId, email, member, u"add"_s);
-        const Api::Result<> result = co_await std::move(adding);
+        std::optional<Api::Flight> flight = takeChange(u"chat.members"_s);
+        if (!flight)
+            co_return;
+        const Api::DoneLook look = ApiClient::groupShows(chatId, email, [member](const GroupInfo &read) {
+            return std::any_of(read.members.cbegin(), read.members.cend(), [&member](const ChatMember &m) {
+                return m.email.compare(member, Qt::CaseInsensitive) == 0;
+            });
+        });
+        auto adding =
+            change(*flight, ApiClient::changeGroupMember(*flight, chatId, email, member, u"add"_s), look);
+        const bool added = co_await std::move(adding);
         if (!self)
             co_return;
-        failures += result ? 0 : 1;
+        failures += added ? 0 : 1;
     }
-    setBusy(false);
     m_changed = true;
     co_await load();
     if (!self)
@@ -533,7 +606,7 @@ QCoro::Task<> GroupInfoScreen::addMembers()
 
 QCoro::Task<> GroupInfoScreen::deleteGroup()
 {
-    if (!m_info || m_busy)
+    if (!m_info || busy())
         co_return;
     QPointer self(this);
     const ConfirmDeleteOptions options{{}, false, u"Удалить группу"_s};
@@ -542,9 +615,17 @@ QCoro::Task<> GroupInfoScreen::deleteGroup()
         u"» исчезнет у всех участников вместе со всей перепиской и файлами. Отменить это будет нельзя."_s;
     auto asking = confirmDelete(this, u"Удалить группу?"_s, text, options);
     const bool sure = co_await std::move(asking);
-    if (!self || !sure || m_busy)
+    if (!self || !sure)
         co_return;
-    auto removal = change(ApiClient::deleteGroup(chatId, email));
+    std::optional<Api::Flight> flight = takeChange(u"chat.delete"_s);
+    if (!flight)
+        co_return;
+    const qint64 id = chatId;
+    const Api::DoneLook look = ApiClient::chatListShows(email, [id](const ChatList &read) {
+        return std::none_of(read.groups.cbegin(), read.groups.cend(),
+                            [id](const ChatSummary &c) { return c.id == id; });
+    });
+    auto removal = change(*flight, ApiClient::deleteGroup(*flight, chatId, email), look);
     if (!co_await std::move(removal))
         co_return;
     QToast::ok(this, u"Группа удалена"_s);

@@ -29,7 +29,8 @@ public:
     const QString email;
 
     const std::optional<GroupInfo> &info() const { return m_info; }
-    bool busy() const { return m_busy; }
+    // A change of the group is out, from this screen or another (a reopened one included).
+    bool busy() const;
     bool changed() const { return m_changed; }
 
 Q_SIGNALS:
@@ -57,10 +58,14 @@ private:
     QCoro::Task<> addMembers();
     QCoro::Task<> deleteGroup();
     void finish(const QVariant &result);
-    void setBusy(bool busy);
-    // One change at a time: busy while it runs, its refusal as a red toast. True when it went through and the
-    // screen is still shown.
-    template <typename Value> QCoro::Task<bool> change(QCoro::Task<Api::Result<Value>> action);
+    // The group's change of that kind, or none while a change of the group is out (said so).
+    std::optional<Api::Flight> takeChange(const QString &action);
+    // One change at a time, held by its flight: the screen is busy while it is out; no answer has the group
+    // read again with the look; a refusal or an outcome other than done as a red toast. True when it went
+    // through and the screen is still shown.
+    template <typename Value>
+    QCoro::Task<bool> change(Api::Flight &flight, QCoro::Task<Api::Result<Value>> action, Api::DoneLook look);
+    void showBusy();
     void showInfo();
     QWidget *body();
     QHBoxLayout *headRow(QWidget *content);
@@ -70,7 +75,6 @@ private:
 
     std::optional<GroupInfo> m_info;
     bool m_loading = true;
-    bool m_busy = false;
     bool m_changed = false;
     bool m_started = false;
     QStackedWidget *m_stack = nullptr;

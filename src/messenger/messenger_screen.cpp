@@ -12,6 +12,7 @@
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "messenger/chat_icons.h"
@@ -20,6 +21,7 @@
 #include "messenger/chat_widgets.h"
 #include "messenger/new_group_dialog.h"
 
+#include <QDateTime>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -35,6 +37,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// How far the server's clock may stand from ours when a new group is looked for by its time.
+constexpr qint64 kClockSlackMs = 2 * 60 * 1000;
 
 constexpr int kBarHeight = 56;
 constexpr int kColumnWidth = 330;
@@ -404,8 +409,15 @@ void MessengerScreen::openChat(qint64 chatId)
 void MessengerScreen::markSeen(qint64 chatId)
 {
     m_model->clearUnread(chatId);
-    ApiClient::markChatSeen(chatId, email);
+    sendSeen(chatId);
     Realtime::refreshCountsNow();
+}
+
+QCoro::Task<> MessengerScreen::sendSeen(qint64 chatId)
+{
+    std::optional<Api::Flight> flight = Api::Flight::take({u"chat.seen"_s, QString::number(chatId)});
+    if (flight)
+        co_await ApiClient::markChatSeen(*flight, chatId, email);
 }
 
 QCoro::Task<> MessengerScreen::openContact(MsgrContact contact)
@@ -414,8 +426,15 @@ QCoro::Task<> MessengerScreen::openContact(MsgrContact contact)
         openChat(contact.chatId);
         co_return;
     }
+    // One opening for the person at a time, whichever screen asks. Opening again what may have been opened
+    // makes nothing twice: the server answers the chat the two already have.
+    std::optional<Api::Flight> flight = Api::Flight::take({u"chat.open-direct"_s, contact.email.toLower()});
+    if (!flight) {
+        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
     QPointer self(this);
-    const Api::Result<qint64> opened = co_await ApiClient::openDirectChat(email, contact.email);
+    const Api::Result<qint64> opened = co_await ApiClient::openDirectChat(*flight, email, contact.email);
     if (!self)
         co_return;
     if (!opened) {
@@ -526,22 +545,67 @@ QCoro::Task<> MessengerScreen::newGroup()
     if (!self || answer != QDialog::Accepted || !dialog || !dialog->result())
         co_return;
     const NewGroup group = *dialog->result();
-    const Api::Result<qint64> created =
-        co_await ApiClient::createChat(email, group.descr, group.emails, group.title);
+    // A new group is told apart by its title and its author. Built outside the coroutine's awaited call: GCC
+    // 12 destroys braced temporaries there twice.
+    const Api::ActionKey key{u"chat.create"_s, group.title + u'|' + email};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
     if (!self)
         co_return;
-    if (!created) {
-        QToast::err(this, created.error().words);
+    if (!flight) {
+        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
-    const qint64 chatId = *created;
-    if (group.imgBytes && chatId > 0) {
-        const Api::Result<qint64> picture =
-            co_await ApiClient::uploadGroupAvatar(chatId, email, group.imgName, *group.imgBytes);
-        if (!self)
+    const qint64 sentAt = QDateTime::currentMSecsSinceEpoch();
+    const Api::Result<qint64> created =
+        co_await ApiClient::createChat(*flight, email, group.descr, group.emails, group.title);
+    if (!self)
+        co_return;
+    qint64 chatId = created ? *created : 0;
+    if (!created) {
+        Api::Outcome outcome = Api::Outcome::Refused;
+        if (!created.error().refused()) {
+            // Offered again while the server holds it, the group would be made twice: the chat list tells.
+            QToast::err(this, QString::fromUtf8(Api::kActionChecking));
+            const auto found = std::make_shared<qint64>(0);
+            const Api::DoneLook look = ApiClient::chatListShows(email, [found, group,
+                                                                        sentAt](const ChatList &read) {
+                for (const ChatSummary &c : read.groups) {
+                    if (c.kind == u"group" && c.title == group.title && c.updatedAt >= sentAt - kClockSlackMs)
+                        *found = c.id;
+                }
+                return *found >= 1;
+            });
+            outcome = co_await flight->settle(this, created.error(), look);
+            if (!self || outcome == Api::Outcome::Gone)
+                co_return;
+            chatId = *found;
+        }
+        if (outcome != Api::Outcome::Done) {
+            QToast::err(this, Api::outcomeWords(outcome, created.error(), flight->key().action));
             co_return;
-        if (!picture)
-            QToast::err(this, picture.error().words);
+        }
+    }
+    flight.reset();
+    if (group.imgBytes && chatId > 0) {
+        std::optional<Api::Flight> picture =
+            Api::Flight::take({u"chat.avatar"_s, ApiClient::groupRecord(chatId)});
+        if (picture) {
+            const Api::Result<qint64> uploaded = co_await ApiClient::uploadGroupAvatar(
+                *picture, chatId, email, group.imgName, *group.imgBytes);
+            if (!self)
+                co_return;
+            Api::Outcome outcome = uploaded ? Api::Outcome::Done : Api::Outcome::Refused;
+            if (!uploaded && !uploaded.error().refused()) {
+                QToast::err(this, QString::fromUtf8(Api::kActionChecking));
+                const Api::DoneLook look = ApiClient::groupShows(
+                    chatId, email, [](const GroupInfo &read) { return read.avatarVer > 0; });
+                outcome = co_await picture->settle(this, uploaded.error(), look);
+                if (!self || outcome == Api::Outcome::Gone)
+                    co_return;
+            }
+            if (outcome != Api::Outcome::Done)
+                QToast::err(this, Api::outcomeWords(outcome, uploaded.error(), picture->key().action));
+        }
     }
     co_await load();
     if (self)

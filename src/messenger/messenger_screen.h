@@ -65,6 +65,9 @@ private:
     QCoro::Task<> load();
     void openChat(qint64 chatId);
     void markSeen(qint64 chatId);
+    // A background mark: one out for the chat at a time; a mark without an answer is dropped unsaid, the next
+    // opening of the chat marks it again (a second mark stores nothing twice).
+    QCoro::Task<> sendSeen(qint64 chatId);
     QCoro::Task<> openContact(MsgrContact contact);
     void onSearchChanged(const QString &text);
     QCoro::Task<> newGroup();

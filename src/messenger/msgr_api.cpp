@@ -2,7 +2,6 @@
 
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
-#include "core/net/api_stream_post.h"
 #include "core/records/chat_edit_api.h"
 #include "core/records/record_id.h"
 #include "core/records/record_list.h"
@@ -66,18 +65,19 @@ QCoro::Task<Api::Result<ChatContent>> ApiClient::fetchChatContent(qint64 chatId,
         });
 }
 
-QCoro::Task<Api::Result<>> ApiClient::sendMsgrMessage(qint64 chatId, QString actorEmail, QString text,
-                                                      qint64 replyTo)
+QCoro::Task<Api::Result<>> ApiClient::sendMsgrMessage(Api::Flight &flight, qint64 chatId, QString actorEmail,
+                                                      QString text, qint64 replyTo)
 {
     Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"text"_s, text}};
     body.addIf(replyTo > 0, u"replyTo"_s, replyTo);
-    const QString path = u"/chats/%1/send"_s.arg(chatId);
-    co_return co_await Api::postAction(path, body, kTimeout, Api::sentenceRule(kNotSent));
+    Api::ActionRequest request = Api::ActionRequest::post(u"/chats/%1/send"_s.arg(chatId), body, kTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
+    co_return Api::readAction(reply, Api::sentenceRule(kNotSent));
 }
 
-QCoro::Task<Api::Result<>> ApiClient::sendMsgrFile(qint64 chatId, QString actorEmail, QString fileName,
-                                                   QByteArray bytes, qint64 replyTo, QString text,
-                                                   qint64 voiceMs, Api::Progress progress)
+QCoro::Task<Api::Result<>> ApiClient::sendMsgrFile(Api::Flight &flight, qint64 chatId, QString actorEmail,
+                                                   QString fileName, QByteArray bytes, qint64 replyTo,
+                                                   QString text, qint64 voiceMs, Api::Progress progress)
 {
     // Refused here as the server would refuse it, without sending the bytes first.
     if (bytes.size() > kMsgrFileLimit)
@@ -97,22 +97,52 @@ QCoro::Task<Api::Result<>> ApiClient::sendMsgrFile(qint64 chatId, QString actorE
                        {u"base64"_s, QString::fromLatin1(bytes.toBase64())}};
     body.addIf(replyTo > 0, u"replyTo"_s, replyTo);
     body.addIf(voiceMs > 0, u"voiceMs"_s, voiceMs);
-    const QString path = u"/chats/%1/send-file"_s.arg(chatId);
-    const Api::Reply reply = co_await Api::post(path, body, kFileTimeout, std::move(progress));
+    Api::ActionRequest request =
+        Api::ActionRequest::post(u"/chats/%1/send-file"_s.arg(chatId), body, kFileTimeout)
+            .withProgress(std::move(progress));
+    const Api::Reply reply = co_await flight.send(std::move(request));
     co_return Api::readAction(reply, rule);
 }
 
-QCoro::Task<Api::Result<>> ApiClient::editMessengerMessage(qint64 messageId, QString actorEmail, QString text)
+QCoro::Task<Api::Result<>> ApiClient::editMessengerMessage(Api::Flight &flight, qint64 messageId,
+                                                           QString actorEmail, QString text)
 {
-    const QString path = u"/chats/message/%1/edit"_s.arg(messageId);
-    co_return co_await editMessage(path, actorEmail, text);
+    const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(
+        u"/chats/message/%1/edit"_s.arg(messageId), messageEditBody(actorEmail, text), messageEditTimeout()));
+    co_return readMessageEdit(reply);
 }
 
-QCoro::Task<Api::Result<>> ApiClient::deleteMessengerMessage(qint64 messageId, QString actorEmail)
+Api::DoneLook ApiClient::messengerMessageReads(qint64 chatId, QString email, qint64 messageId, QString text)
+{
+    return [chatId, email, messageId, text]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<ChatContent> content = co_await fetchChatContent(chatId, email);
+        co_return content.map([&](const ChatContent &read) {
+            return std::any_of(read.messages.cbegin(), read.messages.cend(), [&](const MsgrMessage &message) {
+                return message.id == messageId && message.text == text;
+            });
+        });
+    };
+}
+
+QCoro::Task<Api::Result<>> ApiClient::deleteMessengerMessage(Api::Flight &flight, qint64 messageId,
+                                                             QString actorEmail)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
-    const QString path = u"/chats/message/%1/delete"_s.arg(messageId);
-    co_return co_await Api::postAction(path, body, kTimeout, Api::sentenceRule(kNotDeleted));
+    Api::ActionRequest request =
+        Api::ActionRequest::post(u"/chats/message/%1/delete"_s.arg(messageId), body, kTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
+    co_return Api::readAction(reply, Api::sentenceRule(kNotDeleted));
+}
+
+Api::DoneLook ApiClient::msgrMessageGone(qint64 chatId, QString email, qint64 messageId)
+{
+    return [chatId, email, messageId]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<ChatContent> chat = co_await fetchChatContent(chatId, email);
+        co_return chat.map([messageId](const ChatContent &read) {
+            return std::none_of(read.messages.cbegin(), read.messages.cend(),
+                                [messageId](const MsgrMessage &m) { return m.id == messageId; });
+        });
+    };
 }
 
 QString ApiClient::msgrFileUrl(qint64 chatId, qint64 fileId)

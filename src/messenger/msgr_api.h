@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/api_base.h"
 #include "core/net/result.h"
 #include "core/records/chat_list_api.h"
@@ -51,15 +52,23 @@ namespace ApiClient {
 
 // The conversation, or the failure in the one sentence its pane shows.
 QCoro::Task<Api::Result<ChatContent>> fetchChatContent(qint64 chatId, QString email);
-// The actions on messages, each failing in the words its screen shows. replyTo: the quoted message, 0 for
-// none.
-QCoro::Task<Api::Result<>> sendMsgrMessage(qint64 chatId, QString actorEmail, QString text, qint64 replyTo);
-// A file over the limit is refused before any request.
-QCoro::Task<Api::Result<>> sendMsgrFile(qint64 chatId, QString actorEmail, QString fileName, QByteArray bytes,
-                                        qint64 replyTo, QString text = {}, qint64 voiceMs = 0,
-                                        Api::Progress progress = {});
-QCoro::Task<Api::Result<>> editMessengerMessage(qint64 messageId, QString actorEmail, QString text);
-QCoro::Task<Api::Result<>> deleteMessengerMessage(qint64 messageId, QString actorEmail);
+// The actions on messages, each sent by its flight and failing in the words its screen shows. replyTo: the
+// quoted message, 0 for none.
+// Key: {"msgr.send", chatId|text}.
+QCoro::Task<Api::Result<>> sendMsgrMessage(Api::Flight &flight, qint64 chatId, QString actorEmail,
+                                           QString text, qint64 replyTo);
+// A file over the limit is refused before any request. Key: {"msgr.send-file", chatId|fileName|size}.
+QCoro::Task<Api::Result<>> sendMsgrFile(Api::Flight &flight, qint64 chatId, QString actorEmail,
+                                        QString fileName, QByteArray bytes, qint64 replyTo, QString text = {},
+                                        qint64 voiceMs = 0, Api::Progress progress = {});
+// Key: {"chat.edit", "chat message <id>"}; done when the chat read again shows the message with that text.
+QCoro::Task<Api::Result<>> editMessengerMessage(Api::Flight &flight, qint64 messageId, QString actorEmail,
+                                                QString text);
+Api::DoneLook messengerMessageReads(qint64 chatId, QString email, qint64 messageId, QString text);
+// Key: {"msgr.delete", messageId}.
+QCoro::Task<Api::Result<>> deleteMessengerMessage(Api::Flight &flight, qint64 messageId, QString actorEmail);
+// The read that settles a deletion sent without an answer: the chat read again lacks the message.
+Api::DoneLook msgrMessageGone(qint64 chatId, QString email, qint64 messageId);
 // The download link of a message's file.
 QString msgrFileUrl(qint64 chatId, qint64 fileId);
 

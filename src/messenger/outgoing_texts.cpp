@@ -4,25 +4,26 @@
 
 #include <algorithm>
 
+namespace {
+
+// The stored message of what was sent: the user's, newer than the chat was, with the same text and file, and
+// not already taken for another text.
+bool storedAs(const MsgrMessage &m, const MsgrMessage &sent, qint64 newerThan, const QString &email)
+{
+    return m.id > newerThan && m.text == sent.text && m.fileName == sent.fileName &&
+           m.authorEmail.compare(email, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 void OutgoingTexts::add(const MsgrMessage &provisional, qint64 newerThan)
 {
-    m_entries.append({provisional, newerThan, false});
+    m_entries.append({provisional, newerThan});
 }
 
 void OutgoingTexts::forget(qint64 provisionalId)
 {
     m_entries.removeIf([provisionalId](const Entry &e) { return e.provisional.id == provisionalId; });
-}
-
-bool OutgoingTexts::leaveToReload(qint64 provisionalId)
-{
-    for (Entry &entry : m_entries) {
-        if (entry.provisional.id == provisionalId) {
-            entry.unanswered = true;
-            return true;
-        }
-    }
-    return false;
 }
 
 bool OutgoingTexts::waits(qint64 provisionalId) const
@@ -31,32 +32,29 @@ bool OutgoingTexts::waits(qint64 provisionalId) const
                        [provisionalId](const Entry &e) { return e.provisional.id == provisionalId; });
 }
 
-OutgoingTexts::Settled OutgoingTexts::settle(QList<MsgrMessage> &messages, const QString &email)
+void OutgoingTexts::showIn(QList<MsgrMessage> &messages, const QString &email) const
 {
     QSet<qint64> claimed;
-    Settled settled;
-    QList<Entry> waiting;
-    for (Entry entry : std::as_const(m_entries)) {
+    for (const Entry &entry : std::as_const(m_entries)) {
         const auto stored = std::find_if(messages.cbegin(), messages.cend(), [&](const MsgrMessage &m) {
-            return m.id > entry.newerThan && !claimed.contains(m.id) && m.text == entry.provisional.text &&
-                   m.authorEmail.compare(email, Qt::CaseInsensitive) == 0;
+            return !claimed.contains(m.id) && storedAs(m, entry.provisional, entry.newerThan, email);
         });
-        if (stored != messages.cend()) {
+        if (stored != messages.cend())
             claimed.insert(stored->id);
-        } else if (entry.unanswered && entry.missedOnce) {
-            settled.lost.append(entry.provisional);
-        } else {
-            if (entry.unanswered) {
-                entry.missedOnce = true;
-                settled.lookAgain = true;
-            }
-            waiting.append(entry);
-        }
+        else
+            messages.append(entry.provisional);
     }
-    for (const Entry &entry : std::as_const(waiting))
-        messages.append(entry.provisional);
-    m_entries = waiting;
-    return settled;
+}
+
+Api::DoneLook OutgoingTexts::look(qint64 chatId, QString email, MsgrMessage sent, qint64 newerThan)
+{
+    return [chatId, email, sent, newerThan]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<ChatContent> chat = co_await ApiClient::fetchChatContent(chatId, email);
+        co_return chat.map([&](const ChatContent &read) {
+            return std::any_of(read.messages.cbegin(), read.messages.cend(),
+                               [&](const MsgrMessage &m) { return storedAs(m, sent, newerThan, email); });
+        });
+    };
 }
 
 qint64 OutgoingTexts::newest(const QList<MsgrMessage> &messages)

@@ -2,6 +2,7 @@
 
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "messenger/chat_icons.h"
@@ -147,5 +148,5 @@ void PdfThumb::paintEvent(QPaintEvent *)
     p.drawRoundedRect(badge, 3, 3);
     p.setPen(Qt::white);
     p.setFont(Theme::bodyFont(9, QFont::Bold));
-    p.drawText(badge, Qt::AlignCenter, u"PDF"_s);
+    drawMark(p, badge, Qt::AlignCenter, u"PDF"_s);
 }

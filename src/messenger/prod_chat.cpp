@@ -6,6 +6,7 @@
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -21,6 +22,7 @@
 #include "shared/chat/message_list_view.h"
 #include "shared/viewer_icons.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -350,25 +352,37 @@ QCoro::Task<> ProdChatDialog::send()
     const QString text = typed.trimmed();
     if (text.isEmpty() || d->sending)
         co_return;
-    const Request request = [taskId = d->taskId, actor = d->actorEmail, text] {
-        return ApiClient::prodTaskChatSend(taskId, actor, text);
+    const Request request = [taskId = d->taskId, actor = d->actorEmail, text](Api::Flight &flight) {
+        return ApiClient::prodTaskChatSend(flight, taskId, actor, text);
     };
-    co_await deliver(request, typed);
+    const Api::ActionKey key{u"prod.chat"_s, ApiClient::prodChatRecord(d->taskId) + u'|' + text};
+    const Api::DoneLook look = ApiClient::prodChatHolds(d->taskId, d->actorEmail, text, QString(),
+                                                        QDateTime::currentMSecsSinceEpoch());
+    co_await deliver(key, request, look, typed);
 }
 
-QCoro::Task<> ProdChatDialog::deliver(Request request, QString typed)
+QCoro::Task<> ProdChatDialog::deliver(Api::ActionKey key, Request request, Api::DoneLook look, QString typed)
 {
     QPointer self(this);
+    std::optional<Api::Flight> flight = co_await takeRecordFlight(this, key);
+    if (!self || d->closed || !flight)
+        co_return;
     setSending(true);
     d->input->clear();
-    QCoro::Task<Api::Result<>> pending = request();
+    QCoro::Task<Api::Result<>> pending = request(*flight);
     const Api::Result<> result = co_await std::move(pending);
     if (!self || d->closed)
         co_return;
+    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
+    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+    if (!self || d->closed || outcome == Api::Outcome::Gone)
+        co_return;
     setSending(false);
-    if (!result) {
-        d->input->field()->putBack(typed);
-        QToast::err(this, result.error().words);
+    if (outcome != Api::Outcome::Done) {
+        // Only what the server does not hold comes back to be sent again.
+        if (outcome == Api::Outcome::Refused || outcome == Api::Outcome::NotDone)
+            d->input->field()->putBack(typed);
+        QToast::err(this, Api::outcomeWords(outcome, *failure, key.action));
         co_return;
     }
     load(true);
@@ -402,10 +416,13 @@ QCoro::Task<> ProdChatDialog::attach()
     const QString text = typed.trimmed();
     const QString name = QFileInfo(path).fileName();
     const Request request = [taskId = d->taskId, actor = d->actorEmail, name, bytes, text,
-                             progress = d->figure->track(name, bytes.size())] {
-        return ApiClient::prodTaskChatFile(taskId, actor, name, bytes, text, progress);
+                             progress = d->figure->track(name, bytes.size())](Api::Flight &flight) {
+        return ApiClient::prodTaskChatFile(flight, taskId, actor, name, bytes, text, progress);
     };
-    co_await deliver(request, typed);
+    const Api::ActionKey key{u"prod.chat-file"_s, ApiClient::prodChatRecord(d->taskId) + u'|' + name};
+    const Api::DoneLook look =
+        ApiClient::prodChatHolds(d->taskId, d->actorEmail, text, name, QDateTime::currentMSecsSinceEpoch());
+    co_await deliver(key, request, look, typed);
     if (self && !d->closed)
         d->figure->finish();
 }
@@ -416,13 +433,21 @@ QCoro::Task<> ProdChatDialog::remove(qint64 messageId)
     const bool confirmed = co_await confirmMessageDeletion(this);
     if (!self || d->closed || !confirmed)
         co_return;
-    const Api::Result<> deleted = co_await ApiClient::prodTaskChatDelete(d->taskId, messageId, d->actorEmail);
+    // Built outside the coroutine's awaited calls (GCC 12).
+    const qint64 taskId = d->taskId;
+    const ActionSend send = [taskId, messageId, actor = d->actorEmail](Api::Flight &flight) {
+        return ApiClient::prodTaskChatDelete(flight, taskId, messageId, actor);
+    };
+    const Api::DoneLook look = ApiClient::prodChatMessageGone(taskId, messageId);
+    const QString action = u"prod.chat-delete"_s;
+    const QStringList records{ApiClient::prodChatRecord(taskId)};
+    const ActionEnd end = co_await runAction(this, action, records, send, look);
     if (!self || d->closed)
         co_return;
-    if (deleted)
+    if (end.done())
         load();
-    else
-        QToast::err(this, deleted.error().words);
+    else if (end.failed())
+        QToast::err(this, end.words);
 }
 
 const QList<ProdChatMsg> &ProdChatDialog::messages() const

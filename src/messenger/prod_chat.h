@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/records/prod_chat_api.h"
 
 #include <QWidget>
@@ -46,10 +47,12 @@ private:
     QCoro::Task<> attach();
     QCoro::Task<> remove(qint64 messageId);
     void toBottom();
-    using Request = std::function<QCoro::Task<Api::Result<>>()>;
+    using Request = std::function<QCoro::Task<Api::Result<>>(Api::Flight &flight)>;
     // Sends or uploads one message, taking what was typed out of the input: one at a time; on success the
     // list is reloaded to its end, otherwise the failure is shown and the typed text put back.
-    QCoro::Task<> deliver(Request request, QString typed);
+    // One send through its flight; with no answer the discussion is read again by `look` before the text is
+    // put back or anything is said.
+    QCoro::Task<> deliver(Api::ActionKey key, Request request, Api::DoneLook look, QString typed);
     void buildHeader();
     void showMessages();
     QWidget *buildRow(int row);

@@ -50,11 +50,12 @@ QCoro::Task<Api::Result<QList<WriteOff>>> writeoffs(qint64 taskId)
     co_return readList<WriteOff>(reply, u"writeoffs");
 }
 
-QCoro::Task<Api::Result<QList<WriteOff>>> deleteWriteoff(qint64 writeoffId, QString actorEmail)
+QCoro::Task<Api::Result<QList<WriteOff>>> deleteWriteoff(Api::Flight &flight, qint64 writeoffId,
+                                                         QString actorEmail)
 {
-    Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
-    const Api::Reply reply =
-        co_await Api::post(u"/supply/writeoff/%1/delete"_s.arg(writeoffId), std::move(body), kMarkTimeout);
+    const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
+    const Api::Reply reply = co_await flight.send(
+        Api::ActionRequest::post(u"/supply/writeoff/%1/delete"_s.arg(writeoffId), body, kMarkTimeout));
     co_return readList<WriteOff>(reply, u"writeoffs");
 }
 
@@ -75,6 +76,17 @@ QCoro::Task<Api::Result<bool>> writeoffAdded(qint64 taskId, QList<qint64> known,
 Api::DoneLook writeoffAddedLook(qint64 taskId, QList<qint64> known, qint64 kopecks)
 {
     return [=] { return writeoffAdded(taskId, known, kopecks); };
+}
+
+Api::DoneLook writeoffRemovedLook(qint64 taskId, qint64 writeoffId)
+{
+    return [taskId, writeoffId]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<WriteOff>> records = co_await writeoffs(taskId);
+        co_return records.map([writeoffId](const QList<WriteOff> &read) {
+            return std::none_of(read.cbegin(), read.cend(),
+                                [writeoffId](const WriteOff &record) { return record.id == writeoffId; });
+        });
+    };
 }
 
 QCoro::Task<Api::Result<WriteoffAdded>> addWriteoff(Api::Flight &flight, qint64 taskId, QString summa,

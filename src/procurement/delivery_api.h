@@ -33,7 +33,10 @@ QCoro::Task<Api::Result<QList<DeskTask>>> fetchDeliveryTasks();
 QCoro::Task<Api::Result<>> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail);
 QCoro::Task<Api::Result<QList<WriteOff>>> writeoffs(qint64 taskId);
 // The task's remaining records.
-QCoro::Task<Api::Result<QList<WriteOff>>> deleteWriteoff(qint64 writeoffId, QString actorEmail);
+QCoro::Task<Api::Result<QList<WriteOff>>> deleteWriteoff(Api::Flight &flight, qint64 writeoffId,
+                                                         QString actorEmail);
+// Whether the task's records no longer hold that one.
+Api::DoneLook writeoffRemovedLook(qint64 taskId, qint64 writeoffId);
 // summa: the amount in the wire form of moneyToWire.
 QCoro::Task<Api::Result<WriteoffAdded>> addWriteoff(Api::Flight &flight, qint64 taskId, QString summa,
                                                     QString opisanie, QString actorEmail,

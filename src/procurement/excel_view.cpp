@@ -1,6 +1,7 @@
 #include "procurement/excel_view.h"
 
 #include "core/ui/busy_bar.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/elided_lines.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
@@ -50,8 +51,9 @@ public:
             elidedLines(index.data().toString(), font, area.width(),
                         std::max(1, std::min(SheetExtent::kMaxLines, area.height() / kLineHeight)));
         for (int i = 0; i < lines.size(); ++i)
-            painter->drawText(QRect(area.left(), area.top() + i * kLineHeight, area.width(), kLineHeight),
-                              Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+            drawCellText(*painter,
+                         QRect(area.left(), area.top() + i * kLineHeight, area.width(), kLineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
         painter->restore();
     }
 };

@@ -9,6 +9,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -184,15 +185,23 @@ QCoro::Task<> KomplTab::_acceptKompl(ProdTask task)
     d->accepting = true;
     _internalView();
     const QPointer self(this);
-    const Api::Result<> result = co_await ApiClient::prodTaskKompl(task.id, u"accept"_s, d->email);
+    // Built outside the coroutine's awaited calls (GCC 12).
+    const qint64 taskId = task.id;
+    const ActionSend send = [taskId, email = d->email](Api::Flight &flight) {
+        return ApiClient::prodTaskKompl(flight, taskId, u"accept"_s, email);
+    };
+    const Api::DoneLook look = ApiClient::prodTaskKomplState(taskId, u"accepted"_s);
+    const QString action = u"prod.task-kompl"_s;
+    const QStringList records{ApiClient::prodTaskRecord(taskId)};
+    const ActionEnd end = co_await runAction(this, action, records, send, look);
     if (!self)
         co_return;
     d->accepting = false;
     _internalView();
-    if (result)
+    if (end.done())
         _loadKompl();
-    else
-        showMessage(this, result.error().words, kFloatingLook);
+    else if (end.failed())
+        showMessage(this, end.words, kFloatingLook);
 }
 
 QCoro::Task<> KomplTab::_printKompl(ProdTask task)

@@ -5,6 +5,7 @@
 #include "core/net/reply_failure.h"
 #include "core/records/record_id.h"
 #include "core/records/record_list.h"
+#include "core/records/supplier_pot.h"
 
 using namespace Qt::StringLiterals;
 
@@ -94,33 +95,96 @@ QCoro::Task<Api::Result<PotDetail>> potDetail(QString key)
     co_return statementOf(second);
 }
 
-QCoro::Task<Api::Result<>> _potPost(QString path, Api::JsonBody fields, QString actorEmail)
+QCoro::Task<Api::Result<>> _potPost(Api::Flight &flight, Api::ActionRequest request)
 {
-    fields.add(u"actorEmail"_s, actorEmail);
-    co_return co_await Api::postAction(path, std::move(fields), kPotTimeout, kChangeRule);
+    const Api::Reply reply = co_await flight.send(std::move(request));
+    co_return Api::readAction(reply, kChangeRule);
 }
 
-QCoro::Task<Api::Result<>> potAdjust(QString key, QString summa, QString comment, QString actorEmail)
+QCoro::Task<Api::Result<>> potAdjust(Api::Flight &flight, QString key, QString summa, QString comment,
+                                     QString actorEmail)
 {
-    Api::JsonBody fields{{u"key"_s, key}, {u"summa"_s, summa}, {u"comment"_s, comment}};
-    co_return co_await _potPost(u"/supply/pot/adjust"_s, std::move(fields), std::move(actorEmail));
+    const Api::JsonBody fields{
+        {u"key"_s, key}, {u"summa"_s, summa}, {u"comment"_s, comment}, {u"actorEmail"_s, actorEmail}};
+    co_return co_await _potPost(flight,
+                                Api::ActionRequest::post(u"/supply/pot/adjust"_s, fields, kPotTimeout));
 }
 
-QCoro::Task<Api::Result<>> potAdjustDelete(qint64 id, QString key, QString actorEmail)
+QCoro::Task<Api::Result<>> potAdjustDelete(Api::Flight &flight, qint64 id, QString key, QString actorEmail)
 {
-    Api::JsonBody fields{{u"id"_s, id}, {u"key"_s, key}};
-    co_return co_await _potPost(u"/supply/pot/adjust-delete"_s, std::move(fields), std::move(actorEmail));
+    const Api::JsonBody fields{{u"id"_s, id}, {u"key"_s, key}, {u"actorEmail"_s, actorEmail}};
+    co_return co_await _potPost(
+        flight, Api::ActionRequest::post(u"/supply/pot/adjust-delete"_s, fields, kPotTimeout));
 }
 
-QCoro::Task<Api::Result<>> potZero(QString key, QString actorEmail)
+QCoro::Task<Api::Result<>> potZero(Api::Flight &flight, QString key, QString actorEmail)
 {
-    Api::JsonBody fields{{u"key"_s, key}};
-    co_return co_await _potPost(u"/supply/pot/zero"_s, std::move(fields), std::move(actorEmail));
+    const Api::JsonBody fields{{u"key"_s, key}, {u"actorEmail"_s, actorEmail}};
+    co_return co_await _potPost(flight, Api::ActionRequest::post(u"/supply/pot/zero"_s, fields, kPotTimeout));
 }
 
-QCoro::Task<Api::Result<>> potZeroAll(QString actorEmail)
+QCoro::Task<Api::Result<>> potZeroAll(Api::Flight &flight, QString actorEmail)
 {
-    co_return co_await _potPost(u"/supply/pot/zero-all"_s, Api::JsonBody{}, std::move(actorEmail));
+    const Api::JsonBody fields{{u"actorEmail"_s, actorEmail}};
+    co_return co_await _potPost(flight,
+                                Api::ActionRequest::post(u"/supply/pot/zero-all"_s, fields, kPotTimeout));
+}
+
+namespace {
+
+// One read of the statement and what `shows` makes of it.
+template <typename Shows> Api::DoneLook statementLook(QString key, Shows shows)
+{
+    return [key, shows]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<PotDetail> detail = co_await potDetail(key);
+        co_return detail.map([&shows](const PotDetail &read) { return bool(shows(read)); });
+    };
+}
+
+bool zeroed(const Api::Read<double> &figure)
+{
+    return figure && *figure == 0;
+}
+
+} // namespace
+
+Api::DoneLook potAdjustedLook(QString key, QList<qint64> known, QString summa, QString comment)
+{
+    return statementLook(std::move(key), [known, summa, comment](const PotDetail &detail) {
+        const double sent = summa.toDouble();
+        return std::any_of(detail.adjusts.cbegin(), detail.adjusts.cend(), [&](const PotAdjust &adjust) {
+            return !known.contains(adjust.id) && adjust.summa &&
+                   qRound64(*adjust.summa * 100) == qRound64(sent * 100) && adjust.comment == comment;
+        });
+    });
+}
+
+Api::DoneLook potAdjustRemovedLook(QString key, qint64 id)
+{
+    return statementLook(std::move(key), [id](const PotDetail &detail) {
+        return std::none_of(detail.adjusts.cbegin(), detail.adjusts.cend(),
+                            [id](const PotAdjust &adjust) { return adjust.id == id; });
+    });
+}
+
+Api::DoneLook potZeroedLook(QString key)
+{
+    // A balance counted anew from now holds nothing from before.
+    return statementLook(std::move(key), [](const PotDetail &detail) {
+        return detail.inflows.isEmpty() && detail.outflows.isEmpty() && detail.adjusts.isEmpty() &&
+               zeroed(detail.balance);
+    });
+}
+
+Api::DoneLook potsZeroedLook()
+{
+    return []() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<SupplierPot>> pots = co_await supplierPots();
+        co_return pots.map([](const QList<SupplierPot> &read) {
+            return std::all_of(read.cbegin(), read.cend(),
+                               [](const SupplierPot &pot) { return zeroed(pot.balance); });
+        });
+    };
 }
 
 } // namespace ApiClient

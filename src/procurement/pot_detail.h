@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/api_json.h"
 #include "core/net/read_value.h"
 #include "core/net/result.h"
@@ -57,12 +58,21 @@ namespace ApiClient {
 
 // Tries GET /supply/pot?key=… and then GET /supply/pot/<key>; the failure is that of the last attempt.
 QCoro::Task<Api::Result<PotDetail>> potDetail(QString key);
-// POSTs the fields with actorEmail added last.
-QCoro::Task<Api::Result<>> _potPost(QString path, Api::JsonBody fields, QString actorEmail);
+// A correction sent by its flight; the fields end with actorEmail.
+QCoro::Task<Api::Result<>> _potPost(Api::Flight &flight, Api::ActionRequest request);
 // summa: the signed amount with two decimals ("-5000.00").
-QCoro::Task<Api::Result<>> potAdjust(QString key, QString summa, QString comment, QString actorEmail);
-QCoro::Task<Api::Result<>> potAdjustDelete(qint64 id, QString key, QString actorEmail);
-QCoro::Task<Api::Result<>> potZero(QString key, QString actorEmail);
-QCoro::Task<Api::Result<>> potZeroAll(QString actorEmail);
+QCoro::Task<Api::Result<>> potAdjust(Api::Flight &flight, QString key, QString summa, QString comment,
+                                     QString actorEmail);
+QCoro::Task<Api::Result<>> potAdjustDelete(Api::Flight &flight, qint64 id, QString key, QString actorEmail);
+QCoro::Task<Api::Result<>> potZero(Api::Flight &flight, QString key, QString actorEmail);
+QCoro::Task<Api::Result<>> potZeroAll(Api::Flight &flight, QString actorEmail);
+
+// Reads that show a correction made when no answer came: the statement holds an adjustment of that sum and
+// comment beside the `known` ones; no longer holds adjustment `id`; holds nothing from before the zeroing;
+// every balance stands at zero.
+Api::DoneLook potAdjustedLook(QString key, QList<qint64> known, QString summa, QString comment);
+Api::DoneLook potAdjustRemovedLook(QString key, qint64 id);
+Api::DoneLook potZeroedLook(QString key);
+Api::DoneLook potsZeroedLook();
 
 } // namespace ApiClient

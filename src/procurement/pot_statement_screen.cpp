@@ -1,5 +1,6 @@
 #include "procurement/pot_statement_screen.h"
 
+#include "core/net/action_outcome.h"
 #include "core/net/load_generation.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/cell_text.h"
@@ -275,13 +276,17 @@ QCoro::Task<> PotStatementScreen::_zeroOne()
         u"ДА"_s);
     if (!yes || !self)
         co_return;
-    const Api::Result<> change = co_await ApiClient::potZero(key, email);
+    // Built outside the coroutine's awaits.
+    const Api::DoneLook look = ApiClient::potZeroedLook(key);
+    std::optional<Api::Flight> flight = Api::Flight::take({u"pot.zero"_s, u"pot "_s + key});
+    if (!flight) {
+        showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
+    const Api::Result<> sent = co_await ApiClient::potZero(*flight, key, email);
     if (!self)
         co_return;
-    if (change)
-        changed();
-    else
-        showMessage(this, change.error().words);
+    co_await tellChange(*flight, sent, look);
 }
 
 QCoro::Task<> PotStatementScreen::_adjustBalance()
@@ -297,24 +302,60 @@ QCoro::Task<> PotStatementScreen::_adjustBalance()
         showMessage(this, u"Сумма должна быть не нулевой."_s);
         co_return;
     }
-    const Api::Result<> change = co_await ApiClient::potAdjust(key, *summa, input->comment, email);
+    // Built outside the coroutine's awaits: an adjustment is told apart by its balance, sum and comment.
+    QList<qint64> known;
+    for (const PotAdjust &adjust : std::as_const(d->detail->adjusts))
+        known << adjust.id;
+    const Api::DoneLook look = ApiClient::potAdjustedLook(key, known, *summa, input->comment);
+    const Api::ActionKey action{u"pot.adjust"_s, u"pot %1|%2|%3"_s.arg(key, *summa, input->comment)};
+    std::optional<Api::Flight> flight = Api::Flight::take(action);
+    if (!flight) {
+        showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
+    const Api::Result<> sent = co_await ApiClient::potAdjust(*flight, key, *summa, input->comment, email);
     if (!self)
         co_return;
-    if (change)
-        changed();
-    else
-        showMessage(this, change.error().words);
+    co_await tellChange(*flight, sent, look);
 }
 
 QCoro::Task<> PotStatementScreen::_removeAdjust(qint64 id)
 {
     // Removing asks nothing: a removed adjustment is typed again in a moment, like a removed arrival record.
     const QPointer self(this);
-    const Api::Result<> change = co_await ApiClient::potAdjustDelete(id, key, email);
+    // Built outside the coroutine's awaits.
+    const Api::DoneLook look = ApiClient::potAdjustRemovedLook(key, id);
+    std::optional<Api::Flight> flight =
+        Api::Flight::take({u"pot.adjust-delete"_s, u"pot adjust %1"_s.arg(id)});
+    if (!flight) {
+        showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
+    const Api::Result<> sent = co_await ApiClient::potAdjustDelete(*flight, id, key, email);
     if (!self)
         co_return;
-    if (change)
-        changed();
-    else
-        showMessage(this, change.error().words);
+    co_await tellChange(*flight, sent, look);
+}
+
+QCoro::Task<> PotStatementScreen::tellChange(Api::Flight &flight, Api::Result<> sent, Api::DoneLook look)
+{
+    const QPointer self(this);
+    // The checking line gives way to what the correction came to.
+    const MessageLook replacing{.arrival = MessageLook::Arrival::ReplaceAll};
+    const std::function<void()> checking = [self, replacing] {
+        if (self)
+            showMessage(self, QString::fromUtf8(Api::kActionChecking), replacing);
+    };
+    const bool answered = sent || sent.error().refused();
+    const std::optional<Api::Result<>> change =
+        co_await Api::outcomeOf(this, flight, std::move(sent), std::move(look), checking);
+    if (!self || !change)
+        co_return;
+    if (!*change) {
+        showMessage(this, change->error().words, answered ? MessageLook{} : replacing);
+        co_return;
+    }
+    if (!answered)
+        showMessage(this, QString::fromUtf8(Api::kActionDone), replacing);
+    changed();
 }

@@ -39,6 +39,9 @@ private:
     QWidget *adjustRow(const PotAdjust &adjust);
     // After a saved change: the list, then this statement again.
     void changed();
+    // What a correction came to, looked for in the statement when no answer came; then changed() or its
+    // words.
+    QCoro::Task<> tellChange(Api::Flight &flight, Api::Result<> sent, Api::DoneLook look);
 
     struct State;
     std::unique_ptr<State> d;

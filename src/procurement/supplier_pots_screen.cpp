@@ -1,5 +1,6 @@
 #include "procurement/supplier_pots_screen.h"
 
+#include "core/net/action_outcome.h"
 #include "core/net/load_generation.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
@@ -229,14 +230,32 @@ QCoro::Task<> SupplierPotsScreen::_zeroAll()
         u"ДА"_s);
     if (!yes || !self)
         co_return;
-    const Api::Result<> change = co_await ApiClient::potZeroAll(email);
+    // Built outside the coroutine's awaits.
+    const Api::DoneLook look = ApiClient::potsZeroedLook();
+    // The checking line gives way to what the zeroing came to.
+    const MessageLook replacing{.arrival = MessageLook::Arrival::ReplaceAll};
+    const std::function<void()> checking = [self, replacing] {
+        if (self)
+            showMessage(self, QString::fromUtf8(Api::kActionChecking), replacing);
+    };
+    std::optional<Api::Flight> flight = Api::Flight::take({u"pot.zero-all"_s, u"pots"_s});
+    if (!flight) {
+        showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
+    const Api::Result<> sent = co_await ApiClient::potZeroAll(*flight, email);
     if (!self)
         co_return;
-    if (!change) {
-        showMessage(this, change.error().words);
+    const std::optional<Api::Result<>> change = co_await Api::outcomeOf(this, *flight, sent, look, checking);
+    if (!self || !change)
+        co_return;
+    flight.reset();
+    const bool answered = sent || sent.error().refused();
+    if (!*change) {
+        showMessage(this, change->error().words, answered ? MessageLook{} : replacing);
         co_return;
     }
     co_await _load();
     if (self)
-        showMessage(this, u"Балансы обнулены."_s);
+        showMessage(this, u"Балансы обнулены."_s, answered ? MessageLook{} : replacing);
 }

@@ -1,7 +1,7 @@
 #include "procurement/supply_grid_delegate.h"
 
 #include "core/records/currency.h"
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "procurement/supply_grid_model.h"
@@ -59,7 +59,7 @@ void paintMarker(QPainter &p, const QRectF &r, char16_t marker)
         path.closeSubpath();
         p.fillPath(path, Theme::kOchre);
         p.setPen(Theme::kBackground);
-        p.drawText(r.adjusted(0, 3, 0, 0), Qt::AlignCenter, u"!"_s);
+        drawMark(p, r.adjusted(0, 3, 0, 0), Qt::AlignCenter, u"!"_s);
         break;
     }
     case SupplyGrid::kFromApproval: // an error disc
@@ -67,15 +67,15 @@ void paintMarker(QPainter &p, const QRectF &r, char16_t marker)
         p.setBrush(kErrorRed);
         p.drawEllipse(r.adjusted(1, 1, -1, -1));
         p.setPen(Theme::kText);
-        p.drawText(r, Qt::AlignCenter, u"!"_s);
+        drawMark(p, r, Qt::AlignCenter, u"!"_s);
         break;
     case SupplyGrid::kBalanceTopUp:
     case SupplyGrid::kBalanceSpend: // a blue rounded tile with a plus (top-up) or a minus (spending)
         p.setPen(QPen(Theme::kRoyalBlue, 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r.adjusted(1.5, 3, -1.5, -2), 3, 3);
-        p.drawText(r.adjusted(0, 1, 0, 0), Qt::AlignCenter,
-                   marker == SupplyGrid::kBalanceTopUp ? u"+"_s : u"−"_s);
+        drawMark(p, r.adjusted(0, 1, 0, 0), Qt::AlignCenter,
+                 marker == SupplyGrid::kBalanceTopUp ? u"+"_s : u"−"_s);
         break;
     default:
         break;
@@ -110,8 +110,7 @@ void paintPill(QPainter &p, const QRect &cell, const QString &text)
     p.setBrush(fill);
     p.drawRoundedRect(pill, 10, 10);
     p.setFont(font);
-    p.drawText(pill.adjusted(8, 0, -8, 0), Qt::AlignCenter,
-               cellText(QFontMetricsF(font), text, int(pill.width()) - 16));
+    drawCellText(p, pill.adjusted(8, 0, -8, 0), Qt::AlignCenter, text);
     p.restore();
 }
 
@@ -120,7 +119,7 @@ void paintCurrency(QPainter &p, const QRect &cell, const QString &text, const QS
     p.save();
     if (code.isEmpty()) {
         p.setPen(Theme::kTextSecondary);
-        p.drawText(cell.adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        drawCellText(p, cell.adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     } else if (Currency::isForeign(code)) {
         const QFont font = Theme::bodyFont(12, QFont::Bold);
         const int width = QFontMetrics(font).horizontalAdvance(text) + 12;
@@ -133,10 +132,10 @@ void paintCurrency(QPainter &p, const QRect &cell, const QString &text, const QS
         p.setBrush(fill);
         p.drawRoundedRect(badge, 4, 4);
         p.setFont(font);
-        p.drawText(badge, Qt::AlignCenter, text);
+        drawCellText(p, badge, Qt::AlignCenter, text);
     } else {
         p.setPen(Theme::kTextSecondary);
-        p.drawText(cell.adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        drawCellText(p, cell.adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
     }
     p.restore();
 }
@@ -228,12 +227,11 @@ void SupplyGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         const int left = kPad + int(markers.size()) * (kBadge + kGap);
         const QRect textRect = cell.adjusted(left, 0, -kPad, 0);
         painter->setPen(Theme::kText);
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          cellText(QFontMetricsF(option.font), text, textRect.width()));
+        drawCellText(*painter, textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
     } else if (key == u"prioritet") {
         if (text == u"—" && index.data(SupplyGridModel::SortRole).toString().isEmpty()) {
             painter->setPen(Theme::kTextSecondary);
-            painter->drawText(cell.adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+            drawCellText(*painter, cell.adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
         } else {
             paintPill(*painter, cell, text);
         }
@@ -249,7 +247,7 @@ void SupplyGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->setPen(foreign ? Theme::kYellow : Theme::kText);
         const QRect textRect = cell.adjusted(kPad, 0, -kPad, 0);
         const int align = index.data(Qt::TextAlignmentRole).toInt();
-        painter->drawText(textRect, align, cellText(QFontMetricsF(font), text, textRect.width()));
+        drawCellText(*painter, textRect, align, text);
     }
     painter->restore();
 }

@@ -1,5 +1,6 @@
 #include "procurement/supply_search_panel.h"
 
+#include "core/ui/keys/focus_inside.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "shared/task_icons.h"
@@ -71,7 +72,7 @@ SupplySearchPanel::SupplySearchPanel(QWidget *parent) : QWidget(parent)
     column->addWidget(footer);
     refreshFieldLooks();
     // Opening the panel is the start of typing: the focus given to the panel goes to its first field.
-    setFocusProxy(m_inputs.value(SupplySearch::fields().first().key));
+    handFocusInside(this, m_inputs.value(SupplySearch::fields().first().key));
 }
 
 QWidget *SupplySearchPanel::searchField(const SupplySearch::Field &field)

@@ -369,13 +369,42 @@ QCoro::Task<> WriteoffDialog::remove(qint64 writeoffId)
     if (d->busy)
         co_return;
     const QPointer self(this);
+    // A record is removed once, from this dialog or one opened again. Built outside the coroutine's awaits.
+    const Api::ActionKey key{u"supply.writeoff.delete"_s, QString::number(writeoffId)};
+    const Api::DoneLook look = ApiClient::writeoffRemovedLook(d->task.id, writeoffId);
+    std::optional<Api::Flight> flight = Api::Flight::take(key);
+    if (!flight) {
+        d->error = QString::fromUtf8(Api::kActionUnderWay);
+        rebuild();
+        co_return;
+    }
     setBusy(true);
-    auto removal = co_await ApiClient::deleteWriteoff(writeoffId, d->context.actorEmail);
+    auto removal = co_await ApiClient::deleteWriteoff(*flight, writeoffId, d->context.actorEmail);
     if (!self || !isVisible())
         co_return;
+    if (!removal && !removal.error().refused()) {
+        // No answer: the record may be gone all the same. It is looked for before anything is said.
+        d->error = QString::fromUtf8(Api::kActionChecking);
+        rebuild();
+        const Api::Outcome outcome = co_await flight->settle(this, removal.error(), look);
+        if (!self || !isVisible())
+            co_return;
+        if (outcome == Api::Outcome::Done) {
+            removal = co_await ApiClient::writeoffs(d->task.id);
+            if (!self || !isVisible())
+                co_return;
+        } else {
+            Api::Failure failure = removal.error();
+            failure.words = Api::outcomeWords(outcome, removal.error(), key.action);
+            removal = Api::fail(std::move(failure));
+        }
+    }
     d->busy = false;
+    d->error.clear();
     if (removal)
         d->records = std::move(*removal);
+    else
+        d->error = removal.error().words;
     rebuild();
 }
 

@@ -4,6 +4,7 @@
 #include "core/realtime/realtime.h"
 #include "core/records/prod_api.h"
 #include "core/ui/failed_list_text.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 #include "messenger/file_viewer_dialog.h"
@@ -149,10 +150,25 @@ QCoro::Task<> AssemblyAreaScreen::mark(ProdItem item, bool done)
     QPointer self(this);
     const QString state = done ? u"done"_s : u"wait"_s;
     const QString email = m_email;
-    const Api::Result<> result = co_await ApiClient::prodSetItemState(item.id, state, email);
-    if (!self || result)
-        co_return;
-    showMessage(this, result.error().words, kMessageLook);
+    // Built outside the coroutine's awaited calls (GCC 12).
+    const qint64 itemId = item.id;
+    const QList<qint64> ids{itemId};
+    const ActionSend send = [itemId, state, email](Api::Flight &flight) {
+        return ApiClient::prodSetItemState(flight, itemId, state, email);
+    };
+    // The part is read again in the tree it was shown in: its own record may not name the project.
+    qint64 projectId = item.projectId;
+    for (auto it = m_trees.cbegin(); it != m_trees.cend(); ++it)
+        if (std::any_of(it->cbegin(), it->cend(),
+                        [itemId](const ProdItem &shown) { return shown.id == itemId; }))
+            projectId = it.key();
+    const Api::DoneLook look = ApiClient::prodItemsShow(
+        item.projectId, ids, [state](const ProdItem &read) { return read.state == state; });
+    const QString action = u"prod.item-state"_s;
+    const QStringList records = ApiClient::prodItemRecords(ids);
+    const ActionEnd end = co_await runAction(this, action, records, send, look);
+    if (self && end.failed())
+        showMessage(this, end.words, kMessageLook);
 }
 
 void AssemblyAreaScreen::openPdf(const ProdItem &item)

@@ -11,6 +11,7 @@
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -487,15 +488,33 @@ QCoro::Task<> ProdAreaScreen::move(ProdTaskBlock block, int delta)
         for (const ProdItem &item : block.items)
             ids << item.id;
     const QString email = m_email;
+    // Built outside the coroutine's awaited calls (GCC 12).
+    const QString action = whole ? u"prod.task-stage"_s : u"prod.items-stage"_s;
+    const QStringList records =
+        whole ? QStringList{ApiClient::prodTaskRecord(block.task.id)} : ApiClient::prodItemRecords(ids);
+    std::optional<Api::Flight> flight = co_await takeRecordsFlight(this, action, records);
+    if (!self || !flight)
+        co_return;
     Api::Result<> result;
     if (whole)
-        result = co_await ApiClient::prodMoveTask(block.task.id, stage.key, email);
+        result = co_await ApiClient::prodMoveTask(*flight, block.task.id, stage.key, email);
     else
-        result = co_await ApiClient::prodItemsStage(ids, stage.key, email);
+        result = co_await ApiClient::prodItemsStage(*flight, ids, stage.key, email);
     if (!self)
         co_return;
-    if (!result) {
-        snack(result.error().words);
+    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
+    const QString stageKey = stage.key;
+    Api::DoneLook look = ApiClient::prodTaskAtStage(block.task.id, m_area, stageKey);
+    if (!whole)
+        look = ApiClient::prodItemsShow(block.task.projectId, ids, [stageKey](const ProdItem &item) {
+            return item.inSupply() || item.areaStage == stageKey;
+        });
+    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+    flight.reset();
+    if (!self || outcome == Api::Outcome::Gone)
+        co_return;
+    if (outcome != Api::Outcome::Done) {
+        snack(Api::outcomeWords(outcome, *failure, action));
         co_return;
     }
     if (!picked.isEmpty())
@@ -522,11 +541,27 @@ QCoro::Task<> ProdAreaScreen::moveSelected(QString stageKey)
     }
     const QString email = m_email;
     const QString key = stageKey;
-    const Api::Result<> result = co_await ApiClient::prodItemsStage(ids, key, email);
+    const QString action = u"prod.items-stage"_s;
+    const QStringList records = ApiClient::prodItemRecords(ids);
+    std::optional<Api::Flight> flight = co_await takeRecordsFlight(this, action, records);
+    if (!self || !flight)
+        co_return;
+    qint64 projectId = 0;
+    for (const ProdItem &item : m_items.items())
+        if (item.id == ids.first())
+            projectId = item.projectId;
+    const Api::Result<> result = co_await ApiClient::prodItemsStage(*flight, ids, key, email);
     if (!self)
         co_return;
-    if (!result) {
-        snack(result.error().words);
+    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
+    const Api::DoneLook look = ApiClient::prodItemsShow(
+        projectId, ids, [key](const ProdItem &item) { return item.inSupply() || item.areaStage == key; });
+    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+    flight.reset();
+    if (!self || outcome == Api::Outcome::Gone)
+        co_return;
+    if (outcome != Api::Outcome::Done) {
+        snack(Api::outcomeWords(outcome, *failure, action));
         co_return;
     }
     m_selected.clear();
@@ -579,11 +614,25 @@ QCoro::Task<> ProdAreaScreen::sendToKomplBlock(ProdTaskBlock block)
     const QList<qint64> picked = pickedOf(block);
     const QString email = m_email;
     if (!picked.isEmpty()) {
-        const Api::Result<> result = co_await ApiClient::prodItemsKompl(block.task.id, picked, email);
+        // Built outside the coroutine's awaited calls (GCC 12).
+        const QString action = u"prod.items-kompl"_s;
+        const QStringList records = ApiClient::prodItemRecords(picked);
+        std::optional<Api::Flight> flight = co_await takeRecordsFlight(this, action, records);
+        if (!self || !flight)
+            co_return;
+        const Api::Result<> result =
+            co_await ApiClient::prodItemsKompl(*flight, block.task.id, picked, email);
         if (!self)
             co_return;
-        if (!result) {
-            snack(result.error().words);
+        const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
+        const Api::DoneLook look = ApiClient::prodItemsShow(
+            block.task.projectId, picked, [](const ProdItem &item) { return !item.delivery.isEmpty(); });
+        const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+        flight.reset();
+        if (!self || outcome == Api::Outcome::Gone)
+            co_return;
+        if (outcome != Api::Outcome::Done) {
+            snack(Api::outcomeWords(outcome, *failure, action));
             co_return;
         }
         m_selected.clear();
@@ -592,9 +641,18 @@ QCoro::Task<> ProdAreaScreen::sendToKomplBlock(ProdTaskBlock block)
         co_return;
     }
     const QString send = u"send"_s;
-    const Api::Result<> result = co_await ApiClient::prodTaskKompl(block.task.id, send, email);
-    if (self && !result)
-        showMessage(this, result.error().words, kPlainBarLook);
+    const Api::ActionKey key{u"prod.task-kompl"_s, ApiClient::prodTaskRecord(block.task.id)};
+    std::optional<Api::Flight> flight = co_await takeRecordFlight(this, key);
+    if (!self || !flight)
+        co_return;
+    const Api::Result<> result = co_await ApiClient::prodTaskKompl(*flight, block.task.id, send, email);
+    if (!self)
+        co_return;
+    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
+    const Api::DoneLook look = ApiClient::prodTaskKomplState(block.task.id, u"sent"_s);
+    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+    if (self && outcome != Api::Outcome::Done && outcome != Api::Outcome::Gone)
+        showMessage(this, Api::outcomeWords(outcome, *failure, key.action), kPlainBarLook);
 }
 
 QCoro::Task<> ProdAreaScreen::markDone(ProdItem item, bool done)
@@ -602,9 +660,24 @@ QCoro::Task<> ProdAreaScreen::markDone(ProdItem item, bool done)
     QPointer<ProdAreaScreen> self(this);
     const QString area = m_area;
     const QString email = m_email;
-    const Api::Result<> result = co_await ApiClient::prodSetItemArea(item.id, area, done, email);
-    if (self && !result)
-        showMessage(this, result.error().words, kPlainBarLook);
+    // Built outside the coroutine's awaited calls (GCC 12).
+    const QString action = u"prod.item-state"_s;
+    const QList<qint64> ids{item.id};
+    const QStringList records = ApiClient::prodItemRecords(ids);
+    std::optional<Api::Flight> flight = co_await takeRecordsFlight(this, action, records);
+    if (!self || !flight)
+        co_return;
+    const Api::Result<> result = co_await ApiClient::prodSetItemArea(*flight, item.id, area, done, email);
+    if (!self)
+        co_return;
+    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
+    const Api::DoneLook look =
+        ApiClient::prodItemsShow(item.projectId, ids, [area, done](const ProdItem &read) {
+            return read.doneAreas.split(u';', Qt::SkipEmptyParts).contains(area) == done;
+        });
+    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+    if (self && outcome != Api::Outcome::Done && outcome != Api::Outcome::Gone)
+        showMessage(this, Api::outcomeWords(outcome, *failure, action), kPlainBarLook);
 }
 
 QCoro::Task<> ProdAreaScreen::downloadPack(QString title, QList<qint64> itemIds, qint64 projectId,
@@ -702,11 +775,22 @@ QCoro::Task<> ProdAreaScreen::deleteProject(ProdTask task)
     if (!self || !confirmed)
         co_return;
     const QString email = m_email;
-    const Api::Result<> result = co_await ApiClient::prodDeleteProject(task.projectId, email);
+    // Built outside the coroutine's awaited calls (GCC 12).
+    const Api::ActionKey key{u"prod.project-delete"_s, ApiClient::prodProjectRecord(task.projectId)};
+    std::optional<Api::Flight> flight = co_await takeRecordFlight(this, key);
+    if (!self || !flight)
+        co_return;
+    const Api::Result<> result = co_await ApiClient::prodDeleteProject(*flight, task.projectId, email);
     if (!self)
         co_return;
-    if (!result) {
-        snack(result.error().words);
+    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
+    const Api::DoneLook look = ApiClient::prodProjectGone(task.projectId);
+    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+    flight.reset();
+    if (!self || outcome == Api::Outcome::Gone)
+        co_return;
+    if (outcome != Api::Outcome::Done) {
+        snack(Api::outcomeWords(outcome, *failure, key.action));
         co_return;
     }
     co_await load();

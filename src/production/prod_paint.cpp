@@ -1,6 +1,6 @@
 #include "production/prod_paint.h"
 
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
@@ -58,8 +58,7 @@ qreal paintProdFlag(QPainter *p, QPointF at, qreal maxWidth, const QString &text
     p->setFont(font);
     p->setPen(color);
     const QRectF textRect(x, rect.top(), rect.right() - 6 - x, kProdFlagHeight);
-    p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                isolatedCellText(QFontMetricsF(font), text, textRect.width()));
+    drawCellText(*p, textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
     return width;
 }
 
@@ -70,7 +69,7 @@ void paintProdText(QPainter *p, const QRectF &cell, const QString &text, const Q
         return;
     p->setFont(font);
     p->setPen(color);
-    p->drawText(cell, Qt::AlignVCenter | align, isolatedCellText(QFontMetricsF(font), text, cell.width()));
+    drawCellText(*p, cell, Qt::AlignVCenter | align, text);
 }
 
 void paintProdToggle(QPainter &p, const QRectF &rect, ToggleLook look, const QString &label)
@@ -86,7 +85,7 @@ void paintProdToggle(QPainter &p, const QRectF &rect, ToggleLook look, const QSt
                   QRectF(rect.left() + 7, mid - 6.5, 13, 13), color);
     p.setFont(Theme::bodyFont(10, QFont::Bold));
     p.setPen(color);
-    p.drawText(rect.adjusted(24, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
+    drawCellText(p, rect.adjusted(24, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
 }
 
 void paintProdButton(QPainter &p, const QRectF &rect, ProdIcon icon, const QString &label, const QColor &ink,
@@ -100,6 +99,5 @@ void paintProdButton(QPainter &p, const QRectF &rect, ProdIcon icon, const QStri
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     p.setFont(font);
     p.setPen(ink);
-    p.drawText(rect.adjusted(26, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-               cellText(QFontMetricsF(QFontMetricsF(font)), label, rect.width() - 30));
+    drawCellText(p, rect.adjusted(26, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, label);
 }

@@ -1,7 +1,7 @@
 #include "production/prod_part_table.h"
 
 #include "core/records/record_id.h"
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/theme.h"
 #include "production/prod_icons.h"
 #include "production/prod_paint.h"
@@ -256,8 +256,8 @@ void ProdPartTable::layoutHeader(QPainter *painter, QList<Zone> *zones) const
     }
     for (const auto &[label, w] : cols.header) {
         if (painter && !label.isEmpty())
-            painter->drawText(QRectF(x + 4, 0, w - 8, kHeaderHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                              cellText(painter->fontMetrics(), label, w - 8));
+            drawCellText(*painter, QRectF(x + 4, 0, w - 8, kHeaderHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                         label);
         x += w;
     }
     if (!hasPick() || freeItems().isEmpty())
@@ -302,8 +302,7 @@ void ProdPartTable::layoutRow(int index, const QRectF &bounds, QPainter *p, QLis
             return;
         p->setFont(Theme::bodyFont(12, weight));
         p->setPen(color);
-        p->drawText(QRectF(x + 4, line, w - 8, 18), Qt::AlignVCenter | Qt::AlignLeft,
-                    isolatedCellText(QFontMetricsF(p->font()), value, w - 8));
+        drawCellText(*p, QRectF(x + 4, line, w - 8, 18), Qt::AlignVCenter | Qt::AlignLeft, value);
     };
     qreal x = 0;
     if (hasPick()) {
@@ -383,12 +382,12 @@ void ProdPartTable::layoutRow(int index, const QRectF &bounds, QPainter *p, QLis
                 p->drawRoundedRect(chip.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
                 p->setFont(f);
                 p->setPen(color.isValid() ? color : Theme::kTextSecondary);
-                p->drawText(chip, Qt::AlignCenter, cellText(QFontMetricsF(f), route[i], chip.width() - 4));
+                drawCellText(*p, chip.adjusted(2, 0, -2, 0), Qt::AlignCenter, route[i]);
                 cx += chip.width();
                 if (i + 1 < route.size()) {
                     p->setFont(Theme::bodyFont(11));
                     p->setPen(Theme::kBorder);
-                    p->drawText(QRectF(cx, cy, 14, kProdFlagHeight), Qt::AlignCenter, u"▸"_s);
+                    drawMark(*p, QRectF(cx, cy, 14, kProdFlagHeight), Qt::AlignCenter, u"▸"_s);
                     cx += 17;
                 }
             }

@@ -3,10 +3,12 @@
 #include "core/net/action.h"
 #include "core/records/dict_api.h"
 #include "core/records/prod_api.h"
+#include "core/records/task_api.h"
 #include "core/records/task_create_api.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/choices_failed_line.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/keys/picker_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/retry_unknown.h"
@@ -287,6 +289,7 @@ void ProdSupplyRequestDialog::buildForm()
     rowTwo->addWidget(field(u"ПРИОРИТЕТ"_s, d->prioritetBox, form), 1);
     d->deadlineBox = box(u"deadline"_s, taskIcon(TaskIcon::calendar, Theme::kTextSecondary, 16), form);
     connect(d->deadlineBox, &QPushButton::clicked, this, [this] { pickDeadline(); });
+    pickerKeys(d->deadlineBox, [this] { pickDeadline(); });
     rowTwo->addWidget(field(u"СРОК"_s, d->deadlineBox, form), 1);
     column->addLayout(rowTwo);
 
@@ -556,9 +559,25 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
     QList<qint64> ids;
     for (const ProdSupplyLine &line : d->lines)
         ids << line.itemId;
-    const Api::Result<ProdLink> link = co_await ApiClient::prodSupplyLink(created->savedId, ids, email);
+    // The task is new: no other screen can hold its link out.
+    const qint64 supplyTaskId = created->savedId;
+    std::optional<Api::Flight> linkFlight =
+        Api::Flight::take({u"prod.supply-link"_s, ApiClient::taskRecord(supplyTaskId)});
+    if (!linkFlight)
+        co_return;
+    Api::Result<ProdLink> link = co_await ApiClient::prodSupplyLink(*linkFlight, supplyTaskId, ids, email);
     if (!self)
         co_return;
+    if (!link && !link.error().refused()) {
+        // Linked without an answer, the drawings are in the request all the same.
+        const Api::DoneLook look = ApiClient::prodSupplyLinked(supplyTaskId, ids);
+        const Api::Outcome linked = co_await linkFlight->settle(this, link.error(), look);
+        if (!self)
+            co_return;
+        if (linked == Api::Outcome::Done)
+            link = ProdLink{};
+    }
+    linkFlight.reset();
     d->sending = false;
     refresh();
 

@@ -1,6 +1,6 @@
 #include "production/prod_widgets.h"
 
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/elided_lines.h"
 #include "core/ui/keys/tab_row_keys.h"
 #include "core/ui/label_style.h"
@@ -163,8 +163,7 @@ void ProdActionBtn::paintEvent(QPaintEvent *)
     painter.setFont(font());
     painter.setPen(ink);
     const QRectF textRect(left + 20, 0, width() - left - 20 - 6, height());
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     cellText(QFontMetricsF(metrics), text(), int(textRect.width())));
+    drawCellText(painter, textRect, Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 QWidget *prodMechFlag(ProdIcon icon, const QString &text, const QString &tooltip, const QColor &color,
@@ -213,14 +212,13 @@ protected:
         p.setFont(m_titleFont);
         p.setPen(Theme::kAmber);
         const QRectF rest(x, 0, width() - margin() - x, height());
-        p.drawText(rest, Qt::AlignVCenter | Qt::AlignLeft, kTitle);
+        drawCellText(p, rest, Qt::AlignVCenter | Qt::AlignLeft, kTitle);
         x += QFontMetricsF(m_titleFont).horizontalAdvance(kTitle) + (m_compact ? 7 : 10);
         p.setFont(m_listFont);
         p.setPen(withAlpha(Theme::kAmber, 0.85));
         const QRectF list(x + QFontMetricsF(m_listFont).horizontalAdvance(u"   "_s), 0,
                           std::max<qreal>(0, width() - margin() - x), height());
-        p.drawText(list, Qt::AlignVCenter | Qt::AlignLeft,
-                   isolatedCellText(QFontMetricsF(m_listFont), m_list, list.width()));
+        drawCellText(p, list, Qt::AlignVCenter | Qt::AlignLeft, m_list);
     }
 
 private:
@@ -351,8 +349,8 @@ void ProdFlowTabs::paintEvent(QPaintEvent *)
         const qreal lineHeight = painter.fontMetrics().height();
         qreal y = textRect.center().y() - lineHeight * lines.size() / 2;
         for (const QString &line : lines) {
-            painter.drawText(QRectF(textRect.left(), y, textRect.width(), lineHeight),
-                             Qt::AlignVCenter | Qt::AlignLeft, line);
+            drawCellText(painter, QRectF(textRect.left(), y, textRect.width(), lineHeight),
+                         Qt::AlignVCenter | Qt::AlignLeft, line);
             y += lineHeight;
         }
         if (i + 1 < count()) {

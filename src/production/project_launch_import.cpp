@@ -1,7 +1,10 @@
 #include "production/project_launch_screen.h"
 
+#include "core/net/action_outcome.h"
 #include "core/platform/file_dialogs.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/theme.h"
+#include "production/launch/launch_actions.h"
 #include "production/launch/production_launch_api.h"
 #include "production/launch/project_import.h"
 #include "production/launch/project_launch_summary.h"
@@ -9,6 +12,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -69,24 +73,53 @@ QCoro::Task<> ProjectLaunchScreen::upload(ProdParsedProject project, ProjectImpo
 {
     QPointer self(this);
     const QString actor = actorEmail;
-    setBusy(true, u"Отправляю таблицу…"_s);
     const Api::JsonBody body = prodImportBody(actor, project, deadlines);
-    const Api::Result<qint64> imported = co_await ApiClient::prodImport(body);
-    if (!imported) {
-        if (self) {
-            setBusy(false);
-            err(imported.error().words);
-        }
+    // Built outside the coroutine's awaits.
+    const Api::ActionKey key = LaunchActions::importKey(project.num);
+    const auto found = std::make_shared<qint64>(0);
+    const Api::DoneLook look = LaunchActions::importedLook(project.num, found);
+    const std::function<void()> told = checking();
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
+    if (!flight) {
+        if (Api::Flights::instance().underWay(key))
+            err(QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
+    showSending(key, u"Отправляю таблицу…"_s);
+    const Api::Result<qint64> imported = co_await ApiClient::prodImport(*flight, body);
+    const Api::Result<> sent = imported.map([](qint64) {});
+    // Without an answer the table is looked for while the screen stays: the files need the project's id.
+    const std::optional<Api::Result<>> loaded = co_await Api::outcomeOf(self, *flight, sent, look, told);
+    if (!loaded)
+        co_return;
+    flight.reset();
+    if (!*loaded) {
+        if (self)
+            err((*loaded).error().words);
+        co_return;
+    }
+    const qint64 projectId = imported ? *imported : *found;
+    if (self)
+        setBusy(true, u"Отправляю таблицу…"_s);
     const QList<ProdParsedDxf> dxfs = project.dxfs;
     const QList<ProdParsedDxf> pdfs = project.pdfs;
-    const qint64 projectId = *imported;
     const QString dxfLabel = u"Чертежи"_s;
     const QString pdfLabel = u"PDF"_s;
     const ProdSendCounts dxfCounts = co_await sendFiles(self, actor, dxfs, projectId, dxfLabel);
     const ProdSendCounts pdfCounts = co_await sendFiles(self, actor, pdfs, projectId, pdfLabel);
-    const bool finished = (co_await ApiClient::prodFinish(projectId)).has_value();
+    bool finished = false;
+    if (std::optional<Api::Flight> closing = Api::Flight::take(LaunchActions::finishKey(projectId))) {
+        const Api::Result<> closed = co_await ApiClient::prodFinish(*closing, projectId);
+        finished = closed.has_value();
+        if (!closed) {
+            // No read shows an import closed: the summary says it is not, and the register remembers it may
+            // be.
+            const Api::DoneLook none;
+            co_await closing->settle(self, closed.error(), none);
+        }
+    }
     if (!self)
         co_return;
     setBusy(false);

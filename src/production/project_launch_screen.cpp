@@ -1,5 +1,6 @@
 #include "production/project_launch_screen.h"
 
+#include "core/net/action_outcome.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/records/prod_api.h"
@@ -8,11 +9,13 @@
 #include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
 #include "production/launch/create_project_dialog.h"
+#include "production/launch/launch_actions.h"
 #include "production/launch/production_launch_api.h"
 #include "production/launch/project_launch_model.h"
 #include "production/launch/project_launch_parts.h"
@@ -112,6 +115,11 @@ ProjectLaunchScreen::ProjectLaunchScreen(const QString &actorEmail, Rights right
 
     m_reload = new DelayedReload(this, [this] { return load(); });
     m_reload->watch(Realtime::prodRev);
+    // The overlay of a launch sent from here stays while its flight is out.
+    connect(&Api::Flights::instance(), &Api::Flights::changed, this, [this](const Api::ActionKey &key) {
+        if (key == m_sending)
+            rebuild();
+    });
     rebuild();
     load();
 }
@@ -165,7 +173,8 @@ QCoro::Task<> ProjectLaunchScreen::load()
 
 void ProjectLaunchScreen::rebuild()
 {
-    const bool enabled = canLaunch && !m_busy;
+    const bool busy = isBusy();
+    const bool enabled = canLaunch && !busy;
     m_importButton->setEnabled(enabled);
     m_createButton->setEnabled(enabled);
     m_count->setText(QString::number(m_model->topLevelCount()));
@@ -180,7 +189,7 @@ void ProjectLaunchScreen::rebuild()
     else
         m_content->showContent();
     m_overlay->setState(m_busyText, m_progress);
-    m_overlay->setVisible(m_busy);
+    m_overlay->setVisible(busy);
 }
 
 void ProjectLaunchScreen::toggle(qint64 projectId)
@@ -199,6 +208,27 @@ void ProjectLaunchScreen::setBusy(bool busy, const QString &text, std::optional<
     m_busyText = text;
     m_progress = progress;
     rebuild();
+}
+
+bool ProjectLaunchScreen::isBusy() const
+{
+    return m_busy || (!m_sending.action.isEmpty() && Api::Flights::instance().underWay(m_sending));
+}
+
+void ProjectLaunchScreen::showSending(const Api::ActionKey &key, const QString &text)
+{
+    m_sending = key;
+    m_busyText = text;
+    m_progress.reset();
+    rebuild();
+}
+
+std::function<void()> ProjectLaunchScreen::checking()
+{
+    return [self = QPointer(this)] {
+        if (self)
+            self->showSending(self->m_sending, QString::fromUtf8(Api::kActionChecking));
+    };
 }
 
 void ProjectLaunchScreen::snack(const QString &text, const QColor &border, std::chrono::milliseconds time)
@@ -228,11 +258,18 @@ QCoro::Task<> ProjectLaunchScreen::deleteProject(ProdProject project)
     const bool confirmed = co_await confirmDelete(this, title, text, options);
     if (!self || !confirmed)
         co_return;
-    const Api::Result<> result = co_await ApiClient::prodDeleteProject(project.id, actorEmail);
-    if (!self)
-        co_return;
-    if (!result) {
-        err(result.error().words);
+    // Built outside the coroutine's awaited calls (GCC 12).
+    const qint64 projectId = project.id;
+    const ActionSend send = [projectId, email = actorEmail](Api::Flight &flight) {
+        return ApiClient::prodDeleteProject(flight, projectId, email);
+    };
+    const Api::DoneLook look = ApiClient::prodProjectGone(projectId);
+    const QString action = u"prod.project-delete"_s;
+    const QStringList records{ApiClient::prodProjectRecord(projectId)};
+    const ActionEnd end = co_await runAction(this, action, records, send, look);
+    if (!self || !end.done()) {
+        if (self && end.failed())
+            err(end.words);
         co_return;
     }
     co_await load();
@@ -246,13 +283,29 @@ QCoro::Task<> ProjectLaunchScreen::createProject()
     const std::optional<NewProjectForm> form = co_await CreateProjectDialog::ask(this, creating, noNodes);
     if (!self || !form)
         co_return;
-    setBusy(true, u"Создаю проект…"_s);
-    const Api::Result<ProdCreated> result = co_await ApiClient::prodCreate(actorEmail, *form);
+    // Built outside the coroutine's awaits.
+    const Api::ActionKey key = LaunchActions::createKey(form->num);
+    const Api::DoneLook look = LaunchActions::createdLook(form->num);
+    const std::function<void()> told = checking();
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
     if (!self)
         co_return;
-    setBusy(false);
-    if (!result) {
-        err(result.error().words);
+    if (!flight) {
+        if (Api::Flights::instance().underWay(key))
+            err(QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
+    showSending(key, u"Создаю проект…"_s);
+    const Api::Result<ProdCreated> result = co_await ApiClient::prodCreate(*flight, actorEmail, *form);
+    if (!self)
+        co_return;
+    const Api::Result<> sent = result.map([](const ProdCreated &) {});
+    const std::optional<Api::Result<>> made = co_await Api::outcomeOf(this, *flight, sent, look, told);
+    if (!self || !made)
+        co_return;
+    flight.reset();
+    if (!*made) {
+        err(made->error().words);
         co_return;
     }
     co_await load();
@@ -263,8 +316,10 @@ QCoro::Task<> ProjectLaunchScreen::createProject()
     options.extraLine = form->nodes.isEmpty()
                             ? u"Узлы можно будет добавить позже."_s
                             : u"Узлов заведено: %1. Статус — Разработка КД."_s.arg(form->nodes.size());
-    const std::optional<qint64> number =
-        result->taskNum >= 1 ? std::optional<qint64>(result->taskNum) : std::nullopt;
+    // A project found by its read after no answer came has its task number in the list, not here.
+    std::optional<qint64> number;
+    if (result && result->taskNum >= 1)
+        number = result->taskNum;
     const QString title = u"Проект "_s + form->num + u" создан"_s;
     co_await QSuccessDialog::success(this, number, form->machine, title, options);
 }
@@ -272,6 +327,10 @@ QCoro::Task<> ProjectLaunchScreen::createProject()
 QCoro::Task<> ProjectLaunchScreen::editProject(ProdProject project)
 {
     QPointer self(this);
+    if (LaunchActions::projectUnderWay(project.id)) {
+        err(QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
     QList<ProdItem> nodes;
     for (int index : m_model->nodesOf(project.id))
         nodes << m_model->node(index);
@@ -279,13 +338,25 @@ QCoro::Task<> ProjectLaunchScreen::editProject(ProdProject project)
     const std::optional<NewProjectForm> form = co_await CreateProjectDialog::ask(this, editing, nodes);
     if (!self || !form)
         co_return;
-    setBusy(true, u"Сохраняю…"_s);
-    const Api::Result<> result = co_await ApiClient::prodUpdate(actorEmail, project.id, *form);
+    // Built outside the coroutine's awaits.
+    const Api::ActionKey key = LaunchActions::updateKey(project.id);
+    const Api::DoneLook look = LaunchActions::updatedLook(project.id, *form);
+    const std::function<void()> told = checking();
+    std::optional<Api::Flight> flight = Api::Flight::take(key);
+    if (!flight) {
+        err(QString::fromUtf8(Api::kActionUnderWay));
+        co_return;
+    }
+    showSending(key, u"Сохраняю…"_s);
+    const Api::Result<> sent = co_await ApiClient::prodUpdate(*flight, actorEmail, project.id, *form);
     if (!self)
         co_return;
-    setBusy(false);
-    if (!result) {
-        err(result.error().words);
+    const std::optional<Api::Result<>> saved = co_await Api::outcomeOf(this, *flight, sent, look, told);
+    if (!self || !saved)
+        co_return;
+    flight.reset();
+    if (!*saved) {
+        err(saved->error().words);
         co_return;
     }
     co_await load();

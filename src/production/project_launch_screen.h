@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/load_generation.h"
 #include "core/records/prod_item.h"
 #include "core/ui/screen_message.h"
@@ -62,7 +63,8 @@ public:
     QCoro::Task<> upload(ProdParsedProject project, ProjectImportDeadlines deadlines);
 
     bool isLoading() const { return m_loading; }
-    bool isBusy() const { return m_busy; }
+    // Reading a folder, sending its files, or a launch sent from here out.
+    bool isBusy() const;
     QString busyText() const { return m_busyText; }
     std::optional<double> progress() const { return m_progress; }
     const QSet<qint64> &expanded() const { return m_expanded; }
@@ -75,6 +77,10 @@ public:
 private:
     void rebuild();
     void setBusy(bool busy, const QString &text = {}, std::optional<double> progress = std::nullopt);
+    // The overlay says `text` while the action of `key` is out.
+    void showSending(const Api::ActionKey &key, const QString &text);
+    // Says that the launch without an answer is being looked for.
+    std::function<void()> checking();
     void snack(const QString &text, const QColor &border,
                std::chrono::milliseconds time = MessageTime::kLongest);
     void err(const QString &text);
@@ -90,7 +96,8 @@ private:
     bool m_loading = true;
     bool m_loaded = false;     // a load has succeeded once
     bool m_loadFailed = false; // the first load failed and none has succeeded since
-    bool m_busy = false;
+    bool m_busy = false;       // a folder being read or its files sent: many flights, or none
+    Api::ActionKey m_sending;  // the launch last sent from here
     QString m_busyText;
     std::optional<double> m_progress;
     LoadGeneration m_loads;

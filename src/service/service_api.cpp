@@ -111,7 +111,7 @@ QCoro::Task<Api::Result<QList<ServiceClient>>> list(QString email)
     });
 }
 
-QCoro::Task<Api::Result<ServiceSaved>> save(QString email, ServiceClient draft)
+QCoro::Task<Api::Result<ServiceSaved>> save(Api::Flight &flight, QString email, ServiceClient draft)
 {
     QList<Api::JsonBody> machines;
     for (const ServiceEquipment &machine : draft.equipment)
@@ -120,7 +120,8 @@ QCoro::Task<Api::Result<ServiceSaved>> save(QString email, ServiceClient draft)
                        {u"legalName"_s, draft.legalName}, {u"inn"_s, draft.inn}, {u"phone"_s, draft.phone},
                        {u"email"_s, draft.email},         {u"lpr"_s, draft.lpr}, {u"city"_s, draft.city}};
     body.add(u"equipment"_s, machines);
-    const Api::Reply reply = co_await Api::post(u"/service/client/save"_s, body, kTimeout);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/service/client/save"_s, body, kTimeout));
     co_return Api::readObject(reply, kRule)
         .map([](const QJsonObject &answer) {
             return ServiceSaved{readId(answer.value(u"id")), answer.value(u"renamed") == QJsonValue(true),
@@ -134,11 +135,13 @@ QCoro::Task<Api::Result<ServiceSaved>> save(QString email, ServiceClient draft)
         });
 }
 
-QCoro::Task<Api::Result<ServiceDeleted>> deleteClient(QString email, qint64 id, bool confirm)
+QCoro::Task<Api::Result<ServiceDeleted>> deleteClient(Api::Flight &flight, QString email, qint64 id,
+                                                      bool confirm)
 {
     Api::JsonBody body{{u"actorEmail"_s, email}, {u"id"_s, id}};
     body.addIf(confirm, u"confirm"_s, true);
-    const Api::Reply reply = co_await Api::post(u"/service/client/delete"_s, body, kTimeout);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/service/client/delete"_s, body, kTimeout));
     const Api::Result<QJsonObject> answer = Api::readObject(reply, kRule);
     const bool asked = !answer && !confirm && answer.error().code == u"in_use";
     if (!answer && !asked)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/api_json.h"
 #include "core/net/result.h"
 
@@ -57,9 +58,10 @@ namespace ServiceApi {
 
 QCoro::Task<Api::Result<QList<ServiceClient>>> list(QString email);
 // draft.id 0 creates a new client; the texts are sent exactly as given.
-QCoro::Task<Api::Result<ServiceSaved>> save(QString email, ServiceClient draft);
+QCoro::Task<Api::Result<ServiceSaved>> save(Api::Flight &flight, QString email, ServiceClient draft);
 // `delete` is a keyword. The refusal "in_use" of a deletion not yet confirmed is the question (`inUse`).
-QCoro::Task<Api::Result<ServiceDeleted>> deleteClient(QString email, qint64 id, bool confirm = false);
+QCoro::Task<Api::Result<ServiceDeleted>> deleteClient(Api::Flight &flight, QString email, qint64 id,
+                                                      bool confirm = false);
 QString errorText(const QString &code);
 
 } // namespace ServiceApi

@@ -6,6 +6,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
@@ -307,22 +308,81 @@ QCoro::Task<> ServiceClientEditScreen::save()
                         m_city->text().trimmed(),
                         machines};
     setBusy(true);
-    const Api::Result<ServiceSaved> saved = co_await ServiceApi::save(m_email, draft);
+    const QString actor = m_email;
+    // A new client is told apart by its name, which the projects dictionary holds once.
+    const Api::ActionKey key{u"service.client.save"_s,
+                             draft.id > 0 ? QString::number(draft.id) : u"new|"_s + draft.name};
+    std::optional<ServiceSaved> stored;
+    const ActionSend send = [actor, draft, &stored](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<ServiceSaved> answer = co_await ServiceApi::save(flight, actor, draft);
+        if (answer)
+            stored = *answer;
+        co_return answer.map([](const ServiceSaved &) {});
+    };
+    // Saved: the registry holds the client (by its id, or a new one by its name) with every field sent.
+    const Api::DoneLook look = [actor, draft]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<ServiceClient>> read = co_await ServiceApi::list(actor);
+        co_return read.map([&draft](const QList<ServiceClient> &clients) {
+            return std::any_of(clients.cbegin(), clients.cend(), [&draft](const ServiceClient &c) {
+                return (draft.id > 0 ? c.id == draft.id : c.name == draft.name) && c.name == draft.name &&
+                       c.legalName == draft.legalName && c.inn == draft.inn && c.phone == draft.phone &&
+                       c.email == draft.email && c.lpr == draft.lpr && c.city == draft.city &&
+                       c.equipment.size() == draft.equipment.size();
+            });
+        });
+    };
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            QToast::ok(self, words);
+    };
+    const Api::Result<> saved = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     setBusy(false);
     if (!saved) {
-        QToast::err(this, saved.error().words);
+        if (!saved.error().words.isEmpty())
+            QToast::err(this, saved.error().words);
         co_return;
     }
-    if (!m_client)
+    if (!stored)
+        QToast::ok(this, QString::fromUtf8(Api::kActionDone));
+    else if (!m_client)
         QToast::ok(this, u"Клиент заведён и добавлен в справочник проектов"_s);
-    else if (saved->renamed && saved->tasksMoved >= 1)
-        QToast::ok(this, u"Сохранено. Название обновлено в задачах: %1"_s.arg(saved->tasksMoved));
+    else if (stored->renamed && stored->tasksMoved >= 1)
+        QToast::ok(this, u"Сохранено. Название обновлено в задачах: %1"_s.arg(stored->tasksMoved));
     else
         QToast::ok(this, u"Сохранено"_s);
     if (Navigator *navigator = Navigator::of(this))
         navigator->pop(true);
+}
+
+QCoro::Task<Api::Result<>> ServiceClientEditScreen::removeClient(bool confirm,
+                                                                 std::optional<ServiceDeleted> &deleted)
+{
+    QPointer self(this);
+    const QString actor = m_email;
+    const qint64 id = m_client->id;
+    const Api::ActionKey key{u"service.client.delete"_s, QString::number(id)};
+    const ActionSend send = [actor, id, confirm,
+                             &deleted](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<ServiceDeleted> answer =
+            co_await ServiceApi::deleteClient(flight, actor, id, confirm);
+        if (answer)
+            deleted = *answer;
+        co_return answer.map([](const ServiceDeleted &) {});
+    };
+    const Api::DoneLook look = [actor, id]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<ServiceClient>> read = co_await ServiceApi::list(actor);
+        co_return read.map([id](const QList<ServiceClient> &clients) {
+            return std::none_of(clients.cbegin(), clients.cend(),
+                                [id](const ServiceClient &c) { return c.id == id; });
+        });
+    };
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            QToast::ok(self, words);
+    };
+    co_return co_await runAction(this, key, send, look, told);
 }
 
 QCoro::Task<> ServiceClientEditScreen::deleteClient()
@@ -338,26 +398,29 @@ QCoro::Task<> ServiceClientEditScreen::deleteClient()
     if (!self || !confirmed)
         co_return;
     setBusy(true);
-    Api::Result<ServiceDeleted> result = co_await ServiceApi::deleteClient(m_email, m_client->id);
+    std::optional<ServiceDeleted> deleted;
+    Api::Result<> result = co_await removeClient(false, deleted);
     if (!self)
         co_return;
-    if (result && result->inUse) {
+    if (result && deleted && deleted->inUse) {
         setBusy(false);
         const QString body =
             u"Клиент указан проектом в задачах: %1.\nВ них вместо названия будет написано «Проект "
-            "удалён».\n\nВсё равно удалить?"_s.arg(result->total);
+            "удалён».\n\nВсё равно удалить?"_s.arg(deleted->total);
         const bool yes =
             co_await askBeforeWiping(this, u"Клиент используется"_s, body, u"Да, удалить"_s, u"Нет"_s);
         if (!self || !yes)
             co_return;
         setBusy(true);
-        result = co_await ServiceApi::deleteClient(m_email, m_client->id, true);
+        deleted.reset();
+        result = co_await removeClient(true, deleted);
         if (!self)
             co_return;
     }
     setBusy(false);
     if (!result) {
-        QToast::err(this, result.error().words);
+        if (!result.error().words.isEmpty())
+            QToast::err(this, result.error().words);
         co_return;
     }
     QToast::ok(this, u"Клиент удалён"_s);

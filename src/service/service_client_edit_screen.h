@@ -48,6 +48,8 @@ private:
     void setBusy(bool busy);
     QCoro::Task<> save();
     QCoro::Task<> deleteClient();
+    // Deletes the client; `deleted` takes the answer, a question about the tasks that name it included.
+    QCoro::Task<Api::Result<>> removeClient(bool confirm, std::optional<ServiceDeleted> &deleted);
 
     const QString m_email;
     const std::optional<ServiceClient> m_client;

@@ -1,6 +1,6 @@
 #include "service/service_clients_model.h"
 
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "shared/line_icon.h"
@@ -221,14 +221,14 @@ void ServiceClientDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
         p->setBrush(Theme::kBorder);
         p->drawRoundedRect(box, 8, 8);
         p->setPen(Theme::kTextSecondary);
-        p->drawText(box, Qt::AlignCenter, chip);
+        drawCellText(*p, box, Qt::AlignCenter, chip);
         right = box.left() - kGap;
     }
     const QRect city = cityRect(client, top, right);
     if (city.isValid()) {
         paintPlace(*p, city.topLeft());
         p->setPen(Theme::kTextSecondary);
-        p->drawText(city.adjusted(kIcon + 4, 0, 0, 0), Qt::TextWordWrap, isolated(client.city));
+        drawCellText(*p, city.adjusted(kIcon + 4, 0, 0, 0), Qt::TextWordWrap, isolated(client.city));
         right = city.left() - kGap;
     }
 
@@ -238,15 +238,13 @@ void ServiceClientDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
     p->setFont(nameFont());
     p->setPen(Theme::kText);
     int y = top;
-    p->drawText(QRect(left, y, width, big.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                isolatedCellText(big, client.name, width));
+    drawCellText(*p, QRect(left, y, width, big.height()), Qt::AlignLeft | Qt::AlignVCenter, client.name);
     y += big.height();
     p->setFont(smallFont());
     const int line = small.height() + kLineGap;
     for (const QString &subtitle : ServiceSearch::subtitleOf(client)) {
         p->setPen(Theme::kTextSecondary);
-        p->drawText(QRect(left, y + kLineGap, width, small.height()), Qt::AlignLeft,
-                    isolatedCellText(small, subtitle, width));
+        drawCellText(*p, QRect(left, y + kLineGap, width, small.height()), Qt::AlignLeft, subtitle);
         y += line;
     }
     p->setPen(Theme::kText);
@@ -254,8 +252,8 @@ void ServiceClientDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
     for (const ServiceEquipment &machine : machines) {
         paintTool(*p, QPoint(left, y + kLineGap + (small.height() - kIcon) / 2));
         const int textWidth = qMax(0, width - kIcon - 6);
-        p->drawText(QRect(left + kIcon + 6, y + kLineGap, textWidth, small.height()), Qt::AlignLeft,
-                    isolatedCellText(small, ServiceSearch::machineLine(machine), textWidth));
+        drawCellText(*p, QRect(left + kIcon + 6, y + kLineGap, textWidth, small.height()), Qt::AlignLeft,
+                     ServiceSearch::machineLine(machine));
         y += line;
     }
     p->restore();

@@ -1,5 +1,6 @@
 #include "shared/map_paint.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/theme.h"
 
 #include <QFontMetricsF>
@@ -113,8 +114,8 @@ void markerDot(QPainter &painter, const QMapMarker &marker, const QPointF &centr
     if (!marker.label.isEmpty()) {
         painter.setFont(Theme::bodyFont(0.46 * marker.size, QFont::ExtraBold));
         painter.setPen(content);
-        painter.drawText(QRectF(centre.x() - r, centre.y() - r, marker.size, marker.size), Qt::AlignCenter,
-                         marker.label);
+        drawCellText(painter, QRectF(centre.x() - r, centre.y() - r, marker.size, marker.size),
+                     Qt::AlignCenter, marker.label);
     } else if (marker.icon) {
         const int side = qRound(0.6 * marker.size);
         const QPixmap icon = marker.icon(content, side);
@@ -219,7 +220,7 @@ void attribution(QPainter &painter, const QSizeF &size)
     const QRectF rect(QPointF(size.width() - box.width(), size.height() - box.height()), box);
     painter.fillRect(rect, kAttributionBack);
     painter.setPen(kAttributionText);
-    painter.drawText(rect, Qt::AlignCenter, text);
+    drawCellText(painter, rect, Qt::AlignCenter, text);
     painter.restore();
 }
 

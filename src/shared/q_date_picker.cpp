@@ -1,6 +1,7 @@
 #include "shared/q_date_picker.h"
 
 #include "core/records/digits_of.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
@@ -189,7 +190,7 @@ protected:
         }
         p.setFont(font);
         p.setPen(selected ? QColor(Qt::white) : allowed_ ? Theme::kText : kDimText);
-        p.drawText(rect(), Qt::AlignCenter, QString::number(day_.day()));
+        drawCellText(p, rect(), Qt::AlignCenter, QString::number(day_.day()));
     }
 
     void mousePressEvent(QMouseEvent *event) override

@@ -1,6 +1,7 @@
 #include "shared/signature_pad.h"
 
 #include "core/ui/card_dialog.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -347,7 +348,7 @@ std::optional<QByteArray> renderSheet(const QString &title, const QStringList &l
         p.setPen(kInk);
         for (const auto &piece : head) {
             p.setFont(piece.font);
-            p.drawText(piece.box, kFlags, piece.text);
+            drawCellText(p, piece.box, kFlags, piece.text);
         }
         // A hairline on whole pixels: one crisp grey row rather than two half-tone ones.
         p.setRenderHint(QPainter::Antialiasing, false);

@@ -4,6 +4,7 @@
 #include "core/net/version_api.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
 #include "shell/about_screen.h"
@@ -141,6 +142,6 @@ bool AboutPanel::paintEndMark(QPainter &p, const QRectF &box) const
     p.drawEllipse(circle);
     p.setFont(Theme::bodyFont(16, QFont::Bold));
     p.setPen(Qt::white);
-    p.drawText(circle, Qt::AlignCenter, u"!"_s);
+    drawMark(p, circle, Qt::AlignCenter, u"!"_s);
     return true;
 }

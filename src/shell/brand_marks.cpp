@@ -1,5 +1,6 @@
 #include "shell/brand_marks.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/theme.h"
 
 #include <QPainter>
@@ -71,7 +72,8 @@ void QuilmoWordmark::paintEvent(QPaintEvent *)
     // Capitals centred in the box.
     const qreal baseline = (height() + metrics.capHeight()) / 2;
     p.setPen(Theme::kText);
-    p.drawText(QPointF(0, baseline), name);
+    drawCellText(p, QPointF(0, baseline), width(), name);
     p.setPen(Theme::kAccent);
-    p.drawText(QPointF(metrics.horizontalAdvance(name), baseline), QString::fromLatin1(kProductSuffix));
+    const qreal suffixLeft = metrics.horizontalAdvance(name);
+    drawCellText(p, QPointF(suffixLeft, baseline), width() - suffixLeft, QString::fromLatin1(kProductSuffix));
 }

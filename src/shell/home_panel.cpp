@@ -1,5 +1,6 @@
 #include "shell/home_panel.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/cell_text.h"
 #include "core/ui/hover_glow.h"
 #include "core/ui/keys/focus_ring.h"
@@ -129,8 +130,8 @@ void HomePanel::paintEvent(QPaintEvent *)
 
     p.setFont(titleFont);
     p.setPen(Theme::kText);
-    const QString title = cellText(QFontMetricsF(titleMetrics), m_title, textWidth);
-    p.drawText(QPointF(textLeft, titleTop + titleMetrics.ascent()), title);
+    drawCellText(p, QPointF(textLeft, titleTop + titleMetrics.ascent()), textWidth, m_title);
+    const QString title = cutCell(titleMetrics, m_title, textWidth).shown;
 
     const QString pill = pillText();
     if (!pill.isEmpty()) {
@@ -144,11 +145,11 @@ void HomePanel::paintEvent(QPaintEvent *)
         p.drawRoundedRect(pillBox, kPillHeight / 2.0, kPillHeight / 2.0);
         p.setFont(pillFont);
         p.setPen(Qt::white);
-        p.drawText(pillBox, Qt::AlignCenter, pill);
+        drawCellText(p, pillBox, Qt::AlignCenter, pill);
     }
 
     p.setFont(subtitleFont);
     p.setPen(m_subtitleColor);
-    p.drawText(QPointF(textLeft, titleTop + titleMetrics.height() + 4 + subtitleMetrics.ascent()),
-               cellText(QFontMetricsF(subtitleMetrics), m_subtitle, textWidth));
+    drawCellText(p, QPointF(textLeft, titleTop + titleMetrics.height() + 4 + subtitleMetrics.ascent()),
+                 textWidth, m_subtitle);
 }

@@ -1,6 +1,7 @@
 #include "shell/login_brand.h"
 
 #include "core/net/installed_version.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "shell/brand_marks.h"
@@ -108,7 +109,7 @@ void AcronymRow::paintEvent(QPaintEvent *)
     const QFont letterFont = Theme::captionFont(24, QFont::Bold);
     p.setFont(letterFont);
     p.setPen(Theme::kText);
-    p.drawText(QRectF(0, 0, 28, height()), Qt::AlignVCenter | Qt::AlignLeft, m_letter);
+    drawMark(p, QRectF(0, 0, 28, height()), Qt::AlignVCenter | Qt::AlignLeft, m_letter);
 
     const qreal barLength = kBarRest + (kBarHover - kBarRest) * t;
     p.setPen(QPen(Theme::mix(Theme::kBorder, Theme::kTextSecondary, t), 2, Qt::SolidLine, Qt::FlatCap));
@@ -116,7 +117,8 @@ void AcronymRow::paintEvent(QPaintEvent *)
 
     p.setFont(Theme::bodyFont(15));
     p.setPen(Theme::mix(Theme::kTextSecondary, Theme::kText, t));
-    p.drawText(QRectF(36 + kBarHover + 14, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, m_word);
+    drawCellText(p, QRectF(36 + kBarHover + 14, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft,
+                 m_word);
 }
 
 BrandPanel::BrandPanel(QWidget *parent) : QWidget(parent)

@@ -1,5 +1,6 @@
 #include "shell/login_fields.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 
@@ -158,7 +159,7 @@ void Field::paintEvent(QPaintEvent *)
     p.setPen(focused ? Theme::kAccent : Theme::kTextSecondary);
     const QRectF labelBox = floating ? QRectF(kTextLeft, 8, width() - kTextLeft, 16)
                                      : QRectF(kTextLeft, 0, width() - kTextLeft, height());
-    p.drawText(labelBox, Qt::AlignLeft | Qt::AlignVCenter, m_label);
+    drawCellText(p, labelBox, Qt::AlignLeft | Qt::AlignVCenter, m_label);
 }
 
 SubmitButton::SubmitButton(QWidget *parent) : QPushButton(u"ВОЙТИ"_s, parent)
@@ -202,7 +203,7 @@ void SubmitButton::paintEvent(QPaintEvent *)
     constexpr int gap = 10;
     const int textWidth = metrics.horizontalAdvance(text());
     const int left = (width() - textWidth - gap - arrowWidth) / 2;
-    p.drawText(QRect(left, 0, textWidth, height()), Qt::AlignVCenter, text());
+    drawCellText(p, QRect(left, 0, textWidth, height()), Qt::AlignVCenter, text());
     const qreal y = height() / 2.0;
     const qreal x = left + textWidth + gap;
     p.setPen(QPen(Theme::kText, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -1,5 +1,6 @@
 #include "tasks/inline_search_panel.h"
 
+#include "core/ui/keys/focus_inside.h"
 #include "core/ui/keys/search_list_keys.h"
 #include "core/ui/theme.h"
 #include "shared/option_filter.h"
@@ -58,7 +59,7 @@ InlineSearchPanel::InlineSearchPanel(const QStringList &items, std::function<voi
             m_onPick(m_model->optionAt(index.row()));
     });
     filter({});
-    // Opened to pick by typing: the focus given to the panel goes to its query.
+    // Opened to pick by typing: the focus given to the panel goes to its query, its first stop.
     setFocusProxy(m_query);
 }
 

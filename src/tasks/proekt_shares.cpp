@@ -1,6 +1,6 @@
 #include "tasks/proekt_shares.h"
 
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/keys/search_list_keys.h"
@@ -70,10 +70,9 @@ public:
         const QRect textRect = option.rect.adjusted(12, 0, marked ? -32 : -12, 0);
         painter->setPen(marked ? Theme::kAccent : Theme::kText);
         painter->setFont(Theme::bodyFont(14, marked ? QFont::Bold : QFont::Normal));
-        painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                          cellText(QFontMetricsF(painter->fontMetrics()), text, textRect.width()));
+        drawCellText(*painter, textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
         if (marked)
-            painter->drawText(option.rect.adjusted(0, 0, -12, 0), Qt::AlignVCenter | Qt::AlignRight, u"✓"_s);
+            drawMark(*painter, option.rect.adjusted(0, 0, -12, 0), Qt::AlignVCenter | Qt::AlignRight, u"✓"_s);
         painter->restore();
     }
 

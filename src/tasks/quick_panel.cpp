@@ -230,7 +230,7 @@ QWidget *QuickPanel::contentBody()
 
     if (canEditNow()) {
         QPushButton *edit = editTaskButton();
-        edit->setEnabled(!m_busy);
+        showBusyOn(edit);
         connect(edit, &QPushButton::clicked, this, [this] { openEdit(); });
         column->addWidget(edit);
     }
@@ -240,7 +240,7 @@ QWidget *QuickPanel::contentBody()
                 routeButton(TaskRules::isReturnedToAssignee(task.status) ? u"Вновь взять в работу"_s
                                                                          : u"Взять в работу"_s,
                             true);
-            take->setEnabled(!m_busy);
+            showBusyOn(take);
             connect(take, &QPushButton::clicked, this, [this] { TaskHost::take(); });
             column->addWidget(take);
         }
@@ -249,7 +249,7 @@ QWidget *QuickPanel::contentBody()
                 routeButton(task.status == u"paid_partial" ? u"Отправить остаток в план оплат"_s
                                                            : u"Отправить в план оплат"_s,
                             false);
-            plan->setEnabled(!m_busy);
+            showBusyOn(plan);
             connect(plan, &QPushButton::clicked, this, [this] { openToPlan(); });
             column->addWidget(plan);
         }

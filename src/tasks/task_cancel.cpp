@@ -10,6 +10,7 @@
 #include "core/ui/kept_room.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "shared/popup_dialog.h"
@@ -251,17 +252,29 @@ QCoro::Task<bool> cancelTaskWithConfirm(QWidget *context, QString actorEmail, qi
     const std::optional<QString> reason = co_await _askCancelReason(screen, num, title);
     if (!reason || !screen)
         co_return false;
-    const Api::Result<> result = co_await ApiClient::cancelTask(taskId, actorEmail, *reason, cancelErrorText);
+    // Built outside the coroutine's awaited calls (GCC 12).
+    const Api::ActionKey key{u"task.cancel"_s, ApiClient::taskRecord(taskId)};
+    std::optional<Api::Flight> flight = co_await takeRecordFlight(screen, key);
+    if (!flight || !screen)
+        co_return false;
+    const Api::Result<> result =
+        co_await ApiClient::cancelTask(*flight, taskId, actorEmail, *reason, cancelErrorText);
+    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
+    const Api::DoneLook look = ApiClient::taskCancelled(taskId, true);
+    const Api::Outcome outcome = co_await actionOutcome(screen, *flight, failure, look);
+    flight.reset();
     if (!screen)
-        co_return result.has_value();
-    if (result) {
+        co_return outcome == Api::Outcome::Done;
+    if (outcome == Api::Outcome::Done) {
         QToast::ok(screen, u"Задача"_s + num + u" отменена и ушла в архив"_s);
         co_return true;
     }
-    if (result.error().code == u"paid" || result.error().code == u"arrived")
-        co_await _cancelRefusal(screen, refusalHeading, result.error().words);
+    if (outcome == Api::Outcome::Gone)
+        co_return false;
+    if (outcome == Api::Outcome::Refused && (failure->code == u"paid" || failure->code == u"arrived"))
+        co_await _cancelRefusal(screen, refusalHeading, failure->words);
     else
-        QToast::err(screen, result.error().words);
+        QToast::err(screen, Api::outcomeWords(outcome, *failure, key.action));
     co_return false;
 }
 
@@ -272,14 +285,21 @@ QCoro::Task<bool> uncancelTaskWithConfirm(QWidget *context, QString actorEmail, 
     const bool confirmed = co_await _confirmUncancel(screen, num);
     if (!confirmed || !screen)
         co_return false;
-    const Api::Result<> result = co_await ApiClient::uncancelTask(taskId, actorEmail, cancelErrorText);
-    if (!screen)
-        co_return result.has_value();
-    if (result)
+    const Api::ActionKey key{u"task.uncancel"_s, ApiClient::taskRecord(taskId)};
+    std::optional<Api::Flight> flight = co_await takeRecordFlight(screen, key);
+    if (!flight || !screen)
+        co_return false;
+    const Api::Result<> result =
+        co_await ApiClient::uncancelTask(*flight, taskId, actorEmail, cancelErrorText);
+    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
+    const Api::DoneLook look = ApiClient::taskCancelled(taskId, false);
+    const Api::Outcome outcome = co_await actionOutcome(screen, *flight, failure, look);
+    flight.reset();
+    if (screen && outcome == Api::Outcome::Done)
         QToast::ok(screen, u"Отмена снята, задача"_s + num + u" снова в работе"_s);
-    else
-        QToast::err(screen, result.error().words);
-    co_return result.has_value();
+    else if (screen && outcome != Api::Outcome::Gone)
+        QToast::err(screen, Api::outcomeWords(outcome, *failure, key.action));
+    co_return outcome == Api::Outcome::Done;
 }
 
 QCoro::Task<bool> deleteTaskWithConfirm(QWidget *context, QString actorEmail, qint64 taskId, QString title,
@@ -294,12 +314,18 @@ QCoro::Task<bool> deleteTaskWithConfirm(QWidget *context, QString actorEmail, qi
     const bool confirmed = co_await confirmDelete(screen, heading, text, options);
     if (!confirmed || !screen)
         co_return false;
-    const Api::Result<> deleted = co_await ApiClient::deleteTask(taskId, actorEmail);
-    if (screen) {
-        if (deleted)
-            QToast::ok(screen, u"Задача удалена"_s);
-        else
-            QToast::err(screen, deleted.error().words);
-    }
-    co_return deleted.has_value();
+    const Api::ActionKey key{u"task.delete"_s, ApiClient::taskRecord(taskId)};
+    std::optional<Api::Flight> flight = co_await takeRecordFlight(screen, key);
+    if (!flight || !screen)
+        co_return false;
+    const Api::Result<> deleted = co_await ApiClient::deleteTask(*flight, taskId, actorEmail);
+    const std::optional<Api::Failure> failure = deleted ? std::nullopt : std::optional(deleted.error());
+    const Api::DoneLook look = ApiClient::taskGone(taskId);
+    const Api::Outcome outcome = co_await actionOutcome(screen, *flight, failure, look);
+    flight.reset();
+    if (screen && outcome == Api::Outcome::Done)
+        QToast::ok(screen, u"Задача удалена"_s);
+    else if (screen && outcome != Api::Outcome::Gone)
+        QToast::err(screen, Api::outcomeWords(outcome, *failure, key.action));
+    co_return outcome == Api::Outcome::Done;
 }

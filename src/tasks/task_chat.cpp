@@ -4,6 +4,7 @@
 #include "core/platform/bounded_file_read.h"
 #include "core/records/task_api.h"
 #include "core/ui/label_style.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/upload_figure_line.h"
@@ -389,14 +390,25 @@ QCoro::Task<> TaskChat::sendChat()
             refreshBars();
             co_return;
         }
-        d->setBusy(true);
+        // Built outside the coroutine's awaited calls (GCC 12).
+        const qint64 taskId = d->host.taskId;
+        const qint64 messageId = editing->id;
+        const Api::ActionKey key{u"task.chat-edit"_s, ApiClient::taskRecord(taskId)};
+        std::optional<Api::Flight> flight = co_await takeRecordFlight(this, key);
+        if (!self || !flight)
+            co_return;
         const Api::Result<> saved =
-            co_await ApiClient::editTaskChatMessage(d->host.taskId, editing->id, d->host.actorEmail, text);
+            co_await ApiClient::editTaskChatMessage(*flight, taskId, messageId, d->host.actorEmail, text);
         if (!self)
             co_return;
-        d->setBusy(false);
-        if (!saved) {
-            QToast::err(this, saved.error().words);
+        const std::optional<Api::Failure> failure = saved ? std::nullopt : std::optional(saved.error());
+        const Api::DoneLook look = ApiClient::taskMessageReads(taskId, messageId, text);
+        const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+        flight.reset();
+        if (!self || outcome == Api::Outcome::Gone)
+            co_return;
+        if (outcome != Api::Outcome::Done) {
+            QToast::err(this, Api::outcomeWords(outcome, *failure, key.action));
             co_return;
         }
         d->intent.editSaved(d->input);
@@ -522,12 +534,24 @@ QCoro::Task<> TaskChat::choose(QString value, ChatMsg message)
         if (sent && self)
             d->host.reload();
     } else if (value == u"delete") {
+        // Built outside the coroutine's awaited calls (GCC 12).
+        const qint64 taskId = d->host.taskId;
+        const Api::ActionKey key{u"task.chat-delete"_s, ApiClient::taskRecord(taskId)};
+        std::optional<Api::Flight> flight = co_await takeRecordFlight(this, key);
+        if (!self || !flight)
+            co_return;
         const Api::Result<> deleted =
-            co_await ApiClient::deleteTaskMessage(d->host.taskId, message.id, d->host.actorEmail);
+            co_await ApiClient::deleteTaskMessage(*flight, taskId, message.id, d->host.actorEmail);
         if (!self)
             co_return;
-        if (!deleted) {
-            QToast::err(this, deleted.error().words);
+        const std::optional<Api::Failure> failure = deleted ? std::nullopt : std::optional(deleted.error());
+        const Api::DoneLook look = ApiClient::taskMessageGone(taskId, message.id);
+        const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+        flight.reset();
+        if (!self || outcome == Api::Outcome::Gone)
+            co_return;
+        if (outcome != Api::Outcome::Done) {
+            QToast::err(this, Api::outcomeWords(outcome, *failure, key.action));
             co_return;
         }
         co_await d->host.reload();
@@ -599,16 +623,11 @@ QCoro::Task<> TaskChat::dropToChat(QStringList paths)
         if (!bytes)
             continue;
         const QString name = droppedFileName(path);
-        const Api::Result<> result =
-            co_await ApiClient::taskChatFile(d->host.taskId, d->host.actorEmail, name, *bytes, {},
-                                             trackUpload(d->figure, name, bytes->size()));
+        const bool posted =
+            co_await postTaskChatFile(this, d->host.taskId, d->host.actorEmail, name, *bytes, d->figure);
         if (!self)
             co_return;
-        d->figure->finish();
-        if (result)
-            anySent = true;
-        else
-            QToast::err(this, result.error().words);
+        anySent = anySent || posted;
     }
     if (anySent)
         QToast::ok(this, u"Файл отправлен"_s);

@@ -5,6 +5,7 @@
 #include "core/records/task_api.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/upload_figure_line.h"
@@ -12,6 +13,7 @@
 #include "shared/outside_click.h"
 #include "shared/task_icons.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +32,29 @@ constexpr int kImageBoxHeight = 460;
 
 } // namespace
 
+QCoro::Task<bool> postTaskChatFile(QWidget *context, qint64 taskId, QString actorEmail, QString fileName,
+                                   QByteArray bytes, QPointer<UploadFigureLine> figure)
+{
+    QPointer<QWidget> guard(context);
+    // Built outside the coroutine's awaited calls (GCC 12).
+    const Api::ActionKey key{u"task.chat-file"_s, ApiClient::taskFileRecord(taskId, fileName)};
+    std::optional<Api::Flight> flight = co_await takeRecordFlight(context, key);
+    if (!flight || !guard)
+        co_return false;
+    const qint64 sentAt = QDateTime::currentMSecsSinceEpoch();
+    const Api::Progress progress = trackUpload(figure, fileName, bytes.size());
+    const Api::Result<> result =
+        co_await ApiClient::taskChatFile(*flight, taskId, actorEmail, fileName, bytes, {}, progress);
+    if (figure)
+        figure->finish();
+    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
+    const Api::DoneLook look = ApiClient::taskChatFileHolds(taskId, actorEmail, fileName, sentAt);
+    const Api::Outcome outcome = co_await actionOutcome(guard, *flight, failure, look);
+    if (guard && outcome != Api::Outcome::Done && outcome != Api::Outcome::Gone)
+        QToast::err(context, Api::outcomeWords(outcome, *failure, key.action));
+    co_return outcome == Api::Outcome::Done;
+}
+
 QCoro::Task<bool> pickAndUploadChatFile(QWidget *context, qint64 taskId, QString actorEmail,
                                         QPointer<UploadFigureLine> figure)
 {
@@ -47,17 +72,10 @@ QCoro::Task<bool> pickAndUploadChatFile(QWidget *context, qint64 taskId, QString
         co_return false;
     }
     const QString name = QFileInfo(path).fileName();
-    const Api::Result<> result = co_await ApiClient::taskChatFile(
-        taskId, actorEmail, name, file.bytes, {}, trackUpload(figure, name, file.bytes.size()));
-    if (figure)
-        figure->finish();
-    if (!guard)
-        co_return result.has_value();
-    if (result)
+    const bool posted = co_await postTaskChatFile(context, taskId, actorEmail, name, file.bytes, figure);
+    if (guard && posted)
         QToast::ok(context, u"Файл загружен"_s);
-    else
-        QToast::err(context, result.error().words);
-    co_return result.has_value();
+    co_return posted;
 }
 
 QCoro::Task<bool> pasteScreenshotToTaskChat(QWidget *context, qint64 taskId, QString actorEmail,
@@ -75,17 +93,10 @@ QCoro::Task<bool> pasteScreenshotToTaskChat(QWidget *context, qint64 taskId, QSt
     const int answer = co_await DialogClosed(dialog);
     if (answer != QDialog::Accepted || !guard)
         co_return false;
-    const Api::Result<> result = co_await ApiClient::taskChatFile(
-        taskId, actorEmail, fileName, image, {}, trackUpload(figure, fileName, image.size()));
-    if (figure)
-        figure->finish();
-    if (!guard)
-        co_return result.has_value();
-    if (result)
+    const bool posted = co_await postTaskChatFile(context, taskId, actorEmail, fileName, image, figure);
+    if (guard && posted)
         QToast::ok(context, u"Скриншот отправлен"_s);
-    else
-        QToast::err(context, result.error().words);
-    co_return result.has_value();
+    co_return posted;
 }
 
 ScreenshotDialog::ScreenshotDialog(const QByteArray &image, const QString &fileName, QWidget *parent)

@@ -13,6 +13,12 @@ inline constexpr qint64 kTaskChatFileLimit = 26'214'400;
 
 class UploadFigureLine;
 
+// Posts one file into the task chat; true when the server holds it. Out once per file name, from whichever
+// screen; a file whose answer did not come is looked for in the chat before anything is said. A failure is a
+// toast on context; the caller says a success in its own words.
+QCoro::Task<bool> postTaskChatFile(QWidget *context, qint64 taskId, QString actorEmail, QString fileName,
+                                   QByteArray bytes, QPointer<UploadFigureLine> figure = {});
+
 // Picks one file and posts it into the task chat; true when it went up. Every message is a toast on
 // context; figure, when given, tells how much of a large file has gone.
 QCoro::Task<bool> pickAndUploadChatFile(QWidget *context, qint64 taskId, QString actorEmail,

@@ -5,8 +5,10 @@
 #include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/kept_room.h"
+#include "core/ui/keys/picker_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "shared/money.h"
@@ -222,7 +224,6 @@ struct TaskDocsDialog::State
 
     DocsState docs;
     bool loading = true;
-    bool busy = false;
     QString error;
     std::optional<QDate> date;
     bool offerMade = false;
@@ -311,11 +312,11 @@ TaskDocsDialog::TaskDocsDialog(qint64 taskId, const QString &title, const QStrin
     d->unfullButton = textButton(u"Снять закрытие"_s, Theme::kAccent, this, u"unfull"_s);
     auto *close = textButton(u"ЗАКРЫТЬ"_s, Theme::kText, this, u"close"_s);
     connect(d->fullButton, &QPushButton::clicked, this, [this] {
-        if (!d->busy)
+        if (!busy())
             setFull(true);
     });
     connect(d->unfullButton, &QPushButton::clicked, this, [this] {
-        if (!d->busy)
+        if (!busy())
             setFull(false);
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -325,15 +326,24 @@ TaskDocsDialog::TaskDocsDialog(qint64 taskId, const QString &title, const QStrin
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
+    // A documents action out from any dialog shows here, and its end frees the form.
+    connect(&Api::Flights::instance(), &Api::Flights::changed, this, [this](const Api::ActionKey &key) {
+        if (key.record == ApiClient::taskDocsRecord(d->taskId))
+            refresh();
+    });
     refresh();
     load();
 }
 
-TaskDocsDialog::~TaskDocsDialog() = default;
+TaskDocsDialog::~TaskDocsDialog()
+{
+    // An action freed while the dialog goes (its check ends with it) must not refresh what is already gone.
+    disconnect(&Api::Flights::instance(), nullptr, this, nullptr);
+}
 
 bool TaskDocsDialog::changedSomething() const
 {
-    return d->changed || d->busy;
+    return d->changed || busy();
 }
 
 const DocsState &TaskDocsDialog::state() const
@@ -366,7 +376,7 @@ void TaskDocsDialog::buildForm(QWidget *parent)
     d->dateButton = dateBox(form);
     showDate(d->dateButton, d->date);
     connect(d->dateButton, &QPushButton::clicked, this, [this] {
-        if (!d->busy)
+        if (!busy())
             pickDate();
     });
     d->sumInput = new QLineEdit(form);
@@ -377,7 +387,7 @@ void TaskDocsDialog::buildForm(QWidget *parent)
     d->addButton = filledButton(u"ВНЕСТИ"_s, Theme::kAccent, form, u"add"_s);
     d->addButton->setDefault(true);
     connect(d->addButton, &QPushButton::clicked, this, [this] {
-        if (!d->busy)
+        if (!busy())
             add();
     });
     row->addWidget(d->kind);
@@ -400,12 +410,12 @@ void TaskDocsDialog::refresh()
     d->errorLabel->setVisible(!d->error.isEmpty());
     d->fullButton->setVisible(d->canEdit && !d->loading && d->docs.docsPercent < 100);
     d->unfullButton->setVisible(d->canEdit && !d->loading && d->docs.docsFull);
-    d->fullButton->setEnabled(!d->busy);
-    d->unfullButton->setEnabled(!d->busy);
+    d->fullButton->setEnabled(!busy());
+    d->unfullButton->setEnabled(!busy());
     if (d->canEdit) {
-        d->kind->setEnabled(!d->busy);
-        d->dateButton->setEnabled(!d->busy);
-        d->addButton->setEnabled(!d->busy);
+        d->kind->setEnabled(!busy());
+        d->dateButton->setEnabled(!busy());
+        d->addButton->setEnabled(!busy());
         showDate(d->dateButton, d->date);
     }
     refreshHead();
@@ -505,9 +515,9 @@ void TaskDocsDialog::refreshList()
             editButton->setAutoRaise(true);
             editButton->setIcon(taskIcon(TaskIcon::pencil, Theme::kTextSecondary, 16));
             editButton->setToolTip(u"Изменить документ"_s);
-            editButton->setEnabled(!d->busy);
+            editButton->setEnabled(!busy());
             connect(editButton, &QToolButton::clicked, this, [this, doc] {
-                if (!d->busy)
+                if (!busy())
                     edit(doc);
             });
             auto *removeButton = new QToolButton(line);
@@ -515,9 +525,9 @@ void TaskDocsDialog::refreshList()
             removeButton->setAutoRaise(true);
             removeButton->setIcon(taskIcon(TaskIcon::close, Theme::kTextSecondary, 16));
             removeButton->setToolTip(u"Убрать документ"_s);
-            removeButton->setEnabled(!d->busy);
+            removeButton->setEnabled(!busy());
             connect(removeButton, &QToolButton::clicked, this, [this, doc] {
-                if (!d->busy)
+                if (!busy())
                     remove(doc);
             });
             row->addWidget(editButton);
@@ -527,10 +537,9 @@ void TaskDocsDialog::refreshList()
     }
 }
 
-void TaskDocsDialog::setBusy(bool busy)
+bool TaskDocsDialog::busy() const
 {
-    d->busy = busy;
-    refresh();
+    return Api::Flights::instance().recordUnderWay(ApiClient::taskDocsRecord(d->taskId));
 }
 
 void TaskDocsDialog::setError(const QString &error)
@@ -586,28 +595,56 @@ QCoro::Task<> TaskDocsDialog::pickDate()
     refresh();
 }
 
-QCoro::Task<std::optional<Api::Result<DocsState>>> TaskDocsDialog::sendConfirming(DocSend send)
+QCoro::Task<std::optional<Api::Result<DocsState>>> TaskDocsDialog::sendOnce(QString action, DocSend send,
+                                                                            bool confirm, Api::DoneLook look)
 {
     QPointer self(this);
+    const qint64 taskId = d->taskId;
+    const Api::ActionKey key{action, ApiClient::taskDocsRecord(taskId)};
+    std::optional<Api::Flight> flight = co_await takeRecordFlight(this, key);
+    if (!self || !flight)
+        co_return std::nullopt;
     d->error.clear();
-    setBusy(true);
-    Api::Result<DocsState> answer = co_await send(false);
+    refresh();
+    Api::Result<DocsState> answer = co_await send(*flight, confirm);
     if (!self || !isVisible())
         co_return std::nullopt;
-    if (answer && answer->overSchet) {
-        setBusy(false);
-        OverSchetWording wording{u"Документы превышают счёт"_s, u"Уже в документах"_s, u"Добавляем"_s,
-                                 u"Проверьте сумму документа."_s};
-        const bool confirmed = co_await confirmOverSchet(this, *answer->overSchet, std::move(wording));
-        if (!self || !isVisible() || !confirmed)
-            co_return std::nullopt;
-        d->error.clear();
-        setBusy(true);
-        answer = co_await send(true);
+    if (answer || answer.error().refused())
+        co_return answer;
+    setError(QString::fromUtf8(Api::kActionChecking));
+    const Api::Outcome outcome = co_await flight->settle(this, answer.error(), look);
+    flight.reset();
+    if (!self || !isVisible() || outcome == Api::Outcome::Gone)
+        co_return std::nullopt;
+    Api::Failure failure = answer.error();
+    if (outcome == Api::Outcome::Done) {
+        // The answer that never came carried the documents' state: they are read once more for it.
+        Api::Result<DocsState> read = co_await ApiClient::taskDocs(taskId);
         if (!self || !isVisible())
             co_return std::nullopt;
+        d->changed = true;
+        if (read)
+            co_return read;
     }
-    d->busy = false;
+    failure.words = Api::outcomeWords(outcome, failure, action);
+    co_return Api::fail(failure);
+}
+
+QCoro::Task<std::optional<Api::Result<DocsState>>>
+TaskDocsDialog::sendConfirming(QString action, DocSend send, Api::DoneLook look)
+{
+    QPointer self(this);
+    std::optional<Api::Result<DocsState>> answer = co_await sendOnce(action, send, false, look);
+    if (!self || !answer)
+        co_return std::nullopt;
+    if (*answer && (*answer)->overSchet) {
+        OverSchetWording wording{u"Документы превышают счёт"_s, u"Уже в документах"_s, u"Добавляем"_s,
+                                 u"Проверьте сумму документа."_s};
+        const bool confirmed = co_await confirmOverSchet(this, *(*answer)->overSchet, std::move(wording));
+        if (!self || !isVisible() || !confirmed)
+            co_return std::nullopt;
+        answer = co_await sendOnce(action, send, true, look);
+    }
     co_return answer;
 }
 
@@ -619,12 +656,16 @@ QCoro::Task<> TaskDocsDialog::add()
         setError(problem);
         co_return;
     }
-    const DocSend send = [taskId = d->taskId, actor = d->actorEmail, dateMs = midnightMs(*d->date),
-                          kind = chosenKind(d->kind), number = d->numberInput->text().trimmed(),
-                          summa = moneyToWire(d->sumInput->text())](bool confirm) {
-        return ApiClient::addTaskDoc(taskId, actor, dateMs, kind, number, summa, confirm);
+    const qint64 dateMs = midnightMs(*d->date);
+    const QString kind = chosenKind(d->kind);
+    const QString number = d->numberInput->text().trimmed();
+    const DocSend send = [taskId = d->taskId, actor = d->actorEmail, dateMs, kind, number,
+                          summa = moneyToWire(d->sumInput->text())](Api::Flight &flight, bool confirm) {
+        return ApiClient::addTaskDoc(flight, taskId, actor, dateMs, kind, number, summa, confirm);
     };
-    const std::optional<Api::Result<DocsState>> answer = co_await sendConfirming(send);
+    const Api::DoneLook look = ApiClient::taskDocHeld(d->taskId, 0, kind, number, dateMs);
+    const std::optional<Api::Result<DocsState>> answer =
+        co_await sendConfirming(u"task.doc-add"_s, send, look);
     if (!self || !answer)
         co_return;
     const bool saved = saveAnswered(*answer);
@@ -666,12 +707,15 @@ QCoro::Task<> TaskDocsDialog::maybeOfferFull()
 QCoro::Task<> TaskDocsDialog::setFull(bool value)
 {
     QPointer self(this);
-    d->error.clear();
-    setBusy(true);
-    const Api::Result<DocsState> answer = co_await ApiClient::setDocsFull(d->taskId, value, d->actorEmail);
-    if (!self || !isVisible())
+    const DocSend send = [taskId = d->taskId, value, actor = d->actorEmail](Api::Flight &flight, bool) {
+        return ApiClient::setDocsFull(flight, taskId, value, actor);
+    };
+    const Api::DoneLook look = ApiClient::taskDocsFull(d->taskId, value);
+    const std::optional<Api::Result<DocsState>> sent =
+        co_await sendOnce(u"task.docs-full"_s, send, false, look);
+    if (!self || !sent)
         co_return;
-    d->busy = false;
+    const Api::Result<DocsState> &answer = *sent;
     if (answer)
         apply(*answer);
     else
@@ -684,12 +728,16 @@ QCoro::Task<> TaskDocsDialog::setFull(bool value)
 QCoro::Task<> TaskDocsDialog::remove(SupplyDoc doc)
 {
     QPointer self(this);
-    d->error.clear();
-    setBusy(true);
-    const Api::Result<DocsState> answer = co_await ApiClient::deleteTaskDoc(doc.id, d->taskId, d->actorEmail);
-    if (!self || !isVisible())
+    const DocSend send = [docId = doc.id, taskId = d->taskId, actor = d->actorEmail](Api::Flight &flight,
+                                                                                     bool) {
+        return ApiClient::deleteTaskDoc(flight, docId, taskId, actor);
+    };
+    const Api::DoneLook look = ApiClient::taskDocGone(d->taskId, doc.id);
+    const std::optional<Api::Result<DocsState>> sent =
+        co_await sendOnce(u"task.doc-delete"_s, send, false, look);
+    if (!self || !sent)
         co_return;
-    d->busy = false;
+    const Api::Result<DocsState> &answer = *sent;
     if (answer) {
         apply(*answer);
         d->offerMade = false;
@@ -711,11 +759,15 @@ QCoro::Task<> TaskDocsDialog::edit(SupplyDoc doc)
     const std::optional<DocEdit> change = editor->result();
     if (!change)
         co_return;
-    const DocSend send = [docId = doc.id, actor = d->actorEmail, change = *change](bool confirm) {
-        return ApiClient::editTaskDoc(docId, actor, change.docDate, change.kind, change.number, change.summa,
-                                      confirm);
+    const DocSend send = [docId = doc.id, actor = d->actorEmail, change = *change](Api::Flight &flight,
+                                                                                   bool confirm) {
+        return ApiClient::editTaskDoc(flight, docId, actor, change.docDate, change.kind, change.number,
+                                      change.summa, confirm);
     };
-    const std::optional<Api::Result<DocsState>> answer = co_await sendConfirming(send);
+    const Api::DoneLook look =
+        ApiClient::taskDocHeld(d->taskId, doc.id, change->kind, change->number, change->docDate);
+    const std::optional<Api::Result<DocsState>> answer =
+        co_await sendConfirming(u"task.doc-edit"_s, send, look);
     if (!self || !answer)
         co_return;
     saveAnswered(*answer);
@@ -777,6 +829,7 @@ DocEditDialog::DocEditDialog(const SupplyDoc &doc, QWidget *parent)
     d->dateButton = dateBox(this);
     showDate(d->dateButton, d->date);
     connect(d->dateButton, &QPushButton::clicked, this, [this] { pickDate(); });
+    pickerKeys(d->dateButton, [this] { pickDate(); });
     d->sum = new QLineEdit(moneyFull(doc.summa), this);
     d->sum->setObjectName(u"sum"_s);
     decorate(d->sum, u"Сумма, ₽"_s);

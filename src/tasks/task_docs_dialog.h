@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/records/task_docs_api.h"
 #include "core/ui/card_dialog.h"
 
@@ -56,16 +57,23 @@ private:
     void refresh();
     void refreshHead();
     void refreshList();
-    void setBusy(bool busy);
+    // A documents action of this task is out, from this dialog or one opened before it.
+    bool busy() const;
     void setError(const QString &error);
     void apply(const DocsState &state);
     // An add's or edit's answer: true when the documents were saved (and shown), else its failure said.
     bool saveAnswered(const Api::Result<DocsState> &answer);
 
+    // One documents request through its flight. With no answer the documents are read again by the look:
+    // their state when it shows the action done, else the failure in the words of what it came to. Nothing
+    // while a documents action of the task is out or when the dialog closed meanwhile.
+    using DocSend = std::function<QCoro::Task<Api::Result<DocsState>>(Api::Flight &, bool confirmOverSchet)>;
+    QCoro::Task<std::optional<Api::Result<DocsState>>> sendOnce(QString action, DocSend send, bool confirm,
+                                                                Api::DoneLook look);
     // One add or edit request, sent again with the over-invoice confirmation when the user agrees. Nothing
     // when the user declined or the dialog closed meanwhile.
-    using DocSend = std::function<QCoro::Task<Api::Result<DocsState>>(bool confirmOverSchet)>;
-    QCoro::Task<std::optional<Api::Result<DocsState>>> sendConfirming(DocSend send);
+    QCoro::Task<std::optional<Api::Result<DocsState>>> sendConfirming(QString action, DocSend send,
+                                                                      Api::DoneLook look);
 
     QCoro::Task<> load();
     QCoro::Task<> add();

@@ -6,8 +6,10 @@
 #include "core/records/task_api.h"
 #include "core/ui/choices_failed_line.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/keys/picker_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 #include "shared/money.h"
@@ -170,7 +172,11 @@ struct TaskEditDialog::State
     QList<ProektItem> directory;
     QList<ProektShareRow> rows;
 
-    bool saving = false;
+    // The edit of this task is out, from this dialog or one opened before it: the flight holds that state.
+    bool saving() const
+    {
+        return Api::Flights::instance().underWay({u"task.edit"_s, ApiClient::taskRecord(given.taskId)});
+    }
     bool proektyLoaded = false;
     QList<ProektShareRow> initialRows; // the task's projects as the form opened with them
     QString initialSignature;
@@ -219,6 +225,11 @@ TaskEditDialog::TaskEditDialog(TaskEditFields fields, QWidget *parent)
     d->deliveryDate = g.deliveryDate;
 
     setObjectName(u"taskEdit"_s);
+    // The edit out from any dialog shows here as saving, and its end frees the form.
+    connect(&Api::Flights::instance(), &Api::Flights::changed, this, [this](const Api::ActionKey &key) {
+        if (key.record == ApiClient::taskRecord(d->given.taskId))
+            refresh();
+    });
     setMaximumSize(kMaxWidth, kMaxHeight);
     setMinimumSize(kMinWidth, kMinHeight);
 
@@ -289,6 +300,7 @@ TaskEditDialog::TaskEditDialog(TaskEditFields fields, QWidget *parent)
     d->deadlineButton = new QPushButton(content);
     d->deadlineButton->setObjectName(u"deadline"_s);
     connect(d->deadlineButton, &QPushButton::clicked, this, [this] { pickDeadline(); });
+    pickerKeys(d->deadlineButton, [this] { pickDeadline(); });
     form->addWidget(d->deadlineButton);
 
     caption(u"Текст задачи"_s);
@@ -315,6 +327,7 @@ TaskEditDialog::TaskEditDialog(TaskEditFields fields, QWidget *parent)
     d->deliveryButton = new QPushButton(content);
     d->deliveryButton->setObjectName(u"deliveryDate"_s);
     connect(d->deliveryButton, &QPushButton::clicked, this, [this] { pickDeliveryDate(); });
+    pickerKeys(d->deliveryButton, [this] { pickDeliveryDate(); });
     d->deliveryClear = new QToolButton(content);
     d->deliveryClear->setObjectName(u"clearDeliveryDate"_s);
     d->deliveryClear->setAutoRaise(true);
@@ -412,7 +425,11 @@ TaskEditDialog::TaskEditDialog(TaskEditFields fields, QWidget *parent)
     loadProekty();
 }
 
-TaskEditDialog::~TaskEditDialog() = default;
+TaskEditDialog::~TaskEditDialog()
+{
+    // An action freed while the dialog goes (its check ends with it) must not refresh what is already gone.
+    disconnect(&Api::Flights::instance(), nullptr, this, nullptr);
+}
 
 bool TaskEditDialog::recorded() const
 {
@@ -421,7 +438,9 @@ bool TaskEditDialog::recorded() const
 
 void TaskEditDialog::reject()
 {
-    if (d->saving)
+    // While the task is read again the check may wait as long as the server is away: the dialog may close.
+    if (d->saving() &&
+        !Api::Flights::instance().checking({u"task.edit"_s, ApiClient::taskRecord(d->given.taskId)}))
         return;
     QDialog::reject();
 }
@@ -481,7 +500,7 @@ void TaskEditDialog::fillPrioritety()
 
 void TaskEditDialog::refresh()
 {
-    const bool editable = !d->saving;
+    const bool editable = !d->saving();
     d->deadlineButton->setText(d->deadline >= 1 ? dmy(d->deadline) : u"Не указан — выбрать"_s);
     setTextColor(d->deadlineButton, d->deadline >= 1 ? Theme::kText : Theme::kTextSecondary);
     d->deliveryButton->setText(d->deliveryDate.isEmpty() ? u"Не указана — выбрать"_s
@@ -498,7 +517,7 @@ void TaskEditDialog::refresh()
         control->setEnabled(editable);
     if (d->shares)
         d->shares->setEditingEnabled(editable);
-    d->saveButton->setText(d->saving ? u"Сохранение…"_s : u"Сохранить"_s);
+    d->saveButton->setText(d->saving() ? u"Сохранение…"_s : u"Сохранить"_s);
 }
 
 QCoro::Task<> TaskEditDialog::loadSuppliers()
@@ -597,7 +616,7 @@ QCoro::Task<> TaskEditDialog::loadProekty()
     d->initialSignature = sharesSignature(ProektSharesField::payload(d->initialRows, d->directory));
     delete d->shares;
     d->shares =
-        new ProektSharesField(d->directory, d->rows, {}, !d->saving, d->proektLoading->parentWidget());
+        new ProektSharesField(d->directory, d->rows, {}, !d->saving(), d->proektLoading->parentWidget());
     d->proektPlace->addWidget(d->shares);
 }
 
@@ -608,7 +627,7 @@ QCoro::Task<> TaskEditDialog::pickDeadline()
                                              : QDateTime(QDate::currentDate(), QTime(0, 0));
     const auto picked =
         co_await pickDateDoubleClick(this, pickerFirst(), start, pickerLast(), u"Дедлайн задачи"_s);
-    if (!self || !picked || d->saving)
+    if (!self || !picked || d->saving())
         co_return;
     d->deadline = QDateTime(picked->date(), QTime(kDeadlineHour, 0)).toMSecsSinceEpoch();
     refresh();
@@ -621,7 +640,7 @@ QCoro::Task<> TaskEditDialog::pickDeliveryDate()
     const QDateTime start(current.isValid() ? current : QDate::currentDate(), QTime(0, 0));
     const auto picked = co_await pickDateDoubleClick(this, pickerFirst(), start, pickerLast(),
                                                      u"Дата предполагаемой доставки"_s);
-    if (!self || !picked || d->saving)
+    if (!self || !picked || d->saving())
         co_return;
     d->deliveryDate = picked->date().toString(u"yyyy-MM-dd"_s);
     refresh();
@@ -698,7 +717,7 @@ TaskEdit TaskEditDialog::changes(const TaskEditInput &input) const
 
 QCoro::Task<> TaskEditDialog::save()
 {
-    if (d->saving)
+    if (d->saving())
         co_return;
     QPointer self(this);
     const TaskEditFields &g = d->given;
@@ -713,17 +732,34 @@ QCoro::Task<> TaskEditDialog::save()
     }
     const TaskEdit edit = changes(typed);
 
-    d->saving = true;
+    // Built outside the coroutine's awaited calls (GCC 12).
+    const Api::ActionKey key{u"task.edit"_s, ApiClient::taskRecord(g.taskId)};
+    std::optional<Api::Flight> flight = co_await takeRecordFlight(this, key);
+    if (!self || !flight)
+        co_return;
     d->error->clear();
     d->error->hide();
     refresh();
-    const Api::Result<QString> details = co_await ApiClient::editTask(g.taskId, g.actorEmail, edit);
-    if (!self || !isVisible())
+    const Api::Result<QString> details = co_await ApiClient::editTask(*flight, g.taskId, g.actorEmail, edit);
+    if (!self)
         co_return;
-    d->saving = false;
+    const std::optional<Api::Failure> failure = details ? std::nullopt : std::optional(details.error());
+    if (failure && !failure->refused())
+        fail(QString::fromUtf8(Api::kActionChecking));
+    const Api::DoneLook look = ApiClient::taskEdited(g.taskId, edit);
+    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+    flight.reset();
+    if (!self || !isVisible() || outcome == Api::Outcome::Gone)
+        co_return;
+    refresh();
+    if (outcome != Api::Outcome::Done) {
+        fail(Api::outcomeWords(outcome, *failure, key.action));
+        co_return;
+    }
+    // Settled by a read, the edit has no summary of the server's: it is in the task's history all the same.
     if (!details) {
-        refresh();
-        fail(details.error().words);
+        d->recorded = true;
+        accept();
         co_return;
     }
     if (details->isEmpty()) {

@@ -5,6 +5,7 @@
 #include "core/ui/busy_controls.h"
 #include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -28,6 +29,13 @@ std::optional<qint64> numberOf(const std::optional<TaskDetail> &detail)
     return detail->task.quilmoNum;
 }
 
+// A background mark: none while the same is out, and one without an answer is dropped unsaid.
+QCoro::Task<> markRead(QString email, qint64 taskId)
+{
+    if (std::optional<Api::Flight> flight = Api::Flight::take(ApiClient::readMarkKey(0, taskId)))
+        co_await ApiClient::markNotificationRead(*flight, email, 0, taskId);
+}
+
 } // namespace
 
 TaskHost::TaskHost(qint64 taskId, TaskAccess access, bool canDeleteMessages, TaskHostPlace place,
@@ -39,12 +47,39 @@ TaskHost::TaskHost(qint64 taskId, TaskAccess access, bool canDeleteMessages, Tas
     host.actorEmail = m_access.actorEmail;
     host.canDeleteMessages = canDeleteMessages;
     host.panel = place == TaskHostPlace::panel;
-    host.busy = [this] { return m_busy; };
+    host.busy = [this] { return isBusy(); };
     host.setBusy = [this](bool busy) { setBusy(busy); };
     host.reload = [this]() -> QCoro::Task<> { return load(); };
     host.changed = [this] { changed(); };
     m_chat = new TaskChat(std::move(host), this);
     m_chat->hide();
+    // An action on the task taken or freed on any screen shows here as under way or over.
+    connect(&Api::Flights::instance(), &Api::Flights::changed, this, [this](const Api::ActionKey &key) {
+        if (key.record == ApiClient::taskRecord(m_taskId))
+            setBusy(m_busy);
+    });
+}
+
+TaskHost::~TaskHost()
+{
+    // An action freed while the host goes (its check ends with it) must not refresh what is already gone.
+    disconnect(&Api::Flights::instance(), nullptr, this, nullptr);
+}
+
+bool TaskHost::isBusy() const
+{
+    return m_busy || actionUnderWay();
+}
+
+void TaskHost::showBusyOn(QPushButton *button) const
+{
+    button->setEnabled(!isBusy());
+    button->setToolTip(actionUnderWay() ? QString::fromUtf8(Api::kActionUnderWay) : QString());
+}
+
+bool TaskHost::actionUnderWay() const
+{
+    return Api::Flights::instance().recordUnderWay(ApiClient::taskRecord(m_taskId));
 }
 
 QCoro::Task<> TaskHost::load(bool silent)
@@ -111,10 +146,12 @@ void TaskHost::setBusy(bool busy)
     // Only the buttons change: rebuilding the view would take the focus from the chat's input.
     QList<QPushButton *> buttons;
     for (QPushButton *button : findChildren<QPushButton *>()) {
-        if (button->objectName() == u"routeButton" || button->objectName() == u"editButton")
+        if (button->objectName() == u"routeButton" || button->objectName() == u"editButton") {
             buttons.append(button);
+            button->setToolTip(actionUnderWay() ? QString::fromUtf8(Api::kActionUnderWay) : QString());
+        }
     }
-    setButtonsEnabled(buttons, !busy, this);
+    setButtonsEnabled(buttons, !isBusy(), this);
 }
 
 void TaskHost::switchTask(qint64 taskId)
@@ -134,7 +171,7 @@ void TaskHost::markReadOnceShown()
     if (m_readMarkedFor == m_taskId)
         return;
     m_readMarkedFor = m_taskId;
-    ApiClient::markNotificationRead(m_access.actorEmail, 0, m_taskId);
+    markRead(m_access.actorEmail, m_taskId);
 }
 
 bool TaskHost::takeOffered() const
@@ -164,17 +201,27 @@ bool TaskHost::canDocs() const
 
 QCoro::Task<> TaskHost::take()
 {
-    if (m_busy)
+    if (isBusy())
         co_return;
     QPointer<TaskHost> self(this);
     const bool returned = TaskRules::isReturnedToAssignee(m_detail ? m_detail->task.status : QString());
-    setBusy(true);
-    const Api::Result<> taken = co_await ApiClient::taskTake(m_taskId, m_access.actorEmail);
+    // Built outside the coroutine's awaited calls (GCC 12).
+    const qint64 taskId = m_taskId;
+    const Api::ActionKey key{u"task.take"_s, ApiClient::taskRecord(taskId)};
+    std::optional<Api::Flight> flight = co_await takeRecordFlight(this, key);
+    if (!self || !flight)
+        co_return;
+    const Api::Result<> taken = co_await ApiClient::taskTake(*flight, taskId, m_access.actorEmail);
     if (!self)
         co_return;
-    setBusy(false);
-    if (!taken) {
-        QToast::err(this, taken.error().words);
+    const Api::DoneLook look = ApiClient::taskTaken(taskId, m_access.actorEmail);
+    const std::optional<Api::Failure> failure = taken ? std::nullopt : std::optional(taken.error());
+    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+    flight.reset();
+    if (!self || outcome == Api::Outcome::Gone)
+        co_return;
+    if (outcome != Api::Outcome::Done) {
+        QToast::err(this, Api::outcomeWords(outcome, failure.value_or(Api::Failure{}), key.action));
         co_return;
     }
     co_await load();

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class TaskChat;
 
 // Where a task is shown: the full-window card or the side panel beside a list.
@@ -26,7 +27,8 @@ class TaskHost : public QWidget
 public:
     const std::optional<TaskDetail> &detail() const { return m_detail; }
     bool isLoading() const { return m_loading; }
-    bool isBusy() const { return m_busy; }
+    // Busy with the chat's own sending, or an action on the task is out (from any screen).
+    bool isBusy() const;
     TaskChat *chat() const { return m_chat; }
     const TaskAccess &access() const { return m_access; }
 
@@ -38,6 +40,8 @@ public:
     QCoro::Task<> openToPlan();
     QCoro::Task<> openEdit();
     QCoro::Task<> openDocs();
+
+    ~TaskHost() override;
 
 protected:
     TaskHost(qint64 taskId, TaskAccess access, bool canDeleteMessages, TaskHostPlace place, QWidget *parent);
@@ -53,6 +57,10 @@ protected:
     QLabel *emptyNote(int pixelSize) const;
 
     void setBusy(bool busy);
+    // Whether an action on the task is out, started here or on another screen.
+    bool actionUnderWay() const;
+    // A route or edit button as the busy state has it: off while busy, saying so while an action is out.
+    void showBusyOn(QPushButton *button) const;
     // Starts over with another task: nothing shown, the progress indicator on.
     void switchTask(qint64 taskId);
 
@@ -66,7 +74,7 @@ protected:
     TaskAccess m_access;
     std::optional<TaskDetail> m_detail;
     bool m_loading = true;
-    bool m_busy = false;
+    bool m_busy = false; // the chat's own sending
     TaskChat *m_chat = nullptr;
 
 private:

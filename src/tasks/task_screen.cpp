@@ -243,7 +243,7 @@ QWidget *TaskScreen::actionsBar()
     const bool editable = canEditNow();
     const auto edit = [this] {
         QPushButton *button = editTaskButton();
-        button->setEnabled(!m_busy);
+        showBusyOn(button);
         connect(button, &QPushButton::clicked, this, [this] { openEdit(); });
         return button;
     };
@@ -291,7 +291,7 @@ QWidget *TaskScreen::actionsBar()
         QPushButton *take = routeButton(
             TaskRules::isReturnedToAssignee(task.status) ? u"Вновь взять в работу"_s : u"Взять в работу"_s,
             true);
-        take->setEnabled(!m_busy);
+        showBusyOn(take);
         connect(take, &QPushButton::clicked, this, [this] { TaskHost::take(); });
         routes->addWidget(take, 1);
         ++routeCount;
@@ -300,7 +300,7 @@ QWidget *TaskScreen::actionsBar()
         QPushButton *plan = routeButton(task.status == u"paid_partial" ? u"Отправить остаток в план оплат"_s
                                                                        : u"Отправить в план оплат"_s,
                                         false);
-        plan->setEnabled(!m_busy);
+        showBusyOn(plan);
         connect(plan, &QPushButton::clicked, this, [this] { openToPlan(); });
         routes->addWidget(plan, 1);
         ++routeCount;

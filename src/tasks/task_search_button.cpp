@@ -1,5 +1,6 @@
 #include "tasks/task_search_button.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/theme.h"
 
 #include <QPainter>
@@ -89,5 +90,5 @@ void TaskSearchButton::paintEvent(QPaintEvent *event)
     p.setBrush(Theme::kAccent);
     p.drawRoundedRect(badge, kBadgeHeight / 2.0, kBadgeHeight / 2.0);
     p.setPen(Qt::white);
-    p.drawText(badge, Qt::AlignCenter, text);
+    drawCellText(p, badge, Qt::AlignCenter, text);
 }

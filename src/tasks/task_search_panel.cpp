@@ -4,6 +4,7 @@
 #include "core/records/dict_records.h"
 #include "core/records/supplier_index.h"
 #include "core/ui/keys/escape_closes.h"
+#include "core/ui/keys/focus_inside.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -229,7 +230,7 @@ TaskSearchPanel::TaskSearchPanel(TaskSearchState &state, std::function<void()> o
 
     refreshFooter();
     // Opening the panel is the start of typing: the focus given to the panel goes to its first field.
-    setFocusProxy(d->inputs.value(searchFields().first().key));
+    handFocusInside(this, d->inputs.value(searchFields().first().key));
     // Until the server's lists arrive only the currencies are known.
     attachLists();
     _loadDicts();

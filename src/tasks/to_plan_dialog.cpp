@@ -5,14 +5,17 @@
 #include "core/records/currency.h"
 #include "core/records/dict_api.h"
 #include "core/records/supplier_pot.h"
+#include "core/records/task_api.h"
 #include "core/ui/accent_frame.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/choices_failed_line.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/keys/picker_keys.h"
 #include "core/ui/keys/search_list_keys.h"
 #include "core/ui/label_style.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/theme.h"
 #include "core/ui/tinted_pill.h"
 #include "shared/money.h"
@@ -144,7 +147,14 @@ struct ToPlanDialog::State
     QString potKey;
     QList<SupplierPot> pots;
     bool potsLoading = false;
-    bool sending = false;
+    // The invoice or the move to the plan is out, from this dialog or one opened before it: the flights hold
+    // that state.
+    bool sending() const
+    {
+        const Api::Flights &flights = Api::Flights::instance();
+        return flights.recordUnderWay(ApiClient::taskRecord(taskId)) ||
+               flights.underWay({u"task.chat-file"_s, ApiClient::taskFileRecord(taskId, fileName)});
+    }
     QString error;
     bool errorOfCheck = false; // the error is the input check's, not the server's or the file's
 
@@ -190,15 +200,25 @@ ToPlanDialog::ToPlanDialog(qint64 taskId, const QString &actorEmail, QWidget *pa
     setMaximumSize(kMaxWidth, kMaxHeight);
     resize(kMaxWidth, kMaxHeight);
     buildForm();
+    // The task's sending out from any dialog shows here, and its end frees the form.
+    connect(&Api::Flights::instance(), &Api::Flights::changed, this, [this](const Api::ActionKey &key) {
+        if (key.record == ApiClient::taskRecord(d->taskId) ||
+            key.record == ApiClient::taskFileRecord(d->taskId, d->fileName))
+            refresh();
+    });
     loadSuppliers(); // refreshes the form before it waits
     loadPayers();
 }
 
-ToPlanDialog::~ToPlanDialog() = default;
+ToPlanDialog::~ToPlanDialog()
+{
+    // An action freed while the dialog goes (its check ends with it) must not refresh what is already gone.
+    disconnect(&Api::Flights::instance(), nullptr, this, nullptr);
+}
 
 void ToPlanDialog::reject()
 {
-    if (d->sending)
+    if (d->sending())
         return;
     QDialog::reject();
 }
@@ -210,7 +230,7 @@ QSize ToPlanDialog::sizeHint() const
 
 bool ToPlanDialog::isSending() const
 {
-    return d->sending;
+    return d->sending();
 }
 
 void ToPlanDialog::buildForm()
@@ -328,6 +348,7 @@ void ToPlanDialog::buildPayerAndDate(QWidget *body, QVBoxLayout *form)
     d->dateBox->setObjectName(u"deliveryDate"_s);
     d->dateBox->setStyleSheet(u"text-align: left; padding: 6px 10px;"_s);
     connect(d->dateBox, &QPushButton::clicked, this, [this] { pickDate(); });
+    pickerKeys(d->dateBox, [this] { pickDate(); });
     form->addWidget(d->dateBox);
 }
 
@@ -520,10 +541,10 @@ void ToPlanDialog::refresh()
                                         ? u"Справочник пуст — заведите плательщика"_s
                                         : u"Выберите плательщика"_s);
     setAccentFrame(d->payerBox, d->payer.has_value());
-    d->payerBox->setEnabled(!d->sending);
+    d->payerBox->setEnabled(!d->sending());
     d->dateBox->setText(d->deliveryDate ? dmyOf(*d->deliveryDate)
                                         : u"Выберите в календаре или введите цифрами"_s);
-    d->dateBox->setEnabled(!d->sending);
+    d->dateBox->setEnabled(!d->sending());
 
     d->invoiceBlock->setVisible(!d->fromBalance);
     d->foreign->setVisible(Currency::isForeign(d->currency));
@@ -556,9 +577,9 @@ void ToPlanDialog::refresh()
     refreshPots();
 
     showError();
-    d->cancel->setEnabled(!d->sending);
-    d->send->setEnabled(!d->sending);
-    d->send->setText(d->sending ? u"Отправка…"_s : u"Отправить"_s);
+    d->cancel->setEnabled(!d->sending());
+    d->send->setEnabled(!d->sending());
+    d->send->setText(d->sending() ? u"Отправка…"_s : u"Отправить"_s);
 }
 
 ToPlanInput ToPlanDialog::input() const
@@ -764,7 +785,7 @@ void ToPlanDialog::pickFile()
 
 QCoro::Task<> ToPlanDialog::submit()
 {
-    if (d->sending)
+    if (d->sending())
         co_return;
     QPointer<ToPlanDialog> self(this);
     const ToPlanInput input = this->input();
@@ -782,25 +803,12 @@ QCoro::Task<> ToPlanDialog::submit()
         if (!self || !agreed)
             co_return;
     }
-    d->sending = true;
     d->error.clear();
     d->errorOfCheck = false;
-    refresh();
     if (d->fileBytes && !d->filePosted) {
-        const QByteArray bytes = *d->fileBytes;
-        const Api::Result<> posted = co_await ApiClient::taskChatFile(d->taskId, d->actorEmail, d->fileName,
-                                                                      bytes, u"Счёт к оплате"_s);
-        if (!self)
+        const bool posted = co_await postInvoice();
+        if (!self || !posted)
             co_return;
-        if (!posted) {
-            d->sending = false;
-            d->error = posted.error().words;
-            d->errorOfCheck = false;
-            refresh();
-            bringIntoView(d->errorLabel);
-            co_return;
-        }
-        d->filePosted = true;
     }
     TaskToPlan plan;
     plan.supplier = *d->supplier;
@@ -815,15 +823,63 @@ QCoro::Task<> ToPlanDialog::submit()
     plan.fromBalance = d->fromBalance;
     plan.potKey = d->potKey;
     plan.currency = d->currency;
-    const Api::Result<> result = co_await ApiClient::taskToPlan(d->taskId, d->actorEmail, plan);
+    // Built outside the coroutine's awaited calls (GCC 12).
+    const Api::ActionKey key{u"task.to-plan"_s, ApiClient::taskRecord(d->taskId)};
+    std::optional<Api::Flight> flight = co_await takeRecordFlight(this, key);
+    if (!self || !flight)
+        co_return;
+    refresh();
+    const Api::Result<> result = co_await ApiClient::taskToPlan(*flight, d->taskId, d->actorEmail, plan);
     if (!self)
         co_return;
-    d->sending = false;
-    if (result) {
+    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
+    const Api::DoneLook look = ApiClient::taskInPlan(d->taskId);
+    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+    flight.reset();
+    if (!self || outcome == Api::Outcome::Gone)
+        co_return;
+    if (outcome == Api::Outcome::Done) {
         accept();
         co_return;
     }
-    d->error = result.error().words;
+    showSendError(Api::outcomeWords(outcome, *failure, key.action));
+}
+
+// The invoice goes to the task chat once: a file whose answer did not come is looked for in the chat before
+// the dialog goes on or offers it again.
+QCoro::Task<bool> ToPlanDialog::postInvoice()
+{
+    QPointer self(this);
+    const QByteArray bytes = *d->fileBytes;
+    const qint64 taskId = d->taskId;
+    const QString fileName = d->fileName;
+    const Api::ActionKey key{u"task.chat-file"_s, ApiClient::taskFileRecord(taskId, fileName)};
+    std::optional<Api::Flight> flight = co_await takeRecordFlight(this, key);
+    if (!self || !flight)
+        co_return false;
+    refresh();
+    const qint64 sentAt = QDateTime::currentMSecsSinceEpoch();
+    const Api::Result<> posted =
+        co_await ApiClient::taskChatFile(*flight, taskId, d->actorEmail, fileName, bytes, u"Счёт к оплате"_s);
+    if (!self)
+        co_return false;
+    const std::optional<Api::Failure> failure = posted ? std::nullopt : std::optional(posted.error());
+    const Api::DoneLook look = ApiClient::taskChatFileHolds(taskId, d->actorEmail, fileName, sentAt);
+    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+    flight.reset();
+    if (!self || outcome == Api::Outcome::Gone)
+        co_return false;
+    if (outcome != Api::Outcome::Done) {
+        showSendError(Api::outcomeWords(outcome, *failure, key.action));
+        co_return false;
+    }
+    d->filePosted = true;
+    co_return true;
+}
+
+void ToPlanDialog::showSendError(const QString &words)
+{
+    d->error = words;
     d->errorOfCheck = false;
     refresh();
     bringIntoView(d->errorLabel);

@@ -84,6 +84,8 @@ private:
     QCoro::Task<> pickDate();
     void pickFile();
     QCoro::Task<> submit();
+    QCoro::Task<bool> postInvoice();
+    void showSendError(const QString &words);
     void setFromBalance(bool on);
     void setIsBalance(bool on);
 };

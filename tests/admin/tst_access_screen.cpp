@@ -138,6 +138,7 @@ private Q_SLOTS:
     void clickedButtonKeepsThePanelInPlace();
     void passwordToasts_data();
     void passwordToasts();
+    void nameSaved_data();
     void nameSaved();
     void deletion_data();
     void deletion();
@@ -656,10 +657,19 @@ void TestAccessScreen::passwordToasts()
     QVERIFY(panel->findChild<QPushButton *>(u"setPassword"_s)->isEnabled());
 }
 
+void TestAccessScreen::nameSaved_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("answered") << false;
+    // Stored, and the connection drops before the answer: the users' list read back shows the name.
+    QTest::newRow("dropped after storing") << true;
+}
+
 void TestAccessScreen::nameSaved()
 {
+    QFETCH(bool, dropped);
     // The server stores both names and forms the listed one from them, family name first.
-    env.server.on("POST", u"/admin/user/name"_s, [this](const Request &r) {
+    env.server.on("POST", u"/admin/user/name"_s, [this, dropped](const Request &r) {
         const QJsonObject body = r.json();
         QJsonObject entry = m_users[1].toObject();
         entry.insert(u"first_name"_s, body.value(u"first"_s).toString().trimmed());
@@ -667,7 +677,7 @@ void TestAccessScreen::nameSaved()
         entry.insert(u"real_name"_s, body.value(u"last"_s).toString().trimmed() + u' ' +
                                          body.value(u"first"_s).toString().trimmed());
         m_users[1] = entry;
-        return Answer::json(QJsonObject{{u"ok"_s, true}});
+        return dropped ? Answer::cutShort({}) : Answer::json(QJsonObject{{u"ok"_s, true}});
     });
     AccessScreen *screen = open();
     RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
@@ -679,8 +689,11 @@ void TestAccessScreen::nameSaved()
     panel->findChild<QLineEdit *>(u"firstName"_s)->setText(u"  Олег "_s);
     panel->findChild<QLineEdit *>(u"lastName"_s)->setText(u"Сидоров"_s);
     panel->findChild<QPushButton *>(u"saveName"_s)->click();
-    QTRY_COMPARE(shownToast(screen),
-                 u"Имя сохранено. У самого человека оно появится после того, как он зайдёт заново."_s);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        shownToast(screen),
+        u"Имя сохранено. У самого человека оно появится после того, как он зайдёт заново."_s,
+        TestTime::ceilingMs());
+    QCOMPARE(env.server.requestsTo(u"/admin/user/name"_s).size(), 1);
     QCOMPARE(env.server.lastRequest(u"/admin/user/name"_s)->json().value(u"first"_s).toString(), u"Олег"_s);
     QCOMPARE(panel->findChild<QLabel *>(u"shownName"_s)->text(), u"Сидоров Олег"_s);
     // The list is read again and shows the stored name in the same order as the panel.
@@ -699,7 +712,9 @@ void TestAccessScreen::deletion_data()
                           << u"Себя удалить нельзя."_s;
     QTest::newRow("super") << Answer::json(QJsonObject{{u"error"_s, u"super_delete"_s}})
                            << u"Супер-администратора удалить нельзя."_s;
-    QTest::newRow("other") << Answer::none() << u"Не удалось удалить пользователя."_s;
+    // No answer: the users' list is read back, and tells whether the user went.
+    QTest::newRow("dropped after deleting") << Answer::cutShort({}) << u"Пользователь удалён"_s;
+    QTest::newRow("no answer, still listed") << Answer::none() << QString::fromUtf8(Api::kActionNotDone);
 }
 
 void TestAccessScreen::deletion()
@@ -719,7 +734,8 @@ void TestAccessScreen::deletion()
         u"Петров Олег (buyer@quilmo.local) больше не сможет войти в Квилмо"_s));
     QVERIFY(!questionText(question).contains(u"безвозвратно"_s));
     QVERIFY(pressDialogButton(question, u"Удалить"_s));
-    QTRY_COMPARE(shownToast(screen), toast);
+    QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen), toast, TestTime::ceilingMs());
+    QCOMPARE(env.server.requestsTo(u"/admin/user/delete"_s).size(), 1);
     QCOMPARE(screen->findChild<RightsPanel *>() == nullptr, done);
     auto *list = screen->findChild<QListView *>(u"users"_s);
     QTRY_COMPARE(list->model()->rowCount(), done ? 3 : 4);

@@ -1,11 +1,14 @@
 #include "admin/account_screen.h"
+#include "core/net/action.h"
 #include "core/session/app_session.h"
 #include "core/session/avatar_api.h"
 #include "core/ui/message_bars.h"
 #include "support/failure_modes.h"
 #include "support/recording_file_dialogs.h"
+#include "support/shown_dialogs.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QFile>
 #include <QLabel>
@@ -32,6 +35,10 @@ private Q_SLOTS:
     void passwordChecksInOrder_data();
     void passwordChecksInOrder();
     void passwordFailureKeepsFields();
+    void droppedAfterStored_data();
+    void droppedAfterStored();
+    void passwordWithoutAnswerIsUnknown();
+    void nameOutHoldsAReopenedScreen();
 
 private:
     AccountScreen *open();
@@ -179,6 +186,116 @@ void TestAccountScreen::passwordFailureKeepsFields()
     QTRY_COMPARE(shownToast(m_screen), u"Пароль изменён."_s);
     QVERIFY(m_screen->findChild<QLineEdit *>(u"current"_s)->text().isEmpty());
     QVERIFY(m_screen->findChild<QLineEdit *>(u"repeat"_s)->text().isEmpty());
+}
+
+void TestAccountScreen::droppedAfterStored_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("done");
+    QTest::newRow("name") << u"/me/name"_s
+                          << u"Имя сохранено. У других оно появится после того, как они зайдут заново."_s;
+    QTest::newRow("picture") << u"/user/avatar"_s << u"Фото обновлено"_s;
+    QTest::newRow("picture removed") << u"/user/avatar/delete"_s << u"Фото удалено"_s;
+}
+
+// The server stores the change and the connection drops before its answer: the change is read back, said
+// done, and sent once.
+void TestAccountScreen::droppedAfterStored()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, done);
+    Api::setTimeoutCap(TestTime::scaled(std::chrono::milliseconds(400)));
+    const auto restore = qScopeGuard([] { Api::setTimeoutCap(std::chrono::milliseconds(0)); });
+    auto stored = std::make_shared<bool>(false);
+    const bool removal = path.endsWith(u"/delete"_s);
+    env.server.on("POST", path, [stored](const LocalServer::Request &) {
+        *stored = true;
+        return Answer::cutShort({});
+    });
+    env.server.on("GET", u"/me/name"_s, [stored, path](const LocalServer::Request &) {
+        const bool renamed = *stored && path == u"/me/name"_s;
+        return okAnswer({{u"first"_s, renamed ? u"Пётр"_s : u"Иван"_s},
+                         {u"last"_s, u"Петров"_s},
+                         {u"displayName"_s, renamed ? u"Пётр П."_s : u"Иван П."_s}});
+    });
+    env.server.on("GET", u"/user/avatars"_s, [stored, removal](const LocalServer::Request &) {
+        const bool has = removal != *stored;
+        return okAnswer({{u"versions"_s, has ? QJsonObject{{u"me@q"_s, *stored ? 9 : 4}} : QJsonObject()}});
+    });
+    if (removal)
+        ApiClient::avatarVersions.insert(u"me@q"_s, 4);
+    const QString picture = env.dir.filePath(u"pic.png"_s);
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG");
+    file.close();
+    RecordingFileDialogs dialogs;
+    dialogs.answers.enqueue({picture});
+    open();
+    if (path == u"/me/name"_s) {
+        auto *save = m_screen->findChild<QPushButton *>(u"saveName"_s);
+        QTRY_COMPARE(save->text(), u"Сохранить имя"_s);
+        for (QLineEdit *field : m_screen->findChildren<QLineEdit *>())
+            if (field->placeholderText() == u"Имя")
+                field->setText(u"Пётр"_s);
+        save->click();
+        QVERIFY(!save->isEnabled());
+    } else if (removal) {
+        m_screen->findChild<QPushButton *>(u"removeAvatar"_s)->click();
+        QDialog *question = nullptr;
+        QTRY_VERIFY((question = shownDialog()));
+        QVERIFY(pressDialogButton(question, u"Удалить"_s));
+    } else {
+        m_screen->findChild<QPushButton *>(u"pickAvatar"_s)->click();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(shownToast(m_screen), done, TestTime::ceilingMs());
+    const QList<LocalServer::Request> sent = env.server.requestsTo(path);
+    QCOMPARE(std::count_if(sent.cbegin(), sent.cend(), [](const auto &r) { return r.method == "POST"; }), 1);
+    if (path == u"/me/name"_s)
+        QCOMPARE(AppSession::displayName, u"Пётр П."_s);
+    else
+        QCOMPARE(ApiClient::avatarVersions.value(u"me@q"_s), removal ? 0 : 9);
+}
+
+// No read shows a password: a change without an answer is told plainly as maybe made, and another press asks
+// before sending it again.
+void TestAccountScreen::passwordWithoutAnswerIsUnknown()
+{
+    env.server.on("POST", u"/account/change-password"_s, Answer::cutShort({}));
+    open();
+    typePasswords(u"old"_s, u"abc"_s, u"abc"_s);
+    m_screen->findChild<QPushButton *>(u"changePassword"_s)->click();
+    const QString unknown = Api::outcomeWords(Api::Outcome::Unknown, Api::Failure{}, u"account.password"_s);
+    QTRY_COMPARE(shownToast(m_screen), unknown);
+    QVERIFY(unknown.contains(u"возможно, всё записано"_s));
+    QCOMPARE(m_screen->findChild<QLineEdit *>(u"new"_s)->text(), u"abc"_s);
+    m_screen->findChild<QPushButton *>(u"changePassword"_s)->click();
+    QDialog *question = nullptr;
+    QTRY_VERIFY((question = shownDialog()));
+    QVERIFY(questionText(question).startsWith(u"Отправить ещё раз?"_s));
+    QVERIFY(pressDialogButton(question, u"Отмена"_s));
+    QTRY_VERIFY(!shownDialog());
+    QCOMPARE(env.server.requestsTo(u"/account/change-password"_s).size(), 1);
+}
+
+// While the name is out, the account opened again shows it being saved and sends nothing.
+void TestAccountScreen::nameOutHoldsAReopenedScreen()
+{
+    env.server.on("POST", u"/me/name"_s, okAnswer({{u"displayName"_s, u"Иван П."_s}}).held(u"name"_s));
+    open();
+    auto *save = m_screen->findChild<QPushButton *>(u"saveName"_s);
+    QTRY_VERIFY(save->isEnabled());
+    save->click();
+    QTRY_COMPARE(env.server.requestsTo(u"/me/name"_s).size(), 2); // the read and the save
+    AccountScreen again(u"me@q"_s);
+    again.show();
+    auto *secondSave = again.findChild<QPushButton *>(u"saveName"_s);
+    QTRY_COMPARE(secondSave->text(), u"Сохраняю…"_s);
+    QVERIFY(!secondSave->isEnabled());
+    secondSave->click();
+    QCOMPARE(env.server.release(u"name"_s), 1);
+    QTRY_COMPARE(secondSave->text(), u"Сохранить имя"_s);
+    QCOMPARE(env.server.requestsTo(u"/me/name"_s).size(), 3); // the second screen's read alone
 }
 
 QTEST_MAIN(TestAccountScreen)

@@ -2,6 +2,7 @@
 #include "admin/storage_parts.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QtTest>
 
@@ -151,7 +152,8 @@ void TestStorageApi::cleanupAnswers()
     QFETCH(bool, ok);
     QFETCH(QString, error);
     env.server.on("POST", u"/storage/cleanup"_s, answer);
-    const Api::Result<StorageCleanup> got = await(ApiClient::storageCleanup(u"me@q"_s));
+    const Api::Result<StorageCleanup> got =
+        await(ApiClient::storageCleanup(testFlight(QStringLiteral("storage.cleanup")), u"me@q"_s));
     QCOMPARE(env.server.lastRequest(u"/storage/cleanup"_s)->body, R"({"actorEmail":"me@q"})");
     QCOMPARE(got.has_value(), ok);
     QCOMPARE(got ? QString() : got.error().words, error);

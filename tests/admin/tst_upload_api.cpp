@@ -3,6 +3,7 @@
 #include "admin/upload_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QtTest>
 
@@ -79,11 +80,14 @@ void TestUploadApi::headersAndBody()
     const QString file = writeFile(env.dir.path() + u"/up"_s, u"file.bin"_s, bytes);
     Api::Result<QString> result;
     if (path == u"/release/upload")
-        result = await(ApiClient::uploadRelease(u"boss@q"_s, file, u"Новый отчёт"_s, u"0.6.0"_s));
+        result = await(ApiClient::uploadRelease(testFlight(QStringLiteral("release.upload")), u"boss@q"_s,
+                                                file, u"Новый отчёт"_s, u"0.6.0"_s));
     else if (path == u"/release/upload-setup")
-        result = await(ApiClient::uploadSetup(u"boss@q"_s, file, u"0.6.0"_s));
+        result = await(ApiClient::uploadSetup(testFlight(QStringLiteral("release.setup")), u"boss@q"_s, file,
+                                              u"0.6.0"_s));
     else
-        result = await(ApiClient::uploadApk(u"boss@q"_s, file, u"Новый отчёт"_s, u"0.6.0"_s));
+        result = await(ApiClient::uploadApk(testFlight(QStringLiteral("release.apk")), u"boss@q"_s, file,
+                                            u"Новый отчёт"_s, u"0.6.0"_s));
     QVERIFY(result);
     QCOMPARE(*result, u"1.5"_s);
     const auto request = env.server.lastRequest(path);
@@ -149,11 +153,14 @@ void TestUploadApi::answers()
     env.server.on("POST", paths.at(operation), answer);
     Api::Result<QString> result;
     if (operation == 0)
-        result = await(ApiClient::uploadRelease(u"a@q"_s, file, QString(), u"1"_s));
+        result = await(ApiClient::uploadRelease(testFlight(QStringLiteral("release.upload")), u"a@q"_s, file,
+                                                QString(), u"1"_s));
     else if (operation == 1)
-        result = await(ApiClient::uploadSetup(u"a@q"_s, file, u"1"_s));
+        result = await(
+            ApiClient::uploadSetup(testFlight(QStringLiteral("release.setup")), u"a@q"_s, file, u"1"_s));
     else
-        result = await(ApiClient::uploadApk(u"a@q"_s, file, QString(), u"1"_s));
+        result = await(ApiClient::uploadApk(testFlight(QStringLiteral("release.apk")), u"a@q"_s, file,
+                                            QString(), u"1"_s));
     QCOMPARE(result.has_value(), ok);
     QCOMPARE(result ? *result : result.error().words, text);
 }
@@ -179,7 +186,8 @@ void TestUploadApi::unsafeRefusedBeforeSending()
     env.server.on("POST", u"/release/upload-apk"_s, okAnswer());
     const QString file =
         fileThere ? writeFile(env.dir.path(), u"b.apk"_s, "PK") : env.dir.path() + u"/gone.apk"_s;
-    const Api::Result<QString> result = await(ApiClient::uploadApk(email, file, QString(), version));
+    const Api::Result<QString> result = await(
+        ApiClient::uploadApk(testFlight(QStringLiteral("release.apk")), email, file, QString(), version));
     QVERIFY(!result);
     QCOMPARE(result.error().words, error);
     QVERIFY(env.server.requestsTo(u"/release/upload-apk"_s).isEmpty());

@@ -1,8 +1,10 @@
 #include "admin/user_register_screen.h"
+#include "core/net/action.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/theme.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -36,6 +38,7 @@ private Q_SLOTS:
     void refusalKeepsTheForm();
     void successShowsTheHandOver();
     void typingHidesTheError();
+    void droppedAfterRegistered();
 
 private:
     UserRegisterScreen *fill(const RegisterForm &form);
@@ -52,6 +55,9 @@ void TestUserRegisterScreen::initTestCase()
 void TestUserRegisterScreen::init()
 {
     env.server.clearRequests();
+    const QJsonArray users{QJsonObject{{u"id"_s, 1}, {u"email"_s, u"admin@quilmo.local"_s}}};
+    env.server.on("POST", u"/access/users"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"users"_s, users}}));
     m_screen = std::make_unique<UserRegisterScreen>(u"admin@quilmo.local"_s);
     m_screen->show();
 }
@@ -121,8 +127,9 @@ void TestUserRegisterScreen::refusalKeepsTheForm_data()
     QTest::newRow("exists")
         << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"exists"_s}}, 409)
         << u"Пользователь с такой почтой уже есть. Пароль ему можно задать в «Настройке доступов»."_s;
-    QTest::newRow("502 html") << Answer::raw("<html>Bad Gateway</html>", "text/html", 502)
-                              << u"Не удалось завести пользователя (код 502)."_s;
+    // A gateway's page is no answer of the server's: the users' list is read back and still lacks the user.
+    QTest::newRow("502 html, not stored") << Answer::raw("<html>Bad Gateway</html>", "text/html", 502)
+                                          << QString::fromUtf8(Api::kActionNotDone);
 }
 
 void TestUserRegisterScreen::refusalKeepsTheForm()
@@ -136,7 +143,8 @@ void TestUserRegisterScreen::refusalKeepsTheForm()
     QCOMPARE(send->text(), u"Завожу…"_s);
     QVERIFY(!send->isEnabled());
     QVERIFY(!m_screen->findChild<QLineEdit *>(u"surname"_s)->isEnabled());
-    QTRY_COMPARE(m_screen->findChild<QLabel *>(u"error"_s)->text(), error);
+    QTRY_COMPARE_WITH_TIMEOUT(m_screen->findChild<QLabel *>(u"error"_s)->text(), error,
+                              TestTime::ceilingMs());
     QCOMPARE(send->text(), u"Завести пользователя"_s);
     QCOMPARE(m_screen->findChild<QLineEdit *>(u"email"_s)->text(), u"ivan@zavod.ru"_s);
     QVERIFY(!m_screen->findChild<QWidget *>(u"done"_s)->isVisible());
@@ -189,6 +197,43 @@ void TestUserRegisterScreen::typingHidesTheError()
     QVERIFY(error->isVisible());
     m_screen->findChild<QLineEdit *>(u"firstName"_s)->setText(u"И"_s);
     QVERIFY(!error->isVisible());
+}
+
+// The server registers the user and the connection drops before its answer: the users' list is read, holds
+// the new user, and the hand-over card shows; nothing is sent twice, and while it is out a screen opened
+// again sends nothing for the same e-mail.
+void TestUserRegisterScreen::droppedAfterRegistered()
+{
+    auto stored = std::make_shared<bool>(false);
+    env.server.on("POST", u"/admin/user/register"_s, [stored](const LocalServer::Request &) {
+        *stored = true;
+        return Answer::cutShort({}).held(u"register"_s);
+    });
+    env.server.on("POST", u"/access/users"_s, [stored](const LocalServer::Request &) {
+        QJsonArray users{QJsonObject{{u"id"_s, 1}, {u"email"_s, u"admin@quilmo.local"_s}}};
+        if (*stored)
+            users.append(QJsonObject{{u"id"_s, 2}, {u"email"_s, u"ivan@zavod.ru"_s}});
+        return Answer::json(QJsonObject{{u"ok"_s, true}, {u"users"_s, users}});
+    });
+    fill({u"Петров"_s, u"Иван"_s, u"ivan@zavod.ru"_s, u"abc"_s, u"abc"_s});
+    m_screen->findChild<QPushButton *>(u"send"_s)->click();
+    QTRY_COMPARE(env.server.requestsTo(u"/admin/user/register"_s).size(), 1);
+    UserRegisterScreen again(u"admin@quilmo.local"_s);
+    again.show();
+    again.findChild<QLineEdit *>(u"surname"_s)->setText(u"Петров"_s);
+    again.findChild<QLineEdit *>(u"firstName"_s)->setText(u"Иван"_s);
+    again.findChild<QLineEdit *>(u"email"_s)->setText(u"ivan@zavod.ru"_s);
+    again.findChild<QLineEdit *>(u"password"_s)->setText(u"abc"_s);
+    again.findChild<QLineEdit *>(u"repeat"_s)->setText(u"abc"_s);
+    again.findChild<QPushButton *>(u"send"_s)->click();
+    QCOMPARE(again.findChild<QLabel *>(u"error"_s)->text(), QString::fromUtf8(Api::kActionUnderWay));
+    QVERIFY(!again.findChild<QPushButton *>(u"send"_s)->isEnabled());
+    QCOMPARE(env.server.release(u"register"_s), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_screen->findChild<QWidget *>(u"done"_s)->isVisible(), TestTime::ceilingMs());
+    QCOMPARE(m_screen->findChild<QLabel *>(u"doneEmail"_s)->text(), u"Логин: ivan@zavod.ru"_s);
+    QVERIFY(!m_screen->findChild<QLabel *>(u"error"_s)->isVisible());
+    QCOMPARE(env.server.requestsTo(u"/admin/user/register"_s).size(), 1);
+    QTRY_VERIFY(again.findChild<QPushButton *>(u"send"_s)->isEnabled());
 }
 
 QTEST_MAIN(TestUserRegisterScreen)

@@ -30,7 +30,8 @@ template <typename T> Api::Result<> outcome(const Api::Result<T> &result)
 Api::Result<> runPost(const QString &op)
 {
     if (op == u"open")
-        return outcome(await(CashApi::sheetOpen(kActor, 2026, 3)));
+        return outcome(
+            await(CashApi::sheetOpen(testFlight(QStringLiteral("cash.sheet.open")), kActor, 2026, 3)));
     if (op == u"add")
         return outcome(await(CashApi::add(testFlight(u"cash.add"_s), kActor, u"1 500,50"_s, 12, u"out"_s,
                                           u"Расходники"_s, "PNG")));
@@ -38,12 +39,16 @@ Api::Result<> runPost(const QString &op)
         return outcome(await(CashApi::add(testFlight(u"cash.add"_s), kActor, u"1,500.50"_s, 12, u"out"_s,
                                           u"Аванс"_s, "\x01\x02", 7, 13)));
     if (op == u"close")
-        return outcome(await(CashApi::salaryClose(kActor, 7, 12)));
+        return outcome(
+            await(CashApi::salaryClose(testFlight(QStringLiteral("cash.salary.close")), kActor, 7, 12)));
     if (op == u"reopen")
-        return outcome(await(CashApi::salaryClose(kActor, 7, 12, true)));
+        return outcome(await(
+            CashApi::salaryClose(testFlight(QStringLiteral("cash.salary.close")), kActor, 7, 12, true)));
     if (op == u"reject")
-        return outcome(await(CashApi::salaryReject(kActor, 2026, 2, u"Часы"_s)));
-    return outcome(await(CashApi::salaryReject(kActor, 2026, 2, u"Часы"_s, true)));
+        return outcome(await(CashApi::salaryReject(testFlight(QStringLiteral("cash.salary.reject")), kActor,
+                                                   2026, 2, u"Часы"_s)));
+    return outcome(await(CashApi::salaryReject(testFlight(QStringLiteral("cash.salary.reject")), kActor, 2026,
+                                               2, u"Часы"_s, true)));
 }
 
 Api::Result<> runGet(const QString &op)

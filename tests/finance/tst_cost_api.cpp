@@ -2,6 +2,7 @@
 #include "finance/cost_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -348,7 +349,9 @@ void TestCostApi::massPost()
     QFETCH(Answer, answer);
     QFETCH(bool, saved);
     env.server.on("POST", u"/cost/item/41/mass"_s, answer);
-    QCOMPARE(await(ApiClient::costSetMass(41, kActor, 12.5)).has_value(), saved);
+    QCOMPARE(await(ApiClient::costSetMass(testFlight(QStringLiteral("cost.item.mass")), 41, kActor, 12.5))
+                 .has_value(),
+             saved);
     const auto request = env.server.lastRequest(u"/cost/item/41/mass"_s);
     QVERIFY(request);
     QCOMPARE(request->body, QByteArray(R"({"kg":12.5,"actorEmail":"director+1@quilmo.local"})"));

@@ -1,6 +1,7 @@
 #include "finance/price_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -142,7 +143,9 @@ void TestPriceApi::saveAnswers()
     QFETCH(Answer, answer);
     QFETCH(QString, result);
     env.server.on("POST", u"/cost/price"_s, answer);
-    QCOMPARE(told(await(ApiClient::priceSave(u"Ст20"_s, u"16"_s, kActor, u"sheet"_s, 1250.5))), result);
+    QCOMPARE(told(await(ApiClient::priceSave(testFlight(QStringLiteral("cost.price.save")), u"Ст20"_s,
+                                             u"16"_s, kActor, u"sheet"_s, 1250.5))),
+             result);
     QCOMPARE(env.server.lastRequest(u"/cost/price"_s)->body,
              QByteArray(R"({"section":"sheet","material":"Ст20","thickness":"16","price":1250.5,)"
                         R"("actorEmail":"buyer+1@quilmo.local"})"));
@@ -162,7 +165,9 @@ void TestPriceApi::deleteAnswers()
     QFETCH(Answer, answer);
     QFETCH(bool, deleted);
     env.server.on("POST", u"/cost/price/delete"_s, answer);
-    QCOMPARE(await(ApiClient::priceDelete(12, kActor)).has_value(), deleted);
+    QCOMPARE(await(ApiClient::priceDelete(testFlight(QStringLiteral("cost.price.delete")), 12, kActor))
+                 .has_value(),
+             deleted);
     QCOMPARE(env.server.lastRequest(u"/cost/price/delete"_s)->body,
              QByteArray(R"({"id":12,"actorEmail":"buyer+1@quilmo.local"})"));
 }
@@ -185,7 +190,8 @@ void TestPriceApi::syncAnswers()
     QFETCH(int, added);
     QFETCH(bool, noAnswer);
     env.server.on("POST", u"/cost/prices/sync"_s, answer);
-    const Api::Result<int> result = await(ApiClient::priceSync(kActor));
+    const Api::Result<int> result =
+        await(ApiClient::priceSync(testFlight(QStringLiteral("cost.prices.sync")), kActor));
     // A row whose read fails expects the default here.
     QCOMPARE((result ? *result : -1), added);
     QCOMPARE(noAnswerOf(result), noAnswer);
@@ -198,7 +204,8 @@ void TestPriceApi::importSendsRowsAndReadsCounts()
     env.server.on("POST", u"/cost/prices/import"_s,
                   okAnswer({{u"updated"_s, 2}, {u"added"_s, u"1"_s}, {u"same"_s, 4}, {u"skipped"_s, 1.9}}));
     const QList<PriceImportItem> items{{u"Ст20"_s, u"16"_s, 95.5}, {u"Болт М12"_s, QString(), 0}};
-    const auto counts = await(ApiClient::priceImport(items, kActor, u"sheet"_s));
+    const auto counts = await(
+        ApiClient::priceImport(testFlight(QStringLiteral("cost.prices.import")), items, kActor, u"sheet"_s));
     QVERIFY(counts);
     QCOMPARE(counts->updated, 2);
     QCOMPARE(counts->added, 1);
@@ -224,7 +231,8 @@ void TestPriceApi::importFails()
     QFETCH(bool, noAnswer);
     env.server.on("POST", u"/cost/prices/import"_s, answer);
     const QList<PriceImportItem> items{{u"Ст20"_s, u"16"_s, 95.5}};
-    const auto counts = await(ApiClient::priceImport(items, kActor, u"sheet"_s));
+    const auto counts = await(
+        ApiClient::priceImport(testFlight(QStringLiteral("cost.prices.import")), items, kActor, u"sheet"_s));
     QVERIFY(!counts);
     QCOMPARE(noAnswerOf(counts), noAnswer);
 }

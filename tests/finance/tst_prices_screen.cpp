@@ -1,4 +1,5 @@
 #include "cash_fixture.h"
+#include "core/net/action.h"
 #include "core/ui/message_bars_seam.h"
 #include "core/ui/theme.h"
 #include "finance/price_api.h"
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void importNotices_data();
     void importNotices();
     void importsAFilledFixture();
+    void importStoredWithoutAnswer();
 
 private:
     PricesScreen *open(bool canEdit = true);
@@ -371,7 +373,9 @@ void TestPricesScreen::syncNotices_data()
                                  << u"Новых материалов нет — справочник уже полный."_s << 2;
     QTest::newRow("refused") << Answer::json(QJsonObject{{u"ok"_s, false}}, 403)
                              << u"Не удалось подтянуть. Нужно право «Закупочные цены»."_s << 1;
-    QTest::newRow("no answer") << Answer::none() << u"Не удалось подтянуть. Нет связи с сервером."_s << 1;
+    // No read tells which pairs a sync added: the person is told where to look, and a second sync asks first.
+    QTest::newRow("no answer") << Answer::none()
+                               << Api::outcomeWords(Api::Outcome::Unknown, {}, u"cost.prices.sync"_s) << 1;
 }
 
 void TestPricesScreen::syncNotices()
@@ -471,8 +475,8 @@ void TestPricesScreen::importNotices_data()
                                << u"Изменений нет."_s;
     QTest::newRow("refused") << u"good"_s << Answer::json(QJsonObject{{u"ok"_s, false}}, 403)
                              << u"Не удалось загрузить. Нужно право «Закупочные цены»."_s;
-    QTest::newRow("no answer") << u"good"_s << Answer::none()
-                               << u"Не удалось загрузить. Нет связи с сервером."_s;
+    // The list read again after no answer still lacks the file's prices: not loaded, offered again.
+    QTest::newRow("no answer") << u"good"_s << Answer::none() << QString::fromUtf8(Api::kActionNotDone);
     QTest::newRow("only a header") << u"header"_s << counts << u"В файле не нашлось строк с позициями."_s;
     QTest::newRow("not a workbook") << u"text"_s << counts
                                     << u"Файл не читается. Нужен .xlsx с колонками как в шаблоне."_s;
@@ -571,6 +575,40 @@ void TestPricesScreen::importsAFilledFixture()
         R"({"material":"Ст3","thickness":"4","price":95.5},{"material":"Ст3","thickness":"6","price":0},)"
         R"({"material":"Ст20","thickness":"16","price":1250.5},{"material":"Ст20","thickness":"20","price":0},)"
         R"({"material":"Ст20","thickness":"16","price":-4}]})"_ba);
+}
+
+// The server loads the file and the connection drops before its answer: the list read after a pause holds
+// the file's prices, so the load is said done, once.
+void TestPricesScreen::importStoredWithoutAnswer()
+{
+    const QString path = env.dir.filePath(u"loaded.xlsx"_s);
+    Xlsx::Workbook workbook;
+    Xlsx::Sheet &sheet = workbook.addSheet(u"Листовой металл"_s);
+    sheet.setText(0, 0, u"МАТЕРИАЛ"_s);
+    sheet.setText(1, 0, u"Ст20"_s);
+    sheet.setText(1, 1, u"16"_s);
+    sheet.setText(1, 2, u"1 250,50 ₽"_s);
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(*workbook.toBytes()) > 0);
+    out.close();
+    auto loaded = std::make_shared<bool>(false);
+    env.server.on("GET", u"/cost/prices"_s, [loaded](const LocalServer::Request &) {
+        QJsonArray rows = kSheet;
+        if (*loaded)
+            rows[0] = row(1, u"Ст20"_s, u"16"_s, 1250.5);
+        return listOf(rows);
+    });
+    env.server.on("POST", u"/cost/prices/import"_s, [loaded](const LocalServer::Request &) {
+        *loaded = true;
+        return Answer::cutShort({});
+    });
+    RecordingFileDialogs dialogs;
+    dialogs.answer(path);
+    auto *screen = open();
+    QTRY_COMPARE(shownMaterials(screen).size(), 3);
+    screen->findChild<QPushButton *>(u"import"_s)->click();
+    QTRY_COMPARE(notice(screen), QString::fromUtf8(Api::kActionDone));
+    QCOMPARE(env.server.requestsTo(u"/cost/prices/import"_s).size(), 1);
 }
 
 QTEST_MAIN(TestPricesScreen)

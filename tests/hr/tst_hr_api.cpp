@@ -117,7 +117,8 @@ void TestHrApi::outcomes()
     QFETCH(bool, ok);
     QFETCH(QString, code);
     env.server.on("POST", u"/hr/employee/restore"_s, Answer::json(answer));
-    const Api::Result<> result = await(HrApi::restore(kActor, 5));
+    const Api::Result<> result =
+        await(HrApi::restore(testFlight(QStringLiteral("hr.employee.restore")), kActor, 5));
     QCOMPARE(result.has_value(), ok);
     if (!ok)
         QCOMPARE(result.error().code, code);
@@ -141,7 +142,8 @@ void TestHrApi::postAnswers()
     QFETCH(Answer, answer);
     QFETCH(QString, shown);
     env.server.on("POST", u"/hr/employee/restore"_s, answer);
-    const Api::Result<> result = await(HrApi::restore(kActor, 5));
+    const Api::Result<> result =
+        await(HrApi::restore(testFlight(QStringLiteral("hr.employee.restore")), kActor, 5));
     QVERIFY(!result);
     QVERIFY(result.error().refused());
     QCOMPARE(result.error().words, shown);
@@ -162,7 +164,8 @@ void TestHrApi::postFailures()
     QFETCH(Failure, failure);
     QFETCH(QString, message);
     FailingServer failing(env.server, "POST", u"/hr/employee/fire"_s, failure);
-    const Api::Result<> result = await(HrApi::fire(kActor, 5, u"2026-12-01"_s));
+    const Api::Result<> result =
+        await(HrApi::fire(testFlight(QStringLiteral("hr.employee.fire")), kActor, 5, u"2026-12-01"_s));
     QVERIFY(!result);
     QVERIFY(!result.error().refused());
     // A local failure is shown in its own words: it is not in the table of codes.
@@ -306,17 +309,19 @@ void TestHrApi::bodiesSent()
     const auto added = [](const Api::Result<HrAdded> &result) { return result.map([](const HrAdded &) {}); };
     Api::Result<> answer;
     if (op == u"add")
-        answer = added(await(HrApi::add(kActor, fields)));
+        answer = added(await(HrApi::add(testFlight(QStringLiteral("hr.employee.add")), kActor, fields)));
     else if (op == u"force")
-        answer = added(await(HrApi::add(kActor, fields, true)));
+        answer =
+            added(await(HrApi::add(testFlight(QStringLiteral("hr.employee.add")), kActor, fields, true)));
     else if (op == u"update")
         answer = await(HrApi::update(testFlight(u"hr.employee.update"_s), kActor, 12, fields));
     else if (op == u"delete")
-        answer = await(HrApi::deleteEmployee(kActor, 12));
+        answer = await(HrApi::deleteEmployee(testFlight(QStringLiteral("hr.employee.delete")), kActor, 12));
     else if (op == u"fire")
-        answer = await(HrApi::fire(kActor, 12, u"2026-12-01"_s));
+        answer =
+            await(HrApi::fire(testFlight(QStringLiteral("hr.employee.fire")), kActor, 12, u"2026-12-01"_s));
     else
-        answer = await(HrApi::restore(kActor, 12));
+        answer = await(HrApi::restore(testFlight(QStringLiteral("hr.employee.restore")), kActor, 12));
     QVERIFY(answer);
     const auto request = env.server.lastRequest(path);
     QCOMPARE(request->body, body);

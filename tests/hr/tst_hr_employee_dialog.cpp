@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "core/ui/card_dialog.h"
 #include "core/ui/choices_failed_line.h"
 #include "core/ui/failed_list_text.h"
@@ -109,6 +110,9 @@ private Q_SLOTS:
     void editSendsBackWhatDidNotRead_data();
     void editSendsBackWhatDidNotRead();
     void duplicateQuestion();
+    void addStoredWithoutAnswer_data();
+    void addStoredWithoutAnswer();
+    void addOutOnAnotherForm();
     void refusalKeepsWhatWasTyped();
     void scheduleAndModeRules();
     void deptReadFailureSaid_data();
@@ -139,6 +143,8 @@ void TestHrEmployeeDialog::init()
                                            {u"depts"_s, QJsonArray{QJsonObject{{u"name"_s, u"УТО"_s}},
                                                                    QJsonObject{{u"name"_s, u"АСУП"_s}}}}}));
     addAnswers.clear();
+    env.server.on("GET", u"/hr/employees"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, QJsonArray{}}}));
     env.server.on("POST", u"/hr/employee/add"_s, [this](const LocalServer::Request &) {
         return Answer::json(addAnswers.isEmpty() ? QJsonObject{{u"ok"_s, true}} : addAnswers.takeFirst());
     });
@@ -343,6 +349,65 @@ void TestHrEmployeeDialog::duplicateQuestion()
     QCOMPARE(requests.size(), 3);
     QCOMPARE(requests[2].json().value(u"force"), QJsonValue(true));
     QCOMPARE(requests[2].json().value(u"fio"), requests[1].json().value(u"fio"));
+}
+
+void TestHrEmployeeDialog::addStoredWithoutAnswer_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("stored") << true << QString();
+    QTest::newRow("not stored") << false << QString::fromUtf8(Api::kActionNotDone);
+}
+
+// The connection drops after the add reached the server: the staff read after a pause decides. A namesake
+// already on the staff is no proof: only a person of that name the staff did not hold before.
+void TestHrEmployeeDialog::addStoredWithoutAnswer()
+{
+    QFETCH(bool, stored);
+    QFETCH(QString, error);
+    QJsonArray staff{QJsonObject{{u"id"_s, 61}, {u"fio"_s, u"Сидоров Сидор"_s}}};
+    env.server.on("GET", u"/hr/employees"_s, [&staff](const LocalServer::Request &) {
+        return Answer::json(QJsonObject{{u"ok"_s, true}, {u"items"_s, staff}});
+    });
+    env.server.on("POST", u"/hr/employee/add"_s, [&](const LocalServer::Request &) {
+        if (stored)
+            staff.append(QJsonObject{{u"id"_s, 62}, {u"fio"_s, u"Сидоров Сидор"_s}});
+        return Answer::cutShort({});
+    });
+    auto dialog = open(std::nullopt, true);
+    dialog->findChild<QLineEdit *>(u"fio"_s)->setText(u"Сидоров Сидор"_s);
+    chooseSchedule(*dialog, u"5/2"_s);
+    QSignalSpy done(dialog.get(), &QDialog::accepted);
+    dialog->findChild<QPushButton *>(u"save"_s)->click();
+    if (stored) {
+        QTRY_COMPARE(done.size(), 1);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->errorText(), error, TestTime::ceilingMs() * 2);
+        QVERIFY(!Seam::isSaving(*dialog));
+        QCOMPARE(done.size(), 0);
+    }
+    QCOMPARE(env.server.requestsTo(u"/hr/employee/add"_s).size(), 1);
+}
+
+// A person's add still out is started by no other form: a second one sends nothing and says so.
+void TestHrEmployeeDialog::addOutOnAnotherForm()
+{
+    env.server.on("POST", u"/hr/employee/add"_s, Answer::json(QJsonObject{{u"ok"_s, true}}).held(u"add"_s));
+    const auto fill = [](HrEmployeeDialog &dialog) {
+        dialog.findChild<QLineEdit *>(u"fio"_s)->setText(u"Орлов Илья"_s);
+        chooseSchedule(dialog, u"3/3"_s);
+        dialog.findChild<QPushButton *>(u"save"_s)->click();
+    };
+    auto first = open(std::nullopt, true);
+    fill(*first);
+    QTRY_COMPARE(env.server.heldCount(u"add"_s), 1);
+    auto second = open(std::nullopt, true);
+    fill(*second);
+    QTRY_COMPARE(second->errorText(), QString::fromUtf8(Api::kActionUnderWay));
+    QSignalSpy done(first.get(), &QDialog::accepted);
+    env.server.release(u"add"_s);
+    QTRY_COMPARE(done.size(), 1);
+    QCOMPARE(env.server.requestsTo(u"/hr/employee/add"_s).size(), 1);
 }
 
 void TestHrEmployeeDialog::refusalKeepsWhatWasTyped()

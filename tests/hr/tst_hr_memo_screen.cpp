@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/navigator.h"
 #include "hr/hr_memo_screen.h"
@@ -92,6 +93,9 @@ private Q_SLOTS:
     void failedFirstLoad();
     void failedReloadKeepsList();
     void olderAnswerDropped();
+    void storedWithoutAnswer_data();
+    void storedWithoutAnswer();
+    void outOnAReopenedScreen();
 
 private:
     HrMemoScreen *open(Navigator &navigator)
@@ -443,6 +447,71 @@ void TestHrMemoScreen::olderAnswerDropped()
     await(std::move(slow));
     QCOMPARE(screen->model()->rowCount(), 1);
     QCOMPARE(screen->model()->memo(0).id, 3);
+}
+
+void TestHrMemoScreen::storedWithoutAnswer_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QJsonArray>("before");
+    QTest::addColumn<QJsonArray>("after");
+    QTest::addColumn<QString>("toast");
+    const QJsonObject shown = memo(4, u"premium"_s, u"approval"_s, {{u"empId"_s, 5}});
+    QTest::newRow("create") << u"/hr/memo/create"_s << QJsonArray{}
+                            << QJsonArray{memo(40, u"premium"_s, u"approval"_s,
+                                               {{u"empId"_s, 5}, {u"reason"_s, u"за план"_s}})}
+                            << u"Служебная записка отправлена на согласование"_s;
+    QJsonObject signedMemo = shown;
+    signedMemo.insert(u"approveBy"_s, kActor);
+    QTest::newRow("sign") << u"/hr/memo/sign"_s << QJsonArray{shown} << QJsonArray{signedMemo}
+                          << u"Подписано"_s;
+}
+
+// The server stores the memo and the connection drops before its answer: the list read after a pause shows
+// it, so the screen says it was done, once, and nothing invites a second one.
+void TestHrMemoScreen::storedWithoutAnswer()
+{
+    QFETCH(QString, path);
+    QFETCH(QJsonArray, before);
+    QFETCH(QJsonArray, after);
+    QFETCH(QString, toast);
+    bool stored = false;
+    env.server.on("GET", kList,
+                  [&](const LocalServer::Request &) { return listOf(stored ? after : before, true, true); });
+    env.server.on("POST", path, [&stored](const LocalServer::Request &) {
+        stored = true;
+        return Answer::cutShort({});
+    });
+    Navigator navigator;
+    auto *screen = open(navigator);
+    if (before.isEmpty()) {
+        fill(screen, 5, u"за план"_s, u"1000"_s);
+        send(screen);
+    } else {
+        QVERIFY(clickAction(screen, 0, MemoAction::Sign));
+    }
+    QTRY_COMPARE(shownToast(screen), toast);
+    QCOMPARE(env.server.requestsTo(path).size(), 1);
+    QVERIFY(formMessage(screen).isEmpty());
+}
+
+// A memo's signing still out is started by no screen: a second one opened meanwhile sends nothing and says
+// so.
+void TestHrMemoScreen::outOnAReopenedScreen()
+{
+    env.server.on("GET", kList, listOf({memo(4, u"premium"_s, u"approval"_s)}, true, true));
+    env.server.on("POST", u"/hr/memo/sign"_s, okAnswer().held(u"sign"_s));
+    Navigator first;
+    auto *screen = open(first);
+    QVERIFY(clickAction(screen, 0, MemoAction::Sign));
+    QTRY_COMPARE(env.server.heldCount(u"sign"_s), 1);
+    Navigator second;
+    auto *again = open(second);
+    QVERIFY(clickAction(again, 0, MemoAction::Sign));
+    QTRY_COMPARE(shownToast(again), QString::fromUtf8(Api::kActionUnderWay));
+    QCOMPARE(env.server.requestsTo(u"/hr/memo/sign"_s).size(), 1);
+    env.server.release(u"sign"_s);
+    QTRY_COMPARE(shownToast(screen), u"Подписано"_s);
+    QCOMPARE(env.server.requestsTo(u"/hr/memo/sign"_s).size(), 1);
 }
 
 QTEST_MAIN(TestHrMemoScreen)

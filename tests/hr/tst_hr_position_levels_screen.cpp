@@ -65,6 +65,7 @@ private Q_SLOTS:
     void items();
     void changeReSorts();
     void failedChangeKeepsLevel();
+    void outShownOnAReopenedScreen();
     void readOnly();
     void failedLoad();
 
@@ -158,6 +159,25 @@ void TestHrPositionLevelsScreen::failedChangeKeepsLevel()
     QVERIFY(error->isVisible());
     QCOMPARE(error->text(), screen->errorText());
     QTRY_COMPARE(levelBox(screen.get(), u"Маляр"_s)->currentText(), u"1 — рабочие и специалисты"_s);
+}
+
+// A level on its way is shown so by a screen opened meanwhile, which starts nothing until it is settled.
+void TestHrPositionLevelsScreen::outShownOnAReopenedScreen()
+{
+    env.server.on("GET", kPath, okAnswer({{u"positions"_s, QJsonArray{row(u"Маляр"_s, 0)}}}));
+    env.server.on("POST", kSet, okAnswer({{u"positions"_s, QJsonArray{row(u"Маляр"_s, 4)}}}).held(u"set"_s));
+    std::unique_ptr<HrPositionLevelsScreen> screen(open());
+    QComboBox *box = levelBox(screen.get(), u"Маляр"_s);
+    box->setCurrentIndex(4);
+    Q_EMIT box->activated(4);
+    QTRY_COMPARE(env.server.heldCount(u"set"_s), 1);
+    std::unique_ptr<HrPositionLevelsScreen> again(open());
+    QVERIFY(again->isBusy());
+    QTRY_VERIFY(!levelBox(again.get(), u"Маляр"_s)->isEnabled());
+    env.server.release(u"set"_s);
+    QTRY_VERIFY(!again->isBusy());
+    QTRY_VERIFY(levelBox(again.get(), u"Маляр"_s)->isEnabled());
+    QCOMPARE(env.server.requestsTo(kSet).size(), 1);
 }
 
 void TestHrPositionLevelsScreen::readOnly()

@@ -229,19 +229,24 @@ void TestHrTabApi::bodiesSent()
         answer = done(await(TabApi::setDay(testFlight(u"hr.tab.day"_s), kActor, dept,
                                            HrTabDayEdit{3, u"2026-03-02"_s, 7.5, 2, {}, u"keep"_s, true})));
     else if (path.endsWith(u"/ready"))
-        answer = done(await(TabApi::ready(kActor, 41)));
+        answer = done(await(TabApi::ready(testFlight(QStringLiteral("hr.tab.ready")), kActor, 41)));
     else if (path.endsWith(u"/sign"))
-        answer = done(await(TabApi::sign(kActor, 41)));
+        answer = done(await(TabApi::sign(testFlight(QStringLiteral("hr.tab.sign")), kActor, 41)));
     else if (path.endsWith(u"/reject"))
-        answer = done(await(TabApi::reject(kActor, 41, u"Нет часов"_s)));
+        answer = done(
+            await(TabApi::reject(testFlight(QStringLiteral("hr.tab.reject")), kActor, 41, u"Нет часов"_s)));
     else if (path.endsWith(u"/reopen"))
-        answer = done(await(TabApi::reopen(kActor, 41, u"Пересчёт"_s)));
+        answer = done(
+            await(TabApi::reopen(testFlight(QStringLiteral("hr.tab.reopen")), kActor, 41, u"Пересчёт"_s)));
     else if (path.endsWith(u"/fill"))
-        answer = done(await(TabApi::planFill(kActor, dept, 2026, 3)));
+        answer = done(
+            await(TabApi::planFill(testFlight(QStringLiteral("hr.tab.plan-fill")), kActor, dept, 2026, 3)));
     else if (path.endsWith(u"/plan/set"))
-        answer = done(await(TabApi::planSet(kActor, dept, 3, u"2026-03-05"_s, 0, true)));
+        answer = done(await(TabApi::planSet(testFlight(QStringLiteral("hr.tab.plan-set")), kActor, dept, 3,
+                                            u"2026-03-05"_s, 0, true)));
     else
-        answer = done(await(HrApi::tabRightsSet(kActor, u"m@q.local"_s, {u"УТО"_s, u"Сварка"_s})));
+        answer = done(await(HrApi::tabRightsSet(testFlight(QStringLiteral("hr.tab.rights")), kActor,
+                                                u"m@q.local"_s, {u"УТО"_s, u"Сварка"_s})));
     QVERIFY(answer);
     const auto request = env.server.lastRequest(path);
     QCOMPARE(request->body, body);
@@ -252,7 +257,8 @@ void TestHrTabApi::bodiesSent()
 void TestHrTabApi::postFailure()
 {
     FailingServer failing(env.server, "POST", u"/hr/tab/sign"_s, Failure::HtmlPage);
-    const Api::Result<HrTabStep> answer = await(TabApi::sign(kActor, 41));
+    const Api::Result<HrTabStep> answer =
+        await(TabApi::sign(testFlight(QStringLiteral("hr.tab.sign")), kActor, 41));
     QVERIFY(!answer);
     QVERIFY(answer.error().kind == Api::FailureKind::Unreadable);
     QCOMPARE(answer.error().words, QString::fromUtf8(Api::kUnreadable));

@@ -2,6 +2,7 @@
 #include "hr/hr_tab_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -176,7 +177,8 @@ void TestHrTabReviewApi::payLineHourly()
 void TestHrTabReviewApi::bodiesSent()
 {
     env.server.on("POST", u"/hr/tab/sign-all"_s, okAnswer({{u"count"_s, 3}}));
-    const Api::Result<HrTabCount> signedAll = await(TabApi::signAll(kActor, 2026, 11, u"prod"_s));
+    const Api::Result<HrTabCount> signedAll =
+        await(TabApi::signAll(testFlight(QStringLiteral("hr.tab.sign-all")), kActor, 2026, 11, u"prod"_s));
     QVERIFY(signedAll);
     QCOMPARE(signedAll->count, 3);
     QCOMPARE(env.server.lastRequest(u"/hr/tab/sign-all"_s)->body,
@@ -185,7 +187,8 @@ void TestHrTabReviewApi::bodiesSent()
     env.server.on("POST", u"/hr/card-pay/load"_s, okAnswer({{u"count"_s, 2}, {u"sheets"_s, 5}}));
     const QList<CardPayRow> rows{{u"ИВАНОВ  Иван"_s, 1234.56, 3, u"Иванов Иван"_s},
                                  {u"Пётр Петров"_s, -10, 9, u"Петров Пётр"_s}};
-    const Api::Result<HrTabCount> loaded = await(TabApi::cardPayLoad(kActor, 2026, 11, u"bank.xlsx"_s, rows));
+    const Api::Result<HrTabCount> loaded = await(TabApi::cardPayLoad(
+        testFlight(QStringLiteral("hr.card-pay.load")), kActor, 2026, 11, u"bank.xlsx"_s, rows));
     QVERIFY(loaded);
     // The staff record's name goes out, not the sheet's spelling; lines keep their sheet order.
     QCOMPARE(env.server.lastRequest(u"/hr/card-pay/load"_s)->body,
@@ -194,7 +197,8 @@ void TestHrTabReviewApi::bodiesSent()
                         R"({"empId":9,"fio":"Петров Пётр","amount":-10}]})"));
 
     FailingServer failing(env.server, "POST", u"/hr/card-pay/load"_s, Failure::Silent);
-    const Api::Result<HrTabCount> failed = await(TabApi::cardPayLoad(kActor, 2026, 11, u"bank.xlsx"_s, rows));
+    const Api::Result<HrTabCount> failed = await(TabApi::cardPayLoad(
+        testFlight(QStringLiteral("hr.card-pay.load")), kActor, 2026, 11, u"bank.xlsx"_s, rows));
     QVERIFY(!failed);
     // No answer came: no code, and the failure's own words to show.
     QVERIFY(!failed.error().answered());

@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "core/net/api_base.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/delayed_reload_seam.h"
@@ -103,6 +104,9 @@ private Q_SLOTS:
     void signMessages_data();
     void signMessages();
     void rejectNeedsAReason();
+    void stepStoredWithoutAnswer_data();
+    void stepStoredWithoutAnswer();
+    void signOutOnAReopenedScreen();
     void planMissingListsPeople();
     void pushDuringSignWaits();
     void olderAnswerDropped();
@@ -300,8 +304,9 @@ void TestHrTabScreen::signMessages_data()
     QTest::newRow("wrong stage")
         << refusal(u"wrong_stage"_s)
         << u"Табель сейчас на другом этапе — возможно, его уже подписали. Обновите экран."_s;
+    // An error page is no answer: the sheet is read again, and a stage that did not move is offered again.
     QTest::newRow("failure text") << Answer::raw("<html/>", "text/html", 502)
-                                  << QString::fromUtf8(Api::kUnreadable);
+                                  << QString::fromUtf8(Api::kActionNotDone);
 }
 
 void TestHrTabScreen::signMessages()
@@ -325,8 +330,11 @@ void TestHrTabScreen::signMessages()
     QVERIFY(!screen->isBusy());
     QCOMPARE(env.server.lastRequest(u"/hr/tab/sign"_s)->body,
              QByteArray(R"({"actorEmail":"master@quilmo.local","id":41})"));
-    // The month is reloaded whatever the answer.
-    QTRY_COMPARE(monthRequests(), loads + 1);
+    // The month is reloaded whatever the answer; one that did not come is read for first as well.
+    if (message == QString::fromUtf8(Api::kActionNotDone))
+        QTRY_VERIFY(monthRequests() > loads + 1);
+    else
+        QTRY_COMPARE(monthRequests(), loads + 1);
 }
 
 void TestHrTabScreen::rejectNeedsAReason()
@@ -351,6 +359,69 @@ void TestHrTabScreen::rejectNeedsAReason()
              QByteArray(R"({"actorEmail":"master@quilmo.local","id":41,"reason":"абв"})"));
     QTRY_VERIFY(!screen->isBusy());
     QVERIFY(snack(screen).isEmpty());
+}
+
+void TestHrTabScreen::stepStoredWithoutAnswer_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("sign stored") << u"sign"_s << u"/hr/tab/sign"_s << true
+                                 << QString::fromUtf8(Api::kActionDone);
+    QTest::newRow("sign lost") << u"sign"_s << u"/hr/tab/sign"_s << false
+                               << QString::fromUtf8(Api::kActionNotDone);
+    QTest::newRow("reject stored") << u"reject"_s << u"/hr/tab/reject"_s << true
+                                   << QString::fromUtf8(Api::kActionDone);
+}
+
+// The connection drops after the server took the step: the sheet read after a pause shows whether its stage
+// moved, and a step made is said done, never failed.
+void TestHrTabScreen::stepStoredWithoutAnswer()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, path);
+    QFETCH(bool, stored);
+    QFETCH(QString, message);
+    auto moved = std::make_shared<bool>(false);
+    env.server.on("GET", u"/hr/tab/month"_s, [moved](const LocalServer::Request &) {
+        return Answer::json(*moved ? monthOf(41, u"draft"_s)
+                                   : monthOf(41, u"prod"_s, {{u"canSign"_s, true}, {u"canReject"_s, true}}));
+    });
+    env.server.on("POST", path, [moved, stored](const LocalServer::Request &) {
+        *moved = stored;
+        return Answer::cutShort({});
+    });
+    Navigator navigator;
+    auto *screen = open(navigator);
+    screen->findChild<QPushButton *>(button)->click();
+    if (button == u"reject") {
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog()));
+        dialog->findChild<QPlainTextEdit *>(u"reason"_s)->setPlainText(u"часы"_s);
+        pressDialogButton(dialog, u"Подтвердить"_s);
+    }
+    QTRY_COMPARE(snack(screen), message);
+    QTRY_VERIFY(!screen->isBusy());
+    QCOMPARE(env.server.requestsTo(path).size(), 1);
+}
+
+// A signing still out is started by no screen: the sheet opened again sends nothing and says so.
+void TestHrTabScreen::signOutOnAReopenedScreen()
+{
+    env.server.on("GET", u"/hr/tab/month"_s, Answer::json(monthOf(41, u"prod"_s, {{u"canSign"_s, true}})));
+    env.server.on("POST", u"/hr/tab/sign"_s, okAnswer({{u"status"_s, u"dir"_s}}).held(u"sign"_s));
+    Navigator first;
+    auto *screen = open(first);
+    screen->findChild<QPushButton *>(u"sign"_s)->click();
+    QTRY_COMPARE(env.server.heldCount(u"sign"_s), 1);
+    Navigator second;
+    auto *again = open(second);
+    again->findChild<QPushButton *>(u"sign"_s)->click();
+    QTRY_COMPARE(snack(again), QString::fromUtf8(Api::kActionUnderWay));
+    env.server.release(u"sign"_s);
+    QTRY_COMPARE(snack(screen), u"Подписано. Табель ушёл дальше по маршруту."_s);
+    QCOMPARE(env.server.requestsTo(u"/hr/tab/sign"_s).size(), 1);
 }
 
 void TestHrTabScreen::planMissingListsPeople()

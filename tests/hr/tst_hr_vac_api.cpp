@@ -2,6 +2,7 @@
 #include "hr/hr_vac_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -293,16 +294,24 @@ void TestHrVacApi::bodiesSent_data()
     QTest::addColumn<QByteArray>("body");
     const QString a = kActor;
     QTest::newRow("add with a note")
-        << Op([a] { return VacApi::add(a, 41, u"2026-07-01"_s, u"2026-07-14"_s, u"море"_s); })
+        << Op([a] {
+               return VacApi::add(testFlight(QStringLiteral("hr.vac.add")), a, 41, u"2026-07-01"_s,
+                                  u"2026-07-14"_s, u"море"_s);
+           })
         << u"/hr/vac-plan/add"_s
         << QByteArray(R"({"actorEmail":"master@quilmo.local","empId":41,"from":"2026-07-01",)"
                       R"("to":"2026-07-14","note":"море"})");
     QTest::newRow("add without a note keeps the key")
-        << Op([a] { return VacApi::add(a, 5, u"2026-08-03"_s, u"2026-08-03"_s, QString()); })
+        << Op([a] {
+               return VacApi::add(testFlight(QStringLiteral("hr.vac.add")), a, 5, u"2026-08-03"_s,
+                                  u"2026-08-03"_s, QString());
+           })
         << u"/hr/vac-plan/add"_s
         << QByteArray(R"({"actorEmail":"master@quilmo.local","empId":5,"from":"2026-08-03",)"
                       R"("to":"2026-08-03","note":""})");
-    QTest::newRow("del") << Op([a] { return VacApi::del(a, 9007199254740993LL); }) << u"/hr/vac-plan/del"_s
+    QTest::newRow("del") << Op([a] {
+        return VacApi::del(testFlight(QStringLiteral("hr.vac.del")), a, 9007199254740993LL);
+    }) << u"/hr/vac-plan/del"_s
                          << QByteArray(R"({"actorEmail":"master@quilmo.local","id":9007199254740993})");
 }
 
@@ -335,7 +344,7 @@ void TestHrVacApi::postAnswers()
     QFETCH(Failure, failure);
     {
         const FailingServer failing(env.server, "POST", u"/hr/vac-plan/del"_s, failure);
-        const Api::Result<> answer = await(VacApi::del(kActor, 3));
+        const Api::Result<> answer = await(VacApi::del(testFlight(QStringLiteral("hr.vac.del")), kActor, 3));
         QVERIFY(!answer);
         QVERIFY(!answer.error().refused());
         QVERIFY(answer.error().code.isEmpty());
@@ -346,7 +355,7 @@ void TestHrVacApi::postAnswers()
     // Any status with a JSON object is read as the answer.
     const QJsonObject refused{{u"ok"_s, false}, {u"error"_s, u"no_plan"_s}, {u"extra"_s, 1}};
     env.server.on("POST", u"/hr/vac-plan/del"_s, Answer::json(refused, 500));
-    const Api::Result<> read = await(VacApi::del(kActor, 3));
+    const Api::Result<> read = await(VacApi::del(testFlight(QStringLiteral("hr.vac.del")), kActor, 3));
     QVERIFY(!read);
     QCOMPARE(read.error().code, u"no_plan"_s);
 }

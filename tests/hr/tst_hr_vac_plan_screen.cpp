@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/theme.h"
@@ -37,6 +38,17 @@ struct HrVacPlanScreen::TestSeam
     static QList<VacRow> _visible(const HrVacPlanScreen &screen) { return screen._visible(); }
     static QStringList _deptsInList(const HrVacPlanScreen &screen) { return screen._deptsInList(); }
     static void setFilter(HrVacPlanScreen &screen, const QString &dept) { screen.setFilter(dept); }
+    // The year dialog's add and removal, as it calls them.
+    static QCoro::Task<Api::Result<>> add(HrVacPlanScreen &screen, const VacRow &row, QString from,
+                                          QString to)
+    {
+        return screen._apiAdd(row, std::move(from), std::move(to), QString());
+    }
+    static QCoro::Task<Api::Result<>> remove(HrVacPlanScreen &screen, const VacRow &row,
+                                             const VacSeg &segment)
+    {
+        return screen._apiDel(row, segment);
+    }
 };
 using Seam = HrVacPlanScreen::TestSeam;
 
@@ -101,6 +113,9 @@ private Q_SLOTS:
     void olderAnswerDropped();
     void removeFromList();
     void updatedUnderDialog();
+    void storedWithoutAnswer_data();
+    void storedWithoutAnswer();
+    void outOnAnotherScreen();
 
 private:
     HrVacPlanScreen *open()
@@ -325,6 +340,69 @@ void TestHrVacPlanScreen::updatedUnderDialog()
     QVERIFY(dialog->isVisible());
     QCOMPARE(VacYearDialog::TestSeam::row(*dialog).segments.size(), 0);
     dialog->close();
+}
+
+void TestHrVacPlanScreen::storedWithoutAnswer_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("add stored") << u"/hr/vac-plan/add"_s << true << QString();
+    QTest::newRow("add lost") << u"/hr/vac-plan/add"_s << false << QString::fromUtf8(Api::kActionNotDone);
+    QTest::newRow("removal stored") << u"/hr/vac-plan/del"_s << true << QString();
+}
+
+// The connection drops after the server took the change: the plan read after a pause decides whether it was
+// made; one made is never said to have failed, and one not made is offered again in words that say so.
+void TestHrVacPlanScreen::storedWithoutAnswer()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, stored);
+    QFETCH(QString, error);
+    const bool adding = path.endsWith(u"add");
+    const QJsonObject before = plan(
+        kNow,
+        {row(1, u"Антонов"_s, u"Цех"_s, adding ? QJsonArray{} : QJsonArray{seg(77, d(12, 1), d(12, 3))})});
+    const QJsonObject after = plan(
+        kNow,
+        {row(1, u"Антонов"_s, u"Цех"_s, adding ? QJsonArray{seg(78, d(7, 1), d(7, 14))} : QJsonArray{})});
+    auto made = std::make_shared<bool>(false);
+    env.server.on("GET", kPlanPath, [made, before, after](const LocalServer::Request &) {
+        return Answer::json(*made ? after : before);
+    });
+    env.server.on("POST", path, [made, stored](const LocalServer::Request &) {
+        *made = stored;
+        return Answer::cutShort({});
+    });
+    HrVacPlanScreen *screen = open();
+    const VacRow person = Seam::plan(*screen)->items.first();
+    const Api::Result<> answer =
+        adding ? await(Seam::add(*screen, person, VacText::_ymd(d(7, 1)), VacText::_ymd(d(7, 14))))
+               : await(Seam::remove(*screen, person, person.segments.first()));
+    QCOMPARE(answer.has_value(), stored);
+    if (!stored)
+        QCOMPARE(answer.error().words, error);
+    QCOMPARE(env.server.requestsTo(path).size(), 1);
+}
+
+// A vacation on its way is added by no other screen: the plan opened again sends nothing and says so.
+void TestHrVacPlanScreen::outOnAnotherScreen()
+{
+    serve(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s)}));
+    env.server.on("POST", u"/hr/vac-plan/add"_s, okAnswer().held(u"add"_s));
+    HrVacPlanScreen *screen = open();
+    const VacRow person = Seam::plan(*screen)->items.first();
+    const QString from = VacText::_ymd(d(7, 1));
+    const QString to = VacText::_ymd(d(7, 14));
+    QCoro::Task<Api::Result<>> first = Seam::add(*screen, person, from, to);
+    QTRY_COMPARE(env.server.heldCount(u"add"_s), 1);
+    HrVacPlanScreen other(kActor);
+    const Api::Result<> second = await(Seam::add(other, person, from, to));
+    QVERIFY(!second);
+    QCOMPARE(second.error().words, QString::fromUtf8(Api::kActionUnderWay));
+    env.server.release(u"add"_s);
+    QVERIFY(await(std::move(first)));
+    QCOMPARE(env.server.requestsTo(u"/hr/vac-plan/add"_s).size(), 1);
 }
 
 QTEST_MAIN(TestHrVacPlanScreen)

@@ -2,6 +2,7 @@
 #include "hr/memo_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -200,20 +201,28 @@ void TestMemoApi::bodiesSent_data()
     const HrMemoDraft rate{u"rate_up"_s, 5, u""_s, u""_s, u"350"_s, u"2026-04-01"_s, 2026, 4};
     QTest::newRow("create a premium as typed")
         << Op([a, premium]() -> QCoro::Task<Api::Result<>> {
-               co_return (co_await MemoApi::create(a, premium)).map([](qint64) {});
+               co_return (co_await MemoApi::create(testFlight(QStringLiteral("hr.memo.create")), a, premium))
+                   .map([](qint64) {});
            })
         << u"/hr/memo/create"_s
         << QByteArray(R"({"actorEmail":"hr@quilmo.local","kind":"premium","empId":12,"reason":"за план",)"
                       R"("amount":"1 500,50","newRate":"","fromDate":"","payYear":2026,"payMonth":3})");
     QTest::newRow("update a rate memo")
-        << Op([a, rate] { return MemoApi::update(a, 9, rate); }) << u"/hr/memo/update"_s
+        << Op([a, rate] { return MemoApi::update(testFlight(QStringLiteral("hr.memo.update")), a, 9, rate); })
+        << u"/hr/memo/update"_s
         << QByteArray(R"({"actorEmail":"hr@quilmo.local","id":9,"kind":"rate_up","empId":5,"reason":"",)"
                       R"("amount":"","newRate":"350","fromDate":"2026-04-01","payYear":2026,"payMonth":4})");
-    QTest::newRow("sign") << Op([a] { return MemoApi::sign(a, 4); }) << u"/hr/memo/sign"_s
+    QTest::newRow("sign") << Op([a] {
+        return MemoApi::sign(testFlight(QStringLiteral("hr.memo.sign")), a, 4);
+    }) << u"/hr/memo/sign"_s
                           << QByteArray(R"({"actorEmail":"hr@quilmo.local","id":4})");
-    QTest::newRow("reject") << Op([a] { return MemoApi::reject(a, 4, u"мало"_s); }) << u"/hr/memo/reject"_s
+    QTest::newRow("reject") << Op([a] {
+        return MemoApi::reject(testFlight(QStringLiteral("hr.memo.reject")), a, 4, u"мало"_s);
+    }) << u"/hr/memo/reject"_s
                             << QByteArray(R"({"actorEmail":"hr@quilmo.local","id":4,"reason":"мало"})");
-    QTest::newRow("remove") << Op([a] { return MemoApi::remove(a, 4); }) << u"/hr/memo/delete"_s
+    QTest::newRow("remove") << Op([a] {
+        return MemoApi::remove(testFlight(QStringLiteral("hr.memo.delete")), a, 4);
+    }) << u"/hr/memo/delete"_s
                             << QByteArray(R"({"actorEmail":"hr@quilmo.local","id":4})");
 }
 

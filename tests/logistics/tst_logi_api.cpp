@@ -3,6 +3,7 @@
 #include "logistics/logi_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -39,21 +40,22 @@ Api::Result<> run(const QString &op)
     if (op == u"byTask")
         return outcome(await(LogiApi::byTask(kActor, 42)));
     if (op == u"create")
-        return outcome(await(LogiApi::create(kActor, fields())));
+        return outcome(await(LogiApi::create(testFlight(u"logi.create"_s), kActor, fields())));
     if (op == u"update")
-        return await(LogiApi::update(kActor, 7, fields()));
+        return await(LogiApi::update(testFlight(u"logi.update"_s), kActor, 7, fields()));
     if (op == u"cancel")
-        return await(LogiApi::cancel(kActor, 7));
+        return await(LogiApi::cancel(testFlight(u"logi.cancel"_s), kActor, 7));
     if (op == u"route")
-        return await(LogiApi::saveRoute(kActor, u"2024-03-05"_s, {3, 1, 2}));
+        return await(LogiApi::saveRoute(testFlight(u"logi.route"_s), kActor, u"2024-03-05"_s, {3, 1, 2}));
     if (op == u"done")
-        return await(LogiApi::done(kActor, 7, false));
+        return await(LogiApi::done(testFlight(u"logi.done"_s), kActor, 7, false));
     if (op == u"point")
-        return await(LogiApi::setPoint(kActor, 7, 55.5, 83.25));
+        return await(LogiApi::setPoint(testFlight(u"logi.point"_s), kActor, 7, 55.5, 83.25));
     if (op == u"base")
-        return await(LogiApi::setBase(kActor, 55.0, 83.0));
+        return await(LogiApi::setBase(testFlight(u"logi.base"_s), kActor, 55.0, 83.0));
     if (op == u"plan")
-        return outcome(await(LogiApi::plan(kActor, {{55.0302, 82.9204}, {54.99, 82.87}}, true)));
+        return outcome(await(
+            LogiApi::plan(testFlight(u"logi.plan"_s), kActor, {{55.0302, 82.9204}, {54.99, 82.87}}, true)));
     return outcome(await(LogiApi::suggest(kActor, u"Красный пр"_s)));
 }
 
@@ -262,7 +264,8 @@ void TestLogiApi::planAnswers()
     QFETCH(int, orderSize);
     QFETCH(int, lineSize);
     env.server.on("POST", u"/logistics/plan"_s, okAnswer(fields));
-    const auto result = await(LogiApi::plan(kActor, {{55, 82}, {55.1, 82.1}}, false));
+    const auto result =
+        await(LogiApi::plan(testFlight(u"logi.plan"_s), kActor, {{55, 82}, {55.1, 82.1}}, false));
     QCOMPARE(result.has_value(), ok);
     if (!ok) {
         QCOMPARE(result.error().words, u"Сервер прислал ответ, который не удалось прочитать."_s);
@@ -280,11 +283,11 @@ void TestLogiApi::planAnswers()
 void TestLogiApi::payloadsOnFailure()
 {
     env.server.on("POST", u"/logistics/create"_s, refusal(u"no_phone"_s, {{u"id"_s, 9}}));
-    const auto created = await(LogiApi::create(kActor, fields()));
+    const auto created = await(LogiApi::create(testFlight(u"logi.create"_s), kActor, fields()));
     QVERIFY(!created);
     QCOMPARE(created.error().words, u"Укажите телефон."_s);
     env.server.on("POST", u"/logistics/create"_s, okAnswer({{u"id"_s, u"31"_s}}));
-    QCOMPARE(*await(LogiApi::create(kActor, fields())), 31);
+    QCOMPARE(*await(LogiApi::create(testFlight(u"logi.create"_s), kActor, fields())), 31);
 
     env.server.on("GET", u"/geo/suggest"_s,
                   refusal(u"geo_unavailable"_s, {{u"items"_s, QJsonArray{QJsonObject{}}}}));
@@ -309,7 +312,7 @@ void TestLogiApi::payloadsOnFailure()
 
     for (const Failure failure : {Failure::Refused, Failure::Silent}) {
         FailingServer failing(env.server, "POST", u"/logistics/cancel"_s, failure);
-        const Api::Result<> result = await(LogiApi::cancel(kActor, 1));
+        const Api::Result<> result = await(LogiApi::cancel(testFlight(u"logi.cancel"_s), kActor, 1));
         QVERIFY2(!result && result.error().words == u"Нет связи с сервером.", failureName(failure));
     }
 }

@@ -1,4 +1,5 @@
 #include "logistics/logi_request_dialog.h"
+#include "shared/q_date_picker.h"
 #include "support/answers_taken.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void editKeepsKindAndTask();
     void failedSaveKeepsInput();
     void cancelAnswersFalse();
+    void enterOnDeadlineOpensCalendar();
 
 private:
     TestEnv env; // no test here waits for a time-out: the usual cap, which a loaded machine meets
@@ -307,6 +309,23 @@ void TestLogiRequestDialog::cancelAnswersFalse()
     open.child<QPushButton>(u"cancel"_s)->click();
     QTRY_VERIFY(open.answer.has_value());
     QVERIFY(!*open.answer);
+}
+
+// Enter on the date the load is due opens its calendar: it never sends the request with the date still empty.
+void TestLogiRequestDialog::enterOnDeadlineOpensCalendar()
+{
+    OpenDialog open(&context);
+    fill(open);
+    auto *deadline = open.child<QPushButton>(u"deadline"_s);
+    open.dialog->activateWindow();
+    deadline->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(deadline, Qt::Key_Return);
+    QTRY_VERIFY(shownDialog<QDatePickerDialog>());
+    QVERIFY(!env.server.lastRequest(u"/logistics/create"_s));
+    QVERIFY(!open.answer);
+    shownDialog<QDatePickerDialog>()->reject();
+    QTRY_VERIFY(!shownDialog<QDatePickerDialog>());
+    QVERIFY(open.dialog->isVisible());
 }
 
 QTEST_MAIN(TestLogiRequestDialog)

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void states();
     void switchDropsTheOldAnswer();
     void recall();
+    void recallWithoutAnAnswer();
     void realtimeReloads();
 
 private:
@@ -205,6 +206,51 @@ void TestLogiTaskBlock::recall()
     QCOMPARE(shownToast(block), u"Забор груза отозван"_s);
     QVERIFY(button(*block, u"Отправить на забор груза"_s));
     QVERIFY(!button(*block, u"Отозвать"_s));
+}
+
+// The server withdraws the request and drops the connection: the task's read shows it gone, and the block
+// says it was recalled; while a recall is out, neither this card nor another of the task sends one.
+void TestLogiTaskBlock::recallWithoutAnAnswer()
+{
+    bool recalled = false;
+    env.server.on("GET", u"/logistics/by-task/5"_s, [&recalled](const LocalServer::Request &) {
+        if (recalled)
+            return okAnswer({{u"canSend"_s, true}});
+        return okAnswer({{u"item"_s, item(u"pool"_s, {{u"id"_s, 77}})}, {u"canRecall"_s, true}});
+    });
+    env.server.on("POST", u"/logistics/cancel"_s, [&recalled](const LocalServer::Request &) {
+        recalled = true;
+        return Answer::cutShort({});
+    });
+    int changed = 0;
+    QWidget host;
+    auto *block = new LogiTaskBlock(
+        task(5), kActor, [&changed] { ++changed; }, &host);
+    host.show();
+    QTRY_VERIFY(button(*block, u"Отозвать"_s));
+    button(*block, u"Отозвать"_s)->click();
+    QTRY_VERIFY(shownDialog());
+    QVERIFY(pressDialogButton(shownDialog(), u"Отозвать"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(changed, 1, 20'000);
+    QCOMPARE(shownToast(block), u"Забор груза отозван"_s);
+    QCOMPARE(env.server.requestsTo(u"/logistics/cancel"_s).size(), 1);
+
+    recalled = false;
+    env.server.clearRequests();
+    env.server.on("POST", u"/logistics/cancel"_s, okAnswer().held(u"recall"_s));
+    block = new LogiTaskBlock(task(5), kActor, {}, &host);
+    auto *other = new LogiTaskBlock(task(5), kActor, {}, &host);
+    QTRY_VERIFY(button(*block, u"Отозвать"_s));
+    QTRY_VERIFY(button(*other, u"Отозвать"_s));
+    button(*block, u"Отозвать"_s)->click();
+    QTRY_VERIFY(shownDialog());
+    QVERIFY(pressDialogButton(shownDialog(), u"Отозвать"_s));
+    QTRY_COMPARE(env.server.heldCount(u"recall"_s), 1);
+    QTRY_VERIFY(!button(*other, u"Отозвать"_s)->isEnabled());
+    QVERIFY(!button(*block, u"Отозвать"_s)->isEnabled());
+    QCOMPARE(env.server.release(u"recall"_s), 1);
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    QCOMPARE(env.server.requestsTo(u"/logistics/cancel"_s).size(), 1);
 }
 
 void TestLogiTaskBlock::realtimeReloads()

@@ -37,6 +37,7 @@ Q_DECLARE_METATYPE(LocalServer::Answer)
 struct LogisticsScreen::TestSeam
 {
     static const LogisticsScreenState &state(const LogisticsScreen &screen) { return screen.s; }
+    static bool actionOut(const LogisticsScreen &screen) { return screen.actionOut(); }
     static QList<LogiRequest> route(const LogisticsScreen &screen) { return screen._route(); }
     static bool logist(const LogisticsScreen &screen) { return screen._logist(); }
 };
@@ -274,7 +275,7 @@ void TestLogisticsScreen::saveRoute()
     QCOMPARE(plan && plan->json().value(u"optimize"_s).toBool(), planned);
     if (planned)
         QCOMPARE(plan->json().value(u"points"_s).toArray().size(), points.size() + 1);
-    QTRY_VERIFY(!Seam::state(*screen)._busy);
+    QTRY_VERIFY(!Seam::actionOut(*screen));
 }
 
 void TestLogisticsScreen::actionDuringPlanningRefused()
@@ -283,10 +284,10 @@ void TestLogisticsScreen::actionDuringPlanningRefused()
                            {request(2, 55.2, u"pool"_s), request(3, 55.3, u"pool"_s)}));
     env.server.on("POST", u"/logistics/plan"_s, okAnswer({{u"order"_s, QJsonArray{0, 1, 2}}}).after(100ms));
     QVERIFY(clickLink(screen.get(), 2, LogiAction::addToRoute));
-    QVERIFY(Seam::state(*screen)._busy);
+    QVERIFY(Seam::actionOut(*screen));
     QVERIFY(!part<QPushButton>(screen.get(), u"newRequest"_s)->isEnabled());
     QVERIFY(clickLink(screen.get(), 3, LogiAction::addToRoute)); // refused: the first one's save is under way
-    QTRY_VERIFY(!Seam::state(*screen)._busy);
+    QTRY_VERIFY(!Seam::actionOut(*screen));
     QCOMPARE(count(env.server, u"/logistics/route"_s), 1);
     QCOMPARE(idsSent(env.server), (QList<qint64>{1, 2}));
 }
@@ -629,16 +630,16 @@ void TestLogisticsScreen::mapPane()
     // being marked done).
     env.server.on("POST", u"/logistics/done"_s, okAnswer().held(u"done"_s));
     QVERIFY(clickLink(screen.get(), 2, LogiAction::mark));
-    QVERIFY(Seam::state(*screen)._busy);
+    QVERIFY(Seam::actionOut(*screen));
     MapSeam::markers(*map)[0].onTap();
     QCOMPARE(count(env.server, u"/logistics/route"_s), 0);
     QTRY_COMPARE(env.server.heldCount(u"done"_s), 1);
     env.server.release(u"done"_s);
-    QTRY_VERIFY(!Seam::state(*screen)._busy);
+    QTRY_VERIFY(!Seam::actionOut(*screen));
     MapSeam::markers(*map)[0].onTap();
     QTRY_COMPARE(count(env.server, u"/logistics/route"_s), 1);
     QCOMPARE(idsSent(env.server), (QList<qint64>{1, 2, 5}));
-    QTRY_VERIFY(!Seam::state(*screen)._busy);
+    QTRY_VERIFY(!Seam::actionOut(*screen));
 
     plantButton->click();
     QVERIFY(pickBanner->isVisibleTo(screen.get()));

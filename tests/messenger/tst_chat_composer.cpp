@@ -51,6 +51,9 @@ private Q_SLOTS:
     void attachPicked();
     void pasteShortcut();
     void sendingBlocks();
+    void droppedAfterStored_data();
+    void droppedAfterStored();
+    void secondSendWhileOut();
 
 private:
     ChatPane *shown();
@@ -321,10 +324,13 @@ void TestChatComposer::stalledSend_data()
     QTest::addColumn<int>("storedAfterLooks"); // reloads answered before the server stores it; -1: never
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("toast");
-    QTest::newRow("stored while its answer was lost") << 0 << u"Bbb second"_s << QString();
-    // The server wakes and answers the first reload before it stores the send it held.
-    QTest::newRow("stored after the first reload") << 1 << u"Bbb second"_s << QString();
-    QTest::newRow("never stored") << -1 << u"Aaa first\nBbb second"_s << u"Сообщение не отправлено"_s;
+    QTest::newRow("stored while its answer was lost")
+        << 0 << u"Bbb second"_s << QString::fromUtf8(Api::kActionDone);
+    // The server wakes and answers the first read before it stores the send it held.
+    QTest::newRow("stored after the first read")
+        << 1 << u"Bbb second"_s << QString::fromUtf8(Api::kActionDone);
+    QTest::newRow("never stored") << -1 << u"Aaa first\nBbb second"_s
+                                  << QString::fromUtf8(Api::kActionNotDone);
 }
 
 // The server stops answering while a text is sent. The text typed meanwhile stays; the one that timed out
@@ -368,7 +374,7 @@ void TestChatComposer::stalledSend()
         QVERIFY(label->toolTip() != u"Доставлено");
     QTest::keyClicks(field, u"Bbb second"_s);
 
-    // Settled by the reloads: found in one, or missing from two in a row.
+    // Settled by its flight: found in a read, or missing from the read past the longest the server may take.
     QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), TestTime::ceilingMs());
     QTRY_VERIFY(PaneSeam::content(*p)->messages.last().id > 0);
     QTRY_COMPARE(field->toPlainText(), input);
@@ -508,6 +514,68 @@ void TestChatComposer::sendingBlocks()
     QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), TestTime::ceilingMs());
     QVERIFY(env.server.requestsTo(u"/chats/5/send"_s).isEmpty());
     QCOMPARE(env.server.requestsTo(u"/chats/5/send-file"_s).size(), 1);
+}
+
+void TestChatComposer::droppedAfterStored_data()
+{
+    QTest::addColumn<bool>("withFile");
+    QTest::newRow("text") << false;
+    QTest::newRow("file with its caption") << true;
+}
+
+// The server stores the message and the connection drops before its answer: the chat is read again, shows
+// it, and the message is said done: once on the server, once on screen, nothing handed back to send again.
+void TestChatComposer::droppedAfterStored()
+{
+    QFETCH(bool, withFile);
+    const QString path = withFile ? u"/chats/5/send-file"_s : u"/chats/5/send"_s;
+    env.server.on("POST", path, [this](const Request &request) {
+        const QJsonObject sent = request.json();
+        QJsonObject extra;
+        if (sent.contains(u"fileName"_s))
+            extra = {{u"fileName"_s, sent.value(u"fileName"_s)}, {u"fileId"_s, 7}};
+        QJsonArray messages = chat.value(u"messages"_s).toArray();
+        messages.append(message(3, kMe, sent.value(u"text"_s).toString(), at(3, 18), extra));
+        chat.insert(u"messages"_s, messages);
+        return Answer::cutShort({});
+    });
+    ChatPane *p = shown();
+    if (withFile)
+        dropFiles(p, {file(u"акт.pdf"_s, 3)});
+    PaneSeam::input(*p)->setPlainText(u"акт"_s);
+    settle(p, [p] { press(p, u"send"_s); });
+    QCOMPARE(shownToast(p), QString::fromUtf8(Api::kActionDone));
+    QCOMPARE(env.server.requestsTo(path).size(), 1);
+    QCOMPARE(PaneSeam::input(*p)->toPlainText(), QString());
+    QVERIFY(PaneSeam::pending(*p).isEmpty());
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    QStringList shown;
+    for (const MsgrMessage &m : PaneSeam::content(*p)->messages)
+        shown << u"%1 %2"_s.arg(m.id).arg(m.text);
+    QCOMPARE(shown, (QStringList{u"1 Сообщение 0"_s, u"2 Сообщение 1"_s, u"3 акт"_s}));
+}
+
+// A text out without its answer yet is not sent a second time, neither from its pane nor from the chat opened
+// again beside it; it stays in the field of the one that tried.
+void TestChatComposer::secondSendWhileOut()
+{
+    env.server.on("POST", u"/chats/5/send"_s, okAnswer().held(u"send"_s));
+    ChatPane *p = shown();
+    PaneSeam::input(*p)->setPlainText(u"да"_s);
+    press(p, u"send"_s);
+    QTRY_COMPARE(env.server.requestsTo(u"/chats/5/send"_s).size(), 1);
+    PaneSeam::input(*p)->setPlainText(u"да"_s);
+    settle(p, [p] { press(p, u"send"_s); });
+    QCOMPARE(shownToast(p), QString::fromUtf8(Api::kActionUnderWay));
+    QCOMPARE(PaneSeam::input(*p)->toPlainText(), u"да"_s);
+    const std::unique_ptr<ChatPane> reopened = shownPane({});
+    PaneSeam::input(*reopened)->setPlainText(u"да"_s);
+    settle(reopened.get(), [&reopened] { press(reopened.get(), u"send"_s); });
+    QCOMPARE(shownToast(reopened.get()), QString::fromUtf8(Api::kActionUnderWay));
+    QCOMPARE(env.server.requestsTo(u"/chats/5/send"_s).size(), 1);
+    QCOMPARE(env.server.release(u"send"_s), 1);
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    QCOMPARE(env.server.requestsTo(u"/chats/5/send"_s).size(), 1);
 }
 
 QTEST_MAIN(TestChatComposer)

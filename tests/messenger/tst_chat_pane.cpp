@@ -49,6 +49,7 @@ private Q_SLOTS:
     void menuItems_data();
     void menuItems();
     void deleteMessage();
+    void deleteDroppedAfterRemoved();
     void pasteItem();
     void copySelection();
     void deselectingLastEndsSelection();
@@ -327,6 +328,27 @@ void TestChatPane::deleteMessage()
     QTRY_COMPARE(settled.size(), 3);
     QCOMPARE(env.server.requestsTo(u"/chats/message/2/delete"_s).last().json().value(u"actorEmail"_s), kMe);
     QCOMPARE(PaneSeam::content(*p)->messages.size(), 2);
+    QCOMPARE(changes, 1);
+}
+
+// The server removes the message and the connection drops before its answer: the chat read again lacks it,
+// and the deletion is said done, sent once.
+void TestChatPane::deleteDroppedAfterRemoved()
+{
+    env.server.on("POST", u"/chats/message/2/delete"_s, [this](const Request &) {
+        serve(content(QJsonArray{many(3).at(0), many(3).at(2)}));
+        return Answer::cutShort({});
+    });
+    ChatPane *p = shown(true);
+    QSignalSpy settled(p, &ChatPane::settled);
+    QVERIFY(choose(p, 2, u"delete"_s));
+    QDialog *question = nullptr;
+    QTRY_VERIFY((question = shownDialog()));
+    QVERIFY(pressDialogButton(question, u"Удалить"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), TestTime::ceilingMs());
+    QCOMPARE(shownToast(p), QString::fromUtf8(Api::kActionDone));
+    QCOMPARE(env.server.requestsTo(u"/chats/message/2/delete"_s).size(), 1);
+    QTRY_COMPARE(PaneSeam::content(*p)->messages.size(), 2);
     QCOMPARE(changes, 1);
 }
 

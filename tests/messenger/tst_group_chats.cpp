@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
 #include "messenger/add_members_dialog.h"
@@ -126,6 +127,9 @@ private Q_SLOTS:
     void everyoneIsMember();
     void leavingClosesWithDeleted();
     void removingOtherReloads();
+    void droppedChangeIsReadBack_data();
+    void droppedChangeIsReadBack();
+    void changeOutHoldsEveryScreen();
 
 private:
     GroupInfoScreen *shownInfo();
@@ -533,6 +537,80 @@ void TestGroupChats::removingOtherReloads()
         if (button->toolTip() == u"Назад")
             button->click();
     QCOMPARE(await(std::move(result)), QVariant(u"changed"_s));
+}
+
+void TestGroupChats::droppedChangeIsReadBack_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("member removed") << u"/chats/5/members"_s;
+    QTest::newRow("group deleted") << u"/chats/5/delete"_s;
+}
+
+// The server makes the change and the connection drops before its answer: the group (or the chat list) read
+// back shows it, the change is said done, and it went once.
+void TestGroupChats::droppedChangeIsReadBack()
+{
+    QFETCH(QString, path);
+    auto stored = std::make_shared<bool>(false);
+    env.server.on("POST", path, [this, stored](const Request &request) {
+        *stored = true;
+        QJsonArray members;
+        for (const QJsonValue &member : info.value(u"members"_s).toArray())
+            if (member[u"email"_s] != request.json().value(u"email"_s))
+                members.append(member);
+        info.insert(u"members"_s, members);
+        return Answer::cutShort({});
+    });
+    env.server.on("GET", u"/chats"_s, [stored](const Request &) {
+        QJsonArray chats;
+        if (!*stored)
+            chats.append(QJsonObject{{u"id"_s, 5}, {u"kind"_s, u"group"_s}, {u"title"_s, u"Цех"_s}});
+        return Answer::json(QJsonObject{{u"chats"_s, chats}, {u"contacts"_s, QJsonArray{}}});
+    });
+    GroupInfoScreen *screen = shownInfo();
+    auto result = navigator->pushForResult(screen);
+    QTRY_VERIFY(screen->info());
+    const bool removal = path.endsWith(u"/members"_s);
+    if (removal) {
+        screen->findChild<QToolButton *>(u"remove:"_s + screen->info()->members.at(1).email)->click();
+        QTRY_VERIFY(openDialog<QDialog>());
+        QVERIFY(clickInDialog(u"Убрать"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen), QString::fromUtf8(Api::kActionDone),
+                                  TestTime::ceilingMs());
+        QTRY_COMPARE(screen->info()->members.size(), 2);
+    } else {
+        screen->findChild<QPushButton *>(u"deleteGroup"_s)->click();
+        QTRY_VERIFY(openDialog<QDialog>());
+        QVERIFY(clickInDialog(u"Удалить группу"_s));
+        QCOMPARE(await(std::move(result)), QVariant(u"deleted"_s));
+    }
+    QCOMPARE(env.server.requestsTo(path).size(), 1);
+}
+
+// While a change of the group is out, the group opened again shows it under way and starts nothing.
+void TestGroupChats::changeOutHoldsEveryScreen()
+{
+    env.server.on("POST", u"/chats/5/members"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}}).held(u"members"_s));
+    GroupInfoScreen *screen = shownInfo();
+    navigator->push(screen);
+    QTRY_VERIFY(screen->info());
+    const QString other = screen->info()->members.at(1).email;
+    screen->findChild<QToolButton *>(u"remove:"_s + other)->click();
+    QTRY_VERIFY(openDialog<QDialog>());
+    QVERIFY(clickInDialog(u"Убрать"_s));
+    QTRY_COMPARE(env.server.requestsTo(u"/chats/5/members"_s).size(), 1);
+    QVERIFY(screen->busy());
+    auto *again = new GroupInfoScreen(5, kMe);
+    navigator->push(again);
+    QTRY_VERIFY(again->info());
+    QTRY_VERIFY(again->findChild<QToolButton *>(u"remove:"_s + other));
+    QVERIFY(again->busy());
+    QVERIFY(!again->findChild<QToolButton *>(u"remove:"_s + other)->isEnabled());
+    QCOMPARE(env.server.release(u"members"_s), 1);
+    QTRY_VERIFY(!again->busy());
+    QTRY_VERIFY(again->findChild<QToolButton *>(u"remove:"_s + other)->isEnabled());
+    QCOMPARE(env.server.requestsTo(u"/chats/5/members"_s).size(), 1);
 }
 
 QTEST_MAIN(TestGroupChats)

@@ -7,6 +7,7 @@
 #include "messenger/chat_pane.h"
 #include "messenger/chat_rows.h"
 #include "messenger/messenger_screen.h"
+#include "messenger/new_group_dialog.h"
 #include "support/answers_taken.h"
 #include "support/click_button.h"
 #include "support/failure_modes.h"
@@ -47,6 +48,12 @@ struct MessengerScreen::TestSeam
     static QLineEdit *searchField(const MessengerScreen &screen) { return screen.m_search; }
 };
 using Seam = MessengerScreen::TestSeam;
+
+// The new group's name field, which carries no name of its own.
+struct NewGroupDialog::TestSeam
+{
+    static QLineEdit *nameField(const NewGroupDialog &dialog) { return dialog.m_name; }
+};
 
 namespace {
 
@@ -160,6 +167,7 @@ class TestMessengerScreen : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void droppedGroupCreationOpensTheGroup();
     void rowsAreSortedAndSplit_data();
     void rowsAreSortedAndSplit();
     void shortTime();
@@ -686,6 +694,34 @@ void TestMessengerScreen::standaloneHasNoWayOut()
     inWindow->findChild<QToolButton *>(u"openWindow"_s)->click();
     QCOMPARE(opened, u"1 1 admin@quilmo.local"_s);
     MessengerScreen::openWindow = nullptr;
+}
+
+// The server makes the group and the connection drops before its answer: the chat list read back shows the
+// group, which opens; the group is made once.
+void TestMessengerScreen::droppedGroupCreationOpensTheGroup()
+{
+    env.server.on("GET", u"/supply/users"_s,
+                  Answer::json(QJsonObject{
+                      {u"users"_s, QJsonArray{QJsonObject{{u"id"_s, u"2"_s}, {u"email"_s, u"n1@x"_s}}}}}));
+    env.server.on("POST", u"/chats/create"_s, [this](const Request &request) {
+        QJsonArray groups = list.value(u"chats"_s).toArray();
+        QJsonObject made = groupJson(9, request.json().value(u"title"_s).toString());
+        made.insert(u"updatedAt"_s, QDateTime::currentMSecsSinceEpoch());
+        groups.append(made);
+        list.insert(u"chats"_s, groups);
+        return Answer::cutShort({});
+    });
+    MessengerScreen *messenger = shown();
+    QTRY_VERIFY(!Seam::loading(*messenger));
+    messenger->findChild<QToolButton *>(u"newGroup"_s)->click();
+    NewGroupDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = messenger->window()->findChild<NewGroupDialog *>()) && dialog->isVisible());
+    NewGroupDialog::TestSeam::nameField(*dialog)->setText(u"Участок"_s);
+    dialog->toggle(u"n1@x"_s);
+    dialog->findChild<QPushButton *>(u"create"_s)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(Seam::selectedChat(*messenger), std::optional<qint64>(9),
+                              TestTime::ceilingMs());
+    QCOMPARE(env.server.requestsTo(u"/chats/create"_s).size(), 1);
 }
 
 QTEST_MAIN(TestMessengerScreen)

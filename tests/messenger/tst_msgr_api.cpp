@@ -2,6 +2,7 @@
 #include "messenger/msgr_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 #include "support/test_time.h"
 
 #include <QJsonArray>
@@ -166,17 +167,19 @@ void TestMsgrApi::postBodies()
     QFETCH(QByteArray, body);
     env.server.on("POST", path, Answer::json(QJsonObject{{u"ok"_s, true}}));
     if (op == u"send")
-        QVERIFY(await(ApiClient::sendMsgrMessage(4, kMe, u"да"_s, 0)));
+        QVERIFY(await(ApiClient::sendMsgrMessage(testFlight(u"msgr.send"_s), 4, kMe, u"да"_s, 0)));
     else if (op == u"send-reply")
-        QVERIFY(await(ApiClient::sendMsgrMessage(4, kMe, u"да"_s, 7)));
+        QVERIFY(await(ApiClient::sendMsgrMessage(testFlight(u"msgr.send"_s), 4, kMe, u"да"_s, 7)));
     else if (op == u"file")
-        QVERIFY(await(ApiClient::sendMsgrFile(4, kMe, u"a.pdf"_s, "%PDF", 0)));
+        QVERIFY(
+            await(ApiClient::sendMsgrFile(testFlight(u"msgr.send-file"_s), 4, kMe, u"a.pdf"_s, "%PDF", 0)));
     else if (op == u"voice")
-        QVERIFY(await(ApiClient::sendMsgrFile(4, kMe, u"v.ogg"_s, "Ogg", 7, u"слушай"_s, 3000)));
+        QVERIFY(await(ApiClient::sendMsgrFile(testFlight(u"msgr.send-file"_s), 4, kMe, u"v.ogg"_s, "Ogg", 7,
+                                              u"слушай"_s, 3000)));
     else if (op == u"edit")
-        QVERIFY(await(ApiClient::editMessengerMessage(9, kMe, u"новый"_s)));
+        QVERIFY(await(ApiClient::editMessengerMessage(testFlight(u"chat.edit"_s), 9, kMe, u"новый"_s)));
     else
-        QVERIFY(await(ApiClient::deleteMessengerMessage(9, kMe)));
+        QVERIFY(await(ApiClient::deleteMessengerMessage(testFlight(u"msgr.delete"_s), 9, kMe)));
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->headers.value("content-type"), QByteArray("application/json"));
@@ -199,8 +202,8 @@ void TestMsgrApi::fileLimit()
     // Some 35 MB of body take longer than the shortened time-outs of the other cases.
     Api::setTimeoutCap(0ms);
     const auto restore = qScopeGuard([] { Api::setTimeoutCap(TestTime::scaled(400ms)); });
-    const Api::Result<> result =
-        await(ApiClient::sendMsgrFile(4, kMe, u"big.bin"_s, QByteArray(size, 'x'), 0));
+    const Api::Result<> result = await(ApiClient::sendMsgrFile(testFlight(u"msgr.send-file"_s), 4, kMe,
+                                                               u"big.bin"_s, QByteArray(size, 'x'), 0));
     QCOMPARE(result.has_value(), sent);
     QCOMPARE(result ? QString() : result.error().words,
              sent ? QString() : u"Файл больше 25 МБ — сервер его не примет."_s);
@@ -253,8 +256,9 @@ void TestMsgrApi::wordedErrors()
     if (failure < 0)
         Api::setTimeoutCap(0ms);
     const auto restore = qScopeGuard([] { Api::setTimeoutCap(TestTime::scaled(400ms)); });
-    const Api::Result<> result = edit ? await(ApiClient::editMessengerMessage(9, kMe, u"т"_s))
-                                      : await(ApiClient::sendMsgrFile(4, kMe, u"a.pdf"_s, "x", 0));
+    const Api::Result<> result =
+        edit ? await(ApiClient::editMessengerMessage(testFlight(u"chat.edit"_s), 9, kMe, u"т"_s))
+             : await(ApiClient::sendMsgrFile(testFlight(u"msgr.send-file"_s), 4, kMe, u"a.pdf"_s, "x", 0));
     QCOMPARE(result.has_value(), error.isEmpty());
     QCOMPARE(result ? QString() : result.error().words, error);
 }
@@ -294,8 +298,9 @@ void TestMsgrApi::sentenceResults()
         failing.emplace(env.server, "POST", path, Failure(failure));
     else
         env.server.on("POST", path, answer);
-    const Api::Result<> done = remove ? await(ApiClient::deleteMessengerMessage(9, kMe))
-                                      : await(ApiClient::sendMsgrMessage(4, kMe, u"x"_s, 0));
+    const Api::Result<> done =
+        remove ? await(ApiClient::deleteMessengerMessage(testFlight(u"msgr.delete"_s), 9, kMe))
+               : await(ApiClient::sendMsgrMessage(testFlight(u"msgr.send"_s), 4, kMe, u"x"_s, 0));
     QCOMPARE(done.has_value(), !kind);
     if (kind) {
         QCOMPARE(done.error().kind, *kind);

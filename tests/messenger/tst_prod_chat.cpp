@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "core/ui/elided_label.h"
 #include "messenger/msgr_api.h"
 #include "messenger/prod_chat.h"
@@ -11,6 +12,7 @@
 #include "support/test_env.h"
 #include "support/test_time.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QLabel>
 #include <QScrollArea>
@@ -245,8 +247,9 @@ private Q_SLOTS:
             << refusal(u"no_permission"_s) << u"Нет доступа к разделу «Производство»."_s;
         QTest::newRow("empty_text") << refusal(u"empty_text"_s) << u"Сообщение пустое."_s;
         QTest::newRow("other") << refusal(u"boom"_s) << u"Не удалось отправить сообщение."_s;
+        // An answer that does not read says nothing of what the server did: the discussion is read again.
         QTest::newRow("html") << Answer::raw("<html/>", "text/html", 502)
-                              << u"Сервер прислал ответ, который не удалось прочитать."_s;
+                              << QString::fromUtf8(Api::kActionNotDone);
     }
     void sendFailureKeepsTheText()
     {
@@ -260,6 +263,34 @@ private Q_SLOTS:
         QCOMPARE(shownToast(panel), toast);
         QCOMPARE(panel->input()->text(), u"Замена на 12 мм"_s);
         QVERIFY(!panel->sending());
+    }
+
+    // The server stores the text and the connection drops before its answer: the discussion is read again,
+    // shows it, and the text is neither put back nor sent a second time.
+    void droppedAnswerOfAStoredTextIsReadBack()
+    {
+        auto stored = std::make_shared<bool>(false);
+        env->server.on("GET", kChat, [stored](const LocalServer::Request &) {
+            QJsonArray messages;
+            if (*stored)
+                messages.append(message(9, kActor, u"Лист 12 мм"_s, QDateTime::currentMSecsSinceEpoch()));
+            return chat(messages);
+        });
+        env->server.on("POST", kChat, [stored](const LocalServer::Request &) {
+            *stored = true;
+            return Answer::cutShort({});
+        });
+        ProdChatDialog *panel = open();
+        type(panel, u"Лист 12 мм"_s);
+        pressAndWait(panel, u"send"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->sending(), TestTime::ceilingMs());
+        QCOMPARE(panel->input()->text(), QString());
+        QVERIFY(shownToast(panel) != QString::fromUtf8(Api::kActionNotDone));
+        const auto calls = env->server.requestsTo(kChat);
+        QCOMPARE(std::count_if(calls.cbegin(), calls.cend(),
+                               [](const LocalServer::Request &request) { return request.method == "POST"; }),
+                 1);
+        QTRY_VERIFY(!panel->messages().isEmpty());
     }
 
     void attachCarriesTheTypedText()

@@ -281,8 +281,12 @@ void TestDeliveriesScreen::failedKittingIsNotEmpty()
     auto *kompl = screen->findChild<KomplTab *>();
     QTRY_VERIFY(kompl->findChild<QPushButton *>(u"retry"_s)->isVisibleTo(screen));
     QVERIFY(!kompl->findChild<QLabel *>(u"komplEmpty"_s));
-    const QJsonObject kitting{{u"id"_s, 9}, {u"projectId"_s, 1}, {u"subarea"_s, u"main"_s}};
-    m_env->server.on("GET", u"/prod/kompl"_s, okAnswer(QJsonObject{{u"tasks"_s, QJsonArray{kitting, kitting}}}));
+    // Two tasks of their own: a list holds one record per id.
+    const auto kitting = [](int id) {
+        return QJsonObject{{u"id"_s, id}, {u"projectId"_s, 1}, {u"subarea"_s, u"main"_s}};
+    };
+    m_env->server.on("GET", u"/prod/kompl"_s,
+                     okAnswer(QJsonObject{{u"tasks"_s, QJsonArray{kitting(9), kitting(10)}}}));
     screen->setTab(DTab::external);
     AnswersTaken reread(u"/prod/kompl"_s);
     QVERIFY(clickButton(screen, u"refresh"_s));

@@ -166,7 +166,7 @@ void TestDeliveryApi::writeoffListFail()
 void TestDeliveryApi::removeWriteoff()
 {
     env.server.on("POST", u"/supply/writeoff/3/delete"_s, okAnswer({{u"writeoffs"_s, kRecords}}));
-    const auto removal = await(ApiClient::deleteWriteoff(3, kActor));
+    const auto removal = await(ApiClient::deleteWriteoff(testFlight(u"supply.writeoff.delete"_s), 3, kActor));
     QVERIFY(removal);
     checkRecords(*removal);
     const auto request = env.server.lastRequest(u"/supply/writeoff/3/delete"_s);
@@ -183,7 +183,7 @@ void TestDeliveryApi::removeWriteoffFails()
 {
     QFETCH(Answer, answer);
     env.server.on("POST", u"/supply/writeoff/3/delete"_s, answer);
-    QVERIFY(!await(ApiClient::deleteWriteoff(3, kActor)));
+    QVERIFY(!await(ApiClient::deleteWriteoff(testFlight(u"supply.writeoff.delete"_s), 3, kActor)));
 }
 
 void TestDeliveryApi::addBodies()

@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "core/ui/message_bars.h"
 #include "procurement/kompl_tab.h"
 #include "procurement/kompl_tab_seam.h"
@@ -310,8 +311,9 @@ void TestKomplTab::acceptance_data()
     QTest::addColumn<QString>("message"); // empty: accepted
     QTest::newRow("accepted") << okAnswer() << QString();
     QTest::newRow("not sent") << refusal(u"not_sent"_s) << u"Эта задача не передавалась на комплектацию."_s;
+    // An answer that does not read says nothing of what the server did: the kitting list is read again.
     QTest::newRow("html page") << Answer::raw("<html>", "text/html", 502)
-                               << u"Сервер прислал ответ, который не удалось прочитать."_s;
+                               << QString::fromUtf8(Api::kActionNotDone);
 }
 
 void TestKomplTab::acceptance()
@@ -333,7 +335,12 @@ void TestKomplTab::acceptance()
     } else {
         QVERIFY(MessageBars::of(tab).current());
         QCOMPARE(MessageBars::of(tab).current()->message(), message);
-        QCOMPARE(int(m_env->server.requestsTo(u"/prod/kompl"_s).size()), loads);
+        // A refusal reads nothing again; an unread answer settles by reading the list.
+        const int reads = int(m_env->server.requestsTo(u"/prod/kompl"_s).size());
+        if (message == QString::fromUtf8(Api::kActionNotDone))
+            QVERIFY(reads > loads);
+        else
+            QCOMPARE(reads, loads);
     }
 }
 

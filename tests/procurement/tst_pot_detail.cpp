@@ -1,6 +1,7 @@
 #include "procurement/pot_detail.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -160,18 +161,24 @@ void TestPotDetail::changeBodies_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("adjust")
-        << Change([] { return ApiClient::potAdjust(u"k1"_s, u"-5000.50"_s, u"Сверка"_s, kActor); })
+        << Change([] {
+               return ApiClient::potAdjust(testFlight(u"pot.adjust"_s), u"k1"_s, u"-5000.50"_s, u"Сверка"_s,
+                                           kActor);
+           })
         << u"/supply/pot/adjust"_s
         << QByteArray(
                R"({"key":"k1","summa":"-5000.50","comment":"Сверка","actorEmail":"admin@quilmo.local"})");
-    QTest::newRow("adjust-delete") << Change([] { return ApiClient::potAdjustDelete(9, u"k1"_s, kActor); })
-                                   << u"/supply/pot/adjust-delete"_s
+    QTest::newRow("adjust-delete") << Change([] {
+        return ApiClient::potAdjustDelete(testFlight(u"pot.adjust-delete"_s), 9, u"k1"_s, kActor);
+    }) << u"/supply/pot/adjust-delete"_s
                                    << QByteArray(R"({"id":9,"key":"k1","actorEmail":"admin@quilmo.local"})");
-    QTest::newRow("zero") << Change([] { return ApiClient::potZero(u"k1"_s, kActor); })
-                          << u"/supply/pot/zero"_s
+    QTest::newRow("zero") << Change([] {
+        return ApiClient::potZero(testFlight(u"pot.zero"_s), u"k1"_s, kActor);
+    }) << u"/supply/pot/zero"_s
                           << QByteArray(R"({"key":"k1","actorEmail":"admin@quilmo.local"})");
-    QTest::newRow("zero-all") << Change([] { return ApiClient::potZeroAll(kActor); })
-                              << u"/supply/pot/zero-all"_s
+    QTest::newRow("zero-all") << Change([] {
+        return ApiClient::potZeroAll(testFlight(u"pot.zero-all"_s), kActor);
+    }) << u"/supply/pot/zero-all"_s
                               << QByteArray(R"({"actorEmail":"admin@quilmo.local"})");
 }
 
@@ -210,7 +217,7 @@ void TestPotDetail::changeErrors()
     QFETCH(Answer, answer);
     QFETCH(QString, error);
     env.server.on("POST", u"/supply/pot/zero-all"_s, answer);
-    const Api::Result<> result = await(ApiClient::potZeroAll(kActor));
+    const Api::Result<> result = await(ApiClient::potZeroAll(testFlight(u"pot.zero-all"_s), kActor));
     QVERIFY(!result);
     QCOMPARE(result.error().words, error);
 }

@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/navigator.h"
@@ -87,10 +88,15 @@ private Q_SLOTS:
     void statementAddresses();
     void readOnlyWithoutManage();
     void changesAndRefusals();
+    void unansweredCorrections_data();
+    void unansweredCorrections();
+    void correctionOutOnce();
 
 private:
     SupplierPotsScreen *open(bool canManage = true);
     PotStatementScreen *openStatement(SupplierPotsScreen *screen, const QString &key);
+    // Starts a correction of balance "a" from its statement, as the user does.
+    void correct(PotStatementScreen *view, const QString &which);
 
     std::unique_ptr<TestEnv> m_env;
     std::unique_ptr<Navigator> m_nav;
@@ -304,6 +310,99 @@ void TestSupplierPotsScreen::changesAndRefusals()
     QVERIFY(pressDialogButton(question, u"ДА"_s));
     QTRY_COMPARE_WITH_TIMEOUT(m_env->server.requestsTo(u"/supply/pot/zero"_s).size(), 1,
                               TestTime::ceilingMs());
+}
+
+void TestSupplierPotsScreen::correct(PotStatementScreen *view, const QString &which)
+{
+    if (which == u"adjust") {
+        QVERIFY(clickButton(view, u"adjust"_s));
+        PotAdjustDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<PotAdjustDialog>()));
+        dialog->summa()->setText(u"-5 000,50"_s);
+        dialog->reason()->setText(u"сверка"_s);
+        QVERIFY(pressDialogButton(dialog, u"ЗАПИСАТЬ"_s));
+    } else if (which == u"remove") {
+        view->findChild<QToolButton *>(u"removeAdjust"_s)->click();
+    } else {
+        QVERIFY(clickButton(view, u"zero"_s));
+        QDialog *question = nullptr;
+        QTRY_VERIFY((question = shownDialog()));
+        QVERIFY(pressDialogButton(question, u"ДА"_s));
+    }
+}
+
+void TestSupplierPotsScreen::unansweredCorrections_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("refused");
+    for (const auto &[which, path] :
+         {std::pair{"adjust", "/supply/pot/adjust"}, std::pair{"remove", "/supply/pot/adjust-delete"},
+          std::pair{"zero", "/supply/pot/zero"}}) {
+        QTest::addRow("%s, dropped after stored", which)
+            << QString::fromLatin1(which) << QString::fromLatin1(path) << false;
+        QTest::addRow("%s, refused", which)
+            << QString::fromLatin1(which) << QString::fromLatin1(path) << true;
+    }
+}
+
+// The server stores the correction and drops the connection, or refuses it: the statement is read again
+// before anything is said, and the words match what the server holds; one receipt a press.
+void TestSupplierPotsScreen::unansweredCorrections()
+{
+    QFETCH(QString, which);
+    QFETCH(QString, path);
+    QFETCH(bool, refused);
+    m_env->server.clearRequests();
+    QJsonObject held = statementOf(u"a"_s);
+    m_env->server.on("GET", u"/supply/pot"_s,
+                     [&held](const LocalServer::Request &) { return Answer::json(held); });
+    m_env->server.on("POST", path, [&held, refused, which](const LocalServer::Request &request) {
+        if (refused)
+            return refusal(u"not_super"_s);
+        if (which == u"adjust") {
+            QJsonArray adjusts = held.value(u"adjusts"_s).toArray();
+            adjusts.append(QJsonObject{{u"id"_s, 78},
+                                       {u"summa"_s, request.json().value(u"summa"_s).toString().toDouble()},
+                                       {u"comment"_s, request.json().value(u"comment"_s)}});
+            held.insert(u"adjusts"_s, adjusts);
+        } else if (which == u"remove") {
+            held.insert(u"adjusts"_s, QJsonArray{});
+        } else {
+            for (const QString list : {u"inflows"_s, u"outflows"_s, u"adjusts"_s})
+                held.insert(list, QJsonArray{});
+            held.insert(u"balance"_s, 0);
+        }
+        return Answer::cutShort({});
+    });
+    SupplierPotsScreen *screen = open();
+    PotStatementScreen *view = openStatement(screen, u"a"_s);
+    correct(view, which);
+    const QString words = refused ? u"Править балансы может только супер-администратор."_s
+                                  : QString::fromUtf8(Api::kActionDone);
+    QTRY_COMPARE_WITH_TIMEOUT(notice(view), words, TestTime::ceilingMs());
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    QCOMPARE(m_env->server.requestsTo(path).size(), 1);
+}
+
+// A correction out is not sent again, from its statement or from one opened again after it.
+void TestSupplierPotsScreen::correctionOutOnce()
+{
+    m_env->server.clearRequests();
+    m_env->server.on("POST", u"/supply/pot/zero"_s, okAnswer().held(u"zero"_s));
+    SupplierPotsScreen *screen = open();
+    PotStatementScreen *view = openStatement(screen, u"a"_s);
+    correct(view, u"zero"_s);
+    QTRY_COMPARE(m_env->server.heldCount(u"zero"_s), 1);
+    correct(view, u"zero"_s);
+    QTRY_COMPARE(notice(view), QString::fromUtf8(Api::kActionUnderWay));
+    m_nav->pop(true);
+    view = openStatement(screen, u"a"_s);
+    correct(view, u"zero"_s);
+    QTRY_COMPARE(notice(view), QString::fromUtf8(Api::kActionUnderWay));
+    QCOMPARE(m_env->server.release(u"zero"_s), 1);
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    QCOMPARE(m_env->server.requestsTo(u"/supply/pot/zero"_s).size(), 1);
 }
 
 QTEST_MAIN(TestSupplierPotsScreen)

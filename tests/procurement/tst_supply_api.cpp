@@ -8,6 +8,7 @@
 #include "procurement/task_lists_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -110,10 +111,11 @@ QList<std::pair<const char *, Reader>> readers()
     all.append({"writeoffs", {"GET", {u"/supply/task/12/writeoffs"_s}, u"writeoffs"_s, record, [] {
                                   return counted(await(ApiClient::writeoffs(12)));
                               }}});
-    all.append(
-        {"writeoff removal", {"POST", {u"/supply/writeoff/3/delete"_s}, u"writeoffs"_s, record, [actor] {
-                                  return counted(await(ApiClient::deleteWriteoff(3, actor)));
-                              }}});
+    all.append({"writeoff removal",
+                {"POST", {u"/supply/writeoff/3/delete"_s}, u"writeoffs"_s, record, [actor] {
+                     return counted(
+                         await(ApiClient::deleteWriteoff(testFlight(u"supply.writeoff.delete"_s), 3, actor)));
+                 }}});
     all.append({"department", {"GET", {u"/supply-dept/tasks"_s}, u"tasks"_s, record, [actor] {
                                    return counted(await(ApiClient::fetchSupplyDept(actor, u"assignee"_s)));
                                }}});
@@ -154,7 +156,8 @@ QList<std::pair<const char *, Reader>> readers()
                                });
                            }}});
     all.append({"route plan", {"POST", {u"/logistics/plan"_s}, u"order"_s, 1, [actor] {
-                                   return await(LogiApi::plan(actor, {{55, 82}, {55.1, 82.1}}, false))
+                                   return await(LogiApi::plan(testFlight(u"logi.plan"_s), actor,
+                                                              {{55, 82}, {55.1, 82.1}}, false))
                                        .map([](const LogiPlan &plan) { return plan.order.size(); });
                                }}});
     all.append({"address suggestions", {"GET", {u"/geo/suggest"_s}, u"items"_s, record, [actor] {

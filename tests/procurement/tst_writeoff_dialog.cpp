@@ -100,6 +100,7 @@ private Q_SLOTS:
     void refusalsShowInTheErrorLine_data();
     void refusalsShowInTheErrorLine();
     void removeAsksNothing();
+    void removalWithoutAnAnswer();
     void closingWhileBusy();
     void failedFetchOpensNothing_data();
     void failedFetchOpensNothing();
@@ -340,11 +341,46 @@ void TestWriteoffDialog::removeAsksNothing()
     dialog->findChildren<QToolButton *>(u"remove"_s).at(1)->click();
     QVERIFY(!shownQuestion());
     QTRY_COMPARE(dialog->records().size(), 1);
-    // A failed removal keeps the record and says nothing.
+    // A removal without a readable answer is looked for in the records: still there, it is kept and said
+    // not done.
+    m_env->server.on("GET", kList, okAnswer({{u"writeoffs"_s, QJsonArray{record(1, 10)}}}));
     await(dialog->remove(1));
     QCOMPARE(dialog->records().size(), 1);
-    QCOMPARE(dialog->errorText(), QString());
+    QCOMPARE(dialog->errorText(), QString::fromUtf8(Api::kActionNotDone));
     QCOMPARE(m_added, 0); // a removal reloads nothing until the dialog closes
+}
+
+// The server removes the record and drops the connection: the records read after show it gone, and nothing
+// is said failed; a removal out is not sent again from a dialog opened after it.
+void TestWriteoffDialog::removalWithoutAnAnswer()
+{
+    QJsonArray held{record(1, 10), record(2, 20)};
+    m_env->server.on("GET", kList, [&held](const LocalServer::Request &) {
+        return okAnswer({{u"writeoffs"_s, held}});
+    });
+    m_env->server.on("POST", u"/supply/writeoff/2/delete"_s, [&held](const LocalServer::Request &) {
+        held = QJsonArray{record(1, 10)};
+        return Answer::cutShort({});
+    });
+    WriteoffDialog *dialog = open(task(100), held);
+    await(dialog->remove(2));
+    QCOMPARE(dialog->records().size(), 1);
+    QCOMPARE(dialog->errorText(), QString());
+    QCOMPARE(m_env->server.requestsTo(u"/supply/writeoff/2/delete"_s).size(), 1);
+    dialog->reject();
+
+    m_env->server.on("POST", u"/supply/writeoff/1/delete"_s,
+                     okAnswer({{u"writeoffs"_s, QJsonArray{}}}).held(u"delete"_s));
+    dialog = open(task(100), held);
+    dialog->findChildren<QToolButton *>(u"remove"_s).at(0)->click();
+    QTRY_COMPARE(m_env->server.heldCount(u"delete"_s), 1);
+    QPointer<WriteoffDialog> again = open(task(100), held);
+    await(again->remove(1));
+    QCOMPARE(again->errorText(), QString::fromUtf8(Api::kActionUnderWay));
+    QCOMPARE(m_env->server.release(u"delete"_s), 1);
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    QCOMPARE(m_env->server.requestsTo(u"/supply/writeoff/1/delete"_s).size(), 1);
+    again->reject();
 }
 
 void TestWriteoffDialog::closingWhileBusy()

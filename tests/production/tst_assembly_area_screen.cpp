@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "core/net/api_base.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/message_bars.h"
@@ -248,8 +249,10 @@ void TestAssemblyAreaScreen::markRefusalShown_data()
     QTest::newRow("parts not ready") << refusal(u"children_not_ready"_s, {})
                                      << u"Ещё не все детали готовы — собирать нечем."_s;
     QTest::newRow("unknown code") << refusal(u"weird"_s, {}) << u"Не удалось сохранить отметку."_s;
+    // An answer that does not read says nothing of what the server did: the part's tree is read again and
+    // shows it still waiting.
     QTest::newRow("HTML") << Answer::raw("<html>502</html>", "text/html", 502)
-                          << u"Сервер прислал ответ, который не удалось прочитать."_s;
+                          << QString::fromUtf8(Api::kActionNotDone);
 }
 
 void TestAssemblyAreaScreen::markRefusalShown()
@@ -257,6 +260,9 @@ void TestAssemblyAreaScreen::markRefusalShown()
     QFETCH(Answer, answer);
     QFETCH(QString, message);
     env.server.on("POST", u"/prod/item/state"_s, answer);
+    env.server.onPrefix("GET", u"/prod/project/"_s, [](const LocalServer::Request &) {
+        return OverviewFixture::items(OverviewFixture::table(), true);
+    });
     auto screen = loaded();
     await(screen->mark(itemWithId(31), true));
     QCOMPARE(lastMessage(screen.get()), message);

@@ -1,6 +1,7 @@
 #include "service/service_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -115,7 +116,8 @@ void TestServiceApi::saveSendsBodyInOrder()
     draft.inn = u"12"_s;
     draft.city = u" Омск "_s;
     draft.equipment = {{u"Станок"_s, u"S-1"_s, u"2024-05"_s}, {u"Пресс"_s, {}, {}}};
-    const auto result = await(ServiceApi::save(u"m@q"_s, draft));
+    const auto result =
+        await(ServiceApi::save(testFlight(QStringLiteral("service.client.save")), u"m@q"_s, draft));
     QVERIFY(result);
     QCOMPARE(result->id, 5);
     const auto request = env.server.lastRequest(u"/service/client/save"_s);
@@ -128,7 +130,7 @@ void TestServiceApi::saveSendsBodyInOrder()
 
     draft.equipment.clear();
     draft.id = 9;
-    await(ServiceApi::save(u"m@q"_s, draft));
+    await(ServiceApi::save(testFlight(QStringLiteral("service.client.save")), u"m@q"_s, draft));
     QVERIFY(env.server.lastRequest(u"/service/client/save"_s)->body.endsWith(R"("equipment":[]})"));
 }
 
@@ -159,7 +161,8 @@ void TestServiceApi::saveAnswers()
 {
     QFETCH(Answer, answer);
     env.server.on("POST", u"/service/client/save"_s, answer);
-    const auto result = await(ServiceApi::save(u"m@q"_s, {}));
+    const auto result =
+        await(ServiceApi::save(testFlight(QStringLiteral("service.client.save")), u"m@q"_s, {}));
     QTEST(result.has_value(), "ok");
     QTEST(result ? QString() : result.error().words, "error");
     // A row whose read fails expects the default here.
@@ -171,10 +174,12 @@ void TestServiceApi::saveAnswers()
 void TestServiceApi::deleteSendsConfirmOnlyWhenTrue()
 {
     env.server.on("POST", u"/service/client/delete"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    QVERIFY(await(ServiceApi::deleteClient(u"m@q"_s, 4)));
+    QVERIFY(
+        await(ServiceApi::deleteClient(testFlight(QStringLiteral("service.client.delete")), u"m@q"_s, 4)));
     QCOMPARE(env.server.lastRequest(u"/service/client/delete"_s)->body,
              QByteArray(R"({"actorEmail":"m@q","id":4})"));
-    QVERIFY(await(ServiceApi::deleteClient(u"m@q"_s, 4, true)));
+    QVERIFY(await(
+        ServiceApi::deleteClient(testFlight(QStringLiteral("service.client.delete")), u"m@q"_s, 4, true)));
     QCOMPARE(env.server.lastRequest(u"/service/client/delete"_s)->body,
              QByteArray(R"({"actorEmail":"m@q","id":4,"confirm":true})"));
 }
@@ -203,7 +208,8 @@ void TestServiceApi::deleteAnswers()
     QFETCH(Answer, answer);
     QFETCH(bool, confirm);
     env.server.on("POST", u"/service/client/delete"_s, answer);
-    const auto result = await(ServiceApi::deleteClient(u"m@q"_s, 1, confirm));
+    const auto result = await(
+        ServiceApi::deleteClient(testFlight(QStringLiteral("service.client.delete")), u"m@q"_s, 1, confirm));
     // A row whose read fails expects the default here.
     const ServiceDeleted deleted = (result ? *result : ServiceDeleted{});
     QTEST(deleted.inUse, "inUse");

@@ -71,6 +71,7 @@
 #include "support/look_check.h"
 #include "support/recording_file_dialogs.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 #include "tasks/task_cancel.h"
 #include "tasks/task_chat_files.h"
 #include "tasks/task_docs_dialog.h"
@@ -329,8 +330,8 @@ inline Make chatWithSelection()
             const qint64 id = firstGroup();
             const auto chat = await(ApiClient::fetchChatContent(id, kAdmin));
             if (chat && !chat->messages.isEmpty())
-                await(ApiClient::sendMsgrMessage(id, kAdmin, u"Принято, план учту"_s,
-                                                 chat->messages.first().id));
+                await(ApiClient::sendMsgrMessage(testFlight(u"msgr.send"_s), id, kAdmin,
+                                                 u"Принято, план учту"_s, chat->messages.first().id));
             return id;
         }();
         takeLastMessage(over, group, u"select"_s, "no message could be selected");
@@ -345,8 +346,8 @@ inline Make longMessageEdited()
     return [](QWidget *over) -> QWidget * {
         static const qint64 group = [] {
             const qint64 id = firstGroup();
-            await(
-                ApiClient::sendMsgrMessage(id, kAdmin, u"длинное сообщение "_s.repeated(300).left(5000), 0));
+            await(ApiClient::sendMsgrMessage(testFlight(u"msgr.send"_s), id, kAdmin,
+                                             u"длинное сообщение "_s.repeated(300).left(5000), 0));
             return id;
         }();
         takeLastMessage(over, group, u"edit"_s, "the message could not be taken to be changed");
@@ -503,7 +504,8 @@ inline void addLookRows(const std::function<void(const QString &tilePath)> &tile
     const Make advances = screen([] {
         const QDate today = QDate::currentDate();
         // Sheet 0, when the demo's could not be opened, is a sheet the screen says it cannot read.
-        const auto sheet = await(CashApi::sheetOpen(kAdmin, today.year(), today.month()));
+        const auto sheet = await(CashApi::sheetOpen(testFlight(QStringLiteral("cash.sheet.open")), kAdmin,
+                                                    today.year(), today.month()));
         return new CashSheetScreen(kAdmin, sheet ? *sheet : 0);
     });
     built(u"cash advances sheet"_s, advances);

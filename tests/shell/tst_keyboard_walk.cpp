@@ -1,4 +1,5 @@
 #include "core/ui/card_dialog.h"
+#include "core/ui/keys/focus_inside.h"
 #include "core/ui/keys/picker_keys.h"
 #include "core/ui/keys/tap_keys.h"
 #include "support/keyboard_walk.h"
@@ -80,6 +81,8 @@ void TestKeyboardWalk::faultsAreFound_data()
         << u"rowsByClick"_s << u"click only: QListView #rows: its rows open on a click, not on Enter"_s;
     QTest::newRow("grid that keeps Tab")
         << u"grid"_s << u"keeps tab: QTableView #grid: Tab does not leave it"_s;
+    QTest::newRow("panel whose focus proxy jumps over its button")
+        << u"proxy"_s << u"proxy skips: QPushButton #clear \"Очистить\": Tab jumps from QWidget #panel"_s;
 }
 
 void TestKeyboardWalk::faultsAreFound()
@@ -135,6 +138,25 @@ void TestKeyboardWalk::faultsAreFound()
     grid->setModel(new QStandardItemModel(2, 2, grid));
     grid->setTabKeyNavigation(fault == u"grid");
     layout->addWidget(grid);
+    // A panel that hands the focus given to it on to its field, which stands after its button; in the form
+    // that passes and in the one with the proxy only, so it shifts no other row's finding.
+    QWidget *panel = nullptr;
+    QLineEdit *query = nullptr;
+    if (fault.isEmpty() || fault == u"proxy") {
+        panel = new QWidget;
+        panel->setObjectName(u"panel"_s);
+        auto *panelRow = new QHBoxLayout(panel);
+        auto *clear = new QPushButton(u"Очистить"_s);
+        clear->setObjectName(u"clear"_s);
+        panelRow->addWidget(clear);
+        query = field(u"query"_s);
+        panelRow->addWidget(query);
+        if (fault == u"proxy")
+            panel->setFocusProxy(query);
+        else
+            handFocusInside(panel, query);
+        layout->addWidget(panel);
+    }
     scroll->setWidget(content);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -155,6 +177,13 @@ void TestKeyboardWalk::faultsAreFound()
     found += keyboardFindings(&dialog);
     // The walk leaves the typing as it was.
     QCOMPARE(description->toPlainText(), QString());
+    // The focus given to the panel goes on to its field.
+    if (fault.isEmpty()) {
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        panel->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(query->hasFocus());
+    }
 
     const QString all = found.join(u'\n');
     if (expected.isEmpty()) {

@@ -169,8 +169,9 @@ public:
         const QList<QWidget *> clicked = clickTargets();
         const bool form =
             std::any_of(stops.cbegin(), stops.cend(), [](QWidget *w) { return isField(w) || isPicker(w); });
+        findJumpingProxies();
         if (!form && clicked.isEmpty())
-            return {};
+            return m_findings;
         // Focus moves, and what a widget does as it takes the focus happens, only in the active window.
         m_window->activateWindow();
         (void)QTest::qWaitForWindowActive(m_window, TestTime::ceilingMs());
@@ -286,6 +287,24 @@ private:
             at = next;
         }
         return visited;
+    }
+
+    // A widget whose focus proxy stands further down the focus chain: Tab, on reaching the widget, jumps to
+    // the proxy and passes over every stop between them.
+    void findJumpingProxies()
+    {
+        for (QWidget *w : m_window->findChildren<QWidget *>()) {
+            QWidget *proxy = w->focusProxy();
+            if (!proxy || !shown(w) || !w->isAncestorOf(proxy))
+                continue;
+            for (QWidget *between = w->nextInFocusChain(); between && between != proxy && between != w;
+                 between = between->nextInFocusChain()) {
+                if (shown(between) && (between->focusPolicy() & Qt::TabFocus) && !between->focusProxy() &&
+                    !insideCompound(between))
+                    add(u"proxy skips"_s, between,
+                        u"Tab jumps from %1 to its focus proxy over it"_s.arg(nameOf(w)));
+            }
+        }
     }
 
     // The widget Tab would move to from `w` by the focus chain alone.

@@ -3,6 +3,7 @@
 #include "core/ui/message_bars.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "task_detail_fixture.h"
 #include "tasks/task_cancel.h"
 
 #include <QApplication>
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void cancelFlow();
     void backSendsNothing();
     void screenClosedWhileCancelling();
+    void droppedCancelIsReadBack();
     void uncancelFlow_data();
     void uncancelFlow();
     void deleteFlow_data();
@@ -309,6 +311,30 @@ void TestTaskCancel::screenClosedWhileCancelling()
     env.server.release(u"cancel"_s);
     QCOMPARE(QCoro::waitFor(std::move(flow)), true);
     QCOMPARE(toast(), QString());
+}
+
+// The server cancels the task and the connection drops before its answer: the task is read again, reads as
+// cancelled, and the cancel is said done, never as failed; it went out once.
+void TestTaskCancel::droppedCancelIsReadBack()
+{
+    answer(kCheckPath, QString(), true);
+    auto stored = std::make_shared<bool>(false);
+    env.server.on("POST", kCancelPath, [stored](const LocalServer::Request &) {
+        *stored = true;
+        return Answer::cutShort({});
+    });
+    env.server.on("GET", u"/desk/task/7"_s, [stored](const LocalServer::Request &) {
+        const QString status = *stored ? u"cancelled"_s : u"in_work"_s;
+        return Answer::json(TaskFixture::detail(7, {{u"status"_s, status}}));
+    });
+    auto flow = cancelTaskWithConfirm(screen, kActor, 7, u"Лист"_s, 12);
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog()));
+    dialog->findChild<QPlainTextEdit *>(u"reason"_s)->setPlainText(u"не нужна"_s);
+    click(dialog, u"Отменить задачу"_s);
+    QCOMPARE(QCoro::waitFor(std::move(flow)), true);
+    QCOMPARE(toast(), u"Задача №12 отменена и ушла в архив"_s);
+    QCOMPARE(env.server.requestsTo(kCancelPath).size(), 1);
 }
 
 void TestTaskCancel::uncancelFlow_data()

@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/theme.h"
 #include "support/date_picker_driver.h"
@@ -5,6 +6,7 @@
 #include "support/test_time.h"
 #include "support/typing.h"
 #include "tasks/proekt_shares.h"
+#include "tasks/task_detail_fixture.h"
 #include "tasks/task_edit.h"
 
 #include <QComboBox>
@@ -370,12 +372,19 @@ void TestTaskEdit::answers_data()
     QTest::addColumn<bool>("closed");
     QTest::addColumn<bool>("recorded");
     QTest::addColumn<QString>("shown"); // error line or message bar
+    QTest::addColumn<bool>("stored");   // the task read after an answer that did not come shows the edit
     QTest::newRow("recorded") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"details"_s, u"Название"_s}})
-                              << true << true << u"Записано в историю задачи. Название"_s;
-    QTest::newRow("nothing to record")
-        << Answer::json(QJsonObject{{u"ok"_s, true}, {u"details"_s, u""_s}}) << true << false << QString();
-    QTest::newRow("refused keeps the input") << Answer::raw("<html/>", "text/html", 502) << false << false
-                                             << u"Сервер прислал ответ, который не удалось прочитать."_s;
+                              << true << true << u"Записано в историю задачи. Название"_s << false;
+    QTest::newRow("nothing to record") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"details"_s, u""_s}})
+                                       << true << false << QString() << false;
+    QTest::newRow("refused keeps the input")
+        << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_text"_s}}) << false << false
+        << u"Текст задачи не может быть пустым."_s << false;
+    // No answer: the task is read again; an edit it does not show keeps the input to be sent again.
+    QTest::newRow("unread, not stored") << Answer::raw("<html/>", "text/html", 502) << false << false
+                                        << QString::fromUtf8(Api::kActionNotDone) << false;
+    // The connection dropped after the server stored it: the read shows the edit, the dialog closes as saved.
+    QTest::newRow("dropped, stored") << Answer::cutShort({}) << true << true << QString() << true;
 }
 
 void TestTaskEdit::answers()
@@ -384,7 +393,10 @@ void TestTaskEdit::answers()
     QFETCH(bool, closed);
     QFETCH(bool, recorded);
     QFETCH(QString, shown);
+    QFETCH(bool, stored);
     env.server.on("POST", kEditPath, answer);
+    const QString title = stored ? u"Новое"_s : u"Лист 09Г2С"_s;
+    env.server.on("GET", u"/desk/task/5"_s, Answer::json(TaskFixture::detail(5, {{u"title"_s, title}})));
     TaskEditDialog *dialog = open();
     dialog->findChild<QLineEdit *>(u"title"_s)->setText(u"Новое"_s);
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"save"_s), Qt::LeftButton);
@@ -401,6 +413,7 @@ void TestTaskEdit::answers()
         QVERIFY(dialog->findChild<QPushButton *>(u"save"_s)->isEnabled());
         QVERIFY(!result.has_value());
     }
+    QCOMPARE(env.server.requestsTo(kEditPath).size(), 1);
 }
 
 void TestTaskEdit::savingIgnoresClicksBeside()

@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "core/net/api_base.h"
 #include "core/session/app_session.h"
 #include "core/ui/success_dialog.h"
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void actions();
     void takeSucceeds();
     void takeRefused();
+    void takeIsOutOnceAndReadBack();
     void olderAnswerIsDropped();
     void failedReloadKeepsTheCard();
     void firstLoadFailing();
@@ -303,6 +305,45 @@ void TestTaskScreen::takeRefused()
     QVERIFY(!screen->isBusy());
     QVERIFY(screen->findChild<QPushButton *>(u"routeButton"_s)->isEnabled());
     QCOMPARE(env.server.requestsTo(kTaskPath).size(), loadsBefore); // no reload after a refusal
+}
+
+// The server takes the task and the connection drops before its answer: while it is out neither this card nor
+// one opened anew sends it again, and once the task reads as taken the take is said done, never as failed.
+void TestTaskScreen::takeIsOutOnceAndReadBack()
+{
+    QVERIFY(open(TaskFixture::detail(kId, {{u"status"_s, u"new"_s}})));
+    auto stored = std::make_shared<bool>(false);
+    env.server.on("POST", kTaskPath + u"/take"_s, [stored](const LocalServer::Request &) {
+        *stored = true;
+        return Answer::cutShort({}).held(u"take"_s);
+    });
+    env.server.on("GET", kTaskPath, [stored](const LocalServer::Request &) {
+        const QJsonObject taken{{u"status"_s, u"in_work"_s}, {u"assigneeEmail"_s, TaskFixture::kBuyer}};
+        return Answer::json(TaskFixture::detail(kId, *stored ? taken : QJsonObject{{u"status"_s, u"new"_s}}));
+    });
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"routeButton"_s), Qt::LeftButton);
+    QTRY_COMPARE(env.server.heldCount(u"take"_s), 1);
+    QVERIFY(screen->isBusy());
+    QVERIFY(!screen->findChild<QPushButton *>(u"routeButton"_s)->isEnabled());
+    screen->take(); // a second start on the same card
+    // The card opened anew shows the take under way and starts nothing.
+    TaskScreen again(kId, TaskFixture::kBuyer, TaskScreenOptions{.allowToPlan = true});
+    again.resize(1200, 800);
+    again.show();
+    QTRY_VERIFY(!again.isLoading());
+    QVERIFY(again.isBusy());
+    auto *route = again.findChild<QPushButton *>(u"routeButton"_s);
+    QVERIFY(route && !route->isEnabled());
+    QCOMPARE(route->toolTip(), QString::fromUtf8(Api::kActionUnderWay));
+    again.take();
+    QCOMPARE(env.server.release(u"take"_s), 1);
+    QSuccessDialog *success = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((success = shownDialog<QSuccessDialog>()), TestTime::ceilingMs());
+    QVERIFY(showsLiterally(success, u"Задача взята в работу"_s));
+    QCOMPARE(env.server.requestsTo(kTaskPath + u"/take"_s).size(), 1);
+    QVERIFY(!again.isBusy());
+    pressDialogButton(success, u"Готово"_s);
+    QTRY_VERIFY(!shownDialog<QSuccessDialog>());
 }
 
 void TestTaskScreen::olderAnswerIsDropped()

@@ -1,6 +1,7 @@
 #include "core/notifications/notif_tile.h"
 
 #include "core/notifications/notif_time_ago.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/elided_lines.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/theme.h"
@@ -105,7 +106,7 @@ void NotifTile::paintEvent(QPaintEvent *)
         p.setFont(font);
         p.setPen(color);
         for (const QString &text : texts) {
-            p.drawText(QPointF(left, y + metrics.ascent()), text);
+            drawCellText(p, QPointF(left, y + metrics.ascent()), width() - left - kPaddingX, text);
             y += metrics.height();
         }
     };

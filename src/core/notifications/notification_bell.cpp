@@ -7,6 +7,7 @@
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/notification_api.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/navigator.h"
 #include "core/ui/read_state.h"
@@ -338,7 +339,10 @@ QCoro::Task<> NotificationBell::handleTapItem(AppNotification item)
 {
     QPointer<NotificationBell> self(this);
     closeOverlay();
-    const Api::Result<int> unread = co_await ApiClient::markChosenRead(d->email, item);
+    std::optional<Api::Flight> flight = Api::Flight::take(ApiClient::chosenReadKey(item));
+    Api::Result<int> unread = Api::fail(Api::Failure{});
+    if (flight)
+        unread = co_await ApiClient::markChosenRead(*flight, d->email, item);
     if (!self)
         co_return;
     if (unread) {
@@ -365,7 +369,10 @@ QCoro::Task<> NotificationBell::handleShowAll()
 QCoro::Task<> NotificationBell::handleReadAll()
 {
     QPointer<NotificationBell> self(this);
-    const Api::Result<> done = co_await ApiClient::markAllNotificationsRead(d->email);
+    std::optional<Api::Flight> flight = Api::Flight::take({u"notif.read-all"_s, d->email});
+    if (!flight)
+        co_return;
+    const Api::Result<> done = co_await ApiClient::markAllNotificationsRead(*flight, d->email);
     if (!self || !done)
         co_return;
     d->counts.invalidate();
@@ -393,5 +400,5 @@ void NotificationBell::paintEvent(QPaintEvent *)
     p.setBrush(Theme::kAccent);
     p.drawRoundedRect(box, kBadgeMin / 2.0, kBadgeMin / 2.0);
     p.setPen(Qt::white);
-    p.drawText(box, Qt::AlignCenter, badge);
+    drawCellText(p, box, Qt::AlignCenter, badge);
 }

@@ -100,7 +100,8 @@ QCoro::Task<> NotificationsScreen::load()
 QCoro::Task<> NotificationsScreen::tap(AppNotification item)
 {
     QPointer<NotificationsScreen> self(this);
-    co_await ApiClient::markChosenRead(d->email, item);
+    if (std::optional<Api::Flight> flight = Api::Flight::take(ApiClient::chosenReadKey(item)))
+        co_await ApiClient::markChosenRead(*flight, d->email, item);
     if (!self)
         co_return;
     // The handler outlives this screen, which the pop below ends.
@@ -114,7 +115,10 @@ QCoro::Task<> NotificationsScreen::tap(AppNotification item)
 QCoro::Task<> NotificationsScreen::readAll()
 {
     QPointer<NotificationsScreen> self(this);
-    const Api::Result<> done = co_await ApiClient::markAllNotificationsRead(d->email);
+    std::optional<Api::Flight> flight = Api::Flight::take({u"notif.read-all"_s, d->email});
+    if (!flight)
+        co_return;
+    const Api::Result<> done = co_await ApiClient::markAllNotificationsRead(*flight, d->email);
     if (self && done)
         load();
 }

@@ -1,5 +1,6 @@
 #include "core/platform/desktop_alert_platform.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/theme.h"
 
 #include <QApplication>
@@ -73,7 +74,7 @@ QIcon withBadge(const QIcon &plain, const QString &label)
     painter.drawEllipse(disc);
     painter.setPen(Qt::white);
     painter.setFont(Theme::bodyFont(side * (label.size() > 1 ? 0.5 : 0.65), QFont::Bold));
-    painter.drawText(disc, Qt::AlignCenter, label);
+    drawMark(painter, disc, Qt::AlignCenter, label);
     return QIcon(pixmap);
 }
 

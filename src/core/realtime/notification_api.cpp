@@ -54,26 +54,51 @@ QCoro::Task<Api::Result<int>> ApiClient::fetchNotifUnreadCount(QString email)
     });
 }
 
-QCoro::Task<Api::Result<int>> ApiClient::markNotificationRead(QString email, qint64 id, qint64 taskId)
+QCoro::Task<Api::Result<int>> ApiClient::markNotificationRead(Api::Flight &flight, QString email, qint64 id,
+                                                              qint64 taskId)
 {
     Api::JsonBody body{{u"actorEmail"_s, email}};
     body.addIf(id > 0, u"id"_s, id).addIf(taskId > 0, u"taskId"_s, taskId);
-    const Api::Reply reply = co_await Api::post(u"/notifications/read"_s, body, kMarkTimeout);
+    Api::ActionRequest request = Api::ActionRequest::post(u"/notifications/read"_s, body, kMarkTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
     co_return Api::readObject(reply, kMarkRule).map([](const QJsonObject &answer) {
         return Api::asInt32(answer.value(u"unread"));
     });
 }
 
-QCoro::Task<Api::Result<>> ApiClient::markAllNotificationsRead(QString email)
+Api::ActionKey ApiClient::readMarkKey(qint64 id, qint64 taskId)
 {
-    const Api::JsonBody body{{u"actorEmail"_s, email}};
-    co_return co_await Api::postAction(u"/notifications/read-all"_s, body, kMarkTimeout, kMarkRule);
+    return {u"notif.read"_s, u"%1 %2"_s.arg(id).arg(taskId)};
 }
 
-QCoro::Task<Api::Result<int>> ApiClient::markChosenRead(QString email, AppNotification item)
+QCoro::Task<Api::Result<>> ApiClient::markAllNotificationsRead(Api::Flight &flight, QString email)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, email}};
+    Api::ActionRequest request = Api::ActionRequest::post(u"/notifications/read-all"_s, body, kMarkTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
+    co_return Api::readAction(reply, kMarkRule);
+}
+
+namespace {
+
+// By its task id alone when it has one, otherwise by its own id alone: {id, task id}.
+std::pair<qint64, qint64> chosenMark(const AppNotification &item)
 {
     const bool byTask = item.taskId >= 1;
-    const qint64 id = byTask ? 0 : item.id;
-    const qint64 taskId = byTask ? item.taskId : 0;
-    co_return co_await markNotificationRead(email, id, taskId);
+    return {byTask ? 0 : item.id, byTask ? item.taskId : 0};
+}
+
+} // namespace
+
+QCoro::Task<Api::Result<int>> ApiClient::markChosenRead(Api::Flight &flight, QString email,
+                                                        AppNotification item)
+{
+    const auto [id, taskId] = chosenMark(item);
+    co_return co_await markNotificationRead(flight, email, id, taskId);
+}
+
+Api::ActionKey ApiClient::chosenReadKey(const AppNotification &item)
+{
+    const auto [id, taskId] = chosenMark(item);
+    return readMarkKey(id, taskId);
 }

@@ -120,7 +120,11 @@ QCoro::Task<> pingOnce()
     if (!b.running || b.email.isEmpty())
         co_return;
     const quint64 session = b.session;
-    const auto online = co_await ApiClient::presencePing(b.email);
+    // A ping still out is enough: the next tick pings again.
+    std::optional<Api::Flight> flight = Api::Flight::take({u"presence.ping"_s, b.email});
+    if (!flight)
+        co_return;
+    const auto online = co_await ApiClient::presencePing(*flight, b.email);
     if (online && sameSession(session))
         applyOnline(*online);
 }
@@ -369,8 +373,10 @@ QCoro::Task<> Realtime::stop()
     b.online.clear();
     presenceRev.bump();
     const QString email = std::exchange(b.email, QString());
-    if (!email.isEmpty())
-        co_await ApiClient::presenceOffline(email);
+    if (email.isEmpty())
+        co_return;
+    if (std::optional<Api::Flight> flight = Api::Flight::take({u"presence.offline"_s, email}))
+        co_await ApiClient::presenceOffline(*flight, email);
 }
 
 bool Realtime::isOnline(const QString &email)

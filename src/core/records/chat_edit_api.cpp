@@ -24,11 +24,19 @@ const Api::ReadRule &editRule()
 
 } // namespace
 
-QCoro::Task<Api::Result<>> editMessage(QString path, QString actorEmail, QString text)
+Api::JsonBody messageEditBody(const QString &actorEmail, const QString &text)
 {
-    // Built before the co_await: GCC 12 mishandles a braced body inside the awaited expression.
-    const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"text"_s, text}};
-    co_return co_await Api::postAction(path, body, kMessageEditTimeout, editRule());
+    return {{u"actorEmail"_s, actorEmail}, {u"text"_s, text}};
+}
+
+Api::Timeout messageEditTimeout()
+{
+    return kMessageEditTimeout;
+}
+
+Api::Result<> readMessageEdit(const Api::Reply &reply)
+{
+    return Api::readAction(reply, editRule());
 }
 
 } // namespace ApiClient

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "core/net/api_base.h"
 #include "core/net/result.h"
 
 #include <QString>
 
-#include <QCoro/QCoroTask>
-
 namespace ApiClient {
 
-// Saves the new text of a chat message at path (the task chat's or the messenger's edit path).
-QCoro::Task<Api::Result<>> editMessage(QString path, QString actorEmail, QString text);
+// The edit of a chat message, the same for the task chat and the messenger: its body, its time-out and the
+// reading of its answer.
+Api::JsonBody messageEditBody(const QString &actorEmail, const QString &text);
+Api::Timeout messageEditTimeout();
+Api::Result<> readMessageEdit(const Api::Reply &reply);
 
 } // namespace ApiClient

@@ -23,6 +23,14 @@ QString chatPath(qint64 chatId, const QString &tail)
     return u"/chats/%1/%2"_s.arg(chatId).arg(tail);
 }
 
+// The answer to an action, read by its rule once its flight has sent it.
+QCoro::Task<Api::Result<QJsonObject>> sent(Api::Flight &flight, Api::ActionRequest request,
+                                           Api::ReadRule rule)
+{
+    const Api::Reply reply = co_await flight.send(std::move(request));
+    co_return Api::readObject(reply, rule);
+}
+
 const QString kInfoFailed = u"Не удалось загрузить данные группы"_s;
 const QString kDirectFailed = u"Не удалось открыть переписку"_s;
 const QString kPictureKept = u"Не удалось убрать картинку."_s;
@@ -136,11 +144,13 @@ QCoro::Task<Api::Result<QList<ChatSearchHit>>> ApiClient::searchChats(QString em
     co_return hits;
 }
 
-QCoro::Task<Api::Result<>> ApiClient::markChatSeen(qint64 chatId, QString email)
+QCoro::Task<Api::Result<>> ApiClient::markChatSeen(Api::Flight &flight, qint64 chatId, QString email)
 {
     const Api::JsonBody body = actorBody(email);
-    const QString path = chatPath(chatId, u"seen"_s);
-    co_return co_await Api::postAction(path, body, kSeenTimeout);
+    Api::ActionRequest request =
+        Api::ActionRequest::post(u"/chats/%1/seen"_s.arg(chatId), body, kSeenTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
+    co_return Api::readAction(reply);
 }
 
 QCoro::Task<Api::Result<GroupInfo>> ApiClient::fetchGroupInfo(qint64 chatId, QString email)
@@ -155,10 +165,12 @@ QCoro::Task<Api::Result<GroupInfo>> ApiClient::fetchGroupInfo(qint64 chatId, QSt
     });
 }
 
-QCoro::Task<Api::Result<qint64>> ApiClient::openDirectChat(QString email, QString peerEmail)
+QCoro::Task<Api::Result<qint64>> ApiClient::openDirectChat(Api::Flight &flight, QString email,
+                                                           QString peerEmail)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}, {u"email"_s, peerEmail}};
-    const Api::Reply reply = co_await Api::post(u"/chats/open-direct"_s, body, kReadTimeout);
+    Api::ActionRequest request = Api::ActionRequest::post(u"/chats/open-direct"_s, body, kReadTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
     const Api::ReadRule rule = Api::sentenceRule(kDirectFailed);
     co_return Api::readObject(reply, rule).and_then([&](const QJsonObject &answer) -> Api::Result<qint64> {
         const qint64 chatId = readId(answer.value(u"chatId"));
@@ -168,8 +180,8 @@ QCoro::Task<Api::Result<qint64>> ApiClient::openDirectChat(QString email, QStrin
     });
 }
 
-QCoro::Task<Api::Result<qint64>> ApiClient::createChat(QString actorEmail, QString descr, QStringList members,
-                                                       QString title)
+QCoro::Task<Api::Result<qint64>> ApiClient::createChat(Api::Flight &flight, QString actorEmail, QString descr,
+                                                       QStringList members, QString title)
 {
     static const Api::ReadRule rule = Api::tableRule(
         {
@@ -183,11 +195,18 @@ QCoro::Task<Api::Result<qint64>> ApiClient::createChat(QString actorEmail, QStri
                              {u"title"_s, title},
                              {u"descr"_s, descr},
                              {u"members"_s, QJsonArray::fromStringList(members)}};
-    const auto answer = co_await Api::postObject(u"/chats/create"_s, body, kReadTimeout, rule);
+    Api::ActionRequest request = Api::ActionRequest::post(u"/chats/create"_s, body, kReadTimeout);
+    const auto answer = co_await sent(flight, std::move(request), rule);
     co_return answer.map([](const QJsonObject &created) { return readId(created.value(u"chatId")); });
 }
 
-QCoro::Task<Api::Result<qint64>> ApiClient::uploadGroupAvatar(qint64 chatId, QString email, QString fileName,
+QString ApiClient::groupRecord(qint64 chatId)
+{
+    return u"chat %1"_s.arg(chatId);
+}
+
+QCoro::Task<Api::Result<qint64>> ApiClient::uploadGroupAvatar(Api::Flight &flight, qint64 chatId,
+                                                              QString email, QString fileName,
                                                               QByteArray bytes)
 {
     static const Api::ReadRule rule = Api::tableRule(
@@ -200,19 +219,22 @@ QCoro::Task<Api::Result<qint64>> ApiClient::uploadGroupAvatar(qint64 chatId, QSt
     const Api::JsonBody body{{u"actorEmail"_s, email},
                              {u"fileName"_s, fileName},
                              {u"base64"_s, QString::fromLatin1(bytes.toBase64())}};
-    const QString path = chatPath(chatId, u"avatar"_s);
-    const auto answer = co_await Api::postObject(path, body, kAvatarTimeout, rule);
+    Api::ActionRequest request =
+        Api::ActionRequest::post(u"/chats/%1/avatar"_s.arg(chatId), body, kAvatarTimeout);
+    const auto answer = co_await sent(flight, std::move(request), rule);
     co_return answer.map([](const QJsonObject &uploaded) { return versionOf(uploaded.value(u"ver")); });
 }
 
-QCoro::Task<Api::Result<>> ApiClient::deleteGroupAvatar(qint64 chatId, QString email)
+QCoro::Task<Api::Result<>> ApiClient::deleteGroupAvatar(Api::Flight &flight, qint64 chatId, QString email)
 {
     const Api::JsonBody body = actorBody(email);
-    const QString path = chatPath(chatId, u"avatar/delete"_s);
-    co_return co_await Api::postAction(path, body, kReadTimeout, Api::sentenceRule(kPictureKept));
+    Api::ActionRequest request =
+        Api::ActionRequest::post(u"/chats/%1/avatar/delete"_s.arg(chatId), body, kReadTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
+    co_return Api::readAction(reply, Api::sentenceRule(kPictureKept));
 }
 
-QCoro::Task<Api::Result<>> ApiClient::updateGroup(qint64 chatId, QString actorEmail,
+QCoro::Task<Api::Result<>> ApiClient::updateGroup(Api::Flight &flight, qint64 chatId, QString actorEmail,
                                                   std::optional<QString> descr, std::optional<QString> title)
 {
     // An answer that came back unreadable (an error page, a bare 500) did reach the server: it is a failed
@@ -230,12 +252,14 @@ QCoro::Task<Api::Result<>> ApiClient::updateGroup(qint64 chatId, QString actorEm
     Api::JsonBody body = actorBody(actorEmail);
     body.addIf(title.has_value(), u"title"_s, title.value_or(QString()));
     body.addIf(descr.has_value(), u"descr"_s, descr.value_or(QString()));
-    const QString path = chatPath(chatId, u"update"_s);
-    co_return co_await Api::postAction(path, body, kReadTimeout, rule);
+    Api::ActionRequest request =
+        Api::ActionRequest::post(u"/chats/%1/update"_s.arg(chatId), body, kReadTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
+    co_return Api::readAction(reply, rule);
 }
 
-QCoro::Task<Api::Result<>> ApiClient::changeGroupMember(qint64 chatId, QString actorEmail, QString email,
-                                                        QString action)
+QCoro::Task<Api::Result<>> ApiClient::changeGroupMember(Api::Flight &flight, qint64 chatId,
+                                                        QString actorEmail, QString email, QString action)
 {
     static const Api::ReadRule rule = Api::tableRule(
         {
@@ -246,11 +270,13 @@ QCoro::Task<Api::Result<>> ApiClient::changeGroupMember(qint64 chatId, QString a
         },
         u"Не удалось изменить состав участников."_s);
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"email"_s, email}, {u"action"_s, action}};
-    const QString path = chatPath(chatId, u"members"_s);
-    co_return co_await Api::postAction(path, body, kReadTimeout, rule);
+    Api::ActionRequest request =
+        Api::ActionRequest::post(u"/chats/%1/members"_s.arg(chatId), body, kReadTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
+    co_return Api::readAction(reply, rule);
 }
 
-QCoro::Task<Api::Result<>> ApiClient::deleteGroup(qint64 chatId, QString email)
+QCoro::Task<Api::Result<>> ApiClient::deleteGroup(Api::Flight &flight, qint64 chatId, QString email)
 {
     static const Api::ReadRule rule = Api::tableRule(
         {
@@ -260,8 +286,27 @@ QCoro::Task<Api::Result<>> ApiClient::deleteGroup(qint64 chatId, QString email)
         },
         u"Не удалось удалить группу."_s);
     const Api::JsonBody body = actorBody(email);
-    const QString path = chatPath(chatId, u"delete"_s);
-    co_return co_await Api::postAction(path, body, kDeleteTimeout, rule);
+    Api::ActionRequest request =
+        Api::ActionRequest::post(u"/chats/%1/delete"_s.arg(chatId), body, kDeleteTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
+    co_return Api::readAction(reply, rule);
+}
+
+Api::DoneLook ApiClient::groupShows(qint64 chatId, QString email,
+                                    std::function<bool(const GroupInfo &)> shows)
+{
+    return [chatId, email, shows]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<GroupInfo> info = co_await fetchGroupInfo(chatId, email);
+        co_return info.map(shows);
+    };
+}
+
+Api::DoneLook ApiClient::chatListShows(QString email, std::function<bool(const ChatList &)> shows)
+{
+    return [email, shows]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<ChatList> list = co_await fetchChats(email);
+        co_return list.map(shows);
+    };
 }
 
 QString ApiClient::groupAvatarUrl(qint64 chatId, qint64 ver)

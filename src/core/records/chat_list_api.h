@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/result.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 // One group conversation of the chat list.
@@ -93,27 +95,35 @@ namespace ApiClient {
 QCoro::Task<Api::Result<ChatList>> fetchChats(QString email);
 // GET /chats/search; the hits in the server's order.
 QCoro::Task<Api::Result<QList<ChatSearchHit>>> searchChats(QString email, QString query);
-// POST /chats/<id>/seen; nobody waits for it, so its failure goes unsaid.
-QCoro::Task<Api::Result<>> markChatSeen(qint64 chatId, QString email);
+// Key: {"chat.seen", chatId}. Nobody waits for it, so its failure goes unsaid.
+QCoro::Task<Api::Result<>> markChatSeen(Api::Flight &flight, qint64 chatId, QString email);
 QCoro::Task<Api::Result<GroupInfo>> fetchGroupInfo(qint64 chatId, QString email);
-// The direct chat's id.
-QCoro::Task<Api::Result<qint64>> openDirectChat(QString email, QString peerEmail);
-// The new chat's id.
-QCoro::Task<Api::Result<qint64>> createChat(QString actorEmail, QString descr, QStringList members,
-                                            QString title);
+// The direct chat's id. Key: {"chat.open-direct", the peer's e-mail}.
+QCoro::Task<Api::Result<qint64>> openDirectChat(Api::Flight &flight, QString email, QString peerEmail);
+// The new chat's id. Key: {"chat.create", title|author}.
+QCoro::Task<Api::Result<qint64>> createChat(Api::Flight &flight, QString actorEmail, QString descr,
+                                            QStringList members, QString title);
+// The record of a group that its changes hold while they are out, from any screen.
+QString groupRecord(qint64 chatId);
 // The largest group picture the server takes (8 MiB).
 inline constexpr qint64 kGroupPictureLimit = 8 * 1024 * 1024;
-// The picture's new version (0 when the server gives none that reads).
-QCoro::Task<Api::Result<qint64>> uploadGroupAvatar(qint64 chatId, QString email, QString fileName,
-                                                   QByteArray bytes);
-QCoro::Task<Api::Result<>> deleteGroupAvatar(qint64 chatId, QString email);
-// Only the values given are sent.
-QCoro::Task<Api::Result<>> updateGroup(qint64 chatId, QString actorEmail, std::optional<QString> descr,
-                                       std::optional<QString> title);
-// action: "add" or "remove".
-QCoro::Task<Api::Result<>> changeGroupMember(qint64 chatId, QString actorEmail, QString email,
-                                             QString action);
-QCoro::Task<Api::Result<>> deleteGroup(qint64 chatId, QString email);
+// The picture's new version (0 when the server gives none that reads). Key: {"chat.avatar", groupRecord}.
+QCoro::Task<Api::Result<qint64>> uploadGroupAvatar(Api::Flight &flight, qint64 chatId, QString email,
+                                                   QString fileName, QByteArray bytes);
+// Key: {"chat.avatar-delete", groupRecord}.
+QCoro::Task<Api::Result<>> deleteGroupAvatar(Api::Flight &flight, qint64 chatId, QString email);
+// Only the values given are sent. Key: {"chat.update", groupRecord}.
+QCoro::Task<Api::Result<>> updateGroup(Api::Flight &flight, qint64 chatId, QString actorEmail,
+                                       std::optional<QString> descr, std::optional<QString> title);
+// action: "add" or "remove". Key: {"chat.members", groupRecord}.
+QCoro::Task<Api::Result<>> changeGroupMember(Api::Flight &flight, qint64 chatId, QString actorEmail,
+                                             QString email, QString action);
+// Key: {"chat.delete", groupRecord}.
+QCoro::Task<Api::Result<>> deleteGroup(Api::Flight &flight, qint64 chatId, QString email);
+// The reads that settle a change sent without an answer: the group's details, or the user's chat list, read
+// again show it done.
+Api::DoneLook groupShows(qint64 chatId, QString email, std::function<bool(const GroupInfo &)> shows);
+Api::DoneLook chatListShows(QString email, std::function<bool(const ChatList &)> shows);
 // The picture's link; "" for no chat or no picture.
 QString groupAvatarUrl(qint64 chatId, qint64 ver);
 

@@ -57,11 +57,6 @@ Api::Result<QJsonObject> readEntry(const Api::Reply &reply, const Api::ReadRule 
     return answer;
 }
 
-QString dictPath(const QString &kind, const QString &suffix)
-{
-    return u"/dict/"_s + kind + suffix;
-}
-
 } // namespace
 
 QCoro::Task<Api::Result<>> dictAdd(Api::Flight &flight, QString kind, QString name, QString actorEmail,
@@ -95,12 +90,25 @@ QCoro::Task<Api::Result<QString>> dictEdit(Api::Flight &flight, QString kind, qi
     });
 }
 
-QCoro::Task<Api::Result<>> dictDelete(QString kind, qint64 id, QString actorEmail)
+QCoro::Task<Api::Result<>> dictDelete(Api::Flight &flight, QString kind, qint64 id, QString actorEmail)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
     static const Api::ReadRule rule =
         Api::tableRule({{u"no_permission"_s, kNoRight}}, u"Не удалось удалить."_s);
-    co_return co_await Api::postAction(dictPath(kind, u"/delete"_s), body, kEditTimeout, rule);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/dict/%1/delete"_s.arg(kind), body, kEditTimeout));
+    co_return Api::readAction(reply, rule);
+}
+
+Api::DoneLook dictGoneLook(QString kind, qint64 id)
+{
+    return [kind = std::move(kind), id]() -> QCoro::Task<Api::Result<bool>> {
+        const auto entries = co_await dictList(kind);
+        co_return entries.map([id](const QList<DictItem> &read) {
+            return std::none_of(read.cbegin(), read.cend(),
+                                [id](const DictItem &entry) { return entry.id == id; });
+        });
+    };
 }
 
 namespace {
@@ -146,13 +154,24 @@ QString baseOf(const Api::Result<QJsonObject> &answer)
 
 } // namespace
 
-QCoro::Task<Api::Result<ProektAdded>> proektAdd(QString num, QString subtype, QString actorEmail,
-                                                ProektAddOptions options)
+QString proektNumRecord(const QString &num)
+{
+    return u"proekt num "_s + num.toLower();
+}
+
+QString proektRecord(qint64 id)
+{
+    return u"proekt %1"_s.arg(id);
+}
+
+QCoro::Task<Api::Result<ProektAdded>> proektAdd(Api::Flight &flight, QString num, QString subtype,
+                                                QString actorEmail, ProektAddOptions options)
 {
     Api::JsonBody body{{u"num"_s, num}, {u"subtype"_s, subtype}, {u"actorEmail"_s, actorEmail}};
     body.addIf(options.confirmBase, u"confirmBase"_s, true);
     body.addIf(options.createBase, u"createBase"_s, true);
-    const Api::Reply reply = co_await Api::post(u"/proekt/add"_s, body, kEditTimeout);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/proekt/add"_s, body, kEditTimeout));
     const auto answer = Api::readObject(reply, proektAddRule());
     if (asks(answer, u"base_found"))
         co_return ProektAdded{.base = baseOf(answer), .baseFound = true};
@@ -161,11 +180,13 @@ QCoro::Task<Api::Result<ProektAdded>> proektAdd(QString num, QString subtype, QS
     co_return answer.map([](const QJsonObject &) { return ProektAdded{}; });
 }
 
-QCoro::Task<Api::Result<ProektLinked>> proektLink(qint64 id, QString actorEmail, bool createBase)
+QCoro::Task<Api::Result<ProektLinked>> proektLink(Api::Flight &flight, qint64 id, QString actorEmail,
+                                                  bool createBase)
 {
     Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
     body.addIf(createBase, u"createBase"_s, true);
-    const Api::Reply reply = co_await Api::post(u"/proekt/link"_s, body, kEditTimeout);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/proekt/link"_s, body, kEditTimeout));
     static const Api::ReadRule rule =
         Api::tableRule({{u"no_permission"_s, kNoRight}}, u"Не удалось привязать."_s);
     const auto answer = Api::readObject(reply, rule);
@@ -175,10 +196,12 @@ QCoro::Task<Api::Result<ProektLinked>> proektLink(qint64 id, QString actorEmail,
         [](const QJsonObject &linked) { return ProektLinked{.base = Api::asText(linked.value(u"base"))}; });
 }
 
-QCoro::Task<Api::Result<ProektDeleted>> proektDelete(qint64 id, QString actorEmail, bool confirm)
+QCoro::Task<Api::Result<ProektDeleted>> proektDelete(Api::Flight &flight, qint64 id, QString actorEmail,
+                                                     bool confirm)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}, {u"confirm"_s, confirm}};
-    const Api::Reply reply = co_await Api::post(u"/proekt/delete"_s, body, kEditTimeout);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/proekt/delete"_s, body, kEditTimeout));
     static const Api::ReadRule rule = Api::tableRule(
         {
             {u"no_permission"_s, kNoRight},
@@ -191,6 +214,45 @@ QCoro::Task<Api::Result<ProektDeleted>> proektDelete(qint64 id, QString actorEma
     if (asks(answer, u"in_use"))
         co_return ProektDeleted{.inUse = true, .total = Api::asInt(answer.error().answer.value(u"total"))};
     co_return answer.map([](const QJsonObject &) { return ProektDeleted{}; });
+}
+
+namespace {
+
+// The numbers read again, and whether `shows` holds of them.
+Api::DoneLook proektShows(std::function<bool(const QList<ProektItem> &)> shows)
+{
+    return [shows = std::move(shows)]() -> QCoro::Task<Api::Result<bool>> {
+        const auto numbers = co_await proektList();
+        co_return numbers.map([&shows](const QList<ProektItem> &read) { return shows(read); });
+    };
+}
+
+} // namespace
+
+Api::DoneLook proektAddedLook(QString num)
+{
+    return proektShows([num](const QList<ProektItem> &read) {
+        return std::any_of(read.cbegin(), read.cend(), [&num](const ProektItem &entry) {
+            return entry.num.trimmed().compare(num, Qt::CaseInsensitive) == 0;
+        });
+    });
+}
+
+Api::DoneLook proektLinkedLook(qint64 id)
+{
+    return proektShows([id](const QList<ProektItem> &read) {
+        return std::any_of(read.cbegin(), read.cend(), [id](const ProektItem &entry) {
+            return entry.id == id && entry.parentId > 0 && !entry.parentLost;
+        });
+    });
+}
+
+Api::DoneLook proektGoneLook(qint64 id)
+{
+    return proektShows([id](const QList<ProektItem> &read) {
+        return std::none_of(read.cbegin(), read.cend(),
+                            [id](const ProektItem &entry) { return entry.id == id; });
+    });
 }
 
 } // namespace ApiClient

@@ -22,7 +22,9 @@ QCoro::Task<Api::Result<>> dictAdd(Api::Flight &flight, QString kind, QString na
 // An edit done gives the server's own summary of what changed ("" when it names none).
 QCoro::Task<Api::Result<QString>> dictEdit(Api::Flight &flight, QString kind, qint64 id, QString name,
                                            QString actorEmail, QString fullName, QString inn);
-QCoro::Task<Api::Result<>> dictDelete(QString kind, qint64 id, QString actorEmail);
+// Key: {"dict.delete", kind + id}; done when the dictionary read again no longer holds the entry.
+QCoro::Task<Api::Result<>> dictDelete(Api::Flight &flight, QString kind, qint64 id, QString actorEmail);
+Api::DoneLook dictGoneLook(QString kind, qint64 id);
 
 } // namespace ApiClient
 
@@ -67,9 +69,19 @@ struct ProektAddOptions
 namespace ApiClient {
 
 // POST /proekt/add, /proekt/link, /proekt/delete.
-QCoro::Task<Api::Result<ProektAdded>> proektAdd(QString num, QString subtype, QString actorEmail,
-                                                ProektAddOptions options = {});
-QCoro::Task<Api::Result<ProektLinked>> proektLink(qint64 id, QString actorEmail, bool createBase = false);
-QCoro::Task<Api::Result<ProektDeleted>> proektDelete(qint64 id, QString actorEmail, bool confirm = false);
+// Keys: {"proekt.add", proektNumRecord}, {"proekt.link", proektRecord}, {"proekt.delete", proektRecord}.
+QString proektNumRecord(const QString &num);
+QString proektRecord(qint64 id);
+QCoro::Task<Api::Result<ProektAdded>> proektAdd(Api::Flight &flight, QString num, QString subtype,
+                                                QString actorEmail, ProektAddOptions options = {});
+QCoro::Task<Api::Result<ProektLinked>> proektLink(Api::Flight &flight, qint64 id, QString actorEmail,
+                                                  bool createBase = false);
+QCoro::Task<Api::Result<ProektDeleted>> proektDelete(Api::Flight &flight, qint64 id, QString actorEmail,
+                                                     bool confirm = false);
+// The checks of a project number action whose answer never came: the numbers read again. The number is
+// there; the revision names a base that is there; the number is gone.
+Api::DoneLook proektAddedLook(QString num);
+Api::DoneLook proektLinkedLook(qint64 id);
+Api::DoneLook proektGoneLook(qint64 id);
 
 } // namespace ApiClient

@@ -142,17 +142,36 @@ QCoro::Task<Api::Result<QByteArray>> ApiClient::prodDownloadFile(qint64 fileId)
     co_return Api::readStatus(reply).map([&] { return reply.body; });
 }
 
-QCoro::Task<Api::Result<>> ApiClient::prodDeleteProject(qint64 projectId, QString email)
+QString ApiClient::prodTaskRecord(qint64 taskId)
 {
-    const Api::JsonBody body{{u"actorEmail"_s, email}};
-    const QString path = idPath(u"/prod/project/"_s, projectId, u"/delete"_s);
-    const Api::ReadRule rule = Api::tableRule({{u"no_permission"_s, u"Нет права «Запуск проекта»."_s}},
-                                              u"Не удалось удалить проект."_s);
-    co_return co_await Api::postAction(path, body, 60s, rule);
+    return u"prod task %1"_s.arg(taskId);
 }
 
-QCoro::Task<Api::Result<>> ApiClient::prodSetItemState(qint64 itemId, QString state, QString email,
-                                                       QString area)
+QString ApiClient::prodProjectRecord(qint64 projectId)
+{
+    return u"prod project %1"_s.arg(projectId);
+}
+
+QStringList ApiClient::prodItemRecords(const QList<qint64> &itemIds)
+{
+    QStringList records;
+    for (qint64 id : itemIds)
+        records << u"prod item %1"_s.arg(id);
+    return records;
+}
+
+QCoro::Task<Api::Result<>> ApiClient::prodDeleteProject(Api::Flight &flight, qint64 projectId, QString email)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, email}};
+    const Api::ReadRule rule = Api::tableRule({{u"no_permission"_s, u"Нет права «Запуск проекта»."_s}},
+                                              u"Не удалось удалить проект."_s);
+    const Api::Reply reply = co_await flight.send(
+        Api::ActionRequest::post(u"/prod/project/%1/delete"_s.arg(projectId), body, 60s));
+    co_return Api::readAction(reply, rule);
+}
+
+QCoro::Task<Api::Result<>> ApiClient::prodSetItemState(Api::Flight &flight, qint64 itemId, QString state,
+                                                       QString email, QString area)
 {
     const Api::JsonBody body{
         {u"id"_s, itemId}, {u"state"_s, state}, {u"area"_s, area}, {u"actorEmail"_s, email}};
@@ -165,28 +184,34 @@ QCoro::Task<Api::Result<>> ApiClient::prodSetItemState(qint64 itemId, QString st
          u"Заготовка ещё не готова. Отметить работу выполненной нельзя, пока смежный участок не сдаст свою "
          u"часть — посмотрите плашку «ЖДЁМ ЗАГОТОВКУ» на строке."_s}};
     const Api::ReadRule rule = Api::tableRule(std::move(texts), u"Не удалось сохранить отметку."_s);
-    co_return co_await Api::postAction(u"/prod/item/state"_s, body, 30s, rule);
+    const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(u"/prod/item/state"_s, body, 30s));
+    co_return Api::readAction(reply, rule);
 }
 
-QCoro::Task<Api::Result<>> ApiClient::prodSetItemArea(qint64 itemId, QString area, bool done, QString email)
+QCoro::Task<Api::Result<>> ApiClient::prodSetItemArea(Api::Flight &flight, qint64 itemId, QString area,
+                                                      bool done, QString email)
 {
-    return prodSetItemState(itemId, done ? u"done"_s : u"wait"_s, email, area);
+    return prodSetItemState(flight, itemId, done ? u"done"_s : u"wait"_s, email, area);
 }
 
-QCoro::Task<Api::Result<>> ApiClient::prodItemsStage(QList<qint64> itemIds, QString stage, QString email)
+QCoro::Task<Api::Result<>> ApiClient::prodItemsStage(Api::Flight &flight, QList<qint64> itemIds,
+                                                     QString stage, QString email)
 {
     const Api::JsonBody body{{u"itemIds"_s, idList(itemIds)}, {u"stage"_s, stage}, {u"actorEmail"_s, email}};
     Api::RefusalTexts texts{{u"no_permission"_s, kNoAccess},
                             {u"nothing"_s, u"Двигать нечего: выбранные позиции в снабжении."_s}};
     const Api::ReadRule rule = Api::tableRule(std::move(texts), u"Не удалось перевести позиции."_s);
-    co_return co_await Api::postAction(u"/prod/items/stage"_s, body, 40s, rule);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/prod/items/stage"_s, body, 40s));
+    co_return Api::readAction(reply, rule);
 }
 
-QCoro::Task<Api::Result<>> ApiClient::prodMoveTask(qint64 taskId, QString stage, QString email)
+QCoro::Task<Api::Result<>> ApiClient::prodMoveTask(Api::Flight &flight, qint64 taskId, QString stage,
+                                                   QString email)
 {
     const Api::JsonBody body{{u"stage"_s, stage}, {u"actorEmail"_s, email}};
-    const QString path = idPath(u"/prod/task/"_s, taskId, u"/stage"_s);
-    const Api::Reply reply = co_await Api::post(path, body, 30s);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/prod/task/%1/stage"_s.arg(taskId), body, 30s));
     Api::Result<> result = Api::readAction(reply, Api::tableRule({}, u"Не удалось перевести задачу."_s));
     if (!result && result.error().code == "supply_pending"_L1) {
         // A refusal is an object: the count of what still waits for supply is read from it.
@@ -199,7 +224,8 @@ QCoro::Task<Api::Result<>> ApiClient::prodMoveTask(qint64 taskId, QString stage,
     co_return result;
 }
 
-QCoro::Task<Api::Result<>> ApiClient::prodItemsKompl(qint64 taskId, QList<qint64> itemIds, QString email)
+QCoro::Task<Api::Result<>> ApiClient::prodItemsKompl(Api::Flight &flight, qint64 taskId,
+                                                     QList<qint64> itemIds, QString email)
 {
     const Api::JsonBody body{
         {u"taskId"_s, taskId}, {u"itemIds"_s, idList(itemIds)}, {u"actorEmail"_s, email}};
@@ -209,10 +235,13 @@ QCoro::Task<Api::Result<>> ApiClient::prodItemsKompl(qint64 taskId, QList<qint64
         {u"supply_pending"_s, kNotAllSupplied},
         {u"not_done"_s, kNotAllDone}};
     const Api::ReadRule rule = Api::tableRule(std::move(texts), u"Не удалось сдать на комплектацию."_s);
-    co_return co_await Api::postAction(u"/prod/items/kompl"_s, body, 40s, rule);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/prod/items/kompl"_s, body, 40s));
+    co_return Api::readAction(reply, rule);
 }
 
-QCoro::Task<Api::Result<>> ApiClient::prodTaskKompl(qint64 taskId, QString action, QString email)
+QCoro::Task<Api::Result<>> ApiClient::prodTaskKompl(Api::Flight &flight, qint64 taskId, QString action,
+                                                    QString email)
 {
     const Api::JsonBody body{{u"taskId"_s, taskId}, {u"action"_s, action}, {u"actorEmail"_s, email}};
     Api::RefusalTexts texts{{u"not_ready"_s, u"Задача ещё не на «Готовности» — передавать нечего."_s},
@@ -222,11 +251,12 @@ QCoro::Task<Api::Result<>> ApiClient::prodTaskKompl(qint64 taskId, QString actio
                             {u"not_sent"_s, u"Эта задача не передавалась на комплектацию."_s},
                             {u"no_permission"_s, kNoAccess}};
     const Api::ReadRule rule = Api::tableRule(std::move(texts), u"Не удалось выполнить."_s);
-    co_return co_await Api::postAction(u"/prod/task/kompl"_s, body, 30s, rule);
+    const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(u"/prod/task/kompl"_s, body, 30s));
+    co_return Api::readAction(reply, rule);
 }
 
-QCoro::Task<Api::Result<ProdLink>> ApiClient::prodSupplyLink(qint64 taskId, QList<qint64> itemIds,
-                                                             QString email)
+QCoro::Task<Api::Result<ProdLink>> ApiClient::prodSupplyLink(Api::Flight &flight, qint64 taskId,
+                                                             QList<qint64> itemIds, QString email)
 {
     const Api::JsonBody body{
         {u"taskId"_s, taskId}, {u"itemIds"_s, idList(itemIds)}, {u"actorEmail"_s, email}};
@@ -235,8 +265,78 @@ QCoro::Task<Api::Result<ProdLink>> ApiClient::prodSupplyLink(qint64 taskId, QLis
         .refusal = Api::wordedBy({{u"no_permission"_s, kNoAccess}},
                                  u"Заявка создана, но чертежи прикрепить не удалось."_s),
         .failure = Api::saying(u"Заявка создана, но связь с сервером пропала — чертежи не прикрепились."_s)};
-    const auto answer = co_await Api::postObject(u"/prod/supply-link"_s, body, 300s, rule);
-    co_return answer.map([](const QJsonObject &linked) {
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/prod/supply-link"_s, body, 300s));
+    co_return Api::readObject(reply, rule).map([](const QJsonObject &linked) {
         return ProdLink{Api::asInt(linked.value(u"files")), Api::asInt(linked.value(u"linked"))};
     });
+}
+
+Api::DoneLook ApiClient::prodItemsShow(qint64 projectId, QList<qint64> itemIds,
+                                       std::function<bool(const ProdItem &)> shows)
+{
+    return [projectId, itemIds, shows = std::move(shows)]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<ProdTree> tree = co_await prodProject(projectId);
+        co_return tree.map([&](const ProdTree &read) {
+            bool found = false;
+            for (const ProdItem &item : read.items) {
+                if (!itemIds.contains(item.id))
+                    continue;
+                if (!shows(item))
+                    return false;
+                found = true;
+            }
+            return found;
+        });
+    };
+}
+
+Api::DoneLook ApiClient::prodTaskAtStage(qint64 taskId, QString area, QString stage)
+{
+    return [taskId, area, stage]() -> QCoro::Task<Api::Result<bool>> {
+        // Built outside the awaited call (GCC 12).
+        const QStringList stages{stage};
+        const Api::Result<QList<ProdTask>> tasks = co_await prodTasks(area, stages);
+        co_return tasks.map([&](const QList<ProdTask> &read) {
+            return std::any_of(read.cbegin(), read.cend(), [&](const ProdTask &task) {
+                return task.id == taskId && task.stage == stage;
+            });
+        });
+    };
+}
+
+Api::DoneLook ApiClient::prodTaskKomplState(qint64 taskId, QString komplState)
+{
+    return [taskId, komplState]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<ProdTask>> tasks = co_await prodKomplTasks();
+        co_return tasks.map([&](const QList<ProdTask> &read) {
+            return std::any_of(read.cbegin(), read.cend(), [&](const ProdTask &task) {
+                return task.id == taskId && task.komplState == komplState;
+            });
+        });
+    };
+}
+
+Api::DoneLook ApiClient::prodSupplyLinked(qint64 supplyTaskId, QList<qint64> itemIds)
+{
+    return [supplyTaskId, itemIds]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<ProdItem>> items = co_await prodSupplyTaskItems(supplyTaskId);
+        co_return items.map([&itemIds](const QList<ProdItem> &read) {
+            return std::all_of(itemIds.cbegin(), itemIds.cend(), [&read](qint64 id) {
+                return std::any_of(read.cbegin(), read.cend(),
+                                   [id](const ProdItem &item) { return item.id == id; });
+            });
+        });
+    };
+}
+
+Api::DoneLook ApiClient::prodProjectGone(qint64 projectId)
+{
+    return [projectId]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<ProdProject>> projects = co_await prodProjects();
+        co_return projects.map([projectId](const QList<ProdProject> &read) {
+            return std::none_of(read.cbegin(), read.cend(),
+                                [projectId](const ProdProject &project) { return project.id == projectId; });
+        });
+    };
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/result.h"
 #include "core/records/prod_item.h"
 
@@ -11,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 // One project with its whole tree.
@@ -53,14 +55,41 @@ QCoro::Task<Api::Result<QList<ProdFileRef>>> prodProjectFiles(qint64 projectId);
 // The file's bytes; any status but 200 refuses.
 QCoro::Task<Api::Result<QByteArray>> prodDownloadFile(qint64 fileId);
 
-QCoro::Task<Api::Result<>> prodDeleteProject(qint64 projectId, QString email);
-QCoro::Task<Api::Result<>> prodSetItemState(qint64 itemId, QString state, QString email, QString area = {});
-QCoro::Task<Api::Result<>> prodSetItemArea(qint64 itemId, QString area, bool done, QString email);
-QCoro::Task<Api::Result<>> prodItemsStage(QList<qint64> itemIds, QString stage, QString email);
-QCoro::Task<Api::Result<>> prodMoveTask(qint64 taskId, QString stage, QString email);
-QCoro::Task<Api::Result<>> prodItemsKompl(qint64 taskId, QList<qint64> itemIds, QString email);
+// The records the production actions are kept under in the register of actions out.
+QString prodTaskRecord(qint64 taskId);
+QString prodProjectRecord(qint64 projectId);
+QStringList prodItemRecords(const QList<qint64> &itemIds);
+
+// Keys: {"prod.project-delete", prodProjectRecord}, {"prod.item-state", prodItemRecords},
+// {"prod.items-stage", prodItemRecords}, {"prod.task-stage", prodTaskRecord},
+// {"prod.items-kompl", prodItemRecords}, {"prod.task-kompl", prodTaskRecord},
+// {"prod.supply-link", the supply task's record}.
+QCoro::Task<Api::Result<>> prodDeleteProject(Api::Flight &flight, qint64 projectId, QString email);
+QCoro::Task<Api::Result<>> prodSetItemState(Api::Flight &flight, qint64 itemId, QString state, QString email,
+                                            QString area = {});
+QCoro::Task<Api::Result<>> prodSetItemArea(Api::Flight &flight, qint64 itemId, QString area, bool done,
+                                           QString email);
+QCoro::Task<Api::Result<>> prodItemsStage(Api::Flight &flight, QList<qint64> itemIds, QString stage,
+                                          QString email);
+QCoro::Task<Api::Result<>> prodMoveTask(Api::Flight &flight, qint64 taskId, QString stage, QString email);
+QCoro::Task<Api::Result<>> prodItemsKompl(Api::Flight &flight, qint64 taskId, QList<qint64> itemIds,
+                                          QString email);
 // action: "send" (an area hands the finished task over) or "accept" (kitting takes it).
-QCoro::Task<Api::Result<>> prodTaskKompl(qint64 taskId, QString action, QString email);
-QCoro::Task<Api::Result<ProdLink>> prodSupplyLink(qint64 taskId, QList<qint64> itemIds, QString email);
+QCoro::Task<Api::Result<>> prodTaskKompl(Api::Flight &flight, qint64 taskId, QString action, QString email);
+QCoro::Task<Api::Result<ProdLink>> prodSupplyLink(Api::Flight &flight, qint64 taskId, QList<qint64> itemIds,
+                                                  QString email);
+
+// The checks of a production action whose answer never came.
+// The project's tree read again: every listed item found there shows the change (and one at least is found).
+Api::DoneLook prodItemsShow(qint64 projectId, QList<qint64> itemIds,
+                            std::function<bool(const ProdItem &)> shows);
+// The area's tasks at that stage read again: the task is among them.
+Api::DoneLook prodTaskAtStage(qint64 taskId, QString area, QString stage);
+// The kitting list read again: the task stands there in that kitting state ("sent" or "accepted").
+Api::DoneLook prodTaskKomplState(qint64 taskId, QString komplState);
+// The items of the supply task read again: every listed item is among them.
+Api::DoneLook prodSupplyLinked(qint64 supplyTaskId, QList<qint64> itemIds);
+// The projects read again: the project is no longer among them.
+Api::DoneLook prodProjectGone(qint64 projectId);
 
 } // namespace ApiClient

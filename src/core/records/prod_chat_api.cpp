@@ -27,6 +27,19 @@ QString chatPath(qint64 taskId)
     return u"/prod/task/%1/chat"_s.arg(taskId);
 }
 
+// How far the server's clock may stand behind this one: a message stamped that much before its sending is
+// still taken for it.
+constexpr qint64 kClockSlackMs = 2 * 60 * 1000;
+
+// The discussion read again, and whether `shows` holds of it.
+Api::DoneLook chatShows(qint64 taskId, std::function<bool(const QList<ProdChatMsg> &)> shows)
+{
+    return [taskId, shows = std::move(shows)]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<ProdChatMsg>> chat = co_await ApiClient::prodTaskChat(taskId);
+        co_return chat.map([&shows](const QList<ProdChatMsg> &read) { return shows(read); });
+    };
+}
+
 } // namespace
 
 ProdChatMsg ProdChatMsg::fromJson(const QJsonObject &json)
@@ -51,17 +64,25 @@ QCoro::Task<Api::Result<QList<ProdChatMsg>>> ApiClient::prodTaskChat(qint64 task
     co_return readList<ProdChatMsg>(reply, u"messages", Api::kOkStatus200);
 }
 
-QCoro::Task<Api::Result<>> ApiClient::prodTaskChatSend(qint64 taskId, QString actorEmail, QString text)
+QString ApiClient::prodChatRecord(qint64 taskId)
+{
+    return u"prod chat %1"_s.arg(taskId);
+}
+
+QCoro::Task<Api::Result<>> ApiClient::prodTaskChatSend(Api::Flight &flight, qint64 taskId, QString actorEmail,
+                                                       QString text)
 {
     static const Api::ReadRule rule =
         sendRule({{u"empty_text"_s, u"Сообщение пустое."_s}}, u"Не удалось отправить сообщение."_s);
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"text"_s, text}};
-    const QString path = chatPath(taskId);
-    co_return co_await Api::postAction(path, body, kTimeout, rule);
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/prod/task/%1/chat"_s.arg(taskId), body, kTimeout));
+    co_return Api::readAction(reply, rule);
 }
 
-QCoro::Task<Api::Result<>> ApiClient::prodTaskChatFile(qint64 taskId, QString actorEmail, QString fileName,
-                                                       QByteArray bytes, QString text, Api::Progress progress)
+QCoro::Task<Api::Result<>> ApiClient::prodTaskChatFile(Api::Flight &flight, qint64 taskId, QString actorEmail,
+                                                       QString fileName, QByteArray bytes, QString text,
+                                                       Api::Progress progress)
 {
     static const Api::ReadRule rule = sendRule(
         {
@@ -75,8 +96,9 @@ QCoro::Task<Api::Result<>> ApiClient::prodTaskChatFile(qint64 taskId, QString ac
                              {u"fileName"_s, fileName},
                              {u"text"_s, text.trimmed()},
                              {u"base64"_s, QString::fromLatin1(bytes.toBase64())}};
-    const QString path = u"/prod/task/%1/chat-file"_s.arg(taskId);
-    const Api::Reply reply = co_await Api::post(path, body, kFileTimeout, std::move(progress));
+    const Api::Reply reply = co_await flight.send(
+        Api::ActionRequest::post(u"/prod/task/%1/chat-file"_s.arg(taskId), body, kFileTimeout)
+            .withProgress(std::move(progress)));
     co_return Api::readAction(reply, rule);
 }
 
@@ -85,10 +107,32 @@ QString ApiClient::prodChatFileUrl(qint64 taskId, qint64 fileId)
     return Api::urlText(u"/prod/task/%1/chat-file/%2"_s.arg(taskId).arg(fileId));
 }
 
-QCoro::Task<Api::Result<>> ApiClient::prodTaskChatDelete(qint64 taskId, qint64 messageId, QString actorEmail)
+QCoro::Task<Api::Result<>> ApiClient::prodTaskChatDelete(Api::Flight &flight, qint64 taskId, qint64 messageId,
+                                                         QString actorEmail)
 {
     static const Api::ReadRule rule = Api::sentenceRule(kNotDeleted);
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
-    const QString path = u"/prod/task/%1/chat/%2/delete"_s.arg(taskId).arg(messageId);
-    co_return co_await Api::postAction(path, body, kTimeout, rule);
+    const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(
+        u"/prod/task/%1/chat/%2/delete"_s.arg(taskId).arg(messageId), body, kTimeout));
+    co_return Api::readAction(reply, rule);
+}
+
+Api::DoneLook ApiClient::prodChatHolds(qint64 taskId, QString actorEmail, QString text, QString fileName,
+                                       qint64 sentAt)
+{
+    return chatShows(taskId, [actorEmail, text, fileName, sentAt](const QList<ProdChatMsg> &read) {
+        return std::any_of(read.cbegin(), read.cend(), [&](const ProdChatMsg &message) {
+            const bool same = fileName.isEmpty() ? message.text == text
+                                                 : message.fileId > 0 && message.fileName == fileName;
+            return same && message.authorEmail == actorEmail && message.createdAt >= sentAt - kClockSlackMs;
+        });
+    });
+}
+
+Api::DoneLook ApiClient::prodChatMessageGone(qint64 taskId, qint64 messageId)
+{
+    return chatShows(taskId, [messageId](const QList<ProdChatMsg> &read) {
+        return std::none_of(read.cbegin(), read.cend(),
+                            [messageId](const ProdChatMsg &message) { return message.id == messageId; });
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/api_base.h"
 #include "core/net/result.h"
 
@@ -31,13 +32,27 @@ namespace ApiClient {
 
 // The discussion, oldest first.
 QCoro::Task<Api::Result<QList<ProdChatMsg>>> prodTaskChat(qint64 taskId);
+// The record of a production task's discussion in the register of actions out.
+QString prodChatRecord(qint64 taskId);
+
 // A send or an upload fails in the words its screen shows.
-QCoro::Task<Api::Result<>> prodTaskChatSend(qint64 taskId, QString actorEmail, QString text);
+// Key: {"prod.chat", prodChatRecord|text}.
+QCoro::Task<Api::Result<>> prodTaskChatSend(Api::Flight &flight, qint64 taskId, QString actorEmail,
+                                            QString text);
 // text: what the user had typed, travelling with the file as its message.
 // progress: how much of the file has gone.
-QCoro::Task<Api::Result<>> prodTaskChatFile(qint64 taskId, QString actorEmail, QString fileName,
-                                            QByteArray bytes, QString text, Api::Progress progress = {});
+// Key: {"prod.chat-file", prodChatRecord|fileName}.
+QCoro::Task<Api::Result<>> prodTaskChatFile(Api::Flight &flight, qint64 taskId, QString actorEmail,
+                                            QString fileName, QByteArray bytes, QString text,
+                                            Api::Progress progress = {});
 QString prodChatFileUrl(qint64 taskId, qint64 fileId);
-QCoro::Task<Api::Result<>> prodTaskChatDelete(qint64 taskId, qint64 messageId, QString actorEmail);
+// Key: {"prod.chat-delete", prodChatRecord}.
+QCoro::Task<Api::Result<>> prodTaskChatDelete(Api::Flight &flight, qint64 taskId, qint64 messageId,
+                                              QString actorEmail);
+
+// The checks of a discussion action whose answer never came: the discussion read again. A text or a file
+// (fileName not empty) from that author sent at `sentAt` (ms since the epoch) or after; a message gone.
+Api::DoneLook prodChatHolds(qint64 taskId, QString actorEmail, QString text, QString fileName, qint64 sentAt);
+Api::DoneLook prodChatMessageGone(qint64 taskId, qint64 messageId);
 
 } // namespace ApiClient

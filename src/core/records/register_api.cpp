@@ -1,6 +1,7 @@
 #include "core/records/register_api.h"
 
 #include "core/net/api_base.h"
+#include "core/records/access_api.h"
 #include "core/session/status_answer.h"
 
 using namespace Qt::StringLiterals;
@@ -42,14 +43,28 @@ Api::JsonBody registerBody(const QString &actorEmail, const QString &email, cons
 
 namespace ApiClient {
 
-QCoro::Task<Api::Result<QString>> registerUser(QString actorEmail, QString email, QString first, QString last,
-                                               QString password)
+QCoro::Task<Api::Result<QString>> registerUser(Api::Flight &flight, QString actorEmail, QString email,
+                                               QString first, QString last, QString password)
 {
     const Api::JsonBody body = registerBody(actorEmail, email, first, last, password);
-    const Api::Reply reply = co_await Api::post(u"/admin/user/register"_s, body, std::chrono::seconds(20));
+    Api::ActionRequest request =
+        Api::ActionRequest::post(u"/admin/user/register"_s, body, std::chrono::seconds(20));
+    const Api::Reply reply = co_await flight.send(std::move(request));
     co_return readStatusWorded(reply, registerWording()).map([](const QJsonObject &answer) {
         return Api::asText(answer.value(u"displayName"));
     });
+}
+
+Api::DoneLook userListed(QString actorEmail, QString email)
+{
+    return [actorEmail, email]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<AppUser>> users = co_await fetchAccessUsers(actorEmail);
+        co_return users.map([&](const QList<AppUser> &read) {
+            return std::any_of(read.cbegin(), read.cend(), [&](const AppUser &user) {
+                return user.email.trimmed().compare(email, Qt::CaseInsensitive) == 0;
+            });
+        });
+    };
 }
 
 } // namespace ApiClient

@@ -53,15 +53,50 @@ Api::ReadRule cancelRule(CancelWording words)
 }
 
 // The simple actions tell every failure in their one sentence.
-QCoro::Task<Api::Result<>> taskAction(QString path, Api::JsonBody body, QString failure)
+QCoro::Task<Api::Result<>> taskAction(Api::Flight &flight, Api::ActionRequest request, QString failure)
 {
-    const Api::Reply reply = co_await Api::post(kTaskPrefix + path, body, kTaskActionTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
     co_return Api::readAction(reply, Api::sentenceRule(failure));
 }
 
-QCoro::Task<Api::Result<>> cancelPost(QString path, Api::JsonBody body, CancelWording words)
+QCoro::Task<Api::Result<>> cancelPost(Api::Flight &flight, Api::ActionRequest request, CancelWording words)
 {
-    return Api::postAction(kTaskPrefix + path, std::move(body), kTaskActionTimeout, cancelRule(words));
+    const Api::Reply reply = co_await flight.send(std::move(request));
+    co_return Api::readAction(reply, cancelRule(words));
+}
+
+Api::JsonBody actorBody(const QString &actorEmail)
+{
+    return {{u"actorEmail"_s, actorEmail}};
+}
+
+// A message of the discussion by its id, or none.
+const ChatMsg *messageOf(const TaskDetail &task, qint64 messageId)
+{
+    for (const ChatMsg &message : task.chat) {
+        if (message.id == messageId)
+            return &message;
+    }
+    return nullptr;
+}
+
+// The texts of an edit a task read shows as they were sent, each with the value read.
+QList<std::pair<std::optional<QString>, QString>> editedTexts(const TaskEdit &changes, const TaskDetail &read)
+{
+    return {
+        {changes.title, read.task.title},
+        {changes.taskText, read.taskText},
+        {changes.prioritet, read.task.prioritet},
+        {changes.supplier, read.supplier},
+        {changes.nomerScheta, read.task.nomerScheta},
+        {changes.zakazchik, read.task.zakazchik},
+        {changes.payer, read.task.payer},
+        {changes.otk, read.otk},
+        {changes.deliveryDate, read.task.deliveryDate},
+        {changes.assigneeEmail, read.task.assigneeEmail},
+        {changes.authorEmail, read.task.authorEmail},
+        {changes.currency, read.task.currency},
+    };
 }
 
 const Api::ReadRule &toPlanRule()
@@ -168,15 +203,50 @@ bool taskMissing(const Api::Failure &failure)
     return failure.refused() && failure.code == kNoTask;
 }
 
-QCoro::Task<Api::Result<>> taskTake(qint64 taskId, QString actorEmail)
+QString taskRecord(qint64 taskId)
 {
-    return taskAction(idPath(taskId, u"/take"_s), {{u"actorEmail"_s, actorEmail}},
+    return u"supply task %1"_s.arg(taskId);
+}
+
+Api::DoneLook taskShows(qint64 taskId, std::function<bool(const TaskDetail &)> shows)
+{
+    return [taskId, shows = std::move(shows)]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<TaskDetail> task = co_await fetchTask(taskId);
+        co_return task.map([&shows](const TaskDetail &read) { return shows(read); });
+    };
+}
+
+Api::DoneLook taskGone(qint64 taskId)
+{
+    return [taskId]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<TaskDetail> task = co_await fetchTask(taskId);
+        if (!task && taskMissing(task.error()))
+            co_return true;
+        co_return task.map([](const TaskDetail &) { return false; });
+    };
+}
+
+QCoro::Task<Api::Result<>> taskTake(Api::Flight &flight, qint64 taskId, QString actorEmail)
+{
+    return taskAction(flight,
+                      Api::ActionRequest::post(u"/desk/task/%1/take"_s.arg(taskId), actorBody(actorEmail),
+                                               kTaskActionTimeout),
                       u"Не удалось. Проверьте права."_s);
 }
 
-QCoro::Task<Api::Result<>> deleteTask(qint64 taskId, QString actorEmail)
+Api::DoneLook taskTaken(qint64 taskId, QString actorEmail)
 {
-    return taskAction(idPath(taskId, u"/delete"_s), {{u"actorEmail"_s, actorEmail}},
+    return taskShows(taskId, [actorEmail](const TaskDetail &read) {
+        return read.task.status == u"in_work" &&
+               read.task.assigneeEmail.compare(actorEmail, Qt::CaseInsensitive) == 0;
+    });
+}
+
+QCoro::Task<Api::Result<>> deleteTask(Api::Flight &flight, qint64 taskId, QString actorEmail)
+{
+    return taskAction(flight,
+                      Api::ActionRequest::post(u"/desk/task/%1/delete"_s.arg(taskId), actorBody(actorEmail),
+                                               kTaskActionTimeout),
                       u"Не удалось удалить задачу"_s);
 }
 
@@ -203,21 +273,42 @@ Api::DoneLook taskChatHolds(qint64 taskId, QString actorEmail, QString text, qin
     };
 }
 
-QCoro::Task<Api::Result<>> deleteTaskMessage(qint64 taskId, qint64 messageId, QString actorEmail)
+QCoro::Task<Api::Result<>> deleteTaskMessage(Api::Flight &flight, qint64 taskId, qint64 messageId,
+                                             QString actorEmail)
 {
-    return taskAction(idPath(taskId, u"/chat/%1/delete"_s.arg(messageId)), {{u"actorEmail"_s, actorEmail}},
+    return taskAction(flight,
+                      Api::ActionRequest::post(u"/desk/task/%1/chat/%2/delete"_s.arg(taskId).arg(messageId),
+                                               actorBody(actorEmail), kTaskActionTimeout),
                       u"Не удалось удалить сообщение"_s);
 }
 
-QCoro::Task<Api::Result<>> cancelTask(qint64 taskId, QString actorEmail, QString reason, CancelWording words)
+Api::DoneLook taskMessageGone(qint64 taskId, qint64 messageId)
 {
-    return cancelPost(idPath(taskId, u"/cancel"_s), {{u"actorEmail"_s, actorEmail}, {u"reason"_s, reason}},
+    return taskShows(taskId, [messageId](const TaskDetail &read) { return !messageOf(read, messageId); });
+}
+
+QCoro::Task<Api::Result<>> cancelTask(Api::Flight &flight, qint64 taskId, QString actorEmail, QString reason,
+                                      CancelWording words)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"reason"_s, reason}};
+    return cancelPost(
+        flight, Api::ActionRequest::post(u"/desk/task/%1/cancel"_s.arg(taskId), body, kTaskActionTimeout),
+        words);
+}
+
+QCoro::Task<Api::Result<>> uncancelTask(Api::Flight &flight, qint64 taskId, QString actorEmail,
+                                        CancelWording words)
+{
+    return cancelPost(flight,
+                      Api::ActionRequest::post(u"/desk/task/%1/uncancel"_s.arg(taskId), actorBody(actorEmail),
+                                               kTaskActionTimeout),
                       words);
 }
 
-QCoro::Task<Api::Result<>> uncancelTask(qint64 taskId, QString actorEmail, CancelWording words)
+Api::DoneLook taskCancelled(qint64 taskId, bool cancelled)
 {
-    return cancelPost(idPath(taskId, u"/uncancel"_s), {{u"actorEmail"_s, actorEmail}}, words);
+    return taskShows(taskId,
+                     [cancelled](const TaskDetail &read) { return read.task.isCancelled() == cancelled; });
 }
 
 QCoro::Task<Api::Result<>> cancelTaskCheck(qint64 taskId, QString actorEmail, CancelWording words)
@@ -238,7 +329,7 @@ QCoro::Task<Api::Result<>> cancelTaskCheck(qint64 taskId, QString actorEmail, Ca
         });
 }
 
-QCoro::Task<Api::Result<>> taskToPlan(qint64 taskId, QString actorEmail, TaskToPlan plan)
+QCoro::Task<Api::Result<>> taskToPlan(Api::Flight &flight, qint64 taskId, QString actorEmail, TaskToPlan plan)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail},
@@ -255,18 +346,44 @@ QCoro::Task<Api::Result<>> taskToPlan(qint64 taskId, QString actorEmail, TaskToP
         {u"potKey"_s, plan.potKey},
         {u"currency"_s, plan.currency},
     };
-    return Api::postAction(kTaskPrefix + idPath(taskId, u"/to-plan"_s), body, kToPlanTimeout, toPlanRule());
+    const Api::Reply reply = co_await flight.send(
+        Api::ActionRequest::post(u"/desk/task/%1/to-plan"_s.arg(taskId), body, kToPlanTimeout));
+    co_return Api::readAction(reply, toPlanRule());
 }
 
-QCoro::Task<Api::Result<QString>> editTask(qint64 taskId, QString actorEmail, TaskEdit changes)
+Api::DoneLook taskInPlan(qint64 taskId)
 {
-    const Api::Result<QJsonObject> answer = co_await Api::postObject(
-        kTaskPrefix + idPath(taskId, u"/edit"_s), editBody(actorEmail, changes), kEditTimeout, editRule());
-    co_return answer.map([](const QJsonObject &done) { return Api::asText(done.value(u"details")); });
+    // Sent to the plan, the task leaves the statuses it could be sent from.
+    return taskShows(taskId, [](const TaskDetail &read) { return read.task.status == u"in_plan"; });
 }
 
-QCoro::Task<Api::Result<>> taskChatFile(qint64 taskId, QString actorEmail, QString fileName, QByteArray bytes,
-                                        QString text, Api::Progress progress)
+QCoro::Task<Api::Result<QString>> editTask(Api::Flight &flight, qint64 taskId, QString actorEmail,
+                                           TaskEdit changes)
+{
+    const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(
+        u"/desk/task/%1/edit"_s.arg(taskId), editBody(actorEmail, changes), kEditTimeout));
+    co_return Api::readObject(reply, editRule()).map([](const QJsonObject &done) {
+        return Api::asText(done.value(u"details"));
+    });
+}
+
+Api::DoneLook taskEdited(qint64 taskId, TaskEdit changes)
+{
+    const TaskDetail none;
+    const auto named = editedTexts(changes, none);
+    if (std::none_of(named.cbegin(), named.cend(), [](const auto &text) { return text.first.has_value(); }))
+        return {};
+    return taskShows(taskId, [changes](const TaskDetail &read) {
+        const auto texts = editedTexts(changes, read);
+        return std::all_of(texts.cbegin(), texts.cend(), [](const auto &text) {
+            return !text.first || text.first->trimmed() == text.second.trimmed();
+        });
+    });
+}
+
+QCoro::Task<Api::Result<>> taskChatFile(Api::Flight &flight, qint64 taskId, QString actorEmail,
+                                        QString fileName, QByteArray bytes, QString text,
+                                        Api::Progress progress)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail},
@@ -274,9 +391,25 @@ QCoro::Task<Api::Result<>> taskChatFile(qint64 taskId, QString actorEmail, QStri
         {u"text"_s, text},
         {u"base64"_s, QString::fromLatin1(bytes.toBase64())},
     };
-    const Api::Reply reply = co_await Api::post(kTaskPrefix + idPath(taskId, u"/chat-file"_s), body,
-                                                kChatFileTimeout, std::move(progress));
+    const Api::Reply reply = co_await flight.send(
+        Api::ActionRequest::post(u"/desk/task/%1/chat-file"_s.arg(taskId), body, kChatFileTimeout)
+            .withProgress(std::move(progress)));
     co_return Api::readAction(reply, chatFileRule());
+}
+
+QString taskFileRecord(qint64 taskId, const QString &fileName)
+{
+    return u"%1|%2"_s.arg(taskId).arg(fileName);
+}
+
+Api::DoneLook taskChatFileHolds(qint64 taskId, QString actorEmail, QString fileName, qint64 sentAt)
+{
+    return taskShows(taskId, [actorEmail, fileName, sentAt](const TaskDetail &read) {
+        return std::any_of(read.chat.cbegin(), read.chat.cend(), [&](const ChatMsg &message) {
+            return message.fileId > 0 && message.authorEmail == actorEmail && message.fileName == fileName &&
+                   message.createdAt >= sentAt - kClockSlackMs;
+        });
+    });
 }
 
 QString chatFileUrl(qint64 taskId, qint64 fileId)
@@ -284,10 +417,21 @@ QString chatFileUrl(qint64 taskId, qint64 fileId)
     return Api::urlText(kTaskPrefix + idPath(taskId, u"/chat-file/%1"_s.arg(fileId)));
 }
 
-QCoro::Task<Api::Result<>> editTaskChatMessage(qint64 taskId, qint64 messageId, QString actorEmail,
-                                               QString text)
+QCoro::Task<Api::Result<>> editTaskChatMessage(Api::Flight &flight, qint64 taskId, qint64 messageId,
+                                               QString actorEmail, QString text)
 {
-    return editMessage(kTaskPrefix + idPath(taskId, u"/chat/%1/edit"_s.arg(messageId)), actorEmail, text);
+    const Api::Reply reply = co_await flight.send(
+        Api::ActionRequest::post(u"/desk/task/%1/chat/%2/edit"_s.arg(taskId).arg(messageId),
+                                 messageEditBody(actorEmail, text), messageEditTimeout()));
+    co_return readMessageEdit(reply);
+}
+
+Api::DoneLook taskMessageReads(qint64 taskId, qint64 messageId, QString text)
+{
+    return taskShows(taskId, [messageId, text](const TaskDetail &read) {
+        const ChatMsg *message = messageOf(read, messageId);
+        return message && message->text == text;
+    });
 }
 
 } // namespace ApiClient

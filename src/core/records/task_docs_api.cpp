@@ -149,37 +149,80 @@ QCoro::Task<Api::Result<DocsState>> taskDocs(qint64 taskId)
     co_return readDocsAnswer(reply, MayAsk::No);
 }
 
-QCoro::Task<Api::Result<DocsState>> addTaskDoc(qint64 taskId, QString actorEmail, qint64 dateMs, QString kind,
-                                               QString number, QString summa, bool confirmOverSchet)
+QString taskDocsRecord(qint64 taskId)
+{
+    return u"supply task docs %1"_s.arg(taskId);
+}
+
+QCoro::Task<Api::Result<DocsState>> addTaskDoc(Api::Flight &flight, qint64 taskId, QString actorEmail,
+                                               qint64 dateMs, QString kind, QString number, QString summa,
+                                               bool confirmOverSchet)
 {
     Api::JsonBody body = docBody(actorEmail, kind, number, dateMs, summa);
     body.add(u"confirmOverSchet"_s, confirmOverSchet);
-    const Api::Reply reply = co_await Api::post(u"/supply/task/%1/doc"_s.arg(taskId), body, kDocsTimeout);
+    const Api::Reply reply = co_await flight.send(
+        Api::ActionRequest::post(u"/supply/task/%1/doc"_s.arg(taskId), body, kDocsTimeout));
     co_return readDocsAnswer(reply, MayAsk::Yes);
 }
 
-QCoro::Task<Api::Result<DocsState>> editTaskDoc(qint64 docId, QString actorEmail, qint64 dateMs, QString kind,
-                                                QString number, QString summa, bool confirmOverSchet)
+QCoro::Task<Api::Result<DocsState>> editTaskDoc(Api::Flight &flight, qint64 docId, QString actorEmail,
+                                                qint64 dateMs, QString kind, QString number, QString summa,
+                                                bool confirmOverSchet)
 {
     Api::JsonBody body = docBody(actorEmail, kind, number, dateMs, summa);
     body.addIf(confirmOverSchet, u"confirmOverSchet"_s, true);
-    const Api::Reply reply = co_await Api::post(u"/supply/doc/%1/edit"_s.arg(docId), body, kDocsTimeout);
+    const Api::Reply reply = co_await flight.send(
+        Api::ActionRequest::post(u"/supply/doc/%1/edit"_s.arg(docId), body, kDocsTimeout));
     co_return readDocsAnswer(reply, MayAsk::Yes);
 }
 
-QCoro::Task<Api::Result<DocsState>> deleteTaskDoc(qint64 docId, qint64 taskId, QString actorEmail)
+QCoro::Task<Api::Result<DocsState>> deleteTaskDoc(Api::Flight &flight, qint64 docId, qint64 taskId,
+                                                  QString actorEmail)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"taskId"_s, taskId}};
-    const Api::Reply reply = co_await Api::post(u"/supply/doc/%1/delete"_s.arg(docId), body, kDocsTimeout);
+    const Api::Reply reply = co_await flight.send(
+        Api::ActionRequest::post(u"/supply/doc/%1/delete"_s.arg(docId), body, kDocsTimeout));
     co_return readDocsAnswer(reply, MayAsk::No);
 }
 
-QCoro::Task<Api::Result<DocsState>> setDocsFull(qint64 taskId, bool value, QString actorEmail)
+QCoro::Task<Api::Result<DocsState>> setDocsFull(Api::Flight &flight, qint64 taskId, bool value,
+                                                QString actorEmail)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"value"_s, value}};
-    const Api::Reply reply =
-        co_await Api::post(u"/supply/task/%1/docs-full"_s.arg(taskId), body, kDocsTimeout);
+    const Api::Reply reply = co_await flight.send(
+        Api::ActionRequest::post(u"/supply/task/%1/docs-full"_s.arg(taskId), body, kDocsTimeout));
     co_return readDocsAnswer(reply, MayAsk::No);
+}
+
+Api::DoneLook taskDocsShow(qint64 taskId, std::function<bool(const DocsState &)> shows)
+{
+    return [taskId, shows = std::move(shows)]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<DocsState> docs = co_await taskDocs(taskId);
+        co_return docs.map([&shows](const DocsState &read) { return shows(read); });
+    };
+}
+
+Api::DoneLook taskDocHeld(qint64 taskId, qint64 docId, QString kind, QString number, qint64 docDate)
+{
+    return taskDocsShow(taskId, [docId, kind, number, docDate](const DocsState &read) {
+        return std::any_of(read.docs.cbegin(), read.docs.cend(), [&](const SupplyDoc &doc) {
+            return (docId < 1 || doc.id == docId) && doc.kind == kind && doc.number == number &&
+                   doc.docDate == docDate;
+        });
+    });
+}
+
+Api::DoneLook taskDocGone(qint64 taskId, qint64 docId)
+{
+    return taskDocsShow(taskId, [docId](const DocsState &read) {
+        return std::none_of(read.docs.cbegin(), read.docs.cend(),
+                            [docId](const SupplyDoc &doc) { return doc.id == docId; });
+    });
+}
+
+Api::DoneLook taskDocsFull(qint64 taskId, bool value)
+{
+    return taskDocsShow(taskId, [value](const DocsState &read) { return read.docsFull == value; });
 }
 
 } // namespace ApiClient

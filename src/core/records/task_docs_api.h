@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/result.h"
 #include "core/records/task_detail_records.h"
 
@@ -9,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 // The figures of the question the server asks when documents would exceed the invoice.
@@ -50,14 +52,28 @@ namespace ApiClient {
 
 QCoro::Task<Api::Result<DocsState>> taskDocs(qint64 taskId);
 // `summa` in the wire form ("2536.50"); `docDate` the day's local midnight in milliseconds.
-QCoro::Task<Api::Result<DocsState>> addTaskDoc(qint64 taskId, QString actorEmail, qint64 docDate,
-                                               QString kind, QString number, QString summa,
+// The record every action on a task's documents is kept under in the register of actions out.
+QString taskDocsRecord(qint64 taskId);
+
+// `summa` in the wire form ("2536.50"); `docDate` the day's local midnight in milliseconds.
+// Keys: {"task.doc-add" | "task.doc-edit" | "task.doc-delete" | "task.docs-full", taskDocsRecord}.
+QCoro::Task<Api::Result<DocsState>> addTaskDoc(Api::Flight &flight, qint64 taskId, QString actorEmail,
+                                               qint64 docDate, QString kind, QString number, QString summa,
                                                bool confirmOverSchet = false);
-QCoro::Task<Api::Result<DocsState>> editTaskDoc(qint64 docId, QString actorEmail, qint64 docDate,
-                                                QString kind, QString number, QString summa,
+QCoro::Task<Api::Result<DocsState>> editTaskDoc(Api::Flight &flight, qint64 docId, QString actorEmail,
+                                                qint64 docDate, QString kind, QString number, QString summa,
                                                 bool confirmOverSchet = false);
-QCoro::Task<Api::Result<DocsState>> deleteTaskDoc(qint64 docId, qint64 taskId, QString actorEmail);
-QCoro::Task<Api::Result<DocsState>> setDocsFull(qint64 taskId, bool value, QString actorEmail);
+QCoro::Task<Api::Result<DocsState>> deleteTaskDoc(Api::Flight &flight, qint64 docId, qint64 taskId,
+                                                  QString actorEmail);
+QCoro::Task<Api::Result<DocsState>> setDocsFull(Api::Flight &flight, qint64 taskId, bool value,
+                                                QString actorEmail);
+
+// The checks of a documents action whose answer never came: the documents read again, and whether they show
+// it done. A document added or edited shows with its kind, number and date.
+Api::DoneLook taskDocsShow(qint64 taskId, std::function<bool(const DocsState &)> shows);
+Api::DoneLook taskDocHeld(qint64 taskId, qint64 docId, QString kind, QString number, qint64 docDate);
+Api::DoneLook taskDocGone(qint64 taskId, qint64 docId);
+Api::DoneLook taskDocsFull(qint64 taskId, bool value);
 
 // The Russian text of a documents error code.
 QString docsError(const QString &code);

@@ -1,5 +1,6 @@
 #include "core/session/account_api.h"
 
+#include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
 #include "core/session/avatar_api.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr auto kUploadTimeout = std::chrono::seconds(60);
 constexpr auto kActionTimeout = std::chrono::seconds(20);
+constexpr auto kVersionsTimeout = std::chrono::seconds(15);
 const auto kNoServer = u"Не удалось связаться с сервером."_s;
 
 // The account's actions are done only on status 200; a refusal without a known code is told with the status.
@@ -49,14 +51,16 @@ const StatusWording &passwordWording()
 
 } // namespace
 
-QCoro::Task<Api::Result<>> uploadAvatar(QString email, QString fileName, QByteArray bytes)
+QCoro::Task<Api::Result<>> uploadAvatar(Api::Flight &flight, QString email, QString fileName,
+                                        QByteArray bytes)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email},
                              {u"email"_s, email},
                              {u"fileName"_s, fileName},
                              {u"base64"_s, QString::fromLatin1(bytes.toBase64())}};
     bytes = {}; // the base64 copy is in the body; the raw bytes need not live through the upload
-    const Api::Reply reply = co_await Api::post(u"/user/avatar"_s, body, kUploadTimeout);
+    Api::ActionRequest request = Api::ActionRequest::post(u"/user/avatar"_s, body, kUploadTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
     co_return readStatusWorded(reply, avatarWording()).map([&](const QJsonObject &answer) {
         const qint64 version = Api::asWhole(answer.value(u"ver")).value_or(0);
         if (version > 0)
@@ -64,10 +68,11 @@ QCoro::Task<Api::Result<>> uploadAvatar(QString email, QString fileName, QByteAr
     });
 }
 
-QCoro::Task<Api::Result<>> deleteAvatar(QString email)
+QCoro::Task<Api::Result<>> deleteAvatar(Api::Flight &flight, QString email)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}, {u"email"_s, email}};
-    const Api::Reply reply = co_await Api::post(u"/user/avatar/delete"_s, body, kActionTimeout);
+    Api::ActionRequest request = Api::ActionRequest::post(u"/user/avatar/delete"_s, body, kActionTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
     // Every failure of the removal is told in one sentence.
     const QString failed = u"Не удалось удалить фото."_s;
     co_return readStatusWorded(reply, {{}, failed, failed}).map([&](const QJsonObject &) {
@@ -75,11 +80,37 @@ QCoro::Task<Api::Result<>> deleteAvatar(QString email)
     });
 }
 
-QCoro::Task<Api::Result<>> changePassword(QString email, QString oldPassword, QString newPassword)
+Api::DoneLook avatarShows(QString email, bool present, qint64 before)
+{
+    return [email, present, before]() -> QCoro::Task<Api::Result<bool>> {
+        // Built outside the awaited call: GCC 12 destroys braced temporaries there twice.
+        const Api::QueryItems none;
+        const auto answer =
+            co_await Api::getObject(u"/user/avatars"_s, none, kVersionsTimeout, Api::kStatus200);
+        co_return answer.map([&](const QJsonObject &read) {
+            const QJsonObject versions = read.value(u"versions").toObject();
+            qint64 version = 0;
+            for (auto it = versions.begin(); it != versions.end(); ++it) {
+                if (emailKey(it.key()) == emailKey(email))
+                    version = Api::asWhole(it.value()).value_or(0);
+            }
+            if (!present)
+                return version <= 0;
+            if (version > 0 && version != before)
+                avatarVersions.insert(emailKey(email), version);
+            return version > 0 && version != before;
+        });
+    };
+}
+
+QCoro::Task<Api::Result<>> changePassword(Api::Flight &flight, QString email, QString oldPassword,
+                                          QString newPassword)
 {
     const Api::JsonBody body{
         {u"email"_s, email}, {u"oldPassword"_s, oldPassword}, {u"newPassword"_s, newPassword}};
-    const Api::Reply reply = co_await Api::post(u"/account/change-password"_s, body, kActionTimeout);
+    Api::ActionRequest request =
+        Api::ActionRequest::post(u"/account/change-password"_s, body, kActionTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
     co_return readStatusWorded(reply, passwordWording())
         .map([](const QJsonObject &) {})
         .map_error([&](Api::Failure failure) {

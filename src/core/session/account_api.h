@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/result.h"
 
 #include <QByteArray>
@@ -11,10 +12,18 @@
 namespace ApiClient {
 
 // POST /user/avatar with the picture in base64; a positive `ver` of the answer goes into avatarVersions.
-QCoro::Task<Api::Result<>> uploadAvatar(QString email, QString fileName, QByteArray bytes);
-// POST /user/avatar/delete; done drops the e-mail from avatarVersions.
-QCoro::Task<Api::Result<>> deleteAvatar(QString email);
-// POST /account/change-password with both passwords exactly as typed.
-QCoro::Task<Api::Result<>> changePassword(QString email, QString oldPassword, QString newPassword);
+// Key: {"account.avatar", e-mail}.
+QCoro::Task<Api::Result<>> uploadAvatar(Api::Flight &flight, QString email, QString fileName,
+                                        QByteArray bytes);
+// POST /user/avatar/delete; done drops the e-mail from avatarVersions. Key: {"account.avatar-delete",
+// e-mail}.
+QCoro::Task<Api::Result<>> deleteAvatar(Api::Flight &flight, QString email);
+// The read that settles a picture change sent without an answer: the server's picture versions give the
+// user one other than `before` (a new picture), or none (removed: `before` is then ignored).
+Api::DoneLook avatarShows(QString email, bool present, qint64 before);
+// POST /account/change-password with both passwords exactly as typed. No read shows a password: a change
+// without an answer is settled unknown. Key: {"account.password", e-mail}.
+QCoro::Task<Api::Result<>> changePassword(Api::Flight &flight, QString email, QString oldPassword,
+                                          QString newPassword);
 
 } // namespace ApiClient

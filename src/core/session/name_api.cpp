@@ -28,13 +28,25 @@ QCoro::Task<Api::Result<MyName>> mine(QString email)
     co_return answer.map(nameOf);
 }
 
-QCoro::Task<Api::Result<MyName>> setMine(QString email, QString first, QString last)
+QCoro::Task<Api::Result<MyName>> setMine(Api::Flight &flight, QString email, QString first, QString last)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}, {u"first"_s, first}, {u"last"_s, last}};
     // Saving the name fails in the same words whether refused or never answered.
     static const Api::ReadRule rule = actionRule(kNotSaved);
-    const auto answer = co_await Api::postObject(u"/me/name"_s, body, kTimeout, rule);
-    co_return answer.map(nameOf);
+    Api::ActionRequest request = Api::ActionRequest::post(u"/me/name"_s, body, kTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
+    co_return Api::readObject(reply, rule).map(nameOf);
+}
+
+Api::DoneLook mineShows(QString email, QString first, QString last, std::shared_ptr<MyName> read)
+{
+    return [email, first, last, read]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<MyName> name = co_await mine(email);
+        co_return name.map([&](const MyName &now) {
+            *read = now;
+            return now.first == first && now.last == last;
+        });
+    };
 }
 
 } // namespace NameApi

@@ -24,9 +24,11 @@ Api::JsonBody presenceBody(const QString &email)
 
 } // namespace
 
-QCoro::Task<Api::Result<QStringList>> presencePing(QString email)
+QCoro::Task<Api::Result<QStringList>> presencePing(Api::Flight &flight, QString email)
 {
-    const Api::Reply reply = co_await Api::post(u"/presence/ping"_s, presenceBody(email), kPingTimeout);
+    Api::ActionRequest request =
+        Api::ActionRequest::post(u"/presence/ping"_s, presenceBody(email), kPingTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
     co_return Api::readObject(reply).and_then([&](const QJsonObject &answer) -> Api::Result<QStringList> {
         const QJsonValue online = answer.value(u"online");
         if (!online.isArray())
@@ -35,9 +37,11 @@ QCoro::Task<Api::Result<QStringList>> presencePing(QString email)
     });
 }
 
-QCoro::Task<> presenceOffline(QString email)
+QCoro::Task<> presenceOffline(Api::Flight &flight, QString email)
 {
-    co_await Api::post(u"/presence/offline"_s, presenceBody(email), kOfflineTimeout);
+    Api::ActionRequest request =
+        Api::ActionRequest::post(u"/presence/offline"_s, presenceBody(email), kOfflineTimeout);
+    co_await flight.send(std::move(request));
 }
 
 QCoro::Task<Api::Result<int>> fetchUnreadCount(QString email)

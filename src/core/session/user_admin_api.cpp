@@ -23,11 +23,14 @@ const Api::ReadRule kDeleteRule =
 
 } // namespace
 
-QCoro::Task<Api::Result<>> setFor(QString actorEmail, QString email, QString first, QString last)
+QCoro::Task<Api::Result<>> setFor(Api::Flight &flight, QString actorEmail, QString email, QString first,
+                                  QString last)
 {
     Api::JsonBody body;
     body.add(u"actorEmail"_s, actorEmail).add(u"email"_s, email).add(u"first"_s, first).add(u"last"_s, last);
-    co_return co_await Api::postAction(u"/admin/user/name"_s, std::move(body), kTimeout, kNameRule);
+    Api::ActionRequest request = Api::ActionRequest::post(u"/admin/user/name"_s, body, kTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
+    co_return Api::readAction(reply, kNameRule);
 }
 
 QCoro::Task<Api::Result<>> setPasswordFor(Api::Flight &flight, QString actorEmail, QString targetEmail,
@@ -42,11 +45,13 @@ QCoro::Task<Api::Result<>> setPasswordFor(Api::Flight &flight, QString actorEmai
     co_return Api::readAction(reply, kPasswordRule);
 }
 
-QCoro::Task<Api::Result<>> deleteUser(QString actorEmail, QString email)
+QCoro::Task<Api::Result<>> deleteUser(Api::Flight &flight, QString actorEmail, QString email)
 {
     Api::JsonBody body;
     body.add(u"actorEmail"_s, actorEmail).add(u"email"_s, email);
-    co_return co_await Api::postAction(u"/admin/user/delete"_s, std::move(body), kTimeout, kDeleteRule);
+    Api::ActionRequest request = Api::ActionRequest::post(u"/admin/user/delete"_s, body, kTimeout);
+    const Api::Reply reply = co_await flight.send(std::move(request));
+    co_return Api::readAction(reply, kDeleteRule);
 }
 
 } // namespace NameApi

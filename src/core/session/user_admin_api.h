@@ -12,12 +12,13 @@
 // failure.
 namespace NameApi {
 
-// POST /admin/user/name: the user's first and family name.
-QCoro::Task<Api::Result<>> setFor(QString actorEmail, QString email, QString first, QString last);
+// POST /admin/user/name: the user's first and family name. Key: {"admin.user.name", the user's e-mail}.
+QCoro::Task<Api::Result<>> setFor(Api::Flight &flight, QString actorEmail, QString email, QString first,
+                                  QString last);
 // POST /account/set-password: a new password for a user who forgot the own one.
 QCoro::Task<Api::Result<>> setPasswordFor(Api::Flight &flight, QString actorEmail, QString targetEmail,
                                           QString newPassword);
-// POST /admin/user/delete.
-QCoro::Task<Api::Result<>> deleteUser(QString actorEmail, QString email);
+// POST /admin/user/delete. Key: {"admin.user.delete", the user's e-mail}.
+QCoro::Task<Api::Result<>> deleteUser(Api::Flight &flight, QString actorEmail, QString email);
 
 } // namespace NameApi

@@ -1,5 +1,5 @@
 #include "core/ui/hub_tile.h"
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 
 #include "core/ui/elided_lines.h"
 #include "core/ui/hover_glow.h"
@@ -144,7 +144,8 @@ void HubTile::paintEvent(QPaintEvent *)
     p.setPen(Theme::kText);
     const QStringList titleLines = shownTitle();
     for (int i = 0; i < titleLines.size(); ++i)
-        p.drawText(QPointF(left, y + i * titleMetrics.lineSpacing() + titleMetrics.ascent()), titleLines[i]);
+        drawCellText(p, QPointF(left, y + i * titleMetrics.lineSpacing() + titleMetrics.ascent()),
+                     textWidth(), titleLines[i]);
     y += m_look.titleBoxHeight > 0 ? m_look.titleBoxHeight : titleLines.size() * titleMetrics.lineSpacing();
     y += kSubtitleGap;
 
@@ -154,8 +155,8 @@ void HubTile::paintEvent(QPaintEvent *)
     p.setPen(Theme::kTextSecondary);
     const QStringList subtitleLines = shownSubtitle();
     for (int i = 0; i < subtitleLines.size(); ++i) {
-        p.drawText(QPointF(left, y + i * subtitleMetrics.lineSpacing() + subtitleMetrics.ascent()),
-                   subtitleLines[i]);
+        drawCellText(p, QPointF(left, y + i * subtitleMetrics.lineSpacing() + subtitleMetrics.ascent()),
+                     textWidth(), subtitleLines[i]);
     }
 
     const QString caption = shownCaption();
@@ -164,8 +165,7 @@ void HubTile::paintEvent(QPaintEvent *)
         p.setFont(font);
         p.setPen(Theme::kTextSecondary);
         const QFontMetricsF metrics(font);
-        p.drawText(QPointF(left, height() - m_look.padding - metrics.descent()),
-                   cellText(QFontMetricsF(metrics), caption, textWidth()));
+        drawCellText(p, QPointF(left, height() - m_look.padding - metrics.descent()), textWidth(), caption);
     }
 }
 
@@ -187,6 +187,6 @@ void HubTile::paintBadge(QPainter &p, const QRectF &row)
     p.drawRoundedRect(badge.adjusted(0.5, 0.5, -0.5, -0.5), badge.height() / 2, badge.height() / 2);
     p.setFont(font);
     p.setPen(waiting ? Theme::kAccent : Theme::kTextSecondary);
-    p.drawText(badge, Qt::AlignCenter, text);
+    drawCellText(p, badge, Qt::AlignCenter, text);
     p.restore();
 }

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QScrollArea>
 
+#include <algorithm>
 #include <coroutine>
 
 namespace {
@@ -20,6 +22,23 @@ bool inChrome(const QWidget *w, const QWidget *screen)
             return true;
     }
     return false;
+}
+
+bool takesTab(const QWidget *w, const QWidget *screen)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(screen) && w->isEnabled() && !w->focusProxy();
+}
+
+// A scroll area around tiles or fields is no place to work: the focus given to it shows nowhere (it draws no
+// ring), and the keyboard rules pass it on only to a Tab. Its first stop follows it in the chain.
+bool aroundStops(const QWidget *w, const QWidget *screen)
+{
+    const auto *area = qobject_cast<const QScrollArea *>(w);
+    if (!area || !area->widget())
+        return false;
+    const auto inside = area->widget()->findChildren<QWidget *>();
+    return std::any_of(inside.cbegin(), inside.cend(),
+                       [screen](const QWidget *c) { return takesTab(c, screen); });
 }
 
 // Awaits the end of one screen: its pop, with the result it hands back, or the navigator going away with it.
@@ -54,7 +73,10 @@ private:
 
 } // namespace
 
-Navigator::Navigator(QWidget *parent) : QStackedWidget(parent) {}
+Navigator::Navigator(QWidget *parent) : QStackedWidget(parent)
+{
+    connect(qApp, &QApplication::focusChanged, this, &Navigator::keepFocusOnScreen);
+}
 
 Navigator::~Navigator()
 {
@@ -103,14 +125,35 @@ void Navigator::focusScreen(QWidget *screen, QWidget *placed)
     for (QWidget *w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain()) {
         if (!screen->isAncestorOf(w))
             continue;
-        const bool stop =
-            (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(screen) && w->isEnabled() && !w->focusProxy();
-        if (stop && !qobject_cast<QAbstractButton *>(w) && !inChrome(w, screen)) {
+        if (takesTab(w, screen) && !qobject_cast<QAbstractButton *>(w) && !inChrome(w, screen) &&
+            !aroundStops(w, screen)) {
             w->setFocus(Qt::OtherFocusReason);
             return;
         }
     }
     screen->setFocus(Qt::OtherFocusReason);
+}
+
+void Navigator::keepFocusOnScreen(QWidget *old, QWidget *now)
+{
+    QWidget *screen = top();
+    if (!screen || !old || !screen->isAncestorOf(old) || inChrome(old, screen))
+        return;
+    // The control in focus went away (its card deleted or hidden after an action on it): Qt leaves the focus
+    // nowhere or moves it along the chain, past the last card, round to the title bar's back arrow. A step
+    // the person took (a click, Tab, another window) leaves a visible control behind.
+    if (now && !(inChrome(now, screen) && !old->isVisible()))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, screen = QPointer<QWidget>(screen)] {
+            if (!screen || screen != top() || !window()->isActiveWindow())
+                return;
+            if (QWidget *focus = QApplication::focusWidget(); focus && !inChrome(focus, screen))
+                return;
+            focusScreen(screen, nullptr);
+        },
+        Qt::QueuedConnection);
 }
 
 void Navigator::markChrome(QWidget *bar)

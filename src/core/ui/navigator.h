@@ -12,7 +12,8 @@
 // The keyboard follows the stack: a screen opens with the focus where one works on it (the field it chose, or
 // its first stop that is no button, so Enter or Space right away never leaves, logs out or acts), Escape that
 // no control of the screen takes goes back one step, and the focus returns to the control that opened the
-// screen when it closes.
+// screen when it closes. A control in focus that an action takes away (a card moved on) leaves the focus
+// where one works on the screen, never on its back arrow.
 class Navigator : public QStackedWidget
 {
     Q_OBJECT
@@ -53,6 +54,9 @@ private:
     // The focus on `screen` as it shows: on `placed` when the screen put it there itself, else on its first
     // stop outside its title bar that is no button, else on the screen (where keys do nothing).
     static void focusScreen(QWidget *screen, QWidget *placed);
+    // A control in focus that goes away leaves the focus where one works on the top screen, not in its
+    // title bar.
+    void keepFocusOnScreen(QWidget *old, QWidget *now);
 
     // The control that had the focus when each screen was pushed over it.
     QHash<const QWidget *, QPointer<QWidget>> m_openers;

@@ -5,6 +5,7 @@
 #include "core/realtime/observable_int.h"
 #include "core/realtime/realtime.h"
 #include "core/session/avatar_api.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/theme.h"
 
 #include <QHash>
@@ -141,7 +142,7 @@ void QAvatar::paint(QPainter &p, const QPointF &topLeft, const QString &email, c
         p.drawEllipse(circle);
         p.setPen(Qt::white);
         p.setFont(Theme::bodyFont(kInitialsShare * size, QFont::Bold));
-        p.drawText(circle, Qt::AlignCenter, initials(name, email));
+        drawMark(p, circle, Qt::AlignCenter, initials(name, email));
     }
     if (showOnline && !email.trimmed().isEmpty()) {
         const qreal dot = dotDiameter(size);

@@ -1,11 +1,30 @@
 #include "core/ui/retry_unknown.h"
 
 #include "core/ui/ask_question.h"
+#include "core/ui/toast.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Asked before sending again what may have been stored without any read able to tell; true to send.
+QCoro::Task<bool> sendAgain(QWidget *screen)
+{
+    QPointer self(screen);
+    const bool again = co_await askQuestion(
+        screen, u"Отправить ещё раз?"_s,
+        u"Ответ на прошлую отправку не пришёл, и, возможно, она уже записана на сервере. "
+        u"Отправленное ещё раз может записаться дважды."_s,
+        u"Отправить ещё раз"_s);
+    co_return self &&again;
+}
+
+} // namespace
 
 QCoro::Task<std::optional<Api::Flight>> takeFlight(QWidget *screen, Api::ActionKey key)
 {
@@ -13,14 +32,77 @@ QCoro::Task<std::optional<Api::Flight>> takeFlight(QWidget *screen, Api::ActionK
     if (flights.underWay(key))
         co_return std::nullopt;
     if (flights.leftUnknown(key)) {
-        QPointer self(screen);
-        const bool again = co_await askQuestion(
-            screen, u"Отправить ещё раз?"_s,
-            u"Ответ на прошлую отправку не пришёл, и, возможно, она уже записана на сервере. "
-            u"Отправленное ещё раз может записаться дважды."_s,
-            u"Отправить ещё раз"_s);
-        if (!self || !again)
+        const bool again = co_await sendAgain(screen);
+        if (!again)
             co_return std::nullopt;
     }
     co_return Api::Flight::take(std::move(key));
+}
+
+QCoro::Task<std::optional<Api::Flight>> takeRecordsFlight(QWidget *screen, QString action,
+                                                          QStringList records)
+{
+    const Api::Flights &flights = Api::Flights::instance();
+    const auto out = [&flights](const QString &record) { return flights.recordUnderWay(record); };
+    if (records.isEmpty() || std::any_of(records.cbegin(), records.cend(), out)) {
+        if (!records.isEmpty())
+            QToast::err(screen, QString::fromUtf8(Api::kActionUnderWay));
+        co_return std::nullopt;
+    }
+    const auto unknown = [&flights, &action](const QString &record) {
+        return flights.leftUnknown({action, record});
+    };
+    QPointer self(screen);
+    if (std::any_of(records.cbegin(), records.cend(), unknown)) {
+        const bool again = co_await sendAgain(screen);
+        if (!again)
+            co_return std::nullopt;
+    }
+    std::optional<Api::Flight> flight = Api::Flight::take(action, records);
+    if (!flight && self)
+        QToast::err(screen, QString::fromUtf8(Api::kActionUnderWay));
+    co_return flight;
+}
+
+QCoro::Task<Api::Outcome> actionOutcome(QWidget *screen, Api::Flight &flight,
+                                        std::optional<Api::Failure> failure, Api::DoneLook look)
+{
+    if (!failure)
+        co_return Api::Outcome::Done;
+    if (!failure->refused() && screen)
+        QToast::err(screen, QString::fromUtf8(Api::kActionChecking));
+    co_return co_await flight.settle(screen, *failure, std::move(look));
+}
+
+QCoro::Task<std::optional<Api::Flight>> takeRecordFlight(QWidget *screen, Api::ActionKey key)
+{
+    if (Api::Flights::instance().recordUnderWay(key.record)) {
+        QToast::err(screen, QString::fromUtf8(Api::kActionUnderWay));
+        co_return std::nullopt;
+    }
+    QPointer self(screen);
+    const Api::ActionKey asked = key;
+    std::optional<Api::Flight> flight = co_await takeFlight(screen, std::move(key));
+    // A "no" to sending again is no action under way.
+    if (!flight && self && Api::Flights::instance().underWay(asked))
+        QToast::err(screen, QString::fromUtf8(Api::kActionUnderWay));
+    co_return flight;
+}
+
+QCoro::Task<ActionEnd> runAction(QWidget *screen, QString action, QStringList records, ActionSend send,
+                                 Api::DoneLook look)
+{
+    QPointer self(screen);
+    std::optional<Api::Flight> flight = co_await takeRecordsFlight(screen, action, records);
+    if (!self || !flight)
+        co_return ActionEnd{};
+    const Api::Result<> sent = co_await send(*flight);
+    const std::optional<Api::Failure> failure = sent ? std::nullopt : std::optional(sent.error());
+    const Api::Outcome outcome = co_await actionOutcome(self, *flight, failure, look);
+    if (!self)
+        co_return ActionEnd{};
+    ActionEnd end{outcome, QString()};
+    if (end.failed())
+        end.words = Api::outcomeWords(outcome, *failure, action);
+    co_return end;
 }

@@ -1,6 +1,7 @@
 #include "production/launch/prod_send_files.h"
 
 #include "core/platform/bounded_file_read.h"
+#include "production/launch/launch_actions.h"
 #include "production/launch/production_launch_api.h"
 
 #include <memory>
@@ -34,9 +35,22 @@ QCoro::Task<> worker(std::shared_ptr<Batch> batch)
             ++batch->done;
             continue;
         }
+        // The same file of the same import is out once.
+        std::optional<Api::Flight> flight =
+            Api::Flight::take(LaunchActions::attachKey(batch->projectId, drawing.fileName));
+        if (!flight) {
+            ++batch->done;
+            continue;
+        }
         const Api::Result<bool> matched =
-            co_await ApiClient::prodAttachDxf(batch->actorEmail, batch->projectId, drawing.designation,
-                                              drawing.pp, drawing.fileName, file.bytes);
+            co_await ApiClient::prodAttachDxf(*flight, batch->actorEmail, batch->projectId,
+                                              drawing.designation, drawing.pp, drawing.fileName, file.bytes);
+        if (!matched) {
+            // No read shows a drawing tied: one without an answer is left told as not sent, and the register
+            // remembers it may have been stored.
+            const Api::DoneLook none;
+            co_await flight->settle(nullptr, matched.error(), none);
+        }
         batch->counts.sent += matched ? 1 : 0;
         // Only a drawing the server said it matched counts as matched; a failed one is counted as not sent.
         batch->counts.matched += matched && *matched ? 1 : 0;

@@ -70,7 +70,8 @@ Api::JsonBody prodImportBody(const QString &actorEmail, const ProdParsedProject 
     return body;
 }
 
-QCoro::Task<Api::Result<ProdCreated>> ApiClient::prodCreate(QString actorEmail, NewProjectForm form)
+QCoro::Task<Api::Result<ProdCreated>> ApiClient::prodCreate(Api::Flight &flight, QString actorEmail,
+                                                            NewProjectForm form)
 {
     Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"num"_s, form.num},
                        {u"machine"_s, form.machine},  {u"customer"_s, form.customer},
@@ -86,13 +87,14 @@ QCoro::Task<Api::Result<ProdCreated>> ApiClient::prodCreate(QString actorEmail, 
                 {u"bad_node_num"_s, u"Номер узла записывается цифрами."_s},
                 {u"dup_node_num"_s, u"Два узла с одним номером. Номера узлов не повторяются."_s}},
                u"Сервер не принял проект ("_s);
-    const auto answer = co_await Api::postObject(u"/prod/create"_s, body, 60s, rule);
-    co_return answer.map([](const QJsonObject &created) {
+    const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(u"/prod/create"_s, body, 60s));
+    co_return Api::readObject(reply, rule).map([](const QJsonObject &created) {
         return ProdCreated{readId(created.value(u"projectId")), Api::asInt(created.value(u"taskNum"))};
     });
 }
 
-QCoro::Task<Api::Result<>> ApiClient::prodUpdate(QString actorEmail, qint64 projectId, NewProjectForm form)
+QCoro::Task<Api::Result<>> ApiClient::prodUpdate(Api::Flight &flight, QString actorEmail, qint64 projectId,
+                                                 NewProjectForm form)
 {
     Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"projectId"_s, projectId},
                        {u"machine"_s, form.machine},  {u"customer"_s, form.customer},
@@ -105,10 +107,11 @@ QCoro::Task<Api::Result<>> ApiClient::prodUpdate(QString actorEmail, qint64 proj
                                               {u"dup_node_num"_s, u"Два узла с одним номером."_s},
                                               {u"not_found"_s, u"Проект не найден."_s}},
                                              u"Не удалось сохранить ("_s);
-    co_return co_await Api::postAction(u"/prod/update"_s, body, 60s, rule);
+    const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(u"/prod/update"_s, body, 60s));
+    co_return Api::readAction(reply, rule);
 }
 
-QCoro::Task<Api::Result<qint64>> ApiClient::prodImport(Api::JsonBody body)
+QCoro::Task<Api::Result<qint64>> ApiClient::prodImport(Api::Flight &flight, Api::JsonBody body)
 {
     static const Api::ReadRule rule = worded(
         {{u"no_permission"_s, u"Нет права «Запуск проекта». Обратитесь к администратору."_s},
@@ -126,25 +129,30 @@ QCoro::Task<Api::Result<qint64>> ApiClient::prodImport(Api::JsonBody body)
           u"В этот узел таблица уже загружена.\nЧтобы залить заново, сначала удалите "
           u"прежнюю загрузку из списка запущенных проектов."_s}},
         u"Сервер не принял проект ("_s);
-    const auto answer = co_await Api::postObject(u"/prod/import"_s, body, 120s, rule);
-    co_return answer.map([](const QJsonObject &imported) { return readId(imported.value(u"projectId")); });
+    const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(u"/prod/import"_s, body, 120s));
+    co_return Api::readObject(reply, rule).map([](const QJsonObject &imported) {
+        return readId(imported.value(u"projectId"));
+    });
 }
 
-QCoro::Task<Api::Result<bool>> ApiClient::prodAttachDxf(QString actorEmail, qint64 projectId,
-                                                        QString designation, QString pp, QString fileName,
-                                                        QByteArray bytes)
+QCoro::Task<Api::Result<bool>> ApiClient::prodAttachDxf(Api::Flight &flight, QString actorEmail,
+                                                        qint64 projectId, QString designation, QString pp,
+                                                        QString fileName, QByteArray bytes)
 {
     const Api::JsonBody body{
         {u"actorEmail"_s, actorEmail},   {u"projectId"_s, projectId},
         {u"designation"_s, designation}, {u"pp"_s, pp},
         {u"fileName"_s, fileName},       {u"base64"_s, QString::fromLatin1(bytes.toBase64())}};
     // Only the JSON value true ties the file; a file the server refused is tied to nothing.
-    const auto answer = co_await Api::postObject(u"/prod/attach-dxf"_s, body, 120s);
-    co_return answer.map([](const QJsonObject &attached) { return Api::asFlag(attached.value(u"matched")); });
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/prod/attach-dxf"_s, body, 120s));
+    co_return Api::readObject(reply).map(
+        [](const QJsonObject &attached) { return Api::asFlag(attached.value(u"matched")); });
 }
 
-QCoro::Task<Api::Result<>> ApiClient::prodFinish(qint64 projectId)
+QCoro::Task<Api::Result<>> ApiClient::prodFinish(Api::Flight &flight, qint64 projectId)
 {
     const Api::JsonBody body{{u"projectId"_s, projectId}};
-    co_return co_await Api::postAction(u"/prod/finish"_s, body, 60s, {.absentOkAccepts = true});
+    const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(u"/prod/finish"_s, body, 60s));
+    co_return Api::readAction(reply, {.absentOkAccepts = true});
 }

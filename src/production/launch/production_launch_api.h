@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/api_json.h"
 #include "core/net/result.h"
 #include "production/launch/project_import_model.h"
@@ -52,18 +53,22 @@ Api::JsonBody prodImportBody(const QString &actorEmail, const ProdParsedProject 
                              const ProjectImportDeadlines &deadlines);
 
 // Launching projects. Each completes with its result and never throws; failures come back in ready words.
+// Each is sent by the flight it is given.
 namespace ApiClient {
 
-QCoro::Task<Api::Result<ProdCreated>> prodCreate(QString actorEmail, NewProjectForm form);
+QCoro::Task<Api::Result<ProdCreated>> prodCreate(Api::Flight &flight, QString actorEmail,
+                                                 NewProjectForm form);
 // The number cannot change: form.num is not sent.
-QCoro::Task<Api::Result<>> prodUpdate(QString actorEmail, qint64 projectId, NewProjectForm form);
+QCoro::Task<Api::Result<>> prodUpdate(Api::Flight &flight, QString actorEmail, qint64 projectId,
+                                      NewProjectForm form);
 // The id of the project the import created.
-QCoro::Task<Api::Result<qint64>> prodImport(Api::JsonBody body);
+QCoro::Task<Api::Result<qint64>> prodImport(Api::Flight &flight, Api::JsonBody body);
 // Whether the server tied the file to a part of the project.
-QCoro::Task<Api::Result<bool>> prodAttachDxf(QString actorEmail, qint64 projectId, QString designation,
-                                             QString pp, QString fileName, QByteArray bytes);
+QCoro::Task<Api::Result<bool>> prodAttachDxf(Api::Flight &flight, QString actorEmail, qint64 projectId,
+                                             QString designation, QString pp, QString fileName,
+                                             QByteArray bytes);
 // Closes an import; fails when the server did not confirm it (no answer, or ok other than true). An answer
 // without ok counts as accepted.
-QCoro::Task<Api::Result<>> prodFinish(qint64 projectId);
+QCoro::Task<Api::Result<>> prodFinish(Api::Flight &flight, qint64 projectId);
 
 } // namespace ApiClient

@@ -1,5 +1,6 @@
 #include "production/launch/project_import_date_field.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/cell_text.h"
 #include "core/ui/keys/focus_ring.h"
 #include "core/ui/keys/picker_keys.h"
@@ -125,8 +126,8 @@ void ProdDateField::paintEvent(QPaintEvent *)
     const int textLeft = left + kIconSize + 8;
     const int textRight = !m_clear->isHidden() ? m_clear->x() - 4 : width() - 12;
     const QRect textRect(textLeft, 0, std::max(0, textRight - textLeft), height());
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     shownText(QFontMetrics(font), textRect.width()));
+    drawCellText(painter, textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                 shownText(QFontMetrics(font), textRect.width()));
 }
 
 QString ProdDateField::shownText(const QFontMetrics &metrics, int width) const

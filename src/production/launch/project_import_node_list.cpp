@@ -1,7 +1,6 @@
 #include "production/launch/project_import_node_list.h"
 
-#include "core/ui/cell_text.h"
-#include "core/ui/plain_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/theme.h"
 #include "production/prod_stages.h"
 
@@ -75,11 +74,11 @@ void ProjectImportNodeDelegate::paint(QPainter *painter, const QStyleOptionViewI
 
     painter->setFont(font);
     painter->setPen(parts > 0 ? Theme::kText : Theme::kTextSecondary);
-    painter->drawText(QRect(right - partsWidth, row.top(), partsWidth, row.height()), Qt::AlignVCenter,
-                      partsLabel);
+    drawCellText(*painter, QRect(right - partsWidth, row.top(), partsWidth, row.height()), Qt::AlignVCenter,
+                 partsLabel);
     painter->setPen(Theme::kTextSecondary);
     const int qtyLeft = right - partsWidth - 24 - qtyWidth;
-    painter->drawText(QRect(qtyLeft, row.top(), qtyWidth, row.height()), Qt::AlignVCenter, qty);
+    drawCellText(*painter, QRect(qtyLeft, row.top(), qtyWidth, row.height()), Qt::AlignVCenter, qty);
 
     // Name and designation share what is left: each whole when both fit, else the name gives way to the
     // designation, which is read whole.
@@ -95,12 +94,12 @@ void ProjectImportNodeDelegate::paint(QPainter *painter, const QStyleOptionViewI
     const int nameWidth = std::max(0, free - desWidth - (desWidth > 0 ? 12 : 0));
     painter->setFont(boldFont);
     painter->setPen(Theme::kText);
-    const auto name = isolatedCellText(QFontMetrics(boldFont), nameText, nameWidth);
-    painter->drawText(QRect(left, row.top(), nameWidth, row.height()), Qt::AlignVCenter, name);
+    drawCellText(*painter, QRect(left, row.top(), nameWidth, row.height()), Qt::AlignVCenter, nameText);
     painter->setFont(font);
     painter->setPen(Theme::kTextSecondary);
-    painter->drawText(QRect(left + std::min(nameNeed, nameWidth) + 12, row.top(), desWidth, row.height()),
-                      Qt::AlignVCenter, isolatedCellText(metrics, designation, desWidth));
+    drawCellText(*painter,
+                 QRect(left + std::min(nameNeed, nameWidth) + 12, row.top(), desWidth, row.height()),
+                 Qt::AlignVCenter, designation);
     painter->restore();
 }
 

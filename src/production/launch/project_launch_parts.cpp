@@ -1,5 +1,6 @@
 #include "production/launch/project_launch_parts.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/theme.h"
 
 #include <QEvent>
@@ -38,14 +39,14 @@ void LaunchBigButton::paintEvent(QPaintEvent *)
     paintProdIcon(p, m_icon, QRectF(left, height() / 2.0 - 14, 28, 28), ink);
     p.setPen(ink);
     p.setFont(Theme::captionFont(17));
-    p.drawText(QRect(left + 44, height() / 2 - 22, width() - left - 56, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               text());
+    drawCellText(p, QRect(left + 44, height() / 2 - 22, width() - left - 56, 24),
+                 Qt::AlignLeft | Qt::AlignVCenter, text());
     QColor faded = ink;
     faded.setAlphaF(0.75);
     p.setPen(faded);
     p.setFont(Theme::bodyFont(12));
-    p.drawText(QRect(left + 44, height() / 2 + 2, width() - left - 56, 20), Qt::AlignLeft | Qt::AlignVCenter,
-               m_subtitle);
+    drawCellText(p, QRect(left + 44, height() / 2 + 2, width() - left - 56, 20),
+                 Qt::AlignLeft | Qt::AlignVCenter, m_subtitle);
 }
 
 LaunchBusyOverlay::LaunchBusyOverlay(QWidget *parent) : QWidget(parent)
@@ -118,5 +119,5 @@ void LaunchBusyOverlay::paintEvent(QPaintEvent *)
     }
     p.setPen(Theme::kText);
     p.setFont(Theme::bodyFont(14));
-    p.drawText(QRectF(0, track.bottom() + 14, width(), 24), Qt::AlignHCenter | Qt::AlignTop, m_text);
+    drawCellText(p, QRectF(0, track.bottom() + 14, width(), 24), Qt::AlignHCenter | Qt::AlignTop, m_text);
 }

@@ -1,5 +1,6 @@
 #include "production/launch/project_launch_view.h"
 
+#include "core/ui/cell_paint.h"
 #include "core/ui/cell_text.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -150,9 +151,9 @@ void ProjectLaunchDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     else {
         painter->setFont(Theme::bodyFont(13));
         painter->setPen(Theme::kTextSecondary);
-        painter->drawText(segment.adjusted(kPad + kTextIndent, 0, -kPad, 0),
-                          Qt::AlignVCenter | Qt::TextSingleLine,
-                          isolated(m_model->data(index, Qt::DisplayRole).toString()));
+        drawCellText(*painter, segment.adjusted(kPad + kTextIndent, 0, -kPad, 0),
+                     Qt::AlignVCenter | Qt::TextSingleLine,
+                     isolated(m_model->data(index, Qt::DisplayRole).toString()));
     }
     painter->restore();
 }
@@ -216,12 +217,12 @@ void ProjectLaunchDelegate::paintHeader(QPainter *painter, const QRect &rowRect,
         painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         painter->setFont(Theme::bodyFont(14, QFont::Bold));
         painter->setPen(Theme::kText);
-        painter->drawText(QRectF(box.left(), box.top() + 5, width, 20), Qt::AlignHCenter | Qt::AlignVCenter,
-                          value);
+        drawCellText(*painter, QRectF(box.left(), box.top() + 5, width, 20),
+                     Qt::AlignHCenter | Qt::AlignVCenter, value);
         painter->setFont(Theme::bodyFont(11));
         painter->setPen(Theme::kTextSecondary);
-        painter->drawText(QRectF(box.left(), box.top() + 24, width, 15), Qt::AlignHCenter | Qt::AlignVCenter,
-                          label);
+        drawCellText(*painter, QRectF(box.left(), box.top() + 24, width, 15),
+                     Qt::AlignHCenter | Qt::AlignVCenter, label);
         x += width + 8;
     }
     if (m_canEdit) {
@@ -235,13 +236,13 @@ void ProjectLaunchDelegate::paintHeader(QPainter *painter, const QRect &rowRect,
     const QFont nameFont = Theme::bodyFont(15, QFont::DemiBold);
     painter->setFont(nameFont);
     painter->setPen(Theme::kText);
-    painter->drawText(QRect(textLeft, cy - 21, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                      isolatedCellText(QFontMetrics(nameFont), project.name, textWidth));
+    drawCellText(*painter, QRect(textLeft, cy - 21, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                 project.name);
     const QFont lineFont = Theme::bodyFont(12);
     painter->setFont(lineFont);
     painter->setPen(Theme::kTextSecondary);
-    painter->drawText(QRect(textLeft, cy + 3, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                      isolatedCellText(QFontMetrics(lineFont), detailLine(project), textWidth));
+    drawCellText(*painter, QRect(textLeft, cy + 3, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                 detailLine(project));
 }
 
 void ProjectLaunchDelegate::paintNode(QPainter *painter, const QRect &rowRect, int row) const
@@ -269,16 +270,15 @@ void ProjectLaunchDelegate::paintNode(QPainter *painter, const QRect &rowRect, i
     for (const int other : m_model->nodesOf(m_model->projects().at(e.project).id))
         designationWidth =
             std::max(designationWidth, boldMetrics.horizontalAdvance(numberOf(m_model->node(other))) + 12);
-    painter->drawText(QRect(left, segment.top(), designationWidth - 8, segment.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      isolatedCellText(boldMetrics, numberOf(node), designationWidth - 8));
+    drawCellText(*painter, QRect(left, segment.top(), designationWidth - 8, segment.height()),
+                 Qt::AlignLeft | Qt::AlignVCenter, numberOf(node));
 
     const int dueLeft = right - kLoadSlot - kDueWidth;
     if (node.dueDate >= 1) {
         painter->setFont(Theme::bodyFont(12));
         painter->setPen(Theme::kTextSecondary);
-        painter->drawText(QRect(dueLeft, segment.top(), kDueWidth, segment.height()),
-                          Qt::AlignRight | Qt::AlignVCenter, u"готовность "_s + prodDmyMs(node.dueDate));
+        drawCellText(*painter, QRect(dueLeft, segment.top(), kDueWidth, segment.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, u"готовность "_s + prodDmyMs(node.dueDate));
     }
     if (const QRect remove = buttonRect(row, rowRect, Hit::DeleteLoad); remove.isValid())
         paintButton(painter, remove, ProdIcon::Bin, Theme::kAccent);
@@ -295,9 +295,9 @@ void ProjectLaunchDelegate::paintNode(QPainter *painter, const QRect &rowRect, i
     painter->setFont(titleFont);
     painter->setPen(named ? Theme::kText : Theme::kTextSecondary);
     const QFontMetrics titleMetrics(titleFont);
-    const QString title = isolatedCellText(titleMetrics, prodNodeTitle(node), titleRoom);
-    painter->drawText(QRect(titleLeft, segment.top(), titleRoom, segment.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter, title);
+    drawCellText(*painter, QRect(titleLeft, segment.top(), titleRoom, segment.height()),
+                 Qt::AlignLeft | Qt::AlignVCenter, prodNodeTitle(node));
+    const QString title = cutCell(titleMetrics, isolated(prodNodeTitle(node)), titleRoom).shown;
     if (badgeWidth) {
         const QColor color = prodNodeStatusColor(node.status);
         QColor fill = color;
@@ -308,7 +308,7 @@ void ProjectLaunchDelegate::paintNode(QPainter *painter, const QRect &rowRect, i
         painter->setBrush(fill);
         painter->drawRoundedRect(badge.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
         painter->setFont(badgeFont);
-        painter->drawText(badge, Qt::AlignCenter, node.statusLabel);
+        drawCellText(*painter, badge, Qt::AlignCenter, node.statusLabel);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "shared/dxf/dxf_painter.h"
 
-#include "core/ui/cell_text.h"
+#include "core/ui/cell_paint.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 
@@ -97,10 +97,9 @@ QCoro::Task<std::optional<QByteArray>> renderDxfForPrint(std::shared_ptr<const D
         painter.setFont(font);
         painter.setPen(Qt::black);
         const QFontMetrics metrics(font);
-        const QString text = cellText(QFontMetricsF(metrics), caption, kCaptionWidth);
         const int top = static_cast<int>(kPrintDrawingArea.height()) + (kCaptionStrip - metrics.height()) / 2;
-        painter.drawText(QRect(kCaptionX, top, kCaptionWidth, metrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, text);
+        drawCellText(painter, QRect(kCaptionX, top, kCaptionWidth, metrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, caption);
     }
     QBuffer png;
     png.open(QIODevice::WriteOnly);

@@ -445,12 +445,14 @@ void TestNotificationBell::failedCountIsNoZero()
     QTRY_COMPARE(Seam::shownBadge(*bell), u"?"_s);
     QVERIFY(bell->toolTip().contains(u"Сервер прислал ответ, который не удалось прочитать."_s));
     QTRY_VERIFY(env.server.socketCount() > 0);
+    // Only an event of a kind that touches the count reads it again.
+    const QString changed = u"{\"type\":\"notifications-updated\"}"_s;
     count = 2;
-    pushAndWaitCount(u"{}"_s, 0);
+    pushAndWaitCount(changed, 1);
     QTRY_COMPARE(Seam::shownBadge(*bell), u"2"_s);
     QCOMPARE(bell->toolTip(), u"Уведомления"_s);
     countAnswers = {Answer::cutShort({})};
-    pushAndWaitCount(u"{}"_s, 0);
+    pushAndWaitCount(changed, 1);
     QTRY_VERIFY(bell->toolTip().contains(u"Нет связи с сервером."_s));
     QCOMPARE(Seam::shownBadge(*bell), u"2"_s);
 }

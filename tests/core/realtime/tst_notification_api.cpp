@@ -1,6 +1,7 @@
 #include "core/realtime/notification_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -121,7 +122,8 @@ void TestNotificationApi::markingRule()
     QFETCH(qint64, taskId);
     QFETCH(QByteArray, body);
     env.server.on("POST", u"/notifications/read"_s, okAnswer({{u"unread"_s, 2}}));
-    QCOMPARE(countOf(await(ApiClient::markChosenRead(kMe, notice(id, taskId)))), std::optional<int>(2));
+    QCOMPARE(countOf(await(ApiClient::markChosenRead(testFlight(u"notif.read"_s), kMe, notice(id, taskId)))),
+             std::optional<int>(2));
     QCOMPARE(env.server.lastRequest(u"/notifications/read"_s)->body, body);
 }
 
@@ -142,7 +144,7 @@ void TestNotificationApi::markAnswers()
     QFETCH(Answer, answer);
     QFETCH(std::optional<int>, unread);
     env.server.on("POST", u"/notifications/read"_s, answer);
-    QCOMPARE(countOf(await(ApiClient::markNotificationRead(kMe, 3))), unread);
+    QCOMPARE(countOf(await(ApiClient::markNotificationRead(testFlight(u"notif.read"_s), kMe, 3))), unread);
 }
 
 void TestNotificationApi::readAll_data()
@@ -160,7 +162,8 @@ void TestNotificationApi::readAll()
     QFETCH(Answer, answer);
     QFETCH(bool, done);
     env.server.on("POST", u"/notifications/read-all"_s, answer);
-    QCOMPARE(await(ApiClient::markAllNotificationsRead(kMe)).has_value(), done);
+    QCOMPARE(await(ApiClient::markAllNotificationsRead(testFlight(u"notif.read-all"_s), kMe)).has_value(),
+             done);
     QCOMPARE(env.server.lastRequest(u"/notifications/read-all"_s)->body,
              QByteArray("{\"actorEmail\":\"me+1@quilmo.local\"}"));
 }
@@ -177,10 +180,10 @@ void TestNotificationApi::failuresOfTheMarks()
     QFETCH(int, failure);
     {
         const FailingServer failing(env.server, "POST", u"/notifications/read"_s, Failure(failure));
-        QVERIFY(!await(ApiClient::markNotificationRead(kMe, 0, 5)));
+        QVERIFY(!await(ApiClient::markNotificationRead(testFlight(u"notif.read"_s), kMe, 0, 5)));
     }
     const FailingServer failing(env.server, "POST", u"/notifications/read-all"_s, Failure(failure));
-    QVERIFY(!await(ApiClient::markAllNotificationsRead(kMe)));
+    QVERIFY(!await(ApiClient::markAllNotificationsRead(testFlight(u"notif.read-all"_s), kMe)));
 }
 
 QTEST_GUILESS_MAIN(TestNotificationApi)

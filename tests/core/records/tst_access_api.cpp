@@ -159,8 +159,8 @@ void TestAccessApi::setAccessAnswers()
 void TestAccessApi::registerSendsItsBody()
 {
     env.server.on("POST", u"/admin/user/register"_s, okAnswer({{u"displayName"_s, u"Иван Петров"_s}}));
-    const Api::Result<QString> result =
-        await(ApiClient::registerUser(kActor, u"ivan@zavod.ru"_s, u"Иван"_s, u"Петров"_s, u" pw "_s));
+    const Api::Result<QString> result = await(ApiClient::registerUser(
+        testFlight(u"admin.user.register"_s), kActor, u"ivan@zavod.ru"_s, u"Иван"_s, u"Петров"_s, u" pw "_s));
     QVERIFY(result);
     QCOMPARE(*result, u"Иван Петров"_s);
     QCOMPARE(
@@ -195,8 +195,8 @@ void TestAccessApi::registerAnswers()
     QFETCH(Answer, answer);
     QFETCH(QString, error);
     env.server.on("POST", u"/admin/user/register"_s, answer);
-    const Api::Result<QString> result =
-        await(ApiClient::registerUser(kActor, u"a@b.cd"_s, u"A"_s, u"B"_s, u"pwd"_s));
+    const Api::Result<QString> result = await(ApiClient::registerUser(
+        testFlight(u"admin.user.register"_s), kActor, u"a@b.cd"_s, u"A"_s, u"B"_s, u"pwd"_s));
     QVERIFY(!result);
     QCOMPARE(result.error().words, error);
 }

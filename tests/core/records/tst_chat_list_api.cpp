@@ -3,6 +3,7 @@
 #include "support/failure_modes.h"
 #include "support/read_value.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -237,12 +238,13 @@ void TestChatListApi::failedReads()
         failed = read.error();
         sentence = u"Не удалось загрузить данные группы"_s;
     } else if (op == u"direct") {
-        const auto opened = await(ApiClient::openDirectChat(kMe, u"b@x"_s));
+        const auto opened =
+            await(ApiClient::openDirectChat(testFlight(u"chat.open-direct"_s), kMe, u"b@x"_s));
         QVERIFY(!opened);
         failed = opened.error();
         sentence = u"Не удалось открыть переписку"_s;
     } else {
-        const auto removed = await(ApiClient::deleteGroupAvatar(5, kMe));
+        const auto removed = await(ApiClient::deleteGroupAvatar(testFlight(u"chat.avatar-delete"_s), 5, kMe));
         QVERIFY(!removed);
         failed = removed.error();
         sentence = u"Не удалось убрать картинку."_s;
@@ -281,23 +283,29 @@ void TestChatListApi::postBodies()
     QFETCH(QByteArray, body);
     env.server.on("POST", path, okAnswer({{u"chatId"_s, 12}}));
     if (op == u"seen")
-        await(ApiClient::markChatSeen(5, kMe));
+        await(ApiClient::markChatSeen(testFlight(u"chat.seen"_s), 5, kMe));
     else if (op == u"direct")
-        QCOMPARE(readValue(await(ApiClient::openDirectChat(kMe, u"b@x"_s))), 12);
+        QCOMPARE(
+            readValue(await(ApiClient::openDirectChat(testFlight(u"chat.open-direct"_s), kMe, u"b@x"_s))),
+            12);
     else if (op == u"create")
-        QCOMPARE(readValue(await(ApiClient::createChat(kMe, u""_s, {u"a@x"_s, u"b@x"_s}, u"Цех"_s))), 12);
+        QCOMPARE(readValue(await(ApiClient::createChat(testFlight(u"chat.create"_s), kMe, u""_s,
+                                                       {u"a@x"_s, u"b@x"_s}, u"Цех"_s))),
+                 12);
     else if (op == u"avatar")
-        QVERIFY(await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "PNG")));
+        QVERIFY(await(ApiClient::uploadGroupAvatar(testFlight(u"chat.avatar"_s), 5, kMe, u"a.png"_s, "PNG")));
     else if (op == u"avatar-delete")
-        QVERIFY(await(ApiClient::deleteGroupAvatar(5, kMe)));
+        QVERIFY(await(ApiClient::deleteGroupAvatar(testFlight(u"chat.avatar-delete"_s), 5, kMe)));
     else if (op == u"update-descr")
-        QVERIFY(await(ApiClient::updateGroup(5, kMe, u" о цехе "_s, std::nullopt)));
+        QVERIFY(
+            await(ApiClient::updateGroup(testFlight(u"chat.update"_s), 5, kMe, u" о цехе "_s, std::nullopt)));
     else if (op == u"update-title")
-        QVERIFY(await(ApiClient::updateGroup(5, kMe, std::nullopt, u"Т"_s)));
+        QVERIFY(await(ApiClient::updateGroup(testFlight(u"chat.update"_s), 5, kMe, std::nullopt, u"Т"_s)));
     else if (op == u"member")
-        QVERIFY(await(ApiClient::changeGroupMember(5, kMe, u"b@x"_s, u"remove"_s)));
+        QVERIFY(await(
+            ApiClient::changeGroupMember(testFlight(u"chat.members"_s), 5, kMe, u"b@x"_s, u"remove"_s)));
     else
-        QVERIFY(await(ApiClient::deleteGroup(5, kMe)));
+        QVERIFY(await(ApiClient::deleteGroup(testFlight(u"chat.delete"_s), 5, kMe)));
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
     QCOMPARE(request->headers.value("content-type"), QByteArray("application/json"));
@@ -376,15 +384,18 @@ void TestChatListApi::wordedErrors()
         env.server.on("POST", paths.value(op), answer);
     Api::Result<> result;
     if (op == u"create")
-        result = await(ApiClient::createChat(kMe, {}, {u"a@x"_s}, u"Т"_s)).map([](qint64) {});
+        result = await(ApiClient::createChat(testFlight(u"chat.create"_s), kMe, {}, {u"a@x"_s}, u"Т"_s))
+                     .map([](qint64) {});
     else if (op == u"avatar")
-        result = await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "x")).map([](qint64) {});
+        result = await(ApiClient::uploadGroupAvatar(testFlight(u"chat.avatar"_s), 5, kMe, u"a.png"_s, "x"))
+                     .map([](qint64) {});
     else if (op == u"update")
-        result = await(ApiClient::updateGroup(5, kMe, std::nullopt, u"Т"_s));
+        result = await(ApiClient::updateGroup(testFlight(u"chat.update"_s), 5, kMe, std::nullopt, u"Т"_s));
     else if (op == u"member")
-        result = await(ApiClient::changeGroupMember(5, kMe, u"b@x"_s, u"add"_s));
+        result =
+            await(ApiClient::changeGroupMember(testFlight(u"chat.members"_s), 5, kMe, u"b@x"_s, u"add"_s));
     else
-        result = await(ApiClient::deleteGroup(5, kMe));
+        result = await(ApiClient::deleteGroup(testFlight(u"chat.delete"_s), 5, kMe));
     const bool ok = result.has_value();
     const QString text = ok ? QString() : result.error().words;
     // "?": the operation's general sentence for an ok that is no flag.
@@ -413,13 +424,15 @@ void TestChatListApi::avatarVersion()
     if (!ver.isUndefined())
         answer.insert(u"ver"_s, ver);
     env.server.on("POST", u"/chats/5/avatar"_s, Answer::json(answer));
-    const auto result = await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "x"));
+    const auto result =
+        await(ApiClient::uploadGroupAvatar(testFlight(u"chat.avatar"_s), 5, kMe, u"a.png"_s, "x"));
     QVERIFY(result);
     QCOMPARE(*result, expected);
 
     // A fraction is no version, and still a success.
     env.server.on("POST", u"/chats/5/avatar"_s, Answer::raw(R"({"ok":true,"ver":7.5})", "application/json"));
-    const auto fraction = await(ApiClient::uploadGroupAvatar(5, kMe, u"a.png"_s, "x"));
+    const auto fraction =
+        await(ApiClient::uploadGroupAvatar(testFlight(u"chat.avatar"_s), 5, kMe, u"a.png"_s, "x"));
     QVERIFY(fraction);
     QCOMPARE(*fraction, 0);
 }

@@ -35,12 +35,13 @@ QString runError(const QString &op)
         return wordsOf(await(ApiClient::dictEdit(testFlight(u"dict.edit"_s), u"supplier"_s, 7, u"ООО Рога"_s,
                                                  kActor, QString(), u"5406123456"_s)));
     if (op == u"delete")
-        return wordsOf(await(ApiClient::dictDelete(u"supplier"_s, 7, kActor)));
+        return wordsOf(await(ApiClient::dictDelete(testFlight(u"dict.delete"_s), u"supplier"_s, 7, kActor)));
     if (op == u"proekt-add")
-        return wordsOf(await(ApiClient::proektAdd(u"458.1"_s, u"dorabotka"_s, kActor)));
+        return wordsOf(
+            await(ApiClient::proektAdd(testFlight(u"proekt.add"_s), u"458.1"_s, u"dorabotka"_s, kActor)));
     if (op == u"proekt-link")
-        return wordsOf(await(ApiClient::proektLink(7, kActor)));
-    return wordsOf(await(ApiClient::proektDelete(7, kActor)));
+        return wordsOf(await(ApiClient::proektLink(testFlight(u"proekt.link"_s), 7, kActor)));
+    return wordsOf(await(ApiClient::proektDelete(testFlight(u"proekt.delete"_s), 7, kActor)));
 }
 
 QString pathOf(const QString &op)
@@ -136,23 +137,27 @@ void TestDictEditApi::bodies()
                                        QString(), QString()))
                  .has_value();
     else if (op == u"delete")
-        ok = await(ApiClient::dictDelete(u"prioritet"_s, 3, kActor)).has_value();
+        ok =
+            await(ApiClient::dictDelete(testFlight(u"dict.delete"_s), u"prioritet"_s, 3, kActor)).has_value();
     else if (op == u"proekt-add")
-        ok = await(ApiClient::proektAdd(u"458.2"_s, u"dorabotka"_s, kActor)).has_value();
+        ok = await(ApiClient::proektAdd(testFlight(u"proekt.add"_s), u"458.2"_s, u"dorabotka"_s, kActor))
+                 .has_value();
     else if (op == u"proekt-add-confirm")
-        ok = await(ApiClient::proektAdd(u"458.2"_s, u"dorabotka"_s, kActor, {.confirmBase = true}))
+        ok = await(ApiClient::proektAdd(testFlight(u"proekt.add"_s), u"458.2"_s, u"dorabotka"_s, kActor,
+                                        {.confirmBase = true}))
                  .has_value();
     else if (op == u"proekt-add-create")
-        ok =
-            await(ApiClient::proektAdd(u"512.1"_s, u"dorabotka"_s, kActor, {.createBase = true})).has_value();
+        ok = await(ApiClient::proektAdd(testFlight(u"proekt.add"_s), u"512.1"_s, u"dorabotka"_s, kActor,
+                                        {.createBase = true}))
+                 .has_value();
     else if (op == u"proekt-link")
-        ok = await(ApiClient::proektLink(5, kActor)).has_value();
+        ok = await(ApiClient::proektLink(testFlight(u"proekt.link"_s), 5, kActor)).has_value();
     else if (op == u"proekt-link-create")
-        ok = await(ApiClient::proektLink(5, kActor, true)).has_value();
+        ok = await(ApiClient::proektLink(testFlight(u"proekt.link"_s), 5, kActor, true)).has_value();
     else if (op == u"proekt-delete")
-        ok = await(ApiClient::proektDelete(5, kActor)).has_value();
+        ok = await(ApiClient::proektDelete(testFlight(u"proekt.delete"_s), 5, kActor)).has_value();
     else
-        ok = await(ApiClient::proektDelete(5, kActor, true)).has_value();
+        ok = await(ApiClient::proektDelete(testFlight(u"proekt.delete"_s), 5, kActor, true)).has_value();
     QVERIFY(ok);
     const auto request = env.server.lastRequest(path);
     QVERIFY(request);
@@ -303,7 +308,8 @@ void TestDictEditApi::proektQuestions()
     env.server.on("POST", pathOf(op), answer);
     QString line;
     if (op == u"proekt-add") {
-        const Api::Result<ProektAdded> r = await(ApiClient::proektAdd(u"458.2"_s, u"dorabotka"_s, kActor));
+        const Api::Result<ProektAdded> r =
+            await(ApiClient::proektAdd(testFlight(u"proekt.add"_s), u"458.2"_s, u"dorabotka"_s, kActor));
         QVERIFY(r);
         line = (!r->asks()       ? u"ok "_s
                 : r->baseFound   ? u"found "_s
@@ -311,11 +317,13 @@ void TestDictEditApi::proektQuestions()
                                  : u"? "_s) +
                r->base;
     } else if (op == u"proekt-link") {
-        const Api::Result<ProektLinked> r = await(ApiClient::proektLink(5, kActor));
+        const Api::Result<ProektLinked> r =
+            await(ApiClient::proektLink(testFlight(u"proekt.link"_s), 5, kActor));
         QVERIFY(r);
         line = (r->baseMissing ? u"missing "_s : u"ok "_s) + r->base;
     } else {
-        const Api::Result<ProektDeleted> r = await(ApiClient::proektDelete(5, kActor));
+        const Api::Result<ProektDeleted> r =
+            await(ApiClient::proektDelete(testFlight(u"proekt.delete"_s), 5, kActor));
         QVERIFY(r);
         line = (r->inUse ? u"inUse "_s : u"? "_s) + QString::number(r->total);
     }

@@ -5,6 +5,7 @@
 #include "support/failure_modes.h"
 #include "support/read_value.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -284,22 +285,26 @@ void TestProdApi::downloadFile()
 void TestProdApi::changeBodies()
 {
     const QList<ChangeCase> cases{
-        {[] { return ApiClient::prodDeleteProject(3, kActor); }, u"/prod/project/3/delete"_s,
-         R"({"actorEmail":"master@quilmo.local"})"},
-        {[] { return ApiClient::prodSetItemState(5, u"done"_s, kActor); }, u"/prod/item/state"_s,
-         R"({"id":5,"state":"done","area":"","actorEmail":"master@quilmo.local"})"},
-        {[] { return ApiClient::prodSetItemArea(5, u"mech"_s, false, kActor); }, u"/prod/item/state"_s,
+        {[] { return ApiClient::prodDeleteProject(testFlight(u"prod.project-delete"_s), 3, kActor); },
+         u"/prod/project/3/delete"_s, R"({"actorEmail":"master@quilmo.local"})"},
+        {[] { return ApiClient::prodSetItemState(testFlight(u"prod.item-state"_s), 5, u"done"_s, kActor); },
+         u"/prod/item/state"_s, R"({"id":5,"state":"done","area":"","actorEmail":"master@quilmo.local"})"},
+        {[] {
+             return ApiClient::prodSetItemArea(testFlight(u"prod.item-state"_s), 5, u"mech"_s, false, kActor);
+         },
+         u"/prod/item/state"_s,
          R"({"id":5,"state":"wait","area":"mech","actorEmail":"master@quilmo.local"})"},
         {[] {
-             return ApiClient::prodItemsStage({4, 9}, u"cutbend"_s, kActor);
+             return ApiClient::prodItemsStage(testFlight(u"prod.items-stage"_s), {4, 9}, u"cutbend"_s,
+                                              kActor);
          },
          u"/prod/items/stage"_s, R"({"itemIds":[4,9],"stage":"cutbend","actorEmail":"master@quilmo.local"})"},
-        {[] { return ApiClient::prodMoveTask(8, u"done"_s, kActor); }, u"/prod/task/8/stage"_s,
-         R"({"stage":"done","actorEmail":"master@quilmo.local"})"},
-        {[] { return ApiClient::prodItemsKompl(8, {4}, kActor); }, u"/prod/items/kompl"_s,
-         R"({"taskId":8,"itemIds":[4],"actorEmail":"master@quilmo.local"})"},
-        {[] { return ApiClient::prodTaskKompl(8, u"send"_s, kActor); }, u"/prod/task/kompl"_s,
-         R"({"taskId":8,"action":"send","actorEmail":"master@quilmo.local"})"},
+        {[] { return ApiClient::prodMoveTask(testFlight(u"prod.task-stage"_s), 8, u"done"_s, kActor); },
+         u"/prod/task/8/stage"_s, R"({"stage":"done","actorEmail":"master@quilmo.local"})"},
+        {[] { return ApiClient::prodItemsKompl(testFlight(u"prod.items-kompl"_s), 8, {4}, kActor); },
+         u"/prod/items/kompl"_s, R"({"taskId":8,"itemIds":[4],"actorEmail":"master@quilmo.local"})"},
+        {[] { return ApiClient::prodTaskKompl(testFlight(u"prod.task-kompl"_s), 8, u"send"_s, kActor); },
+         u"/prod/task/kompl"_s, R"({"taskId":8,"action":"send","actorEmail":"master@quilmo.local"})"},
     };
     for (const ChangeCase &change : cases) {
         env.server.on("POST", change.path, okAnswer());
@@ -317,12 +322,24 @@ void TestProdApi::changeSentences_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("sentence");
-    const Change stage = [] { return ApiClient::prodItemsStage({1}, u"done"_s, kActor); };
-    const Change move = [] { return ApiClient::prodMoveTask(8, u"done"_s, kActor); };
-    const Change mark = [] { return ApiClient::prodSetItemArea(5, u"weld"_s, true, kActor); };
-    const Change kompl = [] { return ApiClient::prodItemsKompl(8, {1}, kActor); };
-    const Change task = [] { return ApiClient::prodTaskKompl(8, u"accept"_s, kActor); };
-    const Change remove = [] { return ApiClient::prodDeleteProject(3, kActor); };
+    const Change stage = [] {
+        return ApiClient::prodItemsStage(testFlight(u"prod.items-stage"_s), {1}, u"done"_s, kActor);
+    };
+    const Change move = [] {
+        return ApiClient::prodMoveTask(testFlight(u"prod.task-stage"_s), 8, u"done"_s, kActor);
+    };
+    const Change mark = [] {
+        return ApiClient::prodSetItemArea(testFlight(u"prod.item-state"_s), 5, u"weld"_s, true, kActor);
+    };
+    const Change kompl = [] {
+        return ApiClient::prodItemsKompl(testFlight(u"prod.items-kompl"_s), 8, {1}, kActor);
+    };
+    const Change task = [] {
+        return ApiClient::prodTaskKompl(testFlight(u"prod.task-kompl"_s), 8, u"accept"_s, kActor);
+    };
+    const Change remove = [] {
+        return ApiClient::prodDeleteProject(testFlight(u"prod.project-delete"_s), 3, kActor);
+    };
     const QString stagePath = u"/prod/items/stage"_s;
     QTest::newRow("stage no permission")
         << stage << stagePath << refusal(u"no_permission"_s) << u"Нет доступа к разделу «Производство»."_s;
@@ -383,7 +400,8 @@ void TestProdApi::moveTaskPending()
     QFETCH(QJsonObject, fields);
     QFETCH(QString, sentence);
     env.server.on("POST", u"/prod/task/8/stage"_s, refusal(u"supply_pending"_s, fields));
-    const Api::Result<> moved = await(ApiClient::prodMoveTask(8, u"done"_s, kActor));
+    const Api::Result<> moved =
+        await(ApiClient::prodMoveTask(testFlight(u"prod.task-stage"_s), 8, u"done"_s, kActor));
     QVERIFY(!moved);
     QCOMPARE(moved.error().words, sentence);
 }
@@ -410,7 +428,8 @@ void TestProdApi::supplyLink()
     QFETCH(int, files);
     QFETCH(QString, error);
     env.server.on("POST", u"/prod/supply-link"_s, answer);
-    const Api::Result<ProdLink> result = await(ApiClient::prodSupplyLink(40, {1, 2, 3}, kActor));
+    const Api::Result<ProdLink> result =
+        await(ApiClient::prodSupplyLink(testFlight(u"prod.supply-link"_s), 40, {1, 2, 3}, kActor));
     QCOMPARE(result.has_value(), ok);
     QCOMPARE(result ? result->files : 0, files);
     QCOMPARE(result ? QString() : result.error().words, error);

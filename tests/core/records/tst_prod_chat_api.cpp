@@ -2,6 +2,7 @@
 #include "support/failure_modes.h"
 #include "support/read_value.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -84,14 +85,14 @@ private Q_SLOTS:
     {
         env->server.on("POST", u"/prod/task/5/chat"_s, okAnswer());
         env->server.on("POST", u"/prod/task/5/chat-file"_s, okAnswer());
-        QVERIFY(await(ApiClient::prodTaskChatSend(5, kActor, u"Лист 10 мм"_s)));
+        QVERIFY(await(ApiClient::prodTaskChatSend(testFlight(u"prod.chat"_s), 5, kActor, u"Лист 10 мм"_s)));
         const QJsonObject body = env->server.lastRequest(u"/prod/task/5/chat"_s)->json();
         QCOMPARE(body, (QJsonObject{{u"actorEmail"_s, kActor}, {u"text"_s, u"Лист 10 мм"_s}}));
         QCOMPARE(env->server.lastRequest(u"/prod/task/5/chat"_s)->headers.value("content-type"),
                  "application/json");
 
-        QVERIFY(await(ApiClient::prodTaskChatFile(5, kActor, u"фото.jpg"_s, QByteArray("\xff\xd8jpeg", 6),
-                                                  u"  см. фото "_s)));
+        QVERIFY(await(ApiClient::prodTaskChatFile(testFlight(u"prod.chat-file"_s), 5, kActor, u"фото.jpg"_s,
+                                                  QByteArray("\xff\xd8jpeg", 6), u"  см. фото "_s)));
         const QJsonObject upload = env->server.lastRequest(u"/prod/task/5/chat-file"_s)->json();
         QCOMPARE(upload.value(u"fileName"_s).toString(), u"фото.jpg"_s);
         QCOMPARE(upload.value(u"text"_s).toString(), u"см. фото"_s);
@@ -135,9 +136,11 @@ private Q_SLOTS:
         QFETCH(Answer, answer);
         QFETCH(QString, text);
         env->server.on("POST", path, answer);
-        const Api::Result<> result = path.endsWith(u"file")
-                                         ? await(ApiClient::prodTaskChatFile(5, kActor, u"a.txt"_s, "x", {}))
-                                         : await(ApiClient::prodTaskChatSend(5, kActor, u"x"_s));
+        const Api::Result<> result =
+            path.endsWith(u"file")
+                ? await(ApiClient::prodTaskChatFile(testFlight(u"prod.chat-file"_s), 5, kActor, u"a.txt"_s,
+                                                    "x", {}))
+                : await(ApiClient::prodTaskChatSend(testFlight(u"prod.chat"_s), 5, kActor, u"x"_s));
         QVERIFY(!result);
         QCOMPARE(result.error().words, text);
     }
@@ -159,19 +162,25 @@ private Q_SLOTS:
         FailingServer file(env->server, "POST", u"/prod/task/9/chat-file"_s, failure);
         FailingServer drop(env->server, "POST", u"/prod/task/9/chat/4/delete"_s, failure);
         QVERIFY(!await(ApiClient::prodTaskChat(9)));
-        QCOMPARE(await(ApiClient::prodTaskChatSend(9, kActor, u"x"_s)).error().words, words);
-        QCOMPARE(await(ApiClient::prodTaskChatFile(9, kActor, u"a"_s, "x", {})).error().words, words);
-        QVERIFY(!await(ApiClient::prodTaskChatDelete(9, 4, kActor)));
+        QCOMPARE(
+            await(ApiClient::prodTaskChatSend(testFlight(u"prod.chat"_s), 9, kActor, u"x"_s)).error().words,
+            words);
+        QCOMPARE(
+            await(ApiClient::prodTaskChatFile(testFlight(u"prod.chat-file"_s), 9, kActor, u"a"_s, "x", {}))
+                .error()
+                .words,
+            words);
+        QVERIFY(!await(ApiClient::prodTaskChatDelete(testFlight(u"prod.chat-delete"_s), 9, 4, kActor)));
     }
 
     void deletesAndBuildsFileUrl()
     {
         env->server.on("POST", u"/prod/task/9/chat/4/delete"_s, okAnswer());
         env->server.on("POST", u"/prod/task/9/chat/5/delete"_s, refusal(u"not_author"_s));
-        QVERIFY(await(ApiClient::prodTaskChatDelete(9, 4, kActor)));
+        QVERIFY(await(ApiClient::prodTaskChatDelete(testFlight(u"prod.chat-delete"_s), 9, 4, kActor)));
         QCOMPARE(env->server.lastRequest(u"/prod/task/9/chat/4/delete"_s)->json(),
                  (QJsonObject{{u"actorEmail"_s, kActor}}));
-        QVERIFY(!await(ApiClient::prodTaskChatDelete(9, 5, kActor)));
+        QVERIFY(!await(ApiClient::prodTaskChatDelete(testFlight(u"prod.chat-delete"_s), 9, 5, kActor)));
         QCOMPARE(ApiClient::prodChatFileUrl(9, 12), env->server.baseUrl() + u"/prod/task/9/chat-file/12"_s);
     }
 };

@@ -95,13 +95,16 @@ template <typename T> QString wordsOf(const Api::Result<T> &result)
 QString runWorded(const QString &op)
 {
     if (op == u"to-plan")
-        return wordsOf(await(ApiClient::taskToPlan(7, kActor, samplePlan())));
+        return wordsOf(await(ApiClient::taskToPlan(testFlight(u"task.to-plan"_s), 7, kActor, samplePlan())));
     if (op == u"edit")
-        return wordsOf(await(ApiClient::editTask(7, kActor, TaskEdit{.title = u"T"_s})));
+        return wordsOf(
+            await(ApiClient::editTask(testFlight(u"task.edit"_s), 7, kActor, TaskEdit{.title = u"T"_s})));
     if (op == u"chat-file")
-        return wordsOf(await(ApiClient::taskChatFile(7, kActor, u"a.pdf"_s, "%PDF")));
+        return wordsOf(
+            await(ApiClient::taskChatFile(testFlight(u"task.chat-file"_s), 7, kActor, u"a.pdf"_s, "%PDF")));
     if (op == u"message-edit")
-        return wordsOf(await(ApiClient::editTaskChatMessage(7, 5, kActor, u"новый"_s)));
+        return wordsOf(
+            await(ApiClient::editTaskChatMessage(testFlight(u"task.chat-edit"_s), 7, 5, kActor, u"новый"_s)));
     if (op == u"create")
         return wordsOf(
             await(ApiClient::createSupplyTask(testFlight(u"task.create"_s), kActor, sampleNewTask())));
@@ -222,9 +225,8 @@ void TestTaskApi::bentAnswers()
         read = await(ApiClient::taskDocs(8)).map([&](const DocsState &state) { return count(state.docs); });
     } else {
         env.server.on("POST", u"/supply/task/8/docs-full"_s, answer);
-        read = await(ApiClient::setDocsFull(8, true, kActor)).map([&](const DocsState &state) {
-            return count(state.docs);
-        });
+        read = await(ApiClient::setDocsFull(testFlight(u"task.docs-full"_s), 8, true, kActor))
+                   .map([&](const DocsState &state) { return count(state.docs); });
     }
     QCOMPARE(!read, fails);
     if (fails) {
@@ -336,27 +338,29 @@ void TestTaskApi::postBodies()
     env.server.on("POST", path, okAnswer());
 
     if (op == u"take")
-        QVERIFY(await(ApiClient::taskTake(7, kActor)));
+        QVERIFY(await(ApiClient::taskTake(testFlight(u"task.take"_s), 7, kActor)));
     else if (op == u"delete")
-        QVERIFY(await(ApiClient::deleteTask(7, kActor)));
+        QVERIFY(await(ApiClient::deleteTask(testFlight(u"task.delete"_s), 7, kActor)));
     else if (op == u"chat")
         QVERIFY(await(ApiClient::taskChatReply(testFlight(u"task.chat"_s), 7, kActor, u"Счёт \"МС\""_s, 0)));
     else if (op == u"chat-reply")
         QVERIFY(await(ApiClient::taskChatReply(testFlight(u"task.chat"_s), 7, kActor, u"да"_s, 5)));
     else if (op == u"delete-message")
-        QVERIFY(await(ApiClient::deleteTaskMessage(7, 5, kActor)));
+        QVERIFY(await(ApiClient::deleteTaskMessage(testFlight(u"task.chat-delete"_s), 7, 5, kActor)));
     else if (op == u"cancel")
-        QVERIFY(await(ApiClient::cancelTask(7, kActor, u"Не нужно"_s, quoted)));
+        QVERIFY(await(ApiClient::cancelTask(testFlight(u"task.cancel"_s), 7, kActor, u"Не нужно"_s, quoted)));
     else if (op == u"uncancel")
-        QVERIFY(await(ApiClient::uncancelTask(7, kActor, quoted)));
+        QVERIFY(await(ApiClient::uncancelTask(testFlight(u"task.uncancel"_s), 7, kActor, quoted)));
     else if (op == u"edit-none")
-        QVERIFY(await(ApiClient::editTask(7, kActor, {})));
+        QVERIFY(await(ApiClient::editTask(testFlight(u"task.edit"_s), 7, kActor, {})));
     else if (op == u"edit-two")
-        QVERIFY(await(ApiClient::editTask(7, kActor, TaskEdit{.deadline = 0, .deliveryPercent = 100})));
+        QVERIFY(await(ApiClient::editTask(testFlight(u"task.edit"_s), 7, kActor,
+                                          TaskEdit{.deadline = 0, .deliveryPercent = 100})));
     else if (op == u"edit-all")
-        QVERIFY(await(ApiClient::editTask(7, kActor, everyChange())));
+        QVERIFY(await(ApiClient::editTask(testFlight(u"task.edit"_s), 7, kActor, everyChange())));
     else if (op == u"chat-file-caption")
-        QVERIFY(await(ApiClient::taskChatFile(7, kActor, u"счёт.pdf"_s, "\xff\xef", u"Счёт к оплате"_s)));
+        QVERIFY(await(ApiClient::taskChatFile(testFlight(u"task.chat-file"_s), 7, kActor, u"счёт.pdf"_s,
+                                              "\xff\xef", u"Счёт к оплате"_s)));
     else
         QCOMPARE(runWorded(op), QString());
 
@@ -407,13 +411,13 @@ void TestTaskApi::simpleActions()
 
     Api::Result<> done;
     if (op == u"take")
-        done = await(ApiClient::taskTake(3, kActor));
+        done = await(ApiClient::taskTake(testFlight(u"task.take"_s), 3, kActor));
     else if (op == u"delete")
-        done = await(ApiClient::deleteTask(3, kActor));
+        done = await(ApiClient::deleteTask(testFlight(u"task.delete"_s), 3, kActor));
     else if (op == u"chat")
         done = await(ApiClient::taskChatReply(testFlight(u"task.chat"_s), 3, kActor, u"x"_s, 0));
     else
-        done = await(ApiClient::deleteTaskMessage(3, 4, kActor));
+        done = await(ApiClient::deleteTaskMessage(testFlight(u"task.chat-delete"_s), 3, 4, kActor));
     QCOMPARE(done.has_value(), result);
 }
 
@@ -450,8 +454,10 @@ void TestTaskApi::cancelCodes()
         failing.emplace(env.server, "POST", path, Failure(failure));
     else
         env.server.on("POST", path, answer);
-    const Api::Result<> result = uncancel ? await(ApiClient::uncancelTask(3, kActor, quoted))
-                                          : await(ApiClient::cancelTask(3, kActor, u"Причина"_s, quoted));
+    const Api::Result<> result =
+        uncancel
+            ? await(ApiClient::uncancelTask(testFlight(u"task.uncancel"_s), 3, kActor, quoted))
+            : await(ApiClient::cancelTask(testFlight(u"task.cancel"_s), 3, kActor, u"Причина"_s, quoted));
     QCOMPARE(result ? QString() : result.error().code, code);
     if (failure >= 0) {
         // Nothing readable came back: no code, and the words of what came.
@@ -647,7 +653,8 @@ void TestTaskApi::editDetails()
     QFETCH(QString, details);
     QFETCH(QString, error);
     env.server.on("POST", u"/desk/task/7/edit"_s, answer);
-    const Api::Result<QString> result = await(ApiClient::editTask(7, kActor, TaskEdit{.title = u"T"_s}));
+    const Api::Result<QString> result =
+        await(ApiClient::editTask(testFlight(u"task.edit"_s), 7, kActor, TaskEdit{.title = u"T"_s}));
     QCOMPARE(result.has_value(), ok);
     // A row whose read fails expects the default here.
     QCOMPARE((result ? *result : QString()), details);

@@ -1,6 +1,7 @@
 #include "core/records/task_docs_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -142,7 +143,8 @@ void TestTaskDocsApi::errorCodes()
     QFETCH(QString, text);
     env.server.on("POST", u"/supply/doc/5/delete"_s,
                   Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, code}}));
-    QCOMPARE(await(ApiClient::deleteTaskDoc(5, 9, kActor)).error().words, text);
+    QCOMPARE(await(ApiClient::deleteTaskDoc(testFlight(u"task.doc-delete"_s), 5, 9, kActor)).error().words,
+             text);
 }
 
 void TestTaskDocsApi::failures_data()
@@ -161,7 +163,8 @@ void TestTaskDocsApi::failures()
     QFETCH(Failure, failure);
     QFETCH(QString, error);
     const FailingServer failing(env.server, "POST", u"/supply/task/4/docs-full"_s, failure);
-    const Api::Result<DocsState> state = await(ApiClient::setDocsFull(4, true, kActor));
+    const Api::Result<DocsState> state =
+        await(ApiClient::setDocsFull(testFlight(u"task.docs-full"_s), 4, true, kActor));
     QVERIFY(!state);
     QCOMPARE(state.error().words, error);
 }
@@ -174,12 +177,16 @@ void TestTaskDocsApi::requests()
     env.server.on("POST", u"/supply/task/4/docs-full"_s, Answer::json(okWith()));
     env.server.clearRequests();
 
-    QVERIFY(await(ApiClient::addTaskDoc(4, kActor, 1'741'294'800'000, u"tn"_s, u" ТН-5 "_s, u"2536.50"_s)));
-    QVERIFY(await(ApiClient::addTaskDoc(4, kActor, 1, u"upd"_s, u"1"_s, u"1.00"_s, true)));
-    QVERIFY(await(ApiClient::editTaskDoc(12, kActor, 2, u"akt"_s, u"А-1"_s, u"10.00"_s)));
-    QVERIFY(await(ApiClient::editTaskDoc(12, kActor, 2, u"akt"_s, u"А-1"_s, u"10.00"_s, true)));
-    QVERIFY(await(ApiClient::deleteTaskDoc(12, 4, kActor)));
-    QVERIFY(await(ApiClient::setDocsFull(4, false, kActor)));
+    QVERIFY(await(ApiClient::addTaskDoc(testFlight(u"task.doc-add"_s), 4, kActor, 1'741'294'800'000, u"tn"_s,
+                                        u" ТН-5 "_s, u"2536.50"_s)));
+    QVERIFY(await(ApiClient::addTaskDoc(testFlight(u"task.doc-add"_s), 4, kActor, 1, u"upd"_s, u"1"_s,
+                                        u"1.00"_s, true)));
+    QVERIFY(await(ApiClient::editTaskDoc(testFlight(u"task.doc-edit"_s), 12, kActor, 2, u"akt"_s, u"А-1"_s,
+                                         u"10.00"_s)));
+    QVERIFY(await(ApiClient::editTaskDoc(testFlight(u"task.doc-edit"_s), 12, kActor, 2, u"akt"_s, u"А-1"_s,
+                                         u"10.00"_s, true)));
+    QVERIFY(await(ApiClient::deleteTaskDoc(testFlight(u"task.doc-delete"_s), 12, 4, kActor)));
+    QVERIFY(await(ApiClient::setDocsFull(testFlight(u"task.docs-full"_s), 4, false, kActor)));
 
     const auto &sent = env.server.requests();
     QCOMPARE(sent.size(), 6);
@@ -205,15 +212,18 @@ void TestTaskDocsApi::overSchetOnlyFromAddAndEdit()
 
     // The question is no failure: the answer holds it, and nothing else.
     for (const Api::Result<DocsState> &state :
-         {await(ApiClient::addTaskDoc(4, kActor, 1, u"upd"_s, u"1"_s, u"20.00"_s)),
-          await(ApiClient::editTaskDoc(1, kActor, 1, u"upd"_s, u"1"_s, u"20.00"_s))}) {
+         {await(ApiClient::addTaskDoc(testFlight(u"task.doc-add"_s), 4, kActor, 1, u"upd"_s, u"1"_s,
+                                      u"20.00"_s)),
+          await(ApiClient::editTaskDoc(testFlight(u"task.doc-edit"_s), 1, kActor, 1, u"upd"_s, u"1"_s,
+                                       u"20.00"_s))}) {
         QVERIFY(state);
         QVERIFY(state->docs.isEmpty());
         QVERIFY(state->overSchet);
         QCOMPARE(state->overSchet->already, 90.5);
         QCOMPARE(state->overSchet->over, 10.5);
     }
-    const Api::Result<DocsState> closing = await(ApiClient::setDocsFull(4, true, kActor));
+    const Api::Result<DocsState> closing =
+        await(ApiClient::setDocsFull(testFlight(u"task.docs-full"_s), 4, true, kActor));
     QVERIFY(!closing);
     QVERIFY(closing.error().refused());
     QCOMPARE(closing.error().words, kCouldNotSave);

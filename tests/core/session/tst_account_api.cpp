@@ -3,6 +3,7 @@
 #include "core/session/name_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QtTest>
 
@@ -38,15 +39,17 @@ void TestAccountApi::bodies()
     env.server.on("POST", u"/user/avatar"_s, okAnswer());
     env.server.on("POST", u"/user/avatar/delete"_s, okAnswer());
     env.server.on("POST", u"/account/change-password"_s, okAnswer());
-    QVERIFY(await(NameApi::setMine(u"me@q"_s, u""_s, u""_s)));
+    QVERIFY(await(NameApi::setMine(testFlight(u"account.name"_s), u"me@q"_s, u""_s, u""_s)));
     QCOMPARE(env.server.lastRequest(u"/me/name"_s)->body, R"({"actorEmail":"me@q","first":"","last":""})");
-    QVERIFY(await(ApiClient::uploadAvatar(u"me@q"_s, u"a.png"_s, QByteArray("\x89PNG"))));
+    QVERIFY(await(ApiClient::uploadAvatar(testFlight(u"account.avatar"_s), u"me@q"_s, u"a.png"_s,
+                                          QByteArray("\x89PNG"))));
     QCOMPARE(env.server.lastRequest(u"/user/avatar"_s)->body,
              R"({"actorEmail":"me@q","email":"me@q","fileName":"a.png","base64":"iVBORw=="})");
-    QVERIFY(await(ApiClient::deleteAvatar(u"me@q"_s)));
+    QVERIFY(await(ApiClient::deleteAvatar(testFlight(u"account.avatar-delete"_s), u"me@q"_s)));
     QCOMPARE(env.server.lastRequest(u"/user/avatar/delete"_s)->body,
              R"({"actorEmail":"me@q","email":"me@q"})");
-    QVERIFY(await(ApiClient::changePassword(u"me@q"_s, u" old"_s, u"new "_s)));
+    QVERIFY(
+        await(ApiClient::changePassword(testFlight(u"account.password"_s), u"me@q"_s, u" old"_s, u"new "_s)));
     QCOMPARE(env.server.lastRequest(u"/account/change-password"_s)->body,
              R"({"email":"me@q","oldPassword":" old","newPassword":"new "})");
 }
@@ -87,7 +90,8 @@ void TestAccountApi::avatarAnswers()
     QFETCH(QString, message);
     QFETCH(qint64, version);
     env.server.on("POST", u"/user/avatar"_s, answer);
-    const Api::Result<> got = await(ApiClient::uploadAvatar(u" Me@Q "_s, u"a.png"_s, "x"));
+    const Api::Result<> got =
+        await(ApiClient::uploadAvatar(testFlight(u"account.avatar"_s), u" Me@Q "_s, u"a.png"_s, "x"));
     QCOMPARE(got.has_value(), ok);
     QCOMPARE(got ? QString() : got.error().words, message);
     QCOMPARE(ApiClient::avatarVersions.value(u"me@q"_s, 0), version);
@@ -106,17 +110,22 @@ void TestAccountApi::avatarFailures()
     QFETCH(Failure, failure);
     {
         FailingServer failing(env.server, "POST", u"/user/avatar"_s, failure);
-        QCOMPARE(await(ApiClient::uploadAvatar(u"me@q"_s, u"a.png"_s, "x")).error().words,
+        QCOMPARE(await(ApiClient::uploadAvatar(testFlight(u"account.avatar"_s), u"me@q"_s, u"a.png"_s, "x"))
+                     .error()
+                     .words,
                  u"Не удалось связаться с сервером."_s);
     }
     {
         FailingServer failing(env.server, "POST", u"/account/change-password"_s, failure);
-        QCOMPARE(await(ApiClient::changePassword(u"me@q"_s, u"a"_s, u"bcd"_s)).error().words,
-                 u"Не удалось связаться с сервером."_s);
+        QCOMPARE(
+            await(ApiClient::changePassword(testFlight(u"account.password"_s), u"me@q"_s, u"a"_s, u"bcd"_s))
+                .error()
+                .words,
+            u"Не удалось связаться с сервером."_s);
     }
     {
         FailingServer failing(env.server, "POST", u"/user/avatar/delete"_s, failure);
-        QVERIFY(!await(ApiClient::deleteAvatar(u"me@q"_s)));
+        QVERIFY(!await(ApiClient::deleteAvatar(testFlight(u"account.avatar-delete"_s), u"me@q"_s)));
     }
 }
 
@@ -136,7 +145,8 @@ void TestAccountApi::deleteAnswers()
     QFETCH(bool, ok);
     ApiClient::avatarVersions.insert(u"me@q"_s, 4);
     env.server.on("POST", u"/user/avatar/delete"_s, answer);
-    QCOMPARE(await(ApiClient::deleteAvatar(u"ME@q"_s)).has_value(), ok);
+    QCOMPARE(await(ApiClient::deleteAvatar(testFlight(u"account.avatar-delete"_s), u"ME@q"_s)).has_value(),
+             ok);
     QCOMPARE(ApiClient::avatarVersions.contains(u"me@q"_s), !ok);
 }
 
@@ -167,7 +177,8 @@ void TestAccountApi::passwordAnswers()
     QFETCH(bool, ok);
     QFETCH(QString, message);
     env.server.on("POST", u"/account/change-password"_s, answer);
-    const Api::Result<> got = await(ApiClient::changePassword(u"me@q"_s, u"a"_s, u"bcd"_s));
+    const Api::Result<> got =
+        await(ApiClient::changePassword(testFlight(u"account.password"_s), u"me@q"_s, u"a"_s, u"bcd"_s));
     QCOMPARE(got.has_value(), ok);
     QCOMPARE(got ? QString() : got.error().words, message);
 }

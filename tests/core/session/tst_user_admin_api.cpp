@@ -26,13 +26,13 @@ void TestUserAdminApi::bodiesInOrder()
 {
     for (const QString path : {u"/admin/user/name"_s, u"/account/set-password"_s, u"/admin/user/delete"_s})
         env.server.on("POST", path, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    QVERIFY(await(NameApi::setFor(u"a@q"_s, u"b@q"_s, u"Иван"_s, u""_s)));
+    QVERIFY(await(NameApi::setFor(testFlight(u"admin.user.name"_s), u"a@q"_s, u"b@q"_s, u"Иван"_s, u""_s)));
     QCOMPARE(env.server.lastRequest(u"/admin/user/name"_s)->body,
              R"({"actorEmail":"a@q","email":"b@q","first":"Иван","last":""})");
     QVERIFY(await(NameApi::setPasswordFor(testFlight(u"admin.password"_s), u"a@q"_s, u"b@q"_s, u" pw "_s)));
     QCOMPARE(env.server.lastRequest(u"/account/set-password"_s)->body,
              R"({"actorEmail":"a@q","targetEmail":"b@q","newPassword":" pw "})");
-    QVERIFY(await(NameApi::deleteUser(u"a@q"_s, u"b@q"_s)));
+    QVERIFY(await(NameApi::deleteUser(testFlight(u"admin.user.delete"_s), u"a@q"_s, u"b@q"_s)));
     QCOMPARE(env.server.lastRequest(u"/admin/user/delete"_s)->body, R"({"actorEmail":"a@q","email":"b@q"})");
 }
 
@@ -59,7 +59,8 @@ void TestUserAdminApi::answers()
 {
     QFETCH(Answer, answer);
     env.server.on("POST", u"/admin/user/delete"_s, answer);
-    const Api::Result<> got = await(NameApi::deleteUser(u"a@q"_s, u"b@q"_s));
+    const Api::Result<> got =
+        await(NameApi::deleteUser(testFlight(u"admin.user.delete"_s), u"a@q"_s, u"b@q"_s));
     QTEST(got.has_value(), "ok");
     QTEST(got ? QString() : got.error().code, "code");
     QTEST(got ? QString() : got.error().words, "error");

@@ -1,4 +1,6 @@
 #include "core/ui/card_dialog.h"
+#include "core/ui/keys/focus_ring.h"
+#include "core/ui/keys/picker_keys.h"
 #include "core/ui/theme.h"
 #include "core/ui/window_barrier.h"
 #include "support/stamped_clicks.h"
@@ -110,6 +112,7 @@ void TestCardDialog::enterPresses_data()
     QTest::newRow("chip, action disabled") << u"chip"_s << true << false << QString();
     QTest::newRow("chip, no action named") << u"chip"_s << false << true << u"chip"_s;
     QTest::newRow("cancel, no action named") << u"cancel"_s << false << true << u"cancel"_s;
+    QTest::newRow("date picker, action named") << u"picker"_s << true << true << u"picker"_s;
 }
 
 // A form whose first push buttons are chips: Enter presses the dialog's named action wherever the focus
@@ -127,12 +130,16 @@ void TestCardDialog::enterPresses()
     chip->setObjectName(u"chip"_s);
     auto *field = new QLineEdit(&dialog);
     field->setObjectName(u"field"_s);
+    // A date shown on a push button that opens a calendar: Enter opens it, and the form is not sent.
+    auto *picker = new QPushButton(u"выбрать дату"_s, &dialog);
+    picker->setObjectName(u"picker"_s);
     auto *cancel = new QPushButton(u"Отмена"_s, &dialog);
     cancel->setObjectName(u"cancel"_s);
     auto *action = new QPushButton(u"Сохранить"_s, &dialog);
     action->setObjectName(u"action"_s);
-    for (QWidget *widget : {static_cast<QWidget *>(chip), static_cast<QWidget *>(field),
-                            static_cast<QWidget *>(cancel), static_cast<QWidget *>(action)})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(chip), static_cast<QWidget *>(field), static_cast<QWidget *>(picker),
+          static_cast<QWidget *>(cancel), static_cast<QWidget *>(action)})
         column->addWidget(widget);
     action->setDefault(named);
     action->setEnabled(enabled);
@@ -140,6 +147,7 @@ void TestCardDialog::enterPresses()
     for (QPushButton *button : {chip, cancel, action})
         connect(button, &QPushButton::clicked, &dialog,
                 [&clicks, button] { clicks << button->objectName(); });
+    pickerKeys(picker, [&clicks] { clicks << u"picker"_s; });
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     // The chip has had the focus once; then the person goes where the row says.
@@ -149,6 +157,8 @@ void TestCardDialog::enterPresses()
     QCOMPARE(dialog.focusWidget(), target);
     QTest::keyClick(target, Qt::Key_Return);
     QCOMPARE(clicks, pressed.isEmpty() ? QStringList() : QStringList{pressed});
+    // The button made a picker keeps the focus ring of the program's buttons.
+    QVERIFY(ringsFocus(picker));
 }
 
 // A card shades the whole window it opens over while it is shown, black at its own opacity or at the common

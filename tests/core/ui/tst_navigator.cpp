@@ -1,8 +1,10 @@
 #include "core/ui/navigator.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -104,8 +106,8 @@ private Q_SLOTS:
         QVERIFY(!middleAlive);
     }
 
-    // A screen opens with the focus on its first stop outside the title bar that is no button, or on itself
-    // when it has none: Enter or Space at once never leaves nor acts.
+    // A screen opens with the focus on its first stop outside the title bar that is no button nor a scroll
+    // area around stops, or on itself when it has none: Enter or Space at once never leaves nor acts.
     void screenOpensWhereOneWorks()
     {
         Navigator navigator;
@@ -118,6 +120,18 @@ private Q_SLOTS:
         const Screen buttonsOnly(false);
         navigator.push(buttonsOnly.widget);
         QCOMPARE(navigator.focusWidget(), buttonsOnly.widget);
+        // A hub: its tiles in a scroll area, which takes the focus itself as Qt makes it and shows it
+        // nowhere.
+        const Screen hub(false);
+        auto *scroll = new QScrollArea;
+        auto *tiles = new QWidget;
+        auto *tile = new QWidget;
+        tile->setFocusPolicy(Qt::StrongFocus);
+        (new QVBoxLayout(tiles))->addWidget(tile);
+        scroll->setWidget(tiles);
+        hub.widget->layout()->addWidget(scroll);
+        navigator.push(hub.widget);
+        QCOMPARE(navigator.focusWidget(), tile);
     }
 
     // Escape that no control takes goes back one step, and the focus returns to the control that opened the
@@ -144,6 +158,37 @@ private Q_SLOTS:
         // The root is never left by Escape.
         QTest::keyClick(root.button, Qt::Key_Escape);
         QCOMPARE(navigator.depth(), 1);
+    }
+
+    void focusThatGoesAwayStaysOnTheScreen_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("the card is deleted") << true;
+        QTest::newRow("the card is hidden") << false;
+    }
+
+    // An action on a card takes the card away with the control in focus (a block moved on, a request
+    // approved): the focus goes where one works on the screen, never to the title bar's back arrow, which
+    // the next Enter would press.
+    void focusThatGoesAwayStaysOnTheScreen()
+    {
+        QFETCH(bool, deleted);
+        Navigator navigator;
+        navigator.resize(400, 300);
+        navigator.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+        const Screen root;
+        auto *card = new QWidget;
+        auto *act = new QToolButton(card);
+        root.widget->layout()->addWidget(card);
+        navigator.push(root.widget);
+        act->setFocus(Qt::TabFocusReason);
+        QCOMPARE(navigator.focusWidget(), act);
+        if (deleted)
+            delete card;
+        else
+            card->hide();
+        QTRY_COMPARE(QApplication::focusWidget(), root.field);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "support/failure_modes.h"
 #include "support/read_value.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -62,12 +63,14 @@ template <typename Value> Outcome failedOr(const Api::Result<Value> &result, Out
 Outcome run(const QString &op)
 {
     if (op == u"create") {
-        const auto result = await(ApiClient::prodCreate(kActor, sampleForm()));
+        const auto result = await(ApiClient::prodCreate(testFlight(u"prod.create"_s), kActor, sampleForm()));
         return failedOr(result, {true, {}, result ? result->projectId : 0, result ? result->taskNum : 0});
     }
     if (op == u"update")
-        return failedOr(await(ApiClient::prodUpdate(kActor, 5, sampleForm())), {true});
-    const auto result = await(ApiClient::prodImport(Api::JsonBody{{u"num"_s, u"499"_s}}));
+        return failedOr(await(ApiClient::prodUpdate(testFlight(u"prod.update"_s), kActor, 5, sampleForm())),
+                        {true});
+    const auto result =
+        await(ApiClient::prodImport(testFlight(u"prod.import"_s), Api::JsonBody{{u"num"_s, u"499"_s}}));
     // A row whose read fails expects the default here.
     return failedOr(result, {true, {}, (result ? *result : 0)});
 }
@@ -203,10 +206,10 @@ void TestProductionLaunchApi::bodies()
 {
     env.server.on("POST", u"/prod/create"_s, okAnswer());
     env.server.on("POST", u"/prod/update"_s, okAnswer());
-    await(ApiClient::prodCreate(kActor, sampleForm()));
+    await(ApiClient::prodCreate(testFlight(u"prod.create"_s), kActor, sampleForm()));
     NewProjectForm noShip = sampleForm();
     noShip.shipDate.reset();
-    await(ApiClient::prodUpdate(kActor, 5, noShip));
+    await(ApiClient::prodUpdate(testFlight(u"prod.update"_s), kActor, 5, noShip));
 
     const QByteArray tail =
         R"("machine":"Пресс П-40","customer":"ООО \"Рассвет\"","city":"Тула","shipDate":)";
@@ -245,11 +248,14 @@ void TestProductionLaunchApi::importBody()
 
     env.server.on("POST", u"/prod/import"_s, okAnswer({{u"projectId"_s, 9}}));
     const ProjectImportDeadlines deadlines{{u"СВАРКА"_s, 300}, {u"ЛАЗЕР"_s, 100}, {u"__ready__"_s, 500}};
-    QCOMPARE(readValue(await(ApiClient::prodImport(prodImportBody(kActor, project, deadlines)))), 9);
+    QCOMPARE(readValue(await(ApiClient::prodImport(testFlight(u"prod.import"_s),
+                                                   prodImportBody(kActor, project, deadlines)))),
+             9);
     QCOMPARE(env.server.lastRequest(u"/prod/import"_s)->body,
              head + R"(,"stageDates":{"СВАРКА":300,"ЛАЗЕР":100},"readyDate":500})");
 
-    await(ApiClient::prodImport(prodImportBody(kActor, project, {{u"ЛАЗЕР"_s, 100}})));
+    await(ApiClient::prodImport(testFlight(u"prod.import"_s),
+                                prodImportBody(kActor, project, {{u"ЛАЗЕР"_s, 100}})));
     QCOMPARE(env.server.lastRequest(u"/prod/import"_s)->body,
              head + R"(,"stageDates":{"ЛАЗЕР":100},"readyDate":0})");
 }
@@ -288,7 +294,8 @@ void TestProductionLaunchApi::attachFlags()
         failing.emplace(env.server, "POST", u"/prod/attach-dxf"_s, Failure(failure));
     else
         env.server.on("POST", u"/prod/attach-dxf"_s, answer);
-    const auto result = await(ApiClient::prodAttachDxf(kActor, 9, u"КВ.01"_s, u"3"_s, u"КВ.01.dxf"_s, bytes));
+    const auto result = await(ApiClient::prodAttachDxf(testFlight(u"prod.attach-dxf"_s), kActor, 9,
+                                                       u"КВ.01"_s, u"3"_s, u"КВ.01.dxf"_s, bytes));
     QCOMPARE(result.has_value(), ok);
     // A row whose read fails expects the default here.
     QCOMPARE((result ? *result : false), matched);
@@ -324,7 +331,7 @@ void TestProductionLaunchApi::finishConfirmation()
         failing.emplace(env.server, "POST", u"/prod/finish"_s, Failure(failure));
     else
         env.server.on("POST", u"/prod/finish"_s, answer);
-    QCOMPARE(await(ApiClient::prodFinish(9)).has_value(), confirmed);
+    QCOMPARE(await(ApiClient::prodFinish(testFlight(u"prod.finish"_s), 9)).has_value(), confirmed);
     if (failure < 0)
         QCOMPARE(env.server.lastRequest(u"/prod/finish"_s)->body, QByteArray(R"({"projectId":9})"));
 }

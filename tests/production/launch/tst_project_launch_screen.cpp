@@ -127,6 +127,7 @@ private Q_SLOTS:
     void olderAnswerDropped();
     void create_data();
     void create();
+    void createOnceWhileOut();
     void editSavesAndTells();
     void deleteLoad_data();
     void deleteLoad();
@@ -141,6 +142,8 @@ private Q_SLOTS:
 
 private:
     void open(bool canLaunch = true, bool canEdit = true);
+    // Fills the create dialog with project 812 and sends it.
+    void createNumber812();
     void serveLists();
     ProdParsedProject parsed(int readable, int missing);
     bool answerPreview();
@@ -404,25 +407,34 @@ void TestProjectLaunchScreen::create_data()
     QTest::addColumn<bool>("withNode");
     QTest::addColumn<QStringList>("success"); // the dialog's lines; empty for a failure
     QTest::addColumn<QString>("bar");
+    QTest::addColumn<bool>("stores"); // the server stores the project before it answers
+    const QString notDone = QString::fromUtf8(Api::kActionNotDone);
     QTest::newRow("task number and nodes")
         << okAnswer({{u"projectId"_s, 77}, {u"taskNum"_s, u"17"_s}}) << true
         << QStringList{u"Проект 812 создан"_s, u"Задача на сборку № 17"_s, u"Токарный центр"_s,
                        u"Узлов заведено: 1. Статус — Разработка КД."_s}
-        << QString();
+        << QString() << true;
     QTest::newRow("no task number, no nodes")
         << okAnswer({{u"projectId"_s, 77}, {u"taskNum"_s, 0}}) << false
         << QStringList{u"Проект 812 создан"_s, u"Токарный центр"_s, u"Узлы можно будет добавить позже."_s}
-        << QString();
+        << QString() << true;
+    // No answer, but the list read after shows the project: made, said so, and never sent again.
+    QTest::newRow("dropped after stored") << Answer::cutShort({}) << true
+                                          << QStringList{u"Проект 812 создан"_s, u"Токарный центр"_s,
+                                                         u"Узлов заведено: 1. Статус — Разработка КД."_s}
+                                          << QString() << true;
     QTest::newRow("500 with a refusal")
         << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"num_taken"_s}}, 500) << true
-        << QStringList() << u"Проект с таким номером уже есть в работе."_s;
+        << QStringList() << u"Проект с таким номером уже есть в работе."_s << false;
+    // An answer that does not read is no refusal: the list is read until past the longest the server may
+    // take, and the project not in it is said not made.
     QTest::newRow("502 page") << Answer::raw("<html>bad gateway</html>", "text/html", 502) << true
-                              << QStringList() << u"Сервер прислал ответ, который не удалось прочитать."_s;
-    QTest::newRow("time-out") << Answer::none() << true << QStringList() << u"Нет связи с сервером."_s;
+                              << QStringList() << notDone << false;
+    QTest::newRow("time-out") << Answer::none() << true << QStringList() << notDone << false;
     QTest::newRow("ok as text") << Answer::json(QJsonObject{{u"ok"_s, u"true"_s}}) << true << QStringList()
-                                << u"Сервер не принял проект ()."_s;
-    QTest::newRow("not an object") << Answer::json(QJsonArray{1, 2}) << true << QStringList()
-                                   << u"Сервер прислал ответ, который не удалось прочитать."_s;
+                                << u"Сервер не принял проект ()."_s << false;
+    QTest::newRow("not an object") << Answer::json(QJsonArray{1, 2}) << true << QStringList() << notDone
+                                   << false;
 }
 
 // The dialog's answer goes out as the create body; success reloads and shows the success dialog, a failure
@@ -433,7 +445,12 @@ void TestProjectLaunchScreen::create()
     QFETCH(bool, withNode);
     QFETCH(QStringList, success);
     QFETCH(QString, bar);
-    env.server.on("POST", u"/prod/create"_s, answer);
+    QFETCH(bool, stores);
+    env.server.on("POST", u"/prod/create"_s, [this, answer, stores](const LocalServer::Request &) {
+        if (stores)
+            projects << manual(77, u"812"_s, u"Токарный центр"_s);
+        return answer;
+    });
     open();
     QTest::mouseClick(screen->findChild<LaunchBigButton *>(u"createButton"_s), Qt::LeftButton);
     CreateProjectDialog *dialog = nullptr;
@@ -457,19 +474,52 @@ void TestProjectLaunchScreen::create()
         QTRY_COMPARE(lastBar(screen.get()), bar);
         QVERIFY(!screen->isBusy());
         QCOMPARE(screen->model()->rowCount(), 3);
-        QCOMPARE(env.server.requestsTo(u"/prod/projects"_s).size(), 0);
+        // A refusal is told at once; no answer is looked for in the list first.
+        QCOMPARE(env.server.requestsTo(u"/prod/projects"_s).isEmpty(),
+                 bar != QString::fromUtf8(Api::kActionNotDone));
+        QCOMPARE(env.server.requestsTo(u"/prod/create"_s).size(), 1);
         return;
     }
     QSuccessDialog *done = nullptr;
     QTRY_VERIFY((done = shownDialog<QSuccessDialog>()) != nullptr);
     QVERIFY(!screen->isBusy());
-    QCOMPARE(env.server.requestsTo(u"/prod/projects"_s).size(), 1); // the reload came first
+    QVERIFY(!env.server.requestsTo(u"/prod/projects"_s).isEmpty()); // the reload came first
+    QCOMPARE(env.server.requestsTo(u"/prod/create"_s).size(), 1);
     QCOMPARE(labelsOf(done), success);
     QVERIFY(pressDialogButton(done, u"Готово"_s));
 }
 
 // Edit sends the whole node list without the number; a node that came without a number stops the save
 // until one is typed or the row is dropped.
+void TestProjectLaunchScreen::createNumber812()
+{
+    QTest::mouseClick(screen->findChild<LaunchBigButton *>(u"createButton"_s), Qt::LeftButton);
+    CreateProjectDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = shownDialog<CreateProjectDialog>()) != nullptr);
+    typeText(dialog->findChild<ProdField *>(u"machine"_s)->edit(), u"Токарный центр"_s);
+    typeText(dialog->findChild<ProdField *>(u"num"_s)->edit(), u"812"_s);
+    dialog->findChild<QPushButton *>(u"submit"_s)->click();
+}
+
+// A project on its way is not sent again: the screen that sent it waits under its overlay, and one opened
+// after it that asks for the same number is told it is under way.
+void TestProjectLaunchScreen::createOnceWhileOut()
+{
+    env.server.on("POST", u"/prod/create"_s, okAnswer({{u"projectId"_s, 77}}).held(u"create"_s));
+    open();
+    createNumber812();
+    QTRY_COMPARE(env.server.heldCount(u"create"_s), 1);
+    QVERIFY(screen->isBusy());
+    QVERIFY(!screen->findChild<LaunchBigButton *>(u"createButton"_s)->isEnabled());
+    open();
+    QVERIFY(!screen->isBusy());
+    createNumber812();
+    QTRY_COMPARE(lastBar(screen.get()), QString::fromUtf8(Api::kActionUnderWay));
+    QCOMPARE(env.server.release(u"create"_s), 1);
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    QCOMPARE(env.server.requestsTo(u"/prod/create"_s).size(), 1);
+}
+
 void TestProjectLaunchScreen::editSavesAndTells()
 {
     env.server.on("POST", u"/prod/update"_s, okAnswer());

@@ -2,6 +2,7 @@
 #include "core/session/avatar_api.h"
 #include "demo.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -61,7 +62,8 @@ void TestDemoAvatar::onlyARealPictureIsTaken()
     QFETCH(QString, error);
 
     ApiClient::avatarVersions.clear();
-    const Api::Result<> result = await(ApiClient::uploadAvatar(kBuyer, fileName, bytes));
+    const Api::Result<> result =
+        await(ApiClient::uploadAvatar(testFlight(u"account.avatar"_s), kBuyer, fileName, bytes));
     QCOMPARE(result ? QString() : result.error().words, error);
     QCOMPARE(result.has_value(), error.isEmpty());
     QCOMPARE(ApiClient::hasAvatar(kBuyer), error.isEmpty());

@@ -139,15 +139,22 @@ void TestDemoCash::salaryPaths()
     const auto detail = await(CashApi::salaryDetail(kCashier, last.id, emp));
     QVERIFY(detail);
     QVERIFY(!detail->days.isEmpty());
-    QVERIFY(await(CashApi::salaryClose(kCashier, last.id, emp)));
-    QCOMPARE(await(CashApi::salaryClose(kCashier, last.id, emp)).error().code, u"already"_s);
-    QVERIFY(await(CashApi::salaryClose(kCashier, last.id, emp, true)));
+    QVERIFY(
+        await(CashApi::salaryClose(testFlight(QStringLiteral("cash.salary.close")), kCashier, last.id, emp)));
+    QCOMPARE(
+        await(CashApi::salaryClose(testFlight(QStringLiteral("cash.salary.close")), kCashier, last.id, emp))
+            .error()
+            .code,
+        u"already"_s);
+    QVERIFY(await(
+        CashApi::salaryClose(testFlight(QStringLiteral("cash.salary.close")), kCashier, last.id, emp, true)));
 
-    const auto ask = await(CashApi::salaryReject(kCashier, int(last.year), int(last.month), u"Часы"_s));
+    const auto ask = await(CashApi::salaryReject(testFlight(QStringLiteral("cash.salary.reject")), kCashier,
+                                                 int(last.year), int(last.month), u"Часы"_s));
     QVERIFY(ask && ask->wipeAsked);
     QVERIFY(!ask->paidLines.isEmpty());
-    const auto done =
-        await(CashApi::salaryReject(kCashier, int(last.year), int(last.month), u"Часы"_s, true));
+    const auto done = await(CashApi::salaryReject(testFlight(QStringLiteral("cash.salary.reject")), kCashier,
+                                                  int(last.year), int(last.month), u"Часы"_s, true));
     QVERIFY(done && !done->wipeAsked);
     QVERIFY(done->wiped && *done->wiped > 0);
     QCOMPARE(await(CashApi::salary(kCashier, last.id)).error().code, u"no_sheet"_s);

@@ -70,7 +70,8 @@ void TestDemoDeliveries::arrivals()
     QCOMPARE(changed->status, u"need_extra_pay"_s);
     QCOMPARE(changed->deliveryPercent, 100);
 
-    const auto removal = await(ApiClient::deleteWriteoff(confirmed->list.last().id, kBuyer));
+    const auto removal = await(ApiClient::deleteWriteoff(testFlight(u"supply.writeoff.delete"_s),
+                                                         confirmed->list.last().id, kBuyer));
     QVERIFY(removal);
     QCOMPARE(removal->size(), confirmed->list.size() - 1);
 }
@@ -89,14 +90,21 @@ void TestDemoDeliveries::kitting()
     QVERIFY(subareas.contains(u"hydro"_s));
     // The buyer takes parts over without seeing the production areas; sending a block stays theirs.
     const qint64 first = kompl->first().id;
-    QCOMPARE(await(ApiClient::prodTaskKompl(first, u"accept"_s, u"office@quilmo.local"_s)).error().words,
+    QCOMPARE(await(ApiClient::prodTaskKompl(testFlight(u"prod.task-kompl"_s), first, u"accept"_s,
+                                            u"office@quilmo.local"_s))
+                 .error()
+                 .words,
              u"Нет доступа к разделу «Производство»."_s);
-    QCOMPARE(await(ApiClient::prodTaskKompl(first, u"send"_s, kBuyer)).error().words,
+    QCOMPARE(await(ApiClient::prodTaskKompl(testFlight(u"prod.task-kompl"_s), first, u"send"_s, kBuyer))
+                 .error()
+                 .words,
              u"Нет доступа к разделу «Производство»."_s);
-    const auto accepted = await(ApiClient::prodTaskKompl(first, u"accept"_s, kBuyer));
+    const auto accepted =
+        await(ApiClient::prodTaskKompl(testFlight(u"prod.task-kompl"_s), first, u"accept"_s, kBuyer));
     QVERIFY2(accepted, qPrintable(accepted ? QString() : accepted.error().words));
     QCOMPARE(readValue(await(ApiClient::prodKomplTasks())).size(), kompl->size() - 1);
-    QVERIFY(await(ApiClient::prodTaskKompl(kompl->last().id, u"accept"_s, kAdmin)));
+    QVERIFY(await(
+        ApiClient::prodTaskKompl(testFlight(u"prod.task-kompl"_s), kompl->last().id, u"accept"_s, kAdmin)));
 }
 
 void TestDemoDeliveries::balances()
@@ -116,17 +124,22 @@ void TestDemoDeliveries::balances()
     QVERIFY(std::any_of(metall->outflows.cbegin(), metall->outflows.cend(),
                         [](const PotEntry &e) { return e.summa && *e.summa <= 0; }));
 
-    QCOMPARE(await(ApiClient::potZero(u"pot-metall"_s, kBuyer)).error().words,
+    QCOMPARE(await(ApiClient::potZero(testFlight(u"pot.zero"_s), u"pot-metall"_s, kBuyer)).error().words,
              u"Править балансы может только супер-администратор."_s);
-    QVERIFY(await(ApiClient::potAdjust(u"pot-metall"_s, u"-100.00"_s, u"сверка"_s, kAdmin)));
-    QCOMPARE(await(ApiClient::potAdjust(u"pot-metall"_s, u"0.00"_s, QString(), kAdmin)).error().words,
+    QVERIFY(await(ApiClient::potAdjust(testFlight(u"pot.adjust"_s), u"pot-metall"_s, u"-100.00"_s,
+                                       u"сверка"_s, kAdmin)));
+    QCOMPARE(await(ApiClient::potAdjust(testFlight(u"pot.adjust"_s), u"pot-metall"_s, u"0.00"_s, QString(),
+                                        kAdmin))
+                 .error()
+                 .words,
              u"Сумма должна быть не нулевой."_s);
     const auto adjusted = await(ApiClient::potDetail(u"pot-metall"_s));
     QCOMPARE(adjusted->adjusts.size(), 2);
-    QVERIFY(await(ApiClient::potAdjustDelete(adjusted->adjusts.last().id, u"pot-metall"_s, kAdmin)));
-    QVERIFY(await(ApiClient::potZero(u"pot-metall"_s, kAdmin)));
+    QVERIFY(await(ApiClient::potAdjustDelete(testFlight(u"pot.adjust-delete"_s), adjusted->adjusts.last().id,
+                                             u"pot-metall"_s, kAdmin)));
+    QVERIFY(await(ApiClient::potZero(testFlight(u"pot.zero"_s), u"pot-metall"_s, kAdmin)));
     QCOMPARE(await(ApiClient::potDetail(u"pot-metall"_s))->balance, 0.0);
-    QVERIFY(await(ApiClient::potZeroAll(kAdmin)));
+    QVERIFY(await(ApiClient::potZeroAll(testFlight(u"pot.zero-all"_s), kAdmin)));
 }
 
 QTEST_MAIN(TestDemoDeliveries)

@@ -5,6 +5,7 @@
 #include "hr/memo_api.h"
 #include "hr/position_levels_api.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QtTest>
 
@@ -89,7 +90,8 @@ void TestDemoHrMemo::refusals()
                             .amount = amount,
                             .payYear = 2026,
                             .payMonth = 3};
-    QCOMPARE(errorOf(await(MemoApi::create(kHr, draft))), error);
+    QCOMPARE(errorOf(await(MemoApi::create(testFlight(QStringLiteral("hr.memo.create")), kHr, draft))),
+             error);
 }
 
 void TestDemoHrMemo::route()
@@ -101,18 +103,30 @@ void TestDemoHrMemo::route()
                             .fromDate = u"2026-03-01"_s,
                             .payYear = 2026,
                             .payMonth = 3};
-    const Api::Result<qint64> made = await(MemoApi::create(kHr, draft));
+    const Api::Result<qint64> made =
+        await(MemoApi::create(testFlight(QStringLiteral("hr.memo.create")), kHr, draft));
     QVERIFY(made);
     const qint64 id = *made;
-    QCOMPARE(errorOf(await(MemoApi::update(kHr, id, draft))), u"not_returned"_s);
-    QCOMPARE(errorOf(await(MemoApi::reject(kDirector, id, u"no"_s))), u"need_reason"_s);
-    QCOMPARE(errorOf(await(MemoApi::reject(kDirector, id, u"нет акта"_s))), QString());
-    QCOMPARE(errorOf(await(MemoApi::update(kDirector, id, draft))), u"no_permission"_s);
-    QCOMPARE(errorOf(await(MemoApi::update(kAdmin, id, draft))), u"not_author"_s);
-    QCOMPARE(errorOf(await(MemoApi::update(kHr, id, draft))), QString());
+    QCOMPARE(errorOf(await(MemoApi::update(testFlight(QStringLiteral("hr.memo.update")), kHr, id, draft))),
+             u"not_returned"_s);
+    QCOMPARE(
+        errorOf(await(MemoApi::reject(testFlight(QStringLiteral("hr.memo.reject")), kDirector, id, u"no"_s))),
+        u"need_reason"_s);
+    QCOMPARE(errorOf(await(MemoApi::reject(testFlight(QStringLiteral("hr.memo.reject")), kDirector, id,
+                                           u"нет акта"_s))),
+             QString());
+    QCOMPARE(
+        errorOf(await(MemoApi::update(testFlight(QStringLiteral("hr.memo.update")), kDirector, id, draft))),
+        u"no_permission"_s);
+    QCOMPARE(errorOf(await(MemoApi::update(testFlight(QStringLiteral("hr.memo.update")), kAdmin, id, draft))),
+             u"not_author"_s);
+    QCOMPARE(errorOf(await(MemoApi::update(testFlight(QStringLiteral("hr.memo.update")), kHr, id, draft))),
+             QString());
     for (int step = 0; step < 3; ++step)
-        QCOMPARE(errorOf(await(MemoApi::sign(kDirector, id))), QString());
-    QCOMPARE(errorOf(await(MemoApi::sign(kDirector, id))), u"already_signed"_s);
+        QCOMPARE(errorOf(await(MemoApi::sign(testFlight(QStringLiteral("hr.memo.sign")), kDirector, id))),
+                 QString());
+    QCOMPARE(errorOf(await(MemoApi::sign(testFlight(QStringLiteral("hr.memo.sign")), kDirector, id))),
+             u"already_signed"_s);
     const auto memos = await(MemoApi::list(kHr))->items;
     const auto done =
         std::find_if(memos.cbegin(), memos.cend(), [id](const HrMemo &m) { return m.id == id; });
@@ -120,9 +134,12 @@ void TestDemoHrMemo::route()
     QVERIFY(done->isDone());
     QCOMPARE(done->newRate, 87500.5);
     QCOMPARE(done->nameOf(done->genBy), u"Виктор Андреев"_s);
-    QCOMPARE(errorOf(await(MemoApi::remove(kHr, id))), u"only_superadmin"_s);
-    QCOMPARE(errorOf(await(MemoApi::remove(kAdmin, id))), QString());
-    QCOMPARE(errorOf(await(MemoApi::remove(kAdmin, id))), u"not_found"_s);
+    QCOMPARE(errorOf(await(MemoApi::remove(testFlight(QStringLiteral("hr.memo.delete")), kHr, id))),
+             u"only_superadmin"_s);
+    QCOMPARE(errorOf(await(MemoApi::remove(testFlight(QStringLiteral("hr.memo.delete")), kAdmin, id))),
+             QString());
+    QCOMPARE(errorOf(await(MemoApi::remove(testFlight(QStringLiteral("hr.memo.delete")), kAdmin, id))),
+             u"not_found"_s);
 }
 
 void TestDemoHrMemo::levelsFollow()
@@ -136,8 +153,11 @@ void TestDemoHrMemo::levelsFollow()
         return -1;
     };
     QCOMPARE(levelOf(u"Маляр"_s), 0);
-    QCOMPARE(errorOf(await(HrApi::positionLevelSet(kHr, u"Маляр"_s, 3))), u"no_permission"_s);
-    const auto set = await(HrApi::positionLevelSet(u"office@quilmo.local"_s, u"Маляр"_s, 3));
+    QCOMPARE(errorOf(await(HrApi::positionLevelSet(testFlight(QStringLiteral("hr.position.level")), kHr,
+                                                   u"Маляр"_s, 3))),
+             u"no_permission"_s);
+    const auto set = await(HrApi::positionLevelSet(testFlight(QStringLiteral("hr.position.level")),
+                                                   u"office@quilmo.local"_s, u"Маляр"_s, 3));
     QVERIFY(set);
     QCOMPARE(positionLevelsSorted(*set).at(4).position, u"Маляр"_s);
     QCOMPARE(levelOf(u"Маляр"_s), 3);

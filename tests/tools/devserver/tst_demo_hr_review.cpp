@@ -6,6 +6,7 @@
 #include "hr/hr_employee.h"
 #include "hr/hr_tab_api.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QDate>
 #include <QDir>
@@ -81,7 +82,8 @@ void TestDemoHrReview::bankWorkbookLoads()
     QVERIFY(parse.matched().size() >= 3);
     const QDate last = QDate::currentDate().addMonths(-1);
     const Api::Result<HrTabCount> answer =
-        await(TabApi::cardPayLoad(kHr, last.year(), last.month(), u"bank.xlsx"_s, parse.matched()));
+        await(TabApi::cardPayLoad(testFlight(QStringLiteral("hr.card-pay.load")), kHr, last.year(),
+                                  last.month(), u"bank.xlsx"_s, parse.matched()));
     QVERIFY(answer);
     QCOMPARE(answer->count, parse.matched().size());
     QVERIFY(answer->sheets >= 1);
@@ -92,14 +94,19 @@ void TestDemoHrReview::signAllCodes()
     const QDate today = QDate::currentDate();
     const QDate last = today.addMonths(-1);
     // This month's directors' sheet still waits for the drafts.
-    QCOMPARE(errorOf(await(TabApi::signAll(kDirector, today.year(), today.month(), u"dir"_s))),
+    QCOMPARE(errorOf(await(TabApi::signAll(testFlight(QStringLiteral("hr.tab.sign-all")), kDirector,
+                                           today.year(), today.month(), u"dir"_s))),
              u"wait_depts"_s);
-    QCOMPARE(errorOf(await(TabApi::signAll(kHr, last.year(), last.month(), u"dir"_s))), u"no_permission"_s);
-    const Api::Result<HrTabCount> signedAll =
-        await(TabApi::signAll(kDirector, last.year(), last.month(), u"dir"_s));
+    QCOMPARE(errorOf(await(TabApi::signAll(testFlight(QStringLiteral("hr.tab.sign-all")), kHr, last.year(),
+                                           last.month(), u"dir"_s))),
+             u"no_permission"_s);
+    const Api::Result<HrTabCount> signedAll = await(TabApi::signAll(
+        testFlight(QStringLiteral("hr.tab.sign-all")), kDirector, last.year(), last.month(), u"dir"_s));
     QVERIFY(signedAll);
     QCOMPARE(signedAll->count, 1);
-    QCOMPARE(errorOf(await(TabApi::signAll(kDirector, last.year(), last.month(), u"dir"_s))), u"nothing"_s);
+    QCOMPARE(errorOf(await(TabApi::signAll(testFlight(QStringLiteral("hr.tab.sign-all")), kDirector,
+                                           last.year(), last.month(), u"dir"_s))),
+             u"nothing"_s);
 }
 
 void TestDemoHrReview::planMarkChangesTheSheet()
@@ -110,17 +117,21 @@ void TestDemoHrReview::planMarkChangesTheSheet()
     const Api::Result<HrTabMonth> before = await(TabApi::month(admin, dept, today.year(), today.month()));
     QVERIFY2(before, qPrintable(errorOf(before)));
     QVERIFY(!before->planRequired);
-    const Api::Result<HrTabPlanDepts> on = await(TabApi::planDeptSet(admin, dept, true));
+    const Api::Result<HrTabPlanDepts> on =
+        await(TabApi::planDeptSet(testFlight(QStringLiteral("hr.tab.plan-dept")), admin, dept, true));
     QVERIFY(on && on->on.contains(dept));
     QVERIFY(await(TabApi::month(admin, dept, today.year(), today.month()))->planRequired);
-    QCOMPARE(errorOf(await(TabApi::planDeptSet(u"buyer@quilmo.local"_s, dept, false))), u"no_permission"_s);
-    QVERIFY(await(TabApi::planDeptSet(admin, dept, false)));
+    QCOMPARE(errorOf(await(TabApi::planDeptSet(testFlight(QStringLiteral("hr.tab.plan-dept")),
+                                               u"buyer@quilmo.local"_s, dept, false))),
+             u"no_permission"_s);
+    QVERIFY(await(TabApi::planDeptSet(testFlight(QStringLiteral("hr.tab.plan-dept")), admin, dept, false)));
 
     const Api::Result<QList<HrMonth>> year = await(HrApi::calendar(admin, today.year() + 1));
     QVERIFY(year);
     QCOMPARE(year->size(), 12);
     QVERIFY(!year->first().isFilled());
-    QVERIFY(await(HrApi::calendarSet(admin, today.year() + 1, 1, 17, 136)));
+    QVERIFY(await(HrApi::calendarSet(testFlight(QStringLiteral("hr.calendar.set")), admin, today.year() + 1,
+                                     1, 17, 136)));
     QCOMPARE(await(HrApi::calendar(admin, today.year() + 1))->first().normHours, 136.0);
 }
 

@@ -73,15 +73,21 @@ void TestDemoHrStaff::hrKeepsRecords()
              QString());
     QCOMPARE(readValue(await(HrApi::employee(kHr, e.id))).employee.phone, u"+7 900 000-00-01"_s);
 
-    QCOMPARE(errorOf(await(HrApi::fire(kHr, e.id, u"2026-12-01"_s))), QString());
-    QCOMPARE(errorOf(await(HrApi::restore(kHr, e.id))), QString());
+    QCOMPARE(errorOf(await(
+                 HrApi::fire(testFlight(QStringLiteral("hr.employee.fire")), kHr, e.id, u"2026-12-01"_s))),
+             QString());
+    QCOMPARE(errorOf(await(HrApi::restore(testFlight(QStringLiteral("hr.employee.restore")), kHr, e.id))),
+             QString());
 
     const Api::JsonBody fresh{
         {u"fio"_s, u"Новиков Пётр Ильич"_s}, {u"dept"_s, e.dept}, {u"schedule"_s, u"5/2"_s}};
-    const Api::Result<HrAdded> made = await(HrApi::add(kHr, fresh));
+    const Api::Result<HrAdded> made =
+        await(HrApi::add(testFlight(QStringLiteral("hr.employee.add")), kHr, fresh));
     QCOMPARE(errorOf(made), QString());
     QVERIFY(!made->namesake);
-    QCOMPARE(errorOf(await(HrApi::deleteEmployee(kHr, made->id))), QString());
+    QCOMPARE(errorOf(await(
+                 HrApi::deleteEmployee(testFlight(QStringLiteral("hr.employee.delete")), kHr, made->id))),
+             QString());
 }
 
 void TestDemoHrStaff::othersAreRefused()
@@ -91,8 +97,12 @@ void TestDemoHrStaff::othersAreRefused()
     const Api::JsonBody fields{{u"fio"_s, e.fio}, {u"dept"_s, e.dept}, {u"schedule"_s, e.schedule}};
     QCOMPARE(errorOf(await(HrApi::update(testFlight(u"hr.employee.update"_s), director, e.id, fields))),
              u"only_superadmin"_s);
-    QCOMPARE(errorOf(await(HrApi::add(director, fields, true))), u"only_superadmin"_s);
-    QCOMPARE(errorOf(await(HrApi::fire(director, e.id, u"2026-12-01"_s))), u"only_superadmin"_s);
+    QCOMPARE(
+        errorOf(await(HrApi::add(testFlight(QStringLiteral("hr.employee.add")), director, fields, true))),
+        u"only_superadmin"_s);
+    QCOMPARE(errorOf(await(HrApi::fire(testFlight(QStringLiteral("hr.employee.fire")), director, e.id,
+                                       u"2026-12-01"_s))),
+             u"only_superadmin"_s);
 }
 
 QTEST_GUILESS_MAIN(TestDemoHrStaff)

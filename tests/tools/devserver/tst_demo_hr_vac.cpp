@@ -5,6 +5,7 @@
 #include "hr/hr_vac_api.h"
 #include "hr/hr_vac_days.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QtTest>
 
@@ -132,8 +133,8 @@ void TestDemoHrVac::addRefusals()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QString, error);
-    const Api::Result<> answer =
-        await(VacApi::add(actor, known ? mastersMan() : 999999, from, to, QString()));
+    const Api::Result<> answer = await(VacApi::add(testFlight(QStringLiteral("hr.vac.add")), actor,
+                                                   known ? mastersMan() : 999999, from, to, QString()));
     QCOMPARE(errorOf(answer), error);
 }
 
@@ -143,9 +144,12 @@ void TestDemoHrVac::addAndDelete()
     // A week far enough ahead to be free of the seeded segments of this year and the next.
     const QDate start(thisYear() + 1, 11, 2);
     const QString from = HrEmployee::toIso(start), to = HrEmployee::toIso(start.addDays(6));
-    const Api::Result<> added = await(VacApi::add(kMaster, id, from, to, u"горы"_s));
+    const Api::Result<> added =
+        await(VacApi::add(testFlight(QStringLiteral("hr.vac.add")), kMaster, id, from, to, u"горы"_s));
     QCOMPARE(errorOf(added), QString());
-    QCOMPARE(errorOf(await(VacApi::add(kMaster, id, to, to, QString()))), u"overlap"_s);
+    QCOMPARE(
+        errorOf(await(VacApi::add(testFlight(QStringLiteral("hr.vac.add")), kMaster, id, to, to, QString()))),
+        u"overlap"_s);
     const auto plan = await(VacApi::load(kMaster, thisYear() + 1));
     QVERIFY(plan);
     qint64 segId = 0;
@@ -154,9 +158,12 @@ void TestDemoHrVac::addAndDelete()
             if (row.empId == id && seg.from == from && seg.to == to && seg.days == 7 && seg.note == u"горы")
                 segId = seg.id;
     QVERIFY(segId != 0);
-    QCOMPARE(errorOf(await(VacApi::del(kHr, segId))), u"forbidden"_s);
-    QCOMPARE(errorOf(await(VacApi::del(kMaster, segId))), QString());
-    QCOMPARE(errorOf(await(VacApi::del(kMaster, segId))), u"no_plan"_s);
+    QCOMPARE(errorOf(await(VacApi::del(testFlight(QStringLiteral("hr.vac.del")), kHr, segId))),
+             u"forbidden"_s);
+    QCOMPARE(errorOf(await(VacApi::del(testFlight(QStringLiteral("hr.vac.del")), kMaster, segId))),
+             QString());
+    QCOMPARE(errorOf(await(VacApi::del(testFlight(QStringLiteral("hr.vac.del")), kMaster, segId))),
+             u"no_plan"_s);
 }
 
 void TestDemoHrVac::bigStaffPlanned()

@@ -4,6 +4,7 @@
 #include "procurement/task_lists_api.h"
 #include "support/read_value.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 #include "tasks/task_cancel.h"
 
 #include <QtTest>
@@ -66,15 +67,15 @@ void TestDemoListedTasks::changesShowInTheLists()
     QVERIFY(open && open->id >= 100'000);
     TaskEdit edit;
     edit.title = u"Труба 40×40×3, уточнено"_s;
-    QVERIFY(await(ApiClient::editTask(open->id, kBuyer, edit)));
+    QVERIFY(await(ApiClient::editTask(testFlight(u"task.edit"_s), open->id, kBuyer, edit)));
     QCOMPARE(boardTask(5001)->title, u"Труба 40×40×3, уточнено"_s);
     // A paid one cannot be cancelled, as on the desk's own tasks.
-    const Api::Result<> paid =
-        await(ApiClient::cancelTask(boardTask(5000)->id, kBuyer, u"не нужна"_s, cancelErrorText));
+    const Api::Result<> paid = await(ApiClient::cancelTask(testFlight(u"task.cancel"_s), boardTask(5000)->id,
+                                                           kBuyer, u"не нужна"_s, cancelErrorText));
     QVERIFY(!paid);
     QCOMPARE(paid.error().code, u"paid"_s);
 
-    QVERIFY(await(ApiClient::deleteTask(open->id, u"admin@quilmo.local"_s)));
+    QVERIFY(await(ApiClient::deleteTask(testFlight(u"task.delete"_s), open->id, u"admin@quilmo.local"_s)));
     QVERIFY(!boardTask(5001));
     QVERIFY(!await(ApiClient::fetchTask(open->id)).has_value());
 }

@@ -1,6 +1,7 @@
 #include "core/records/prod_api.h"
 #include "demo.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QtTest>
 
@@ -75,7 +76,8 @@ void TestDemoProdAssembly::journalGrowsWithChanges()
     const ProdItem node = nodes->first();
     const auto before = await(ApiClient::prodItemLog(node.id));
     QVERIFY(before && !before->isEmpty());
-    QVERIFY(await(ApiClient::prodSetItemState(node.id, u"wait"_s, u"master@quilmo.local"_s)));
+    QVERIFY(await(ApiClient::prodSetItemState(testFlight(u"prod.item-state"_s), node.id, u"wait"_s,
+                                              u"master@quilmo.local"_s)));
     const auto after = await(ApiClient::prodItemLog(node.id));
     QVERIFY(after);
     QCOMPARE(after->size(), before->size() + 1);

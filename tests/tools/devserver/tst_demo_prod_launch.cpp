@@ -12,6 +12,7 @@
 #include "support/recording_file_dialogs.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 #include "support/test_time.h"
 
 #include <QPushButton>
@@ -66,19 +67,22 @@ void TestDemoProdLaunch::createRules()
 {
     NewProjectForm form{.num = u"812"_s, .machine = u"Токарный центр"_s};
     form.nodes = {NewProjectNode{u"1"_s, {}, {}}, NewProjectNode{u"2"_s, {}, {}}};
-    const auto made = await(ApiClient::prodCreate(kMaster, form));
+    const auto made = await(ApiClient::prodCreate(testFlight(u"prod.create"_s), kMaster, form));
     QVERIFY(made);
     QVERIFY(made->projectId > 0 && made->taskNum > 0);
-    QCOMPARE(await(ApiClient::prodCreate(kMaster, form)).error().words,
+    QCOMPARE(await(ApiClient::prodCreate(testFlight(u"prod.create"_s), kMaster, form)).error().words,
              u"Проект с таким номером уже есть в работе."_s);
     form.num = u"813"_s;
     form.nodes << NewProjectNode{u"2"_s, {}, {}};
-    QCOMPARE(await(ApiClient::prodCreate(kMaster, form)).error().words,
+    QCOMPARE(await(ApiClient::prodCreate(testFlight(u"prod.create"_s), kMaster, form)).error().words,
              u"Два узла с одним номером. Номера узлов не повторяются."_s);
-    QCOMPARE(await(ApiClient::prodCreate(u"buyer@quilmo.local"_s, form)).error().words,
+    QCOMPARE(await(ApiClient::prodCreate(testFlight(u"prod.create"_s), u"buyer@quilmo.local"_s, form))
+                 .error()
+                 .words,
              u"Нет права «Запуск проекта». Обратитесь к администратору."_s);
     const ProdParsedProject unknown = ProjectImporter::fromFolder(folders.filePath(u"Проект 777.1"_s));
-    const auto refused = await(ApiClient::prodImport(prodImportBody(kMaster, unknown, {})));
+    const auto refused =
+        await(ApiClient::prodImport(testFlight(u"prod.import"_s), prodImportBody(kMaster, unknown, {})));
     QVERIFY(!refused);
     QCOMPARE(refused.error().words,
              u"Основной проект не заведён.\nСначала создайте проект кнопкой «Создать проект» и "

@@ -4,6 +4,7 @@
 #include "demo.h"
 #include "demo_prod_store.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QtTest>
 
@@ -49,7 +50,8 @@ void TestDemoProdSupply::linkAttachesDrawingsToTheDiscussion()
     const qint64 shaft = itemByDesignation(u"ПГ-200.02.001"_s);
     QVERIFY(gusset && plate && shaft);
 
-    const auto link = await(ApiClient::prodSupplyLink(taskId, {gusset, shaft, plate}, kMaster));
+    const auto link = await(ApiClient::prodSupplyLink(testFlight(u"prod.supply-link"_s), taskId,
+                                                      {gusset, shaft, plate}, kMaster));
     QVERIFY2(link, qPrintable(link ? QString() : link.error().words));
     QCOMPARE(link->linked, 3);
     QCOMPARE(link->files, 2);
@@ -71,7 +73,8 @@ void TestDemoProdSupply::linkAttachesDrawingsToTheDiscussion()
     QCOMPARE(first.fileSize, file.body.size());
 
     // A refused link attaches nothing.
-    QVERIFY(!await(ApiClient::prodSupplyLink(taskId, {gusset}, u"office@quilmo.local"_s)));
+    QVERIFY(!await(ApiClient::prodSupplyLink(testFlight(u"prod.supply-link"_s), taskId, {gusset},
+                                             u"office@quilmo.local"_s)));
     QCOMPARE(await(ApiClient::fetchTask(taskId))->chat.size(), before + 2);
 }
 

@@ -2,6 +2,7 @@
 #include "demo.h"
 #include "service/service_api.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -57,7 +58,8 @@ void TestDemoService::registerIsTheDictionarysClients()
 
     ServiceClient spec = listed->last();
     spec.name = u"стенд испытательный"_s;
-    const auto refused = await(ServiceApi::save(kAdmin, spec));
+    const auto refused =
+        await(ServiceApi::save(testFlight(QStringLiteral("service.client.save")), kAdmin, spec));
     QVERIFY(!refused);
     QCOMPARE(refused.error().words, u"Так уже называется спецпроект. Выберите другое название."_s);
 }
@@ -70,19 +72,23 @@ void TestDemoService::renameMovesTasksAndDeleteAsksFirst()
     QCOMPARE(kolos.name, kKolos);
 
     kolos.name = u"Колос-Агро"_s;
-    const auto renamed = await(ServiceApi::save(kAdmin, kolos));
+    const auto renamed =
+        await(ServiceApi::save(testFlight(QStringLiteral("service.client.save")), kAdmin, kolos));
     QVERIFY(renamed && renamed->renamed);
     QVERIFY(renamed->tasksMoved >= 1);
     QVERIFY(clientProjects().contains(u"Колос-Агро"_s));
     QVERIFY(!clientProjects().contains(kKolos));
 
-    const auto notSuper = await(ServiceApi::deleteClient(u"master@quilmo.local"_s, kolos.id));
+    const auto notSuper = await(ServiceApi::deleteClient(testFlight(QStringLiteral("service.client.delete")),
+                                                         u"master@quilmo.local"_s, kolos.id));
     QVERIFY(!notSuper);
     QCOMPARE(notSuper.error().words, u"Удалить клиента может только супер-админ."_s);
-    const auto asked = await(ServiceApi::deleteClient(kAdmin, kolos.id));
+    const auto asked = await(
+        ServiceApi::deleteClient(testFlight(QStringLiteral("service.client.delete")), kAdmin, kolos.id));
     QVERIFY(asked && asked->inUse);
     QCOMPARE(asked->total, renamed->tasksMoved);
-    const auto deleted = await(ServiceApi::deleteClient(kAdmin, kolos.id, true));
+    const auto deleted = await(ServiceApi::deleteClient(testFlight(QStringLiteral("service.client.delete")),
+                                                        kAdmin, kolos.id, true));
     QVERIFY(deleted && !deleted->inUse);
     QVERIFY(!clientProjects().contains(u"Колос-Агро"_s));
     const auto after = await(ServiceApi::list(kAdmin));

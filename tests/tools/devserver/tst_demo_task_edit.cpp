@@ -1,6 +1,7 @@
 #include "core/records/task_api.h"
 #include "demo.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 #include "tasks/task_cancel.h"
 
 #include <QtTest>
@@ -27,7 +28,8 @@ void TestDemoTaskEdit::historySaysWhatWasAndWhatIs()
     TaskEdit edit;
     edit.title = u"Лист 10 мм"_s;
     edit.summaScheta = u"1500.50"_s;
-    const Api::Result<QString> details = await(ApiClient::editTask(1, u"admin@quilmo.local"_s, edit));
+    const Api::Result<QString> details =
+        await(ApiClient::editTask(testFlight(u"task.edit"_s), 1, u"admin@quilmo.local"_s, edit));
     QVERIFY(details);
     QVERIFY2(details->contains(u"Название: «Лист 09Г2С 10 мм» → «Лист 10 мм»"_s), qPrintable(*details));
     QVERIFY2(details->contains(u"Сумма счёта: «0» → «1500.50»"_s), qPrintable(*details));
@@ -49,10 +51,11 @@ void TestDemoTaskEdit::historyLinesReadAsSentences()
                     .nomerScheta = u"СЧ-9"_s,
                     .payer = u"ООО «КВИЛМО»"_s,
                     .withoutFile = true};
-    QVERIFY(await(ApiClient::taskToPlan(2, buyer, plan)));
+    QVERIFY(await(ApiClient::taskToPlan(testFlight(u"task.to-plan"_s), 2, buyer, plan)));
     QCOMPARE(await(ApiClient::fetchTask(2))->history.last().details, u"Отправлена в план оплат, счёт СЧ-9"_s);
 
-    QVERIFY(await(ApiClient::cancelTask(3, buyer, u"не нужна"_s, cancelErrorText)));
+    QVERIFY(
+        await(ApiClient::cancelTask(testFlight(u"task.cancel"_s), 3, buyer, u"не нужна"_s, cancelErrorText)));
     QCOMPARE(await(ApiClient::fetchTask(3))->history.last().details, u"Отменена: не нужна"_s);
 }
 

@@ -25,7 +25,9 @@ constexpr int kRingMargin = kRingWidth + kRingGap;
 // The corner of the program's buttons and fields, for a control that names none.
 constexpr qreal kControlRadius = 6;
 
-bool isNavigationKey(const QKeyEvent &key)
+// A key that moves the focus, or acts on the control in focus and may open a screen or close one: the
+// control the focus lands on then shows its ring (a hub opened by Enter, its first tile).
+bool isKeyboardWork(const QKeyEvent &key)
 {
     switch (key.key()) {
     case Qt::Key_Tab:
@@ -34,6 +36,10 @@ bool isNavigationKey(const QKeyEvent &key)
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Escape:
         return true;
     default:
         return false;
@@ -113,7 +119,7 @@ public:
     {
         switch (event->type()) {
         case QEvent::KeyPress:
-            if (isNavigationKey(*static_cast<QKeyEvent *>(event)))
+            if (isKeyboardWork(*static_cast<QKeyEvent *>(event)))
                 setKeyboard(true);
             break;
         case QEvent::FocusIn:

@@ -20,7 +20,9 @@
 // - linkSearchKeys (search_list_keys.h): a search field and its list of options: the arrows walk the options,
 //   Enter takes one and never sends the form past them;
 // - closeOnEscape (escape_closes.h): a panel closes on Escape and gives the focus back to what opened it;
-// - tabInLayoutOrder (tab_order.h): Tab follows the layout, top to bottom and left to right.
+// - tabInLayoutOrder (tab_order.h): Tab follows the layout, top to bottom and left to right;
+// - handFocusInside (focus_inside.h): a panel given the focus hands it to where one works inside it, without
+//   the focus proxy that makes Tab jump over the stops before that widget.
 //
 // Read by the rest: isPlainEnter (enter_key.h), rowsOpenOnClick and rowsOpenOnKey (row_opens.h), and the
 // property kOpensByKeyProperty that marks a control whose click has its keys, for the look check's walk.
@@ -32,6 +34,7 @@
 #include "core/ui/keys/enter_key.h"
 #include "core/ui/keys/enter_opens.h"
 #include "core/ui/keys/escape_closes.h"
+#include "core/ui/keys/focus_inside.h"
 #include "core/ui/keys/focus_ring.h"
 #include "core/ui/keys/keyboard_rules.h"
 #include "core/ui/keys/picker_keys.h"

@@ -4,6 +4,7 @@
 #include "core/ui/keys/focus_ring.h"
 #include "core/ui/keys/tap_keys.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -17,7 +18,10 @@ public:
         picker->setFocusPolicy(Qt::StrongFocus);
         picker->setProperty(kPickerProperty, true);
         picker->setProperty(kOpensByKeyProperty, true);
-        keepOwnFocusLook(picker);
+        // A push button that opens a calendar keeps the ring of the program's buttons; a picker drawn by hand
+        // shows its focus itself.
+        if (!qobject_cast<QAbstractButton *>(picker))
+            keepOwnFocusLook(picker);
         picker->installEventFilter(this);
     }
 

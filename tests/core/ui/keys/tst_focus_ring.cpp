@@ -38,9 +38,10 @@ QString ringedControl(QWidget *window, const QStringList &names)
 
 } // namespace
 
-// A toolbar of a field, two buttons with their own style sheet and a control that draws its own focus. Each
-// step is a key ("tab", "backtab"), a click on a control ("click:<name>"), a control hidden ("hide:<name>")
-// or another window taking the focus ("away").
+// A toolbar of a field, two buttons with their own style sheet and a control that draws its own focus; the
+// first button gives the focus to the second, as a tile opens a screen. Each step is a key ("tab",
+// "backtab"), Space on a control ("space:<name>"), a click on a control ("click:<name>"), a control hidden
+// ("hide:<name>") or another window taking the focus ("away").
 void TestFocusRing::ring_data()
 {
     QTest::addColumn<QStringList>("steps");
@@ -58,6 +59,9 @@ void TestFocusRing::ring_data()
         << QStringList{u"tab"_s, u"hide:day"_s} << u"month"_s;
     QTest::newRow("nor does it come when no key moved the focus")
         << QStringList{u"click:day"_s, u"hide:day"_s} << QString();
+    // "day" opens what gives the focus to "month", as a tile opens a screen and the screen its first stop.
+    QTest::newRow("what a key opens shows where the focus went")
+        << QStringList{u"click:field"_s, u"space:day"_s} << u"month"_s;
 }
 
 void TestFocusRing::ring()
@@ -76,6 +80,9 @@ void TestFocusRing::ring()
         button->setStyleSheet(u"QPushButton { border: none; border-radius: 6px; padding: 6px 14px; }"_s);
         column->addWidget(button);
     }
+    auto *day = window.findChild<QPushButton *>(u"day"_s);
+    auto *month = window.findChild<QPushButton *>(u"month"_s);
+    connect(day, &QPushButton::clicked, month, [month] { month->setFocus(Qt::OtherFocusReason); });
     auto *own = new QPushButton(u"own"_s);
     own->setObjectName(u"own"_s);
     keepOwnFocusLook(own);
@@ -96,6 +103,10 @@ void TestFocusRing::ring()
             QTest::keyClick(from, step == u"tab"_s ? Qt::Key_Tab : Qt::Key_Backtab,
                             step == u"tab"_s ? Qt::NoModifier : Qt::ShiftModifier);
             QTRY_VERIFY(QApplication::focusWidget() != from);
+        } else if (step.startsWith(u"space:"_s)) {
+            auto *control = window.findChild<QWidget *>(name);
+            control->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(control, Qt::Key_Space);
         } else if (step.startsWith(u"click:"_s)) {
             QTest::mouseClick(window.findChild<QWidget *>(name), Qt::LeftButton);
         } else if (step.startsWith(u"hide:"_s)) {

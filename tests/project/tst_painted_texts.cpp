@@ -1,0 +1,92 @@
+#include "support/test_data.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The sources that may call QPainter::drawText themselves, and why.
+struct Allowed
+{
+    QString path;
+    QString why;
+};
+const QList<Allowed> kAllowed{
+    {u"core/ui/cell_paint.cpp"_s, u"the one painter of texts: the cell rule, and the marks no data widens"_s},
+    {u"core/ui/shaped_texts.cpp"_s,
+     u"a painted list's texts shaped once and cut by the cell rule itself, which tells what it leaves out"_s},
+    {u"shared/pdf/pdf_document.cpp"_s,
+     u"a page of the program's own PDFs: it clips each text to the box its caller laid out, and is printed"_s},
+};
+
+// "file:line" of every call of the painter's own drawText outside the allowed sources; comments are skipped.
+QStringList rawDrawings(const QString &srcDir)
+{
+    QStringList found;
+    QDirIterator it(srcDir, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(srcDir).relativeFilePath(path);
+        if (std::any_of(kAllowed.cbegin(), kAllowed.cend(),
+                        [&](const Allowed &allowed) { return allowed.path == relative; }))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        int number = 0;
+        while (!file.atEnd()) {
+            ++number;
+            const QByteArray line = file.readLine().trimmed();
+            if (line.startsWith("//"))
+                continue;
+            const qsizetype at = line.indexOf("drawText(");
+            if (at >= 0 && line.left(at).indexOf("//") < 0)
+                found << u"%1:%2"_s.arg(relative).arg(number);
+        }
+    }
+    found.sort();
+    return found;
+}
+
+} // namespace
+
+// A painter's drawText shows a text whole however wide it is: a figure or an identifier too wide for its
+// room runs under its neighbour or off the card, and the look check, which hears only what the cell rule
+// leaves out, never sees it. So every painted text goes through core/ui/cell_paint.h.
+class PaintedTextsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyPaintedTextGoesThroughTheCellRule()
+    {
+        const QString src = testDataPath(u"../src"_s);
+        for (const Allowed &allowed : kAllowed)
+            QVERIFY2(QFileInfo::exists(src + u'/' + allowed.path),
+                     qPrintable(u"allowed source gone, take it off the list: "_s + allowed.path));
+        const QStringList found = rawDrawings(src);
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(u"draw with drawCellText() or drawMark() (core/ui/cell_paint.h) instead:\n"_s +
+                            found.join(u'\n')));
+    }
+
+    void plantedDrawingIsReported()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath(u"hr"_s));
+        QFile file(dir.filePath(u"hr/a.cpp"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("// p.drawText(box, 0, fio) in a comment\n"
+                   "p->drawText(box, Qt::AlignLeft, fio);\n"
+                   "drawCellText(p, box, 0, fio); // not drawText(\n"
+                   "    painter.drawText(QPointF(0, 10), number);\n");
+        file.close();
+        QCOMPARE(rawDrawings(dir.path()), (QStringList{u"hr/a.cpp:2"_s, u"hr/a.cpp:4"_s}));
+    }
+};
+
+QTEST_MAIN(PaintedTextsTest)
+#include "tst_painted_texts.moc"

@@ -1,0 +1,513 @@
+#include "core/net/action.h"
+#include "core/net/action_catalogue.h"
+#include "core/records/dict_edit_api.h"
+#include "core/records/task_create_api.h"
+#include "core/session/user_admin_api.h"
+#include "hr/hire_api.h"
+#include "procurement/delivery_api.h"
+#include "procurement/pot_detail.h"
+#include "support/failure_modes.h"
+#include "support/test_env.h"
+
+#include <QJsonArray>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Answer = LocalServer::Answer;
+
+namespace {
+
+// Every time-out and pause of a flight shrunk to this, so a settling that reads past the server's longest
+// stall ends in a moment; the order of answers is still the test's, never the clock's.
+constexpr auto kCap = 200ms;
+const QString kActor = u"admin@quilmo.local"_s;
+const QString kReason = u"table_reason"_s;
+
+// What an operation started on its flight came back with: nothing when the server answered done.
+using Started = std::optional<Api::Failure>;
+
+template <typename T> Started failureOf(const Api::Result<T> &result)
+{
+    if (result)
+        return std::nullopt;
+    return result.error();
+}
+
+// One action of the program as its screen starts it: the key it takes, its operation on the flight, the look
+// that settles it (none where no read can tell), and the server's side of it: the request's path, the read
+// the look makes and what that read holds before and after the action is stored.
+struct Entry
+{
+    Api::ActionKey key;
+    std::function<QCoro::Task<Started>(Api::Flight &)> start;
+    std::function<Api::DoneLook()> look;
+    QString path;
+    QString readPath;
+    std::function<QJsonObject(bool stored)> read;
+};
+
+// The operations, each a named coroutine: GCC 12 mishandles lambdas that are coroutines capturing by value.
+QCoro::Task<Started> dictAdd(Api::Flight &flight)
+{
+    co_return failureOf(
+        co_await ApiClient::dictAdd(flight, u"supplier"_s, u"ООО Табличное"_s, kActor, {}, {}));
+}
+
+QCoro::Task<Started> dictEdit(Api::Flight &flight)
+{
+    co_return failureOf(
+        co_await ApiClient::dictEdit(flight, u"supplier"_s, 9, u"ООО Новое имя"_s, kActor, {}, {}));
+}
+
+QCoro::Task<Started> hireCreate(Api::Flight &flight)
+{
+    const Api::JsonBody fields{{u"fio"_s, u"Иванов Иван"_s}, {u"hireDate"_s, u"2026-12-21"_s}};
+    co_return failureOf(co_await HireApi::create(flight, kActor, fields));
+}
+
+QCoro::Task<Started> hireUpdate(Api::Flight &flight)
+{
+    const Api::JsonBody fields{{u"fio"_s, u"Иванов Иван"_s}, {u"hireDate"_s, u"2026-12-28"_s}};
+    co_return failureOf(co_await HireApi::update(flight, kActor, 4, fields));
+}
+
+QCoro::Task<Started> fireCreate(Api::Flight &flight)
+{
+    co_return failureOf(co_await HireApi::createFire(flight, kActor, 12, u"2026-12-25"_s, u"н"_s));
+}
+
+QCoro::Task<Started> writeoffAdd(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::addWriteoff(flight, 12, u"4000,5"_s, u"Лист"_s, kActor, false));
+}
+
+QCoro::Task<Started> writeoffDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::deleteWriteoff(flight, 4, kActor));
+}
+
+QCoro::Task<Started> potsZero(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::potZeroAll(flight, kActor));
+}
+
+QCoro::Task<Started> passwordSet(Api::Flight &flight)
+{
+    co_return failureOf(
+        co_await NameApi::setPasswordFor(flight, kActor, u"worker@quilmo.local"_s, u"Новый-пароль-1"_s));
+}
+
+QCoro::Task<Started> taskCreate(Api::Flight &flight)
+{
+    NewSupplyTask task;
+    task.title = u"Табличная задача"_s;
+    task.taskText = u"Текст"_s;
+    task.assigneeId = u"7"_s;
+    task.deadline = 1'800'000'000'000;
+    co_return failureOf(co_await ApiClient::createSupplyTask(flight, kActor, task));
+}
+
+QCoro::Task<Started> taskAttach(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::attachFile(flight, kActor, "bytes", u"a.txt"_s, 7, u"y7"_s));
+}
+
+QJsonObject okWith(const QString &key, const QJsonArray &items)
+{
+    return QJsonObject{{u"ok"_s, true}, {key, items}};
+}
+
+QJsonObject hireItem(qint64 id, const QString &kind, const QString &fio, const QString &dayKey,
+                     const QString &day)
+{
+    return QJsonObject{
+        {u"id"_s, id}, {u"kind"_s, kind}, {u"fio"_s, fio}, {dayKey, day}, {u"status"_s, u"approval"_s}};
+}
+
+// The table: every action the program sends whose start and look it knows.
+const QList<Entry> &table()
+{
+    static const QList<Entry> entries{
+        {{u"dict.add"_s, u"supplier\nООО Табличное"_s},
+         dictAdd,
+         [] { return dictHoldsLook(u"supplier"_s, DictItem{.name = u"ООО Табличное"_s}); },
+         u"/dict/supplier/add"_s,
+         u"/dict/supplier"_s,
+         [](bool stored) {
+             QJsonArray items{QJsonObject{{u"id"_s, 1}, {u"name"_s, u"АО Сталь"_s}}};
+             if (stored)
+                 items << QJsonObject{{u"id"_s, 9}, {u"name"_s, u"ООО Табличное"_s}};
+             return okWith(u"items"_s, items);
+         }},
+        {{u"dict.edit"_s, u"supplier\n9"_s},
+         dictEdit,
+         [] { return dictHoldsLook(u"supplier"_s, DictItem{.id = 9, .name = u"ООО Новое имя"_s}); },
+         u"/dict/supplier/edit"_s,
+         u"/dict/supplier"_s,
+         [](bool stored) {
+             const QString name = stored ? u"ООО Новое имя"_s : u"ООО Старое имя"_s;
+             return okWith(u"items"_s, {QJsonObject{{u"id"_s, 9}, {u"name"_s, name}}});
+         }},
+        {{u"hr.hire.create"_s, u"Иванов Иван\n2026-12-21"_s},
+         hireCreate,
+         [] {
+             return HireApi::listedLook(kActor, u"hire"_s, u"Иванов Иван"_s, u"hireDate"_s, u"2026-12-21"_s);
+         },
+         u"/hr/hire/create"_s,
+         u"/hr/hire/list"_s,
+         [](bool stored) {
+             QJsonArray items;
+             if (stored)
+                 items << hireItem(4, u"hire"_s, u"Иванов Иван"_s, u"hireDate"_s, u"2026-12-21"_s);
+             return okWith(u"items"_s, items);
+         }},
+        {{u"hr.hire.update"_s, u"4"_s},
+         hireUpdate,
+         [] {
+             return HireApi::listedLook(kActor, u"hire"_s, u"Иванов Иван"_s, u"hireDate"_s, u"2026-12-28"_s);
+         },
+         u"/hr/hire/update"_s,
+         u"/hr/hire/list"_s,
+         [](bool stored) {
+             const QString day = stored ? u"2026-12-28"_s : u"2026-12-21"_s;
+             return okWith(u"items"_s, {hireItem(4, u"hire"_s, u"Иванов Иван"_s, u"hireDate"_s, day)});
+         }},
+        {{u"hr.hire.fire-create"_s, u"12"_s},
+         fireCreate,
+         [] {
+             return HireApi::listedLook(kActor, u"fire"_s, u"Петров Пётр"_s, u"fireDate"_s, u"2026-12-25"_s);
+         },
+         u"/hr/hire/fire-create"_s,
+         u"/hr/hire/list"_s,
+         [](bool stored) {
+             QJsonArray items;
+             if (stored)
+                 items << hireItem(5, u"fire"_s, u"Петров Пётр"_s, u"fireDate"_s, u"2026-12-25"_s);
+             return okWith(u"items"_s, items);
+         }},
+        {{u"supply.writeoff.add"_s, u"12"_s},
+         writeoffAdd,
+         [] { return ApiClient::writeoffAddedLook(12, {3}, 400050); },
+         u"/supply/task/12/writeoff"_s,
+         u"/supply/task/12/writeoffs"_s,
+         [](bool stored) {
+             QJsonArray records{QJsonObject{{u"id"_s, 3}, {u"summa"_s, u"100"_s}}};
+             if (stored)
+                 records << QJsonObject{{u"id"_s, 4}, {u"summa"_s, u"4000,5"_s}, {u"opisanie"_s, u"Лист"_s}};
+             return okWith(u"writeoffs"_s, records);
+         }},
+        {{u"supply.writeoff.delete"_s, u"4"_s},
+         writeoffDelete,
+         [] { return ApiClient::writeoffRemovedLook(12, 4); },
+         u"/supply/writeoff/4/delete"_s,
+         u"/supply/task/12/writeoffs"_s,
+         [](bool stored) {
+             QJsonArray records{QJsonObject{{u"id"_s, 3}, {u"summa"_s, u"100"_s}}};
+             if (!stored)
+                 records << QJsonObject{{u"id"_s, 4}, {u"summa"_s, u"4000,5"_s}};
+             return okWith(u"writeoffs"_s, records);
+         }},
+        {{u"pot.zero-all"_s, u"pots"_s},
+         potsZero,
+         [] { return ApiClient::potsZeroedLook(); },
+         u"/supply/pot/zero-all"_s,
+         u"/supply/pots"_s,
+         [](bool stored) {
+             const QJsonObject pot{
+                 {u"key"_s, u"p1"_s}, {u"supplier"_s, u"АО Сталь"_s}, {u"balance"_s, stored ? 0 : 1500}};
+             return okWith(u"pots"_s, {pot});
+         }},
+        {{u"admin.password"_s, u"worker@quilmo.local"_s},
+         passwordSet,
+         {},
+         u"/account/set-password"_s,
+         {},
+         {}},
+        {{u"task.create"_s, u"Табличная задача|"_s + kActor},
+         taskCreate,
+         {},
+         u"/supply/create-task"_s,
+         {},
+         {}},
+        {{u"task.attach"_s, u"7|a.txt"_s}, taskAttach, {}, u"/supply/attach-file"_s, {}, {}},
+    };
+    return entries;
+}
+
+// Rows of the catalogue the table cannot start yet, each with why. Keep it short: a row here is an action
+// whose three cases nobody checks.
+const QHash<QString, QString> &notYetInTable()
+{
+    static const QString inScreen =
+        u"its settling look is built inside its screen; the table needs it from the operation's module"_s;
+    static const QString later =
+        u"moved to the flight after the table was written; its entry is not written yet"_s;
+    static const QHash<QString, QString> rows{
+        {u"cash.add"_s, inScreen},
+        {u"hr.employee.update"_s, inScreen},
+        {u"hr.tab.day"_s, inScreen},
+        {u"access.set"_s, inScreen},
+        {u"supply.order"_s, inScreen},
+        {u"supply.to-approval"_s, inScreen},
+        {u"supply.rework"_s, inScreen},
+        {u"supply.finance-approve"_s, inScreen},
+        {u"supply.approval-return"_s, inScreen},
+        {u"supply.mark-paid"_s, inScreen},
+        {u"supply.payment-return"_s, inScreen},
+        {u"supply.chat-send"_s, inScreen},
+        {u"task.chat"_s, u"not yet written: its look reads the whole task card"_s},
+        {u"pot.adjust"_s, later},
+        {u"pot.adjust-delete"_s, later},
+        {u"pot.zero"_s, later},
+        {u"hr.employee.add"_s, later},
+        {u"hr.employee.delete"_s, later},
+        {u"hr.employee.fire"_s, later},
+        {u"hr.employee.restore"_s, later},
+        {u"hr.vac.add"_s, later},
+        {u"hr.vac.del"_s, later},
+        {u"hr.tab.ready"_s, later},
+        {u"hr.tab.sign"_s, later},
+        {u"hr.tab.reject"_s, later},
+        {u"hr.tab.reopen"_s, later},
+        {u"hr.tab.plan-fill"_s, later},
+        {u"hr.tab.plan-set"_s, later},
+        {u"hr.tab.plan-dept"_s, later},
+        {u"hr.tab.rights"_s, later},
+        {u"hr.tab.sign-all"_s, later},
+        {u"hr.card-pay.load"_s, later},
+        {u"hr.calendar.set"_s, later},
+        {u"hr.position.level"_s, later},
+        {u"hr.memo.create"_s, later},
+        {u"hr.memo.update"_s, later},
+        {u"hr.memo.sign"_s, later},
+        {u"hr.memo.reject"_s, later},
+        {u"hr.memo.delete"_s, later},
+        {u"cash.sheet.open"_s, later},
+        {u"cash.salary.close"_s, later},
+        {u"cash.salary.reject"_s, later},
+        {u"cost.price.save"_s, later},
+        {u"cost.price.delete"_s, later},
+        {u"cost.prices.sync"_s, later},
+        {u"cost.prices.import"_s, later},
+        {u"cost.item.mass"_s, later},
+        {u"release.upload"_s, later},
+        {u"release.setup"_s, later},
+        {u"release.apk"_s, later},
+        {u"storage.cleanup"_s, later},
+        {u"service.client.save"_s, later},
+        {u"service.client.delete"_s, later},
+        {u"dict.delete"_s, later},
+        {u"proekt.add"_s, later},
+        {u"proekt.link"_s, later},
+        {u"proekt.delete"_s, later},
+        {u"msgr.send"_s, later},
+        {u"msgr.send-file"_s, later},
+        {u"msgr.delete"_s, later},
+        {u"chat.seen"_s, later},
+        {u"notif.read"_s, later},
+        {u"notif.read-all"_s, later},
+        {u"presence.ping"_s, later},
+        {u"presence.offline"_s, later},
+        {u"chat.open-direct"_s, later},
+        {u"chat.create"_s, later},
+        {u"chat.avatar"_s, later},
+        {u"chat.avatar-delete"_s, later},
+        {u"chat.update"_s, later},
+        {u"chat.members"_s, later},
+        {u"chat.delete"_s, later},
+        {u"account.name"_s, later},
+        {u"account.avatar"_s, later},
+        {u"account.avatar-delete"_s, later},
+        {u"account.password"_s, later},
+        {u"admin.user.register"_s, later},
+        {u"admin.user.name"_s, later},
+        {u"admin.user.delete"_s, later},
+        {u"task.take"_s, later},
+        {u"task.delete"_s, later},
+        {u"task.cancel"_s, later},
+        {u"task.uncancel"_s, later},
+        {u"task.to-plan"_s, later},
+        {u"task.edit"_s, later},
+        {u"task.chat-file"_s, later},
+        {u"task.chat-edit"_s, later},
+        {u"task.chat-delete"_s, later},
+        {u"task.doc-add"_s, later},
+        {u"task.doc-edit"_s, later},
+        {u"task.doc-delete"_s, later},
+        {u"task.docs-full"_s, later},
+        {u"prod.project-delete"_s, later},
+        {u"prod.item-state"_s, later},
+        {u"prod.items-stage"_s, later},
+        {u"prod.task-stage"_s, later},
+        {u"prod.items-kompl"_s, later},
+        {u"prod.task-kompl"_s, later},
+        {u"prod.supply-link"_s, later},
+        {u"prod.chat"_s, later},
+        {u"prod.chat-file"_s, later},
+        {u"chat.edit"_s, later},
+        {u"prod.chat-delete"_s, later},
+        {u"logi.create"_s, later},
+        {u"logi.update"_s, later},
+        {u"logi.cancel"_s, later},
+        {u"logi.route"_s, later},
+        {u"logi.done"_s, later},
+        {u"logi.point"_s, later},
+        {u"logi.base"_s, later},
+        {u"logi.plan"_s, later},
+        {u"prod.create"_s, later},
+        {u"prod.update"_s, later},
+        {u"prod.import"_s, later},
+        {u"prod.attach-dxf"_s, later},
+        {u"prod.finish"_s, later},
+    };
+    return rows;
+}
+
+const Entry *entryFor(const QString &action)
+{
+    for (const Entry &entry : table()) {
+        if (entry.key.action == action)
+            return &entry;
+    }
+    return nullptr;
+}
+
+enum class Case { Dropped, StoredLate, Refused };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Case)
+
+// Every action of the catalogue started as its screen starts it, against a server that stores it and drops
+// the connection, one that stores it only after the client gave up, and one that refuses: one receipt, and
+// words that match what the server holds.
+class TestActionTable : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { env.server.clearRequests(); }
+    void everyRowIsInTheTable();
+    void settles_data();
+    void settles();
+
+private:
+    TestEnv env{kCap};
+};
+
+void TestActionTable::everyRowIsInTheTable()
+{
+    for (const Api::ActionKind &kind : Api::actionCatalogue()) {
+        const bool inTable = entryFor(kind.name) != nullptr;
+        const bool waiting = notYetInTable().contains(kind.name);
+        QVERIFY2(inTable || waiting, qPrintable(u"action %1 has no row in the table"_s.arg(kind.name)));
+        QVERIFY2(!(inTable && waiting),
+                 qPrintable(u"action %1 is in the table and not yet"_s.arg(kind.name)));
+    }
+    for (const QString &name : notYetInTable().keys())
+        QVERIFY2(Api::actionKind(name), qPrintable(u"%1 is not in the catalogue"_s.arg(name)));
+    for (const Entry &entry : table()) {
+        const Api::ActionKind *kind = Api::actionKind(entry.key.action);
+        QVERIFY2(kind, qPrintable(entry.key.action));
+        QVERIFY2(Api::pathMatches(*kind, entry.path), qPrintable(entry.path));
+        // A row that names a settling read is started with a look, one that names none without.
+        QCOMPARE(bool(entry.look), !kind->settle.isEmpty());
+    }
+}
+
+void TestActionTable::settles_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<Case>("which");
+    for (const Entry &entry : table()) {
+        const QByteArray name = entry.key.action.toUtf8();
+        QTest::newRow(name + ": dropped after stored") << entry.key.action << Case::Dropped;
+        QTest::newRow(name + ": stored after the client gave up") << entry.key.action << Case::StoredLate;
+        QTest::newRow(name + ": refused") << entry.key.action << Case::Refused;
+    }
+}
+
+void TestActionTable::settles()
+{
+    QFETCH(QString, action);
+    QFETCH(Case, which);
+    const Entry &entry = *entryFor(action);
+
+    bool stored = false;
+    int reads = 0;
+    env.server.on("POST", entry.path, [&](const LocalServer::Request &) {
+        switch (which) {
+        case Case::Dropped:
+            stored = true;
+            return Answer::cutShort({});
+        case Case::StoredLate:
+            // The server holds the request past the client's time-out and stores it only later.
+            return Answer::json(QJsonObject{{u"ok"_s, true}}).held(u"store"_s);
+        case Case::Refused:
+            break;
+        }
+        return refusal(kReason);
+    });
+    if (entry.read) {
+        env.server.on("GET", entry.readPath, [&](const LocalServer::Request &) {
+            ++reads;
+            const bool shown = stored;
+            if (which == Case::StoredLate && !stored) {
+                // Stored while the flight is settling, after this read found it missing.
+                QTimer::singleShot(0, this, [&] {
+                    stored = true;
+                    env.server.release(u"store"_s);
+                });
+            }
+            return Answer::json(entry.read(shown));
+        });
+    }
+
+    std::optional<Api::Flight> flight = Api::Flight::take(entry.key);
+    QVERIFY(flight);
+    // A second start while it is out, from this screen or one opened again, gets no flight.
+    QVERIFY(!Api::Flight::take(entry.key));
+
+    const Started failure = await(entry.start(*flight));
+    QVERIFY2(failure, "the server never answered done");
+    QTRY_COMPARE(env.server.requestsTo(entry.path).size(), 1);
+    const Api::DoneLook look = entry.look ? entry.look() : Api::DoneLook{};
+    QObject owner;
+    const Api::Outcome outcome = await(flight->settle(&owner, *failure, look));
+    const QString words = Api::outcomeWords(outcome, *failure, action);
+    QVERIFY(!Api::Flights::instance().underWay(entry.key));
+
+    switch (which) {
+    case Case::Dropped:
+    case Case::StoredLate:
+        QCOMPARE(outcome, entry.look ? Api::Outcome::Done : Api::Outcome::Unknown);
+        if (entry.look)
+            QCOMPARE(words, QString::fromUtf8(Api::kActionDone));
+        // Stored is never said as failed: neither "not done" nor the failure's own words.
+        QVERIFY2(words != QString::fromUtf8(Api::kActionNotDone), qPrintable(words));
+        QVERIFY2(failure->words.isEmpty() || !words.contains(failure->words), qPrintable(words));
+        if (which == Case::StoredLate && entry.look) {
+            // The first read found it missing: the flight waited and read again.
+            QVERIFY2(reads >= 2, qPrintable(QString::number(reads)));
+        }
+        break;
+    case Case::Refused:
+        QCOMPARE(outcome, Api::Outcome::Refused);
+        QCOMPARE(failure->code, kReason);
+        QCOMPARE(words, failure->words);
+        QCOMPARE(reads, 0);
+        break;
+    }
+    env.server.release(u"store"_s);
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    // One receipt per press, whatever the case.
+    QCOMPARE(env.server.requestsTo(entry.path).size(), 1);
+}
+
+QTEST_MAIN(TestActionTable)
+#include "tst_action_table.moc"
