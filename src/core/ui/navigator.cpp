@@ -80,6 +80,9 @@ Navigator::Navigator(QWidget *parent) : QStackedWidget(parent)
 
 Navigator::~Navigator()
 {
+    // Dialogs over the window go with it after this body: the focus they let go must not reach a navigator
+    // that is no longer one.
+    disconnect(qApp, &QApplication::focusChanged, this, &Navigator::keepFocusOnScreen);
     // The screens go with the navigator, the lowest first, and whoever awaits one of them learns it now with
     // no result. The screens that wait are stacked below the one they await, so they are gone by then and end
     // without acting on it.
