@@ -235,9 +235,10 @@ QCoro::Task<> AccessScreen::loadTabDepts(std::shared_ptr<AppUser> user)
     // An answer for a user selected before must not become the ticks of the one shown now.
     if (!self || !m_deptLoads.isLatest(ticket) || m_state.deptsFor != user->email)
         co_return;
-    m_state.depts = depts.value_or(QList<HrDept>());
-    m_state.userDepts = mine.value_or(QStringList());
     m_state.deptsFailed = !depts || !mine;
+    // Nothing of a failed pair is kept: the block says the failure instead of any tick.
+    m_state.depts = m_state.deptsFailed ? QList<HrDept>() : *depts;
+    m_state.userDepts = m_state.deptsFailed ? QStringList() : *mine;
     m_state.deptsLoading = false;
     renderDepts();
 }

@@ -315,7 +315,8 @@ QCoro::Task<> AccountScreen::_saveName()
     if (!self)
         co_return;
     Api::Outcome outcome = saved ? Api::Outcome::Done : Api::Outcome::Refused;
-    const auto read = std::make_shared<MyName>(saved.value_or(MyName{}));
+    // Without an answer the name read back fills it.
+    const auto read = std::make_shared<MyName>(saved ? *saved : MyName{});
     if (!saved && !saved.error().refused()) {
         showMessage(
             this, QString::fromUtf8(Api::kActionChecking),

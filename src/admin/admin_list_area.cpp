@@ -29,7 +29,9 @@ QListView *makeList(const QString &listName)
 } // namespace
 
 AdminListArea::AdminListArea(const QString &listName, QWidget *parent)
-    : LoadStatePage(makeList(listName), {.busy = adminProgress, .emptyName = u"message"_s}, parent),
+    // The failure and the empty list's hint are one centred line; a failure has «Повторить» under it.
+    : LoadStatePage(makeList(listName),
+                    {.busy = adminProgress, .sharedName = u"message"_s, .retryText = u"Повторить"_s}, parent),
       m_list(static_cast<QListView *>(content()))
 {}
 
@@ -54,6 +56,6 @@ bool AdminListArea::showReadState(bool loading, bool loaded, bool answered)
     if (loading)
         showProgress();
     else if (!loaded)
-        showMessage(failedListText(answered));
+        showFailed(failedListText(answered));
     return !loading && loaded;
 }

@@ -17,8 +17,9 @@ public:
     void showProgress();
     void showMessage(const QString &text);
     void showList();
-    // The progress while a read runs, the failure (worded by whether the server answered) while no read has
-    // succeeded yet; answers whether the rows are there to show (the caller then shows them).
+    // The progress while a read runs, the failure (worded by whether the server answered, with «Повторить»,
+    // which asks for retryRequested) while no read has succeeded yet; answers whether the rows are there to
+    // show (the caller then shows them).
     bool showReadState(bool loading, bool loaded, bool answered);
 
 private:

@@ -112,7 +112,9 @@ QCoro::Task<> ApkUploadScreen::loadCurrent()
     const Api::Result<AndroidRelease> release = co_await ApiClient::androidVersion();
     if (!self)
         co_return;
-    m_state.current = release.value_or(AndroidRelease{});
+    // A failed read keeps the release last read; its failure is what the line says meanwhile.
+    if (release)
+        m_state.current = *release;
     m_state.readFailure = release ? QString() : release.error().words;
     m_state.loading = false;
     refresh();

@@ -107,6 +107,7 @@ DictManageScreen::DictManageScreen(const QString &email, const QString &kind, co
             [this](const DictItem &entry) { edit(entry); });
     connect(m_delegate, &DictEntryDelegate::deleteRequested, this,
             [this](const DictItem &entry) { remove(entry); });
+    connect(m_body, &AdminListArea::retryRequested, this, [this] { load(); });
     content->addWidget(m_body, 1);
 
     refresh();

@@ -4,6 +4,7 @@
 #include "admin/log_rows.h"
 #include "core/ui/choices_failed_line.h"
 #include "core/ui/divider_line.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
@@ -180,7 +181,17 @@ QCoro::Task<> LogsScreen::load(bool more)
         co_return;
     m_state.loading = false;
     m_state.error = read ? QString() : read.error().words;
-    const LogsPage page = read.value_or(LogsPage{});
+    // A failed read changes nothing shown: with entries on the screen they stay and the failure passes over
+    // them; with none it is said in the list's place.
+    if (!read && !m_model->entries().isEmpty()) {
+        m_state.error.clear();
+        showRefreshFailed(this, read.error().answered());
+    }
+    if (!read) {
+        refresh();
+        co_return;
+    }
+    const LogsPage &page = *read;
     m_state.total = page.total;
     if (more)
         m_model->append(page.list);

@@ -147,6 +147,7 @@ ProektManageScreen::ProektManageScreen(const QString &email, QWidget *parent) : 
             [this](const ProektItem &entry) { link(entry); });
     connect(m_delegate, &ProektRowDelegate::deleteRequested, this,
             [this](const ProektItem &entry) { remove(entry); });
+    connect(m_body, &AdminListArea::retryRequested, this, [this] { load(); });
     content->addWidget(m_body, 1);
 
     auto *reload = new DelayedReload(
@@ -203,8 +204,12 @@ QCoro::Task<bool> ProektManageScreen::load(bool silent)
     if (!self || !m_loads.isLatest(ticket))
         co_return true;
     if (m_state.take(entries)) {
+        // A reload after a change elsewhere says its failure too, in the passing line that replaces any
+        // other.
         if (!silent)
             QToast::err(this, failedRefreshText(m_state.answered));
+        else
+            showRefreshFailed(this, m_state.answered);
     } else if (entries) {
         m_index = ProektSearch(m_state.entries);
         if (clientCount() == 0)

@@ -329,7 +329,8 @@ QCoro::Task<> UserRegisterScreen::send()
         }
         m_state.error.clear();
     }
-    const QString formed = result.value_or(QString());
+    // Settled by reading the list back, no name came: it is formed from the fields.
+    const QString formed = result ? *result : QString();
     m_state.doneName = formed.isEmpty() ? typed.surname.trimmed() + u' ' + typed.firstName.trimmed() : formed;
     m_state.doneEmail = typed.email.trimmed();
     m_state.donePassword = typed.password;

@@ -1,5 +1,6 @@
 #include "hr/hr_calendar_screen.h"
 
+#include "core/ui/dialog_text_button.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
@@ -107,7 +108,8 @@ void HrCalendarScreen::refresh()
 {
     m_yearLabel->setText(QString::number(m_year));
     const bool counted = !m_loading && m_months;
-    const QList<HrMonth> months = m_months.value_or(QList<HrMonth>());
+    // Counted only from months read (`counted`); the line is hidden otherwise.
+    const QList<HrMonth> months = m_months ? *m_months : QList<HrMonth>();
     int filled = 0;
     for (const HrMonth &month : months)
         filled += month.isFilled() ? 1 : 0;
@@ -130,8 +132,16 @@ void HrCalendarScreen::refresh()
     rows->addWidget(explain);
     if (!m_months) {
         // An empty year read as "nothing filled" would invite filling in months that are in fact filled.
-        rows->addWidget(styledLabel(u"Календарь не загрузился."_s, Theme::kTextSecondary, 14, false, content,
-                                    u"loadFailed"_s));
+        QLabel *failed = styledLabel(u"Календарь не загрузился. "_s + m_months.error().words, Theme::kAccent,
+                                     14, false, content, u"loadFailed"_s);
+        failed->setWordWrap(true);
+        rows->addWidget(failed);
+        QPushButton *retry = dialogTextButton(content, u"Повторить"_s, Theme::kAccent, QFont::Bold);
+        retry->setObjectName(u"retry"_s);
+        // Queued: the reload rebuilds the rows, this button among them.
+        connect(
+            retry, &QPushButton::clicked, this, [this] { load(); }, Qt::QueuedConnection);
+        rows->addWidget(retry, 0, Qt::AlignLeft);
     }
     for (const HrMonth &month : months)
         rows->addWidget(monthRow(month, content));

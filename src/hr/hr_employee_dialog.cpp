@@ -4,6 +4,7 @@
 #include "core/net/api_json.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/bring_into_view.h"
+#include "core/ui/choices_failed_line.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/run_action.h"
@@ -126,7 +127,7 @@ HrEmployeeDialog::HrEmployeeDialog(const QString &actorEmail, std::optional<HrEm
     m_vacationStart->setText(e.vacationStart && *e.vacationStart > 0 ? HrEmployee::showDays(*e.vacationStart)
                                                                      : QString());
     m_debtStart->setText(e.debtStart && *e.debtStart != 0 ? moneyFull(*e.debtStart) : QString());
-    m_dept->setChoices({}, e.dept);
+    m_dept->setChoicesUnread(e.dept);
     m_birth->setValue(e.birthDate);
     m_hire->setValue(e.hireDate);
     m_officialDate->setValue(e.officialDate);
@@ -212,6 +213,8 @@ void HrEmployeeDialog::buildForm()
                              form);
     m_dept->setObjectName(u"dept"_s);
     column->addWidget(hrCaptioned(u"Участок (обязательно)"_s, m_dept, form));
+    m_choicesFailed = new ChoicesFailedLine(form);
+    column->addWidget(m_choicesFailed);
     column->addWidget(hrNote(u"Это справочник «Заказчики» — тот же, что в снабжении: АСУП, УТО, УМО, СВАРу и "
                              u"прочие. Второй справочник заводить не нужно. Без участка человек не попадёт в "
                              u"табель."_s,
@@ -461,11 +464,9 @@ QCoro::Task<> HrEmployeeDialog::loadPositions()
     const Api::Result<QStringList> positions = co_await hrPositionNames();
     if (!self || !isVisible())
         co_return;
-    m_chiefChoice->setPositions(positions.value_or(QStringList()));
-    // Said where the dialog says its refusals, as a failed read of the departments is.
-    if (!positions)
-        m_error = positions.error().words;
-    refresh();
+    // A failed read offers no positions but the record's own, and says so with «Повторить».
+    if (m_choicesFailed->take(positions, [this] { loadPositions(); }))
+        m_chiefChoice->setPositions(*positions);
 }
 
 QCoro::Task<> HrEmployeeDialog::loadDepts()
@@ -474,12 +475,10 @@ QCoro::Task<> HrEmployeeDialog::loadDepts()
     const Api::Result<QList<HrDept>> depts = co_await HrApi::depts(m_actorEmail);
     if (!self || !isVisible())
         co_return;
-    m_dept->setChoices(namesOf(depts.value_or(QList<HrDept>())), m_dept->value());
-    // Said where the dialog says its refusals, without scrolling away from the fields being filled.
-    if (!depts) {
-        m_error = depts.error().words;
-        refresh();
-    }
+    // A failed read is never an empty dictionary: the record's own department stays the one offered, and the
+    // line under the field says the failure with «Повторить».
+    if (m_choicesFailed->take(depts, [this] { loadDepts(); }))
+        m_dept->setChoices(namesOf(*depts), m_dept->value());
 }
 
 Api::JsonBody HrEmployeeDialog::body() const

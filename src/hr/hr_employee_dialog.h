@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class ChoicesFailedLine;
 class QCheckBox;
 class QVBoxLayout;
 
@@ -69,6 +70,7 @@ private:
     QLineEdit *m_debtStart = nullptr;
     HrDictCombo *m_position = nullptr;
     HrDictCombo *m_dept = nullptr;
+    ChoicesFailedLine *m_choicesFailed = nullptr; // the positions or the departments did not read
     HrChiefChoice *m_chiefChoice = nullptr;
     HrDateField *m_birth = nullptr;
     HrDateField *m_hire = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_wait.h"
 #include "core/ui/divider_line.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
@@ -92,8 +93,15 @@ HrEmployeesScreen::HrEmployeesScreen(const QString &actorEmail, QWidget *parent)
                                {.busy = hrProgress,
                                 .line = LoadStatePage::Line{.color = Theme::kTextSecondary, .wrap = true},
                                 .failedColor = Theme::kAccent,
-                                .emptyName = u"empty"_s},
+                                .emptyName = u"empty"_s,
+                                .retryText = u"Повторить"_s},
                                page);
+    connect(m_body, &LoadStatePage::retryRequested, this, [this] {
+        m_loading = true;
+        m_staff.forget();
+        refreshBody();
+        load();
+    });
     pageLayout->addWidget(m_body, 1);
     layout->addWidget(page, 1);
 
@@ -159,6 +167,8 @@ QWidget *HrEmployeesScreen::buildToolbar()
     m_firedBox->setObjectName(u"withFired"_s);
     connect(m_firedBox, &QCheckBox::toggled, this, [this](bool on) {
         m_showFired = on;
+        m_staff.forget();
+        m_records.clear();
         m_loading = true;
         refreshBody();
         load();
@@ -210,14 +220,17 @@ QCoro::Task<> HrEmployeesScreen::load()
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    m_records = result ? result->items : QList<HrEmployee>();
-    // A failed read tells nothing of the user's rights: those of the last good one stay.
+    const bool refreshFailed = !result && m_staff.hasValue();
+    m_staff.take(result);
+    if (refreshFailed)
+        showRefreshFailed(this, m_staff.failure().answered());
+    // A failed read tells nothing of the rows nor of the user's rights: those of the last good one stay.
     if (result) {
+        m_records = result->items;
         m_canSeePay = result->canSeePay;
         m_canEdit = result->canEdit;
         m_rightsRead = true;
     }
-    m_error = result ? QString() : result.error().words;
     refreshToolbar();
     refilter();
 }
@@ -232,7 +245,7 @@ void HrEmployeesScreen::refilter()
     m_list->verticalScrollBar()->setValue(scroll);
     m_counter->setText(u"Показано: "_s + QString::number(m_model->rowCount()));
     // A list that failed to read counts nothing and gives nothing to export.
-    m_counter->setVisible(m_error.isEmpty());
+    m_counter->setVisible(m_staff.hasValue());
     refreshBody();
 }
 
@@ -255,7 +268,7 @@ void HrEmployeesScreen::refreshToolbar()
     m_noDeptBox->setText(u"Только без участка ("_s + QString::number(withoutDept) + u")"_s);
     m_noDeptBox->setVisible(withoutDept > 0 || m_filter.withoutDept);
 
-    m_exportButton->setEnabled(!m_exporting && m_error.isEmpty());
+    m_exportButton->setEnabled(!m_exporting && m_staff.hasValue());
     m_exportButton->setText(m_exporting ? u"Готовлю…"_s : u"Выгрузить"_s);
     m_exportButton->setIcon(hrIcon(m_exporting ? HrIcon::Hourglass : HrIcon::Download, Theme::kText));
     // Until a read has told the rights, neither the button nor the note that only others may add.
@@ -263,11 +276,16 @@ void HrEmployeesScreen::refreshToolbar()
     m_addNote->setVisible(m_rightsRead && !m_canEdit);
 }
 
+QString HrEmployeesScreen::errorText() const
+{
+    return m_staff.stage() == ReadStatus::Stage::FailedFirst ? m_staff.failure().words : QString();
+}
+
 void HrEmployeesScreen::refreshBody()
 {
-    if (!m_error.isEmpty())
-        m_body->showFailed(m_error);
-    else if (m_loading)
+    if (m_staff.stage() == ReadStatus::Stage::FailedFirst)
+        m_body->showFailed(m_staff.failure().words);
+    else if (m_loading && !m_staff.hasValue())
         m_body->showLoading();
     else if (m_model->rowCount() == 0)
         m_body->showEmpty(m_filter.search.trimmed().isEmpty() ? u"Сотрудников пока нет."_s

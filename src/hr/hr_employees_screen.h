@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/read_state.h"
+
 #include "core/net/load_generation.h"
 #include "hr/hr_employee.h"
 #include "hr/hr_visible.h"
@@ -29,7 +31,7 @@ public:
 
     // What the list shows now, in its order (the export takes the same).
     const QList<HrEmployee> &visible() const;
-    QString errorText() const { return m_error; }
+    QString errorText() const;
     bool isLoading() const { return m_loading; }
     bool canSeePay() const { return m_canSeePay; }
     bool canEdit() const { return m_canEdit; }
@@ -53,7 +55,8 @@ private:
     bool m_canEdit = false;
     bool m_rightsRead = false; // a read has told canSeePay and canEdit
     bool m_exporting = false;
-    QString m_error;
+    // The register as read: a failed refresh keeps the rows shown; "Показывать уволенных" asks for another.
+    ReadState<HrStaff> m_staff;
     LoadGeneration m_loads;
 
     QLineEdit *m_search = nullptr;

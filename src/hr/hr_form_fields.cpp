@@ -44,7 +44,13 @@ HrDictCombo::HrDictCombo(Options options, QWidget *parent) : QComboBox(parent), 
         restyle();
         Q_EMIT valueChosen(itemData(index).toString());
     });
-    setChoices({}, {});
+    setChoicesUnread({});
+}
+
+void HrDictCombo::setChoicesUnread(const QString &current)
+{
+    setChoices({}, current);
+    setPlaceholderText(m_options.hint);
 }
 
 void HrDictCombo::setChoices(const QStringList &values, const QString &current)
@@ -310,7 +316,7 @@ HrChiefChoice::HrChiefChoice(HrDictCombo *position, HrDictCombo *chief)
 
 void HrChiefChoice::setValues(const QString &position, const QString &chiefPosition)
 {
-    m_position->setChoices({}, position);
+    m_position->setChoicesUnread(position);
     m_chiefPosition = chiefPosition;
     offer();
 }

@@ -43,6 +43,9 @@ public:
 
     // Rebuilds the items from the dictionary, keeping `current` chosen.
     void setChoices(const QStringList &values, const QString &current);
+    // The dictionary has not been read (yet, or its read failed): only `current` is offered, and the hint
+    // never says the dictionary is empty.
+    void setChoicesUnread(const QString &current);
     QString value() const;
     // Whether an empty choice is framed red; a form turns it on once the user tried to send it.
     void setRedWhenEmpty(bool red);

@@ -1,6 +1,7 @@
 #include "hr/hr_hire_dialog.h"
 
 #include "core/ui/bring_into_view.h"
+#include "core/ui/choices_failed_line.h"
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
@@ -50,7 +51,7 @@ HrHireDialog::HrHireDialog(const QString &actor, std::optional<HireRequest> requ
     m_fio->setText(r.fio);
     m_razryad->setText(r.razryad);
     m_phone->setText(r.phone);
-    m_dept->setChoices({}, r.dept);
+    m_dept->setChoicesUnread(r.dept);
     m_birth->setValue(r.birthDate);
     m_hire->setValue(r.hireDate);
     m_schedule->setValue(r.schedule);
@@ -102,6 +103,8 @@ void HrHireDialog::build()
                              form);
     m_dept->setObjectName(u"dept"_s);
     column->addWidget(hrCaptioned(u"Участок *"_s, m_dept, form));
+    m_choicesFailed = new ChoicesFailedLine(form);
+    column->addWidget(m_choicesFailed);
 
     m_schedule = new HrScheduleChips(form);
     m_schedule->setObjectName(u"schedule"_s);
@@ -189,17 +192,17 @@ QCoro::Task<> HrHireDialog::load()
     const Api::Result<QList<HrDept>> depts = co_await HrApi::depts(m_actor);
     if (!self)
         co_return;
+    // A failed read is never an empty dictionary: the request's own values stay the ones offered, and the
+    // line under the fields says the failure with «Повторить», which reads both again.
+    if (!positions || !depts) {
+        m_choicesFailed->failed(!depts ? depts.error() : positions.error(), [this] { load(); });
+        co_return;
+    }
     QStringList deptNames;
-    for (const HrDept &dept : depts.value_or(QList<HrDept>()))
+    for (const HrDept &dept : *depts)
         deptNames << dept.name;
-    m_chiefChoice->setPositions(positions.value_or(QStringList()));
+    m_chiefChoice->setPositions(*positions);
     m_dept->setChoices(deptNames, m_dept->value());
-    // Said where the dialog says its refusals, without scrolling away from the fields being filled.
-    if (!depts)
-        m_message = depts.error().words;
-    else if (!positions)
-        m_message = positions.error().words;
-    refresh();
 }
 
 Api::JsonBody HrHireDialog::body() const

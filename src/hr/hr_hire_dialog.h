@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class ChoicesFailedLine;
 class QCheckBox;
 
 // The request to hire a person, new or corrected before its first approval. Only the schedule is checked
@@ -46,6 +47,7 @@ private:
     QPlainTextEdit *m_note = nullptr;
     HrDictCombo *m_position = nullptr;
     HrDictCombo *m_dept = nullptr;
+    ChoicesFailedLine *m_choicesFailed = nullptr; // the positions or the departments did not read
     HrChiefChoice *m_chiefChoice = nullptr;
     HrDateField *m_birth = nullptr;
     HrDateField *m_hire = nullptr;

@@ -3,6 +3,7 @@
 #include "core/session/app_session.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/divider_line.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
@@ -79,6 +80,7 @@ QWidget *HrHireListScreen::buildToolbar()
     m_withDoneBox->setObjectName(u"withDone"_s);
     connect(m_withDoneBox, &QCheckBox::toggled, this, [this](bool on) {
         m_withDone = on;
+        m_requests.forget();
         m_loading = true;
         refresh();
         load();
@@ -129,19 +131,35 @@ QCoro::Task<> HrHireListScreen::load()
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    m_requests = result.value_or(QList<HireRequest>());
-    m_error = result ? QString() : result.error().words;
+    // A failed read keeps the requests shown; with none shown its words stand in the list's place.
+    const bool refreshFailed = !result && m_requests.hasValue();
+    m_requests.take(result);
+    if (refreshFailed)
+        showRefreshFailed(this, m_requests.failure().answered());
     const int scroll = m_list->verticalScrollBar()->value();
-    m_model->setRequests(hireSorted(m_requests));
+    m_model->setRequests(hireSorted(requests()));
     m_list->doItemsLayout();
     m_list->verticalScrollBar()->setValue(scroll);
     refresh();
 }
 
+const QList<HireRequest> &HrHireListScreen::requests() const
+{
+    static const QList<HireRequest> none;
+    return m_requests.hasValue() ? m_requests.value() : none;
+}
+
+QString HrHireListScreen::errorText() const
+{
+    return m_requests.stage() == ReadStatus::Stage::FailedFirst ? m_requests.failure().words : QString();
+}
+
 void HrHireListScreen::refresh()
 {
-    const int waiting = hireWaitingCount(m_requests);
+    const int waiting = hireWaitingCount(requests());
     m_counter->setText(hireCounterText(waiting));
+    // Nothing counted from requests that never read.
+    m_counter->setVisible(m_requests.hasValue());
     if (waiting > 0)
         m_counter->setStyleSheet(
             u"QLabel { color: %1; font-weight: bold; background: %2; border: 1px solid %1; border-radius: "
@@ -153,14 +171,10 @@ void HrHireListScreen::refresh()
         m_counter->setStyleSheet({});
     setTextColor(m_counter, waiting > 0 ? Theme::kAccent : Theme::kTextSecondary);
 
-    if (m_loading)
+    if (m_loading && !m_requests.hasValue())
         m_body->showLoading();
-    else if (!m_error.isEmpty())
-        m_body->showFailed(m_error);
-    else if (m_requests.isEmpty())
-        m_body->showEmpty(u"Заявок пока нет."_s);
     else
-        m_body->showContent();
+        m_body->showRead(m_requests, requests().isEmpty(), u"Заявок пока нет."_s);
 }
 
 QCoro::Task<> HrHireListScreen::open(qint64 id)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/read_state.h"
+
 #include "core/net/load_generation.h"
 #include "hr/hire_request.h"
 
@@ -26,10 +28,11 @@ public:
     const QString actor;
 
     bool isLoading() const { return m_loading; }
-    QString errorText() const { return m_error; }
+    QString errorText() const;
     const QList<HireRequest> &shown() const;
 
 private:
+    const QList<HireRequest> &requests() const;
     QCoro::Task<> load();
     QCoro::Task<> open(qint64 id);
     QCoro::Task<> create();
@@ -38,10 +41,9 @@ private:
     void refresh();
     QWidget *buildToolbar();
 
-    QList<HireRequest> m_requests;
+    ReadState<QList<HireRequest>> m_requests;
     bool m_loading = true;
     bool m_withDone = false;
-    QString m_error;
     LoadGeneration m_loads;
 
     QLabel *m_counter = nullptr;

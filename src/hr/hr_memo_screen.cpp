@@ -2,6 +2,7 @@
 
 #include "core/ui/confirm_delete.h"
 #include "core/ui/divider_line.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/run_action.h"
@@ -151,7 +152,11 @@ QCoro::Task<> HrMemoScreen::load()
     m_loading = false;
     if (list) {
         m_list = *list;
-        m_employees = staff ? staff->items : QList<HrEmployee>();
+        // The staff read before stays over one that failed, which is said.
+        if (staff)
+            m_employees = staff->items;
+        else if (m_loadedOnce)
+            showRefreshFailed(this, staff.error().answered());
         m_loadedOnce = true;
         m_loadError.clear();
         m_form->setMessage({});

@@ -1,6 +1,8 @@
 #include "hr/hr_plan_depts_screen.h"
 
 #include "core/net/action.h"
+#include "core/ui/dialog_text_button.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
@@ -16,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -83,7 +86,11 @@ QCoro::Task<> HrPlanDeptsScreen::load()
     if (answer) {
         m_all = answer->all;
         m_on = setOf(answer->on);
+        m_read = true;
         m_error.clear();
+    } else if (m_read) {
+        // The marks shown stay over a read that failed, which is said.
+        showRefreshFailed(this, answer.error().answered());
     } else {
         m_error = answer.error().words;
     }
@@ -152,10 +159,19 @@ void HrPlanDeptsScreen::refresh()
              Theme::kTextSecondary, content));
     if (!m_error.isEmpty())
         rows->addWidget(text(m_error, Theme::kAmber, content, false, u"error"_s));
-    if (m_all.isEmpty())
+    if (!m_read) {
+        // Nothing of a list that did not read: no departments, nor the word that there are none.
+        QPushButton *retry = dialogTextButton(content, u"Повторить"_s, Theme::kAccent, QFont::Bold);
+        retry->setObjectName(u"retry"_s);
+        // Queued: the reload rebuilds the rows, this button among them.
+        connect(
+            retry, &QPushButton::clicked, this, [this] { load(); }, Qt::QueuedConnection);
+        rows->addWidget(retry, 0, Qt::AlignLeft);
+    } else if (m_all.isEmpty()) {
         rows->addWidget(text(u"Справочник «Заказчики» пуст — участков нет. Заведите их в Настройках → "
                              "Справочники → Заказчики."_s,
                              Theme::kTextSecondary, content, false, u"empty"_s));
+    }
     for (const QString &dept : std::as_const(m_all))
         rows->addWidget(deptRow(dept, content));
     rows->addWidget(

@@ -37,6 +37,7 @@ private:
     QStringList m_all;
     QSet<QString> m_on;
     bool m_loading = true;
+    bool m_read = false; // a read has brought the departments: what is shown comes from it
     QString m_error;
 
     HrLoadingList *m_body = nullptr;

@@ -1,6 +1,8 @@
 #include "hr/hr_position_levels_screen.h"
 
 #include "core/net/action.h"
+#include "core/ui/dialog_text_button.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
@@ -14,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -64,6 +67,14 @@ HrPositionLevelsScreen::HrPositionLevelsScreen(const QString &email, bool canEdi
                 Theme::kTextSecondary, page));
     m_errorLabel = wrapped({}, Theme::kAmber, page, u"error"_s);
     col->addWidget(m_errorLabel);
+    m_retry = dialogTextButton(page, u"Повторить"_s, Theme::kAccent, QFont::Bold);
+    m_retry->setObjectName(u"retry"_s);
+    connect(m_retry, &QPushButton::clicked, this, [this] {
+        m_loading = true;
+        rebuild();
+        load();
+    });
+    col->addWidget(m_retry, 0, Qt::AlignLeft);
     m_emptyLabel = wrapped(u"Справочник «Должности» пуст. Заведите должности в Настройках → Справочники."_s,
                            Theme::kTextSecondary, page, u"empty"_s);
     col->addWidget(m_emptyLabel);
@@ -106,7 +117,11 @@ QCoro::Task<> HrPositionLevelsScreen::load()
     m_loading = false;
     if (answer) {
         m_positions = *answer;
+        m_read = true;
         m_error.clear();
+    } else if (m_read) {
+        // The levels shown stay over a read that failed, which is said.
+        showRefreshFailed(this, answer.error().answered());
     } else {
         m_error = answer.error().words;
     }
@@ -165,7 +180,9 @@ void HrPositionLevelsScreen::rebuild()
     m_loading ? m_body->showLoading() : m_body->showContent();
     m_errorLabel->setText(m_error);
     m_errorLabel->setVisible(!m_error.isEmpty());
-    m_emptyLabel->setVisible(!m_loading && m_positions.isEmpty());
+    // A list that did not read is not an empty one: its failure and «Повторить» stand instead.
+    m_retry->setVisible(!m_loading && !m_read);
+    m_emptyLabel->setVisible(!m_loading && m_read && m_positions.isEmpty());
     while (QLayoutItem *item = m_rowsLayout->takeAt(0)) {
         if (QWidget *widget = item->widget())
             widget->deleteLater();

@@ -8,6 +8,7 @@
 
 class LoadStatePage;
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 // "Уровни должностей": a level of seniority for every position of the positions dictionary; the staff
@@ -37,11 +38,13 @@ private:
 
     QList<PositionLevel> m_positions;
     bool m_loading = true;
+    bool m_read = false; // a read has brought the positions: what is shown comes from it
     QString m_error;
 
     LoadStatePage *m_body = nullptr;
     QLabel *m_errorLabel = nullptr;
     QLabel *m_emptyLabel = nullptr;
+    QPushButton *m_retry = nullptr;
     QWidget *m_rows = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;
 };

@@ -314,7 +314,9 @@ std::optional<HrTabMonth> monthOf(const QJsonObject &answer, const std::optional
 {
     HrTabMonth month;
     const QJsonValue sheet = answer.value(u"sheet");
-    if (!days || (!isAbsent(sheet) && !sheet.isObject()))
+    // A month whose people came as null did not read: shown, it would be a department without anyone whose
+    // sheet may still be signed.
+    if (!days || (!isAbsent(sheet) && !sheet.isObject()) || answer.value(u"employees").isNull())
         return std::nullopt;
     month.days = fileByEmp(*days);
     month.sheet = HrTabSheet::fromJson(sheet.toObject());

@@ -3,6 +3,7 @@
 #include "core/platform/bounded_file_read.h"
 #include "core/platform/file_dialogs.h"
 #include "core/ui/ask_question.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/first_show.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
@@ -112,8 +113,11 @@ QCoro::Task<> HrTabReviewScreen::load(bool silent)
     const Api::Result<HrTabPending> answer = co_await TabApi::pending(actorEmail);
     if (!self)
         co_return;
-    m_data = answer;
+    const bool refreshFailed = !answer && m_data.hasValue();
+    m_data.take(answer);
     m_loading = false;
+    if (refreshFailed)
+        showRefreshFailed(this, m_data.failure().answered());
     refresh();
 }
 
@@ -156,19 +160,20 @@ QWidget *HrTabReviewScreen::center(const QString &text)
 
 QWidget *HrTabReviewScreen::body()
 {
-    if (m_loading) {
+    // Sheets shown stay through their refresh; only a list not shown yet waits behind the spinner.
+    if (m_loading && !m_data.hasValue()) {
         auto *page = new QWidget;
         auto *layout = new QVBoxLayout(page);
         layout->addWidget(new Spinner(32, page), 0, Qt::AlignCenter);
         page->setObjectName(u"loading"_s);
         return page;
     }
-    if (!m_data)
+    if (!m_data.hasValue())
         return center(
-            m_data.error().code == u"no_permission"
+            m_data.failure().code == u"no_permission"
                 ? u"Раздел вам не открыт.\n\nДоступ даёт право «Табели на проверке» либо любое из трёх "
                   "прав подписи табеля. Обратитесь к администратору."_s
-            : m_data.error().answered()
+            : m_data.failure().answered()
                 ? u"Список не загрузился.\n\nСервер ответил ошибкой. Нажмите «Обновить» вверху справа."_s
                 : u"Список не загрузился.\n\nПроверьте связь и нажмите «Обновить» вверху справа."_s);
     if (m_data->items.isEmpty())

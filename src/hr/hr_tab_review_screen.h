@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/read_state.h"
+
 #include "hr/hr_tab_review_records.h"
 
 #include <QHash>
@@ -29,7 +31,7 @@ public:
 
     const QString actorEmail;
 
-    const Api::Result<HrTabPending> &data() const { return m_data; }
+    const ReadState<HrTabPending> &data() const { return m_data; }
     bool isLoading() const { return m_loading; }
     bool isBusy() const { return m_busy; }
 
@@ -56,7 +58,8 @@ private:
     // Kept for the life of the screen; a failed fetch is not kept, so the next opening asks again.
     QHash<qint64, QList<HrTabPayLine>> m_lines;
     QSet<qint64> m_linesFailed;
-    Api::Result<HrTabPending> m_data;
+    // What is on review: a failed refresh keeps the sheets shown.
+    ReadState<HrTabPending> m_data;
     bool m_loading = true;
 
     QToolButton *m_refresh = nullptr;

@@ -2,7 +2,9 @@
 
 #include "core/net/action.h"
 #include "core/ui/ask_question.h"
+#include "core/ui/dialog_text_button.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/run_action.h"
@@ -140,11 +142,21 @@ HrTabScreen::HrTabScreen(const QString &email, qint64 sheetId, QWidget *parent)
     m_progress = new QWidget(m_body);
     auto *progressLayout = new QVBoxLayout(m_progress);
     progressLayout->addWidget(new Spinner(28, m_progress), 0, Qt::AlignCenter);
-    m_message = new QLabel(m_body);
+    auto *messagePage = new QWidget(m_body);
+    auto *messageColumn = new QVBoxLayout(messagePage);
+    messageColumn->addStretch(1);
+    m_message = new QLabel(messagePage);
     m_message->setObjectName(u"bodyText"_s);
     m_message->setTextFormat(Qt::PlainText);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
+    messageColumn->addWidget(m_message);
+    // A sheet or a department list that did not read is asked for again from here.
+    m_retry = dialogTextButton(messagePage, u"Повторить"_s, Theme::kAccent, QFont::Bold);
+    m_retry->setObjectName(u"retry"_s);
+    connect(m_retry, &QPushButton::clicked, this, [this] { load(); });
+    messageColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
+    messageColumn->addStretch(1);
     m_dayView = new HrTabDayView(m_body);
     connect(m_dayView, &HrTabDayView::dayChosen, this, &HrTabScreen::setDayNumber);
     connect(m_dayView, &HrTabDayView::datePickAsked, this, [this] { pickDay(); });
@@ -154,7 +166,7 @@ HrTabScreen::HrTabScreen(const QString &email, qint64 sheetId, QWidget *parent)
     connect(m_dayView->delegate(), &HrTabDayDelegate::markClicked, this, &HrTabScreen::markChip);
     connect(m_dayView->delegate(), &HrTabDayDelegate::compClicked, this, &HrTabScreen::compChip);
     m_body->addWidget(m_progress);
-    m_body->addWidget(m_message);
+    m_body->addWidget(messagePage);
     m_body->addWidget(m_dayView);
     m_gridView = new HrTabGridView(m_body);
     connect(m_gridView, &HrTabGridView::cellClicked, this,
@@ -327,8 +339,10 @@ QCoro::Task<> HrTabScreen::boot()
     } else if (depts && !depts->isEmpty()) {
         dept = depts->first().name;
     }
-    m_depts = depts.value_or(QList<HrDept>());
-    m_myDepts = mine.value_or(QStringList());
+    // Reached with a list missing only for a sheet asked for by id (above): its department is the one shown,
+    // and the picker offers no other until the lists read.
+    m_depts = depts ? *depts : QList<HrDept>();
+    m_myDepts = mine ? *mine : QStringList();
     m_dept = dept;
     m_year = year;
     m_month = month;
@@ -360,10 +374,11 @@ QCoro::Task<> HrTabScreen::load(bool silent)
     const Api::Result<HrTabMonth> month = co_await TabApi::month(email, m_dept, m_year, m_month);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_data = month.value_or(HrTabMonth());
-    m_monthRead = month.has_value();
-    m_monthError = month ? QString() : month.error().words;
+    const bool refreshFailed = !month && m_sheet.hasValue();
+    m_sheet.take(month);
     m_loading = false;
+    if (refreshFailed)
+        showRefreshFailed(this, m_sheet.failure().answered());
     refresh();
 }
 
@@ -386,9 +401,9 @@ QCoro::Task<> HrTabScreen::exportMonth()
     setBusy(true);
     std::optional<QString> text;
     if (*format == QLatin1StringView(kExportExcel))
-        text = saveTabExcel(this, m_data, m_dept, m_month, email, m_year);
+        text = saveTabExcel(this, data(), m_dept, m_month, email, m_year);
     else
-        text = co_await printTabMonth(m_data, m_dept, m_month, email, m_year);
+        text = co_await printTabMonth(data(), m_dept, m_month, email, m_year);
     // The save dialog runs its own event loop, and the opener is waited for: the screen may have been closed
     // meanwhile.
     if (!self)
@@ -398,8 +413,16 @@ QCoro::Task<> HrTabScreen::exportMonth()
         okMsg(*text);
 }
 
+const HrTabMonth &HrTabScreen::data() const
+{
+    static const HrTabMonth none;
+    return m_sheet.hasValue() ? m_sheet.value() : none;
+}
+
 void HrTabScreen::chooseDept(const QString &dept)
 {
+    if (dept != m_dept)
+        m_sheet.forget();
     m_dept = dept;
     m_openError.clear();
     load();
@@ -419,6 +442,7 @@ void HrTabScreen::shiftMonth(int step)
     m_year = year;
     m_month = month;
     m_day = std::clamp(m_day, 1, daysInMonth(m_year, m_month));
+    m_sheet.forget();
     load();
 }
 
@@ -474,7 +498,7 @@ Api::DoneLook HrTabScreen::statusMoved() const
     const QString dept = m_dept;
     const int year = m_year;
     const int month = m_month;
-    const QString before = m_data.sheet.status;
+    const QString before = data().sheet.status;
     return [actor, dept, year, month, before]() -> QCoro::Task<Api::Result<bool>> {
         const Api::Result<HrTabMonth> read = co_await TabApi::month(actor, dept, year, month);
         co_return read.map([&before](const HrTabMonth &sheet) { return sheet.sheet.status != before; });
@@ -492,7 +516,7 @@ QCoro::Task<> HrTabScreen::ready()
     const bool sure = co_await askQuestion(this, title, text, yes);
     if (!self || !sure)
         co_return;
-    const qint64 id = m_data.sheet.id;
+    const qint64 id = data().sheet.id;
     const QString actor = email;
     const Api::ActionKey key{u"hr.tab.ready"_s, QString::number(id)};
     const Request request = [actor, id](Api::Flight &flight) { return TabApi::ready(flight, actor, id); };
@@ -505,7 +529,7 @@ QCoro::Task<> HrTabScreen::ready()
 
 QCoro::Task<> HrTabScreen::sign()
 {
-    const qint64 id = m_data.sheet.id;
+    const qint64 id = data().sheet.id;
     const QString actor = email;
     const Api::ActionKey key{u"hr.tab.sign"_s, QString::number(id)};
     const Request request = [actor, id](Api::Flight &flight) { return TabApi::sign(flight, actor, id); };
@@ -545,7 +569,7 @@ QCoro::Task<> HrTabScreen::sendBack(QString hint, QString text, QString title, Q
     const auto reason = co_await ReasonDialog::ask(this, std::move(options));
     if (!self || !reason)
         co_return;
-    const qint64 id = m_data.sheet.id;
+    const qint64 id = data().sheet.id;
     const QString why = *reason;
     // No message on success: the reload shows the new stage (and a rejection's banner).
     const QString actor = email;
@@ -597,21 +621,21 @@ void HrTabScreen::refresh()
     refreshChip();
     refreshNorms();
     const bool planned =
-        m_data.canPlan && std::any_of(m_data.plan.cbegin(), m_data.plan.cend(),
+        data().canPlan && std::any_of(data().plan.cbegin(), data().plan.cend(),
                                       [](const HrTabPlanDays &days) { return !days.isEmpty(); });
-    m_planButton->setVisible(m_data.canPlan);
+    m_planButton->setVisible(data().canPlan);
     m_fillPlanButton->setVisible(planned);
-    m_readyButton->setVisible(m_data.canReady);
-    m_rejectButton->setVisible(m_data.canReject);
-    m_signButton->setVisible(m_data.canSign);
-    m_reopenButton->setVisible(m_data.canReopen);
+    m_readyButton->setVisible(data().canReady);
+    m_rejectButton->setVisible(data().canReject);
+    m_signButton->setVisible(data().canSign);
+    m_reopenButton->setVisible(data().canReopen);
     for (QPushButton *button :
          {m_planButton, m_fillPlanButton, m_readyButton, m_rejectButton, m_signButton, m_reopenButton})
         button->setEnabled(!m_busy);
     // A month that did not read gives nothing to export.
-    m_exportButton->setEnabled(!m_busy && m_monthRead);
+    m_exportButton->setEnabled(!m_busy && m_sheet.hasValue());
     refreshSwitch();
-    const HrTabSheet &sheet = m_data.sheet;
+    const HrTabSheet &sheet = data().sheet;
     m_banner->setVisible(sheet.wasRejected());
     m_banner->setText(u"↶  Табель возвращён на исправление: "_s + sheet.rejectReason +
                       (sheet.rejectBy.isEmpty() ? QString() : u"   ·   "_s + sheet.rejectBy));
@@ -636,7 +660,9 @@ void HrTabScreen::refreshDepts()
 
 void HrTabScreen::refreshChip()
 {
-    const HrTabSheet &sheet = m_data.sheet;
+    // No status is guessed for a sheet that was not read.
+    m_chip->setVisible(m_sheet.hasValue());
+    const HrTabSheet &sheet = data().sheet;
     QColor color = Theme::kAccent;
     QString text;
     if (sheet.isClosed()) {
@@ -657,20 +683,20 @@ void HrTabScreen::refreshChip()
 
 void HrTabScreen::refreshNorms()
 {
-    m_norms->setVisible(m_monthRead);
-    if (!m_monthRead)
+    m_norms->setVisible(m_sheet.hasValue());
+    if (!m_sheet.hasValue())
         return;
     QString html =
         colored(u"Норма часов месяца (оклад): "_s +
-                    (m_data.normHours > 0 ? HrTabDay::showHours(m_data.normHours) : u"не задана"_s),
+                    (data().normHours > 0 ? HrTabDay::showHours(data().normHours) : u"не задана"_s),
                 Theme::kTextSecondary);
-    if (!m_data.missingNorms().isEmpty())
+    if (!data().missingNorms().isEmpty())
         html += u" "_s + colored(u"· календарь не заполнен — Справочники → Производственный календарь"_s,
                                  Theme::kRust);
-    const int missingPlan = int(m_data.missingPlan().size());
-    if (m_data.planRequired && !m_data.planMissing.isEmpty())
+    const int missingPlan = int(data().missingPlan().size());
+    if (data().planRequired && !data().planMissing.isEmpty())
         html += u" "_s + colored(u"· БЕЗ ПЛАНА ТАБЕЛЬ НЕ ПРИМУТ: не запланированы "_s +
-                                     QString::number(m_data.planMissing.size()) + u" чел."_s,
+                                     QString::number(data().planMissing.size()) + u" чел."_s,
                                  Theme::kRust, true);
     else if (missingPlan > 0)
         html += u" "_s + colored(u"· выходы не запланированы: "_s + QString::number(missingPlan) + u" чел."_s,
@@ -681,19 +707,21 @@ void HrTabScreen::refreshNorms()
 
 void HrTabScreen::refreshBody()
 {
-    if (m_loading) {
+    // A month shown stays through its refresh; only a month not shown yet waits behind the progress.
+    if (m_loading && !m_sheet.hasValue()) {
         m_body->setCurrentWidget(m_progress);
         return;
     }
     QString text;
     QColor color = Theme::kTextSecondary;
-    if (!m_dept.isEmpty() && m_monthRead) {
-        if (!m_data.employees.isEmpty()) {
+    m_retry->hide();
+    if (!m_dept.isEmpty() && m_sheet.hasValue()) {
+        if (!data().employees.isEmpty()) {
             if (m_grid) {
-                m_gridView->showMonth(m_data, m_year, m_month);
+                m_gridView->showMonth(data(), m_year, m_month);
                 m_body->setCurrentWidget(m_gridView);
             } else {
-                m_dayView->showMonth(m_data, m_year, m_month, m_day, m_busy);
+                m_dayView->showMonth(data(), m_year, m_month, m_day, m_busy);
                 m_body->setCurrentWidget(m_dayView);
             }
             return;
@@ -702,11 +730,13 @@ void HrTabScreen::refreshBody()
                u"человека: "
                u"Кадры → Сотрудники."_s;
     } else if (!m_dept.isEmpty()) {
-        text = m_monthError.isEmpty() ? u"Табель не загрузился."_s : m_monthError;
+        text = m_sheet.failed() ? m_sheet.failure().words : u"Табель не загрузился."_s;
         color = Theme::kAccent;
+        m_retry->show();
     } else if (!m_bootError.isEmpty()) {
         text = m_bootError;
         color = Theme::kAccent;
+        m_retry->show();
     } else if (!m_openError.isEmpty()) {
         text =
             u"Табель не открылся: "_s + m_openError + u"\n\nУчасток не выбран. Выберите его вверху слева."_s;
@@ -722,7 +752,7 @@ void HrTabScreen::refreshBody()
     }
     m_message->setText(text);
     setTextColor(m_message, color);
-    m_body->setCurrentWidget(m_message);
+    m_body->setCurrentWidget(m_message->parentWidget());
 }
 
 void HrTabScreen::setDayNumber(int day)
@@ -745,16 +775,16 @@ QCoro::Task<> HrTabScreen::pickDay()
 
 QCoro::Task<> HrTabScreen::editCell(int row, QString ymd)
 {
-    if (row < 0 || row >= m_data.employees.size())
+    if (row < 0 || row >= data().employees.size())
         co_return;
     if (Api::Flights::instance().underWay(
-            {u"hr.tab.day"_s, dayRecord(m_dept, m_data.employees.at(row).id, ymd)})) {
+            {u"hr.tab.day"_s, dayRecord(m_dept, data().employees.at(row).id, ymd)})) {
         err(kCellUnderWay);
         co_return;
     }
     QPointer self(this);
-    const HrEmployee employee = m_data.employees.at(row);
-    const HrTabDay *record = m_data.dayAt(employee.id, ymd);
+    const HrEmployee employee = data().employees.at(row);
+    const HrTabDay *record = data().dayAt(employee.id, ymd);
     auto *dialog = new HrTabCellDialog(employee.fio, ymd, record, employee.isCasual(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
@@ -776,7 +806,7 @@ QCoro::Task<std::optional<QString>> HrTabScreen::askLeave(HrEmployee employee, Q
     using Kind = HrLeaveQuestion::Kind;
     QPointer self(this);
     const HrLeaveQuestion q =
-        hrLeaveQuestion(m_data.openLeave(employee.id), employee.fio, ymd, mark, hours, night);
+        hrLeaveQuestion(data().openLeave(employee.id), employee.fio, ymd, mark, hours, night);
     if (q.kind == Kind::None)
         co_return q.action;
     const bool yes = co_await askQuestion(this, q.title, q.text, q.yes, q.no);
@@ -835,9 +865,9 @@ QCoro::Task<> HrTabScreen::setDay(HrTabDayEdit edit)
 
 void HrTabScreen::markChip(int row, const QString &mark)
 {
-    const HrEmployee &employee = m_data.employees.at(row);
+    const HrEmployee &employee = data().employees.at(row);
     const QString ymd = ymdOf(m_year, m_month, m_day);
-    const HrTabDay *record = m_data.dayAt(employee.id, ymd);
+    const HrTabDay *record = data().dayAt(employee.id, ymd);
     const bool chosen = record && record->mark == mark;
     const bool kept = record && record->compLeave && mark != u"О";
     setDay(HrTabDayEdit{employee.id, ymd, 0, 0, chosen ? QString() : mark, QString(), kept});
@@ -845,9 +875,9 @@ void HrTabScreen::markChip(int row, const QString &mark)
 
 void HrTabScreen::compChip(int row)
 {
-    const HrEmployee &employee = m_data.employees.at(row);
+    const HrEmployee &employee = data().employees.at(row);
     const QString ymd = ymdOf(m_year, m_month, m_day);
-    const HrTabDay *record = m_data.dayAt(employee.id, ymd);
+    const HrTabDay *record = data().dayAt(employee.id, ymd);
     setDay(record ? HrTabDayEdit{employee.id, ymd, record->hours, record->nightHours, record->mark, QString(),
                                  !record->compLeave}
                   : HrTabDayEdit{employee.id, ymd, 0, 0, QString(), QString(), true});
@@ -857,7 +887,7 @@ QCoro::Task<> HrTabScreen::fillDay(QString ymd)
 {
     QPointer self(this);
     // Taken now: the fill goes on to the end even when the screen closes meanwhile.
-    const HrTabMonth month = m_data;
+    const HrTabMonth month = data();
     QPointer<HrTabWriteQueue> queue = m_queue;
     const QString dept = m_dept;
     const auto fireDay = [](const HrEmployee &e) { return HrEmployee::parseDate(e.fireDate); };
@@ -938,9 +968,9 @@ void HrTabScreen::refreshSwitch()
 
 void HrTabScreen::skudDayInfo(int employee, const QString &ymd)
 {
-    if (employee < 0 || employee >= m_data.employees.size())
+    if (employee < 0 || employee >= data().employees.size())
         return;
-    const HrEmployee &person = m_data.employees.at(employee);
+    const HrEmployee &person = data().employees.at(employee);
     if (const HrSkudDay *day = m_gridView->model()->skudDay(person, ymd))
         openSkudDayInfo(this, person.fio, *day);
 }
@@ -955,7 +985,7 @@ QCoro::Task<> HrTabScreen::openPlan()
 
 QCoro::Task<> HrTabScreen::planDialog()
 {
-    auto *dialog = new HrTabPlanDialog(email, m_dept, m_year, m_month, m_data.employees, m_data.plan, this);
+    auto *dialog = new HrTabPlanDialog(email, m_dept, m_year, m_month, data().employees, data().plan, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     co_await DialogClosed(dialog);

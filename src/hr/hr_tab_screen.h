@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/read_state.h"
+
 #include "core/net/load_generation.h"
 #include "hr/hr_employee.h"
 #include "hr/hr_tab_api.h"
@@ -41,9 +43,9 @@ public:
     int year() const { return m_year; }
     int month() const { return m_month; }
     int day() const { return m_day; }
-    // The month last read (empty when the read failed).
-    const HrTabMonth &data() const { return m_data; }
-    bool hasMonth() const { return m_monthRead; }
+    // The month shown (empty while none could be read).
+    const HrTabMonth &data() const;
+    bool hasMonth() const { return m_sheet.hasValue(); }
     bool isBusy() const { return m_busy; }
     bool isLoading() const { return m_loading; }
 
@@ -104,9 +106,8 @@ private:
     QString m_dept;
     int m_year = 0;
     int m_month = 0;
-    HrTabMonth m_data;
-    bool m_monthRead = false;
-    QString m_monthError; // why the month could not be read
+    // The month of the department shown: a failed refresh keeps it, another department or month forgets it.
+    ReadState<HrTabMonth> m_sheet;
     bool m_loading = true;
     bool m_busy = false;
     int m_day = 1;
@@ -138,6 +139,7 @@ private:
     QStackedWidget *m_body = nullptr;
     QWidget *m_progress = nullptr;
     QLabel *m_message = nullptr;
+    QPushButton *m_retry = nullptr; // under the message of a read that failed
     HrTabDayView *m_dayView = nullptr;
     HrTabGridView *m_gridView = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/ask_question.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/first_show.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
@@ -240,17 +241,22 @@ QCoro::Task<> HrVacPlanScreen::_load(bool quiet)
     if (!self)
         co_return;
     // Any newer load, not only a year switch, makes this answer stale: an earlier quiet reload landing late
-    // would bring back a segment removed since. A quiet failure keeps the plan on screen without a word.
-    if (!m_loads.isLatest(ticket) || m_year != year || (quiet && !plan)) {
+    // would bring back a segment removed since.
+    if (!m_loads.isLatest(ticket) || m_year != year) {
         if (!quiet && ticket == m_loudTicket) {
             m_loading = false;
             refresh();
         }
         co_return;
     }
-    m_plan = plan ? std::optional(*plan) : std::nullopt;
+    // A failed refresh keeps the plan shown and says so; only with no plan shown is the failure all there is.
+    const bool refreshFailed = !plan && m_plan.has_value();
+    if (plan)
+        m_plan = *plan;
     m_loading = false;
-    m_error = plan ? QString() : kNoPlan;
+    m_error = plan || refreshFailed ? QString() : kNoPlan;
+    if (refreshFailed)
+        showRefreshFailed(this, plan.error().answered());
     ++m_version;
     refresh();
 }
@@ -437,6 +443,8 @@ void HrVacPlanScreen::setYear(int year)
     if (year == m_year || isBusy())
         return;
     m_year = year;
+    // The plan shown is another year's: nothing of it stays while this one reads.
+    m_plan.reset();
     _load();
 }
 

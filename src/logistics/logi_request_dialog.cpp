@@ -323,7 +323,8 @@ QCoro::Task<> LogiRequestDialog::_suggest(QString q)
     // An answer for a text the user has typed on from is stale: newer suggestions must not be overwritten.
     if (!self || _addressCtl->text().trimmed() != q)
         co_return;
-    _hits = result.value_or(QList<GeoHit>{});
+    // No address to offer from a failed search: the note under the field says why the list is empty.
+    _hits = result ? *result : QList<GeoHit>{};
     _geoNote = result ? QString() : result.error().words;
     refresh();
 }

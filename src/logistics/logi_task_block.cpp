@@ -4,8 +4,10 @@
 #include "core/realtime/realtime.h"
 #include "core/records/hr_employee.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/read_failed_line.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "logistics/logi_actions.h"
@@ -54,6 +56,9 @@ LogiTaskBlock::LogiTaskBlock(const DeskTask &task, const QString &actor, std::fu
 {
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 10, 0, 0);
+    m_failed = new ReadFailedLine(this, u"logiReadFailed"_s, u"logiRetry"_s);
+    connect(m_failed, &ReadFailedLine::retryRequested, this, [this] { _load(); });
+    m_layout->addWidget(m_failed);
     hide();
     auto *reload = new DelayedReload(
         this, [this] { return _load(); }, 0);
@@ -70,7 +75,7 @@ void LogiTaskBlock::setTask(const DeskTask &task)
 {
     const bool reload = task.id != m_task.id || task.logiState != m_task.logiState;
     if (task.id != m_task.id) {
-        m_info.reset();
+        m_info.forget();
         rebuild();
     }
     m_task = task;
@@ -87,7 +92,10 @@ QCoro::Task<> LogiTaskBlock::_load()
     const auto result = co_await LogiApi::byTask(actor, m_task.id);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_info = result ? std::optional<LogiTaskInfo>(*result) : std::nullopt;
+    const bool shown = m_info.hasValue();
+    m_info.take(result);
+    if (!result && shown)
+        showRefreshFailed(this, result.error().answered());
     rebuild();
 }
 
@@ -100,8 +108,14 @@ void LogiTaskBlock::rebuild()
         m_content->deleteLater();
         m_content = nullptr;
     }
-    const bool hasItem = m_info && m_info->item;
-    if (!m_info || (!hasItem && !m_info->canSend)) {
+    if (m_info.stage() == ReadStatus::Stage::FailedFirst) {
+        m_failed->say(u"Заявка на забор груза не загрузилась. "_s + m_info.failure().words);
+        show();
+        return;
+    }
+    m_failed->hide();
+    const bool hasItem = m_info.hasValue() && m_info->item;
+    if (!m_info.hasValue() || (!hasItem && !m_info->canSend)) {
         hide();
         return;
     }

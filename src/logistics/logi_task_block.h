@@ -2,6 +2,7 @@
 
 #include "core/net/load_generation.h"
 #include "core/records/desk_task.h"
+#include "core/ui/read_state.h"
 #include "logistics/logi_records.h"
 
 #include <QWidget>
@@ -12,6 +13,7 @@
 #include <optional>
 
 class QVBoxLayout;
+class ReadFailedLine;
 
 // The cargo pickup of one supply task in its card and quick panel: where its logistics request stands, and
 // the buttons to send the cargo to pickup or recall the request, as far as the server allows.
@@ -37,8 +39,10 @@ private:
 
     DeskTask m_task;
     std::function<void()> m_onChanged;
-    std::optional<LogiTaskInfo> m_info;
+    // Kept over a failed refresh; a first read that failed says so with «Повторить».
+    ReadState<LogiTaskInfo> m_info;
     LoadGeneration m_loads;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_content = nullptr;
+    ReadFailedLine *m_failed = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "core/records/hr_employee.h"
 #include "core/session/app_session.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
@@ -438,6 +439,8 @@ QCoro::Task<> LogisticsScreen::_load(DayLoad kind)
     } else {
         if (!silent || !s._day)
             s._error = result.error().words;
+        else
+            showRefreshFailed(this, result.error().answered()); // the day shown stays, and is said to be old
         // The lists still show the day received last; the header must name that day, not the one that
         // failed to load, or an action would save that route under the other day.
         if (s._day)

@@ -9,6 +9,7 @@
 #include "core/realtime/realtime.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/empty_hint.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -195,6 +196,9 @@ QCoro::Task<> ChatPane::load(bool silent)
         if (!silent || m_content->messages.size() > before)
             scrollToBottom();
     } else {
+        // The messages shown stay, and are said not to be fresh.
+        if (m_content)
+            showRefreshFailed(this, answer.error().answered());
         showContent();
     }
     refreshHeader();

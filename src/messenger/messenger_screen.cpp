@@ -370,6 +370,8 @@ QCoro::Task<> MessengerScreen::load()
     // A failed reload keeps the list, the open chat and what is typed there; a list that never came says so
     // until a load brings it.
     if (!answer) {
+        if (!first && !m_listFailed)
+            showRefreshFailed(this, answer.error().answered());
         m_listFailed = m_listFailed || first;
         m_listAnswered = answer.error().answered();
         showList();

@@ -68,12 +68,14 @@ AccountingScreen::AccountingScreen(const QString &email, QWidget *parent)
     auto *row = new QHBoxLayout(page);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(16);
-    d->list = new TaskColumn({u"ВСЕ ЗАДАЧИ"_s, taskPixmap(TaskIcon::bank, Theme::kAccent, 18), false,
-                              [](int held) {
-                                  return held == 0 ? u"Задач пока нет"_s
-                                                   : u"По условиям поиска ничего не найдено"_s;
-                              }},
-                             d->search, {}, [this](const DeskTask &task) { return cardFor(task); });
+    d->list = new TaskColumn(
+        {u"ВСЕ ЗАДАЧИ"_s,
+         taskPixmap(TaskIcon::bank, Theme::kAccent, 18),
+         false,
+         [](int held) { return held == 0 ? u"Задач пока нет"_s : u"По условиям поиска ничего не найдено"_s; },
+         {},
+         [this] { _load(); }},
+        d->search, {}, [this](const DeskTask &task) { return cardFor(task); });
     row->addWidget(d->list, 1);
     d->body = new LoadStatePage(page, {});
     column->addWidget(d->body, 1);

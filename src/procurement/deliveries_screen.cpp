@@ -85,7 +85,7 @@ struct DeliveriesScreen::State
     TaskColumn *external = nullptr;
     TaskColumn *archive = nullptr;
     KomplTab *kompl = nullptr;
-    int komplCount = 0; // on the kitting tab's badge
+    int komplCount = 0; // on the kitting tab's badge; -1 while the kitting list could not be read
 };
 
 DeliveriesScreen::DeliveriesScreen(const QString &email, DeliveriesRights rights, QWidget *parent)
@@ -117,16 +117,20 @@ DeliveriesScreen::DeliveriesScreen(const QString &email, DeliveriesRights rights
          [](int held) {
              return held == 0 ? u"Нет задач, взятых в работу"_s : u"По условиям поиска ничего не найдено"_s;
          },
-         chips},
+         chips, [this] { _load(); }},
         m_search, [](const DeskTask &task) { return !task.isArchived(); },
         [this](const DeskTask &task) { return cardFor(task, false); });
     d->archive = new TaskColumn(
-        {u"ЗАВЕРШЁННЫЕ ПОСТАВКИ"_s, listPixmap(ListIcon::box, Theme::kAccent, 18), false,
+        {u"ЗАВЕРШЁННЫЕ ПОСТАВКИ"_s,
+         listPixmap(ListIcon::box, Theme::kAccent, 18),
+         false,
          [this](int) {
              return m_search.activeCount() < 1
                         ? u"Архив пуст: сюда попадают задачи, закрытые по оплате, приходу и документам"_s
                         : u"В архиве по условиям поиска ничего не найдено"_s;
-         }},
+         },
+         {},
+         [this] { _load(); }},
         m_search, {}, [this](const DeskTask &task) { return cardFor(task, true); });
     d->lists->addWidget(d->external);
     d->lists->addWidget(d->archive);
@@ -180,9 +184,12 @@ void DeliveriesScreen::_header()
 {
     auto *bar = new ScreenTitleBar(u"ПОСТАВКИ"_s, this);
     layout()->addWidget(bar);
-    // The refresh leaves the kitting list alone: it reloads on production's own events.
     m_searchButton = addTaskListControls(
-        bar, [this] { m_panels->toggleSearch(); }, [this] { _load(); });
+        bar, [this] { m_panels->toggleSearch(); },
+        [this] {
+            _load();
+            d->kompl->_loadKompl();
+        });
     if (!_canMark())
         return;
     d->mark = new QPushButton(u"Отметить приход"_s);
@@ -239,8 +246,10 @@ void DeliveriesScreen::refreshTabs()
         const int count = it.key() == DTab::internal ? d->komplCount : 0;
         TabButton *button = it.value();
         auto *badge = button->findChild<QLabel *>(u"tabBadge"_s);
-        badge->setText(QString::number(count));
-        badge->setVisible(count > 0);
+        // A count that could not be read is marked as such rather than dropped as if nothing waited; the tab's
+        // page says why.
+        badge->setText(count < 0 ? u"?"_s : QString::number(count));
+        badge->setVisible(count != 0);
         const QColor colour = on ? Theme::kAccent : Theme::kTextSecondary;
         auto *caption = button->findChild<QLabel *>(u"tabCaption"_s);
         caption->setFont(Theme::bodyFont(14, on ? QFont::Bold : QFont::Normal));

@@ -5,7 +5,9 @@
 #include "core/ui/cell_text.h"
 #include "core/ui/copyable_number.h"
 #include "core/ui/divider_line.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
+#include "core/ui/load_state_page.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/retry_unknown.h"
 #include "core/ui/screen_message.h"
@@ -54,7 +56,7 @@ struct KomplTab::State
 {
     QString email;
     std::function<void(int)> countChanged;
-    QList<ProdTask> tasks;
+    ReadState<QList<ProdTask>> tasks;
     QHash<qint64, QList<ProdItem>> items;
     QSet<qint64> open;
     QSet<qint64> reading;
@@ -64,6 +66,7 @@ struct KomplTab::State
     LoadGeneration loads;
 
     QScrollArea *scroll = nullptr;
+    LoadStatePage *page = nullptr; // the list, or the failure of its first read
     QHash<qint64, QTableView *> views;
 };
 
@@ -78,7 +81,13 @@ KomplTab::KomplTab(QString email, std::function<void(int count)> countChanged, Q
     d->scroll = new QScrollArea;
     d->scroll->setWidgetResizable(true);
     d->scroll->setFrameShape(QFrame::NoFrame);
-    column->addWidget(d->scroll);
+    d->page = new LoadStatePage(d->scroll, {.line = LoadStatePage::Line{Theme::kTextSecondary, 14, true},
+                                            .retryText = u"Повторить"_s});
+    connect(d->page, &LoadStatePage::retryRequested, this, [this] {
+        d->page->showLoading();
+        _loadKompl();
+    });
+    column->addWidget(d->page);
     _internalView();
 }
 
@@ -86,7 +95,8 @@ KomplTab::~KomplTab() = default;
 
 const QList<ProdTask> &KomplTab::tasks() const
 {
-    return d->tasks;
+    static const QList<ProdTask> none;
+    return d->tasks.hasValue() ? d->tasks.value() : none;
 }
 
 bool KomplTab::isOpen(qint64 taskId) const
@@ -124,12 +134,14 @@ QCoro::Task<> KomplTab::_loadKompl()
     Api::Result<QList<ProdTask>> answer = co_await ApiClient::prodKomplTasks();
     if (!self || !d->loads.isLatest(ticket))
         co_return;
-    // A failed read keeps the list shown: one blip must not read as an empty kitting.
-    if (!answer)
-        co_return;
-    d->tasks = std::move(*answer);
+    // A failed read keeps the list shown: one blip must not read as an empty kitting; before any list the
+    // failure is all there is to show, and the badge counts nothing.
+    const bool failed = !answer;
+    d->tasks.take(std::move(answer));
     if (d->countChanged)
-        d->countChanged(int(d->tasks.size()));
+        d->countChanged(d->tasks.hasValue() ? int(d->tasks->size()) : -1);
+    if (failed && d->tasks.hasValue())
+        showRefreshFailed(this, d->tasks.failure().answered());
     _internalView();
 }
 
@@ -230,7 +242,10 @@ void KomplTab::_internalView()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    if (d->tasks.isEmpty()) {
+    d->page->showRead(d->tasks);
+    if (!d->tasks.hasValue())
+        return;
+    if (d->tasks->isEmpty()) {
         column->addStretch(1);
         auto *icon = new QLabel;
         icon->setPixmap(listPixmap(ListIcon::building, Theme::kTextSecondary, 56));
@@ -246,7 +261,7 @@ void KomplTab::_internalView()
         column->addWidget(hint);
         column->addStretch(1);
     } else {
-        for (const ProdTask &task : std::as_const(d->tasks))
+        for (const ProdTask &task : d->tasks.value())
             column->addWidget(card(task));
         column->addStretch(1);
     }

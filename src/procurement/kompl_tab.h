@@ -22,7 +22,7 @@ class KomplTab : public QWidget
     Q_OBJECT
 
 public:
-    // countChanged: the number of kitting tasks, for the tab's badge.
+    // countChanged: the number of kitting tasks, for the tab's badge; -1 while no list could be read.
     KomplTab(QString email, std::function<void(int count)> countChanged, QWidget *parent = nullptr);
     ~KomplTab() override;
 

@@ -400,8 +400,9 @@ QCoro::Task<> ReportsScreen::_fetchSuggest(QString q)
     // Answers to text typed since are dropped: only the latest query's suggestions show.
     if (!self || !d->suggestLoads.isLatest(ticket))
         co_return;
-    // A failed suggestion shows none: the box still runs the report typed.
-    d->suggest = items.value_or(QList<ReportSuggest>{});
+    // A failed suggestion shows none (suggestions are a help, not a list the user reads as the truth): the
+    // box still runs the report typed.
+    d->suggest = items ? *items : QList<ReportSuggest>{};
     refreshSuggestions();
 }
 
@@ -437,7 +438,9 @@ QCoro::Task<> ReportsScreen::_run(QString text)
         co_return;
     d->running = false;
     d->hasRun = true;
-    d->reportModel.setTasks(result.value_or(QList<DeskTask>{}));
+    // A failed report keeps the one shown; its failure is said.
+    if (result)
+        d->reportModel.setTasks(*result);
     d->reportError = result ? QString() : result.error().words;
     if (!d->reportError.isEmpty())
         QToast::err(this, d->reportError);

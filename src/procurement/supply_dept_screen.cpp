@@ -230,6 +230,7 @@ QWidget *SupplyDeptScreen::_column(const QString &key)
                    }};
         rule = {};
     }
+    options.retry = [this] { _load(); };
     auto *column = new TaskColumn(options, m_search, rule, factory);
     column->setObjectName(key);
     (key == u"assignee"_s ? d->assignee : key == u"author"_s ? d->author : d->archive) = column;

@@ -117,6 +117,7 @@ struct SupplyScreen::State
     std::optional<PlanReport> report;
     QString reportError;
     QList<ArrivedUnpaidRow> arrived;
+    bool arrivedRead = false; // a read of them has come: an empty list is then none arrived
     bool arrivedLoading = false;
     QString arrivedError;
     SearchDicts dicts;
@@ -275,9 +276,16 @@ SupplyScreen::SupplyScreen(const QString &email, SupplyScreenOptions options, QW
     splitRow->addWidget(m_handle);
     splitRow->addWidget(m_side);
 
-    m_body = new LoadStatePage(
-        split, {.busy = [](QWidget *parent) { return busyBar(160, parent); }, .failedName = u"loadError"_s},
-        this);
+    m_body = new LoadStatePage(split,
+                               {.busy = [](QWidget *parent) { return busyBar(160, parent); },
+                                .failedName = u"loadError"_s,
+                                .retryText = u"Повторить"_s},
+                               this);
+    connect(m_body, &LoadStatePage::retryRequested, this, [this] {
+        s->loading = true;
+        refreshChrome();
+        load();
+    });
     root->addWidget(m_body, 1);
 
     m_reload = new DelayedReload(this, [this] { return onRealtime(); });
@@ -404,6 +412,9 @@ QCoro::Task<> SupplyScreen::loadReport()
     if (result) {
         s->report = *result;
         s->reportError.clear();
+    } else if (s->report) {
+        // A report shown stays over a refresh that failed, which is said.
+        showRefreshFailed(this, result.error().answered());
     } else {
         s->reportError = u"Не удалось получить отчёт: "_s + result.error().words;
     }
@@ -421,7 +432,11 @@ QCoro::Task<> SupplyScreen::loadArrived()
     s->arrivedLoading = false;
     if (result) {
         s->arrived = *result;
+        s->arrivedRead = true;
         s->arrivedError.clear();
+    } else if (s->arrivedRead) {
+        // The rows shown stay over a refresh that failed, which is said.
+        showRefreshFailed(this, result.error().answered());
     } else {
         s->arrivedError = result.error().words;
     }

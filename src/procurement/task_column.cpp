@@ -1,5 +1,6 @@
 #include "procurement/task_column.h"
 
+#include "core/ui/dialog_text_button.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/failed_list_text.h"
 #include "core/ui/flow_layout.h"
@@ -54,6 +55,12 @@ TaskColumn::TaskColumn(Options options, const TaskSearchState &search, TaskListF
     m_offlineText = m_offline->findChildren<QLabel *>().last();
     m_offline->hide();
     head->addWidget(m_offline);
+    if (m_options.retry) {
+        m_retry = dialogTextButton(this, u"Повторить"_s, Theme::kAccent, QFont::Bold);
+        m_retry->setObjectName(u"retry"_s);
+        connect(m_retry, &QPushButton::clicked, this, [this] { m_options.retry(); });
+        head->addWidget(m_retry);
+    }
     column->addLayout(head);
 
     if (!m_options.chipSet.isEmpty()) {
@@ -90,6 +97,7 @@ void TaskColumn::setFailed(bool failed, bool answered)
 {
     m_failed = failed;
     m_answered = failed && answered;
+    m_everRead = m_everRead || !failed;
     refreshHead();
 }
 
@@ -118,11 +126,17 @@ void TaskColumn::refilter()
 
 void TaskColumn::refreshHead()
 {
+    // No count from a list that never read: "0" would say there is nothing.
     m_count->setText(QString::number(shownCount()));
+    m_count->setVisible(m_everRead);
     m_offline->setVisible(m_failed);
+    if (m_retry)
+        m_retry->setVisible(m_failed);
     m_offlineText->setText(failedListNote(m_answered));
     const int held = int(m_model.tasks().size());
-    m_list->setEmptyText(m_failed && held == 0 ? failedListText(m_answered) : m_options.emptyText(held));
+    // Only a list that never read says its failure in the list's place; one shown keeps its hint.
+    m_list->setEmptyText(m_failed && !m_everRead && held == 0 ? failedListText(m_answered)
+                                                              : m_options.emptyText(held));
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
         const bool on = i == m_chip;
         m_chips.at(i)->setProperty("selected", on);

@@ -29,6 +29,8 @@ public:
         std::function<QString(int held)> emptyText;
         // The chips in their order with what each lets through; none given: the department's status chips.
         QList<std::pair<QString, TaskListFilter::Rule>> chipSet;
+        // Reads the column's list again: «Повторить» beside the failure marker, when given.
+        std::function<void()> retry;
     };
 
     TaskColumn(Options options, const TaskSearchState &search, TaskListFilter::Rule rule,
@@ -36,8 +38,9 @@ public:
 
     void setTasks(QList<DeskTask> tasks);
     const QList<DeskTask> &tasks() const { return m_model.tasks(); }
-    // The last load of the column failed: the head says so, and an empty column says why; `answered` when
-    // the server answered with an error rather than not at all.
+    // How the last load of the column went: a failure the head says (and an empty column says why);
+    // `answered` when the server answered with an error rather than not at all. Until a load succeeds the
+    // column counts nothing.
     void setFailed(bool failed, bool answered = false);
     bool isFailed() const { return m_failed; }
     SupplyDeptFilter filter() const;
@@ -67,6 +70,8 @@ private:
     QLabel *m_offlineText;
     QList<QPushButton *> m_chips;
     int m_chip = 0;
+    QPushButton *m_retry = nullptr;
     bool m_failed = false;
+    bool m_everRead = false; // a load has succeeded: the tasks held are the server's
     bool m_answered = false;
 };

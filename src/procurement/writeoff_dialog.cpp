@@ -338,7 +338,8 @@ QCoro::Task<> WriteoffDialog::add()
             const Api::Result<QList<WriteOff>> fresh = co_await ApiClient::writeoffs(d->task.id);
             if (!self || !isVisible())
                 co_return;
-            result = WriteoffAdded{.list = fresh.value_or(d->records)};
+            // The write-off is in: a list that did not read keeps the one shown, which the next read replaces.
+            result = WriteoffAdded{.list = fresh ? *fresh : d->records};
         } else {
             Api::Failure failure = result.error();
             failure.words = Api::outcomeWords(outcome, result.error(), key.action);

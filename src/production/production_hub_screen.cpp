@@ -3,8 +3,10 @@
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/records/prod_api.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
+#include "core/ui/read_failed_line.h"
 #include "core/ui/theme.h"
 #include "cutting/cut_calc_screen.h"
 #include "production/assembly_area_screen.h"
@@ -31,6 +33,9 @@ ProductionHubScreen::ProductionHubScreen(const QString &email, const RightFlags 
     m_projectsLine = styledLabel(QString(), Theme::kTextSecondary, 14, false, this, u"projectsLine"_s);
     m_projectsLine->hide();
     addLead(m_projectsLine);
+    m_failedLine = new ReadFailedLine(this);
+    connect(m_failedLine, &ReadFailedLine::retryRequested, this, [this] { load(); });
+    addLead(m_failedLine);
     for (ProdHubTile kind : prodHubTiles(m_rights))
         addTileOf(kind);
     showCounts();
@@ -106,7 +111,8 @@ void ProductionHubScreen::openCutHub()
     const bool edit = m_rights.edit;
     openAndReload(new ProdCutHubScreen(
         [def, email, edit] { return ProdAreaScreen::ofArea(def, u"Задания на резку"_s, email, edit); },
-        [] { return new CutCalcScreen; }, prodHubCount(m_waiting, def.stages)));
+        [] { return new CutCalcScreen; },
+        m_summary.hasValue() ? prodHubCount(m_summary->stages, def.stages) : -1));
 }
 
 QCoro::Task<> ProductionHubScreen::openAndReload(QWidget *screen)
@@ -131,25 +137,30 @@ QCoro::Task<> ProductionHubScreen::load()
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     // A failed summary keeps what the last good one said: coming back from an area during a short outage
-    // would otherwise read "пусто" on every tile. Before any success the counts stand at zero.
-    if (!summary)
-        co_return;
-    m_waiting = summary->stages;
-    m_projects = summary->projects;
+    // would otherwise read "пусто" on every tile. Before any success no tile counts anything.
+    if (m_summary.take(summary) == ReadStatus::Stage::FailedRefresh)
+        showRefreshFailed(this, m_summary.failure().answered());
     showCounts();
 }
 
 void ProductionHubScreen::showCounts()
 {
-    m_projectsLine->setText(u"В работе проектов: "_s + QString::number(m_projects));
+    const bool known = m_summary.hasValue();
+    const qint64 projects = known ? m_summary->projects : 0;
+    m_projectsLine->setText(u"В работе проектов: "_s + QString::number(projects));
     // The line's box goes with it, so the tiles move up when no project is in work.
-    m_projectsLine->parentWidget()->setVisible(m_projects > 0);
-    m_projectsLine->setVisible(m_projects > 0);
+    m_projectsLine->parentWidget()->setVisible(projects > 0);
+    m_projectsLine->setVisible(projects > 0);
+    if (m_summary.stage() == ReadStatus::Stage::FailedFirst)
+        m_failedLine->say(m_summary.failure().words);
+    else
+        m_failedLine->hide();
+    m_failedLine->parentWidget()->setVisible(!m_failedLine->isHidden());
     for (const ProdAreaDef &def : prodAreaDefs(m_rights)) {
         const ProdHubTile kind = def.area == u"cut"    ? ProdHubTile::Cut
                                  : def.area == u"mech" ? ProdHubTile::Mech
                                                        : ProdHubTile::Weld;
         if (HubTile *tile = m_tiles.value(kind))
-            tile->setCounter(int(prodHubCount(m_waiting, def.stages)), kWaitingCaption);
+            tile->setCounter(known ? int(prodHubCount(m_summary->stages, def.stages)) : -1, kWaitingCaption);
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/records/prod_api.h"
 #include "core/ui/hub_page.h"
+#include "core/ui/read_state.h"
 #include "production/prod_hub_rules.h"
 
 #include <QHash>
@@ -11,10 +13,11 @@
 
 class DelayedReload;
 class QLabel;
+class ReadFailedLine;
 
 // The entry of the production floor: one tile per part of production the user may enter, the parts waiting in
-// each shop area counted from one server summary, refreshed on every production change and on coming back
-// from any screen it opened.
+// each shop area counted from one server summary (none while it has not read), refreshed on every production
+// change and on coming back from any screen it opened.
 class ProductionHubScreen : public HubPage
 {
     Q_OBJECT
@@ -26,8 +29,6 @@ public:
     QCoro::Task<> load();
 
     const ProdHubRights &rights() const { return m_rights; }
-    const QMap<QString, qint64> &waiting() const { return m_waiting; }
-    qint64 projects() const { return m_projects; }
     HubTile *tile(ProdHubTile kind) const { return m_tiles.value(kind); }
 
 private:
@@ -40,10 +41,10 @@ private:
 
     const QString m_email;
     const ProdHubRights m_rights;
-    QMap<QString, qint64> m_waiting;
-    qint64 m_projects = 0;
+    ReadState<ProdSummary> m_summary;
     QHash<ProdHubTile, HubTile *> m_tiles;
     QLabel *m_projectsLine = nullptr; // "В работе проектов: …", hidden while no project is in work
+    ReadFailedLine *m_failedLine = nullptr; // the summary could not be read before any was shown
     LoadGeneration m_loads;
     DelayedReload *m_reload = nullptr;
 };

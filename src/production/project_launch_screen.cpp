@@ -5,6 +5,7 @@
 #include "core/realtime/realtime.h"
 #include "core/records/prod_api.h"
 #include "core/ui/confirm_delete.h"
+#include "core/ui/dialog_text_button.h"
 #include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -78,10 +80,20 @@ ProjectLaunchScreen::ProjectLaunchScreen(const QString &actorEmail, Rights right
         {.spinnerSize = 36,
          .failedPage =
              [this](QWidget *parent) {
+                 auto *page = new QWidget(parent);
+                 auto *column = new QVBoxLayout(page);
+                 column->addStretch(1);
                  m_failedHint = new ProdEmptyHint(
                      ProdIcon::Inbox, u"Нет связи с сервером"_s,
-                     u"Данные не загрузились. Список обновится сам, когда связь вернётся."_s, parent);
-                 return m_failedHint;
+                     u"Данные не загрузились. Список обновится сам, когда связь вернётся."_s, page);
+                 column->addWidget(m_failedHint);
+                 // Or at once, without waiting for the next change in production.
+                 QPushButton *retry = dialogTextButton(page, u"Повторить"_s, Theme::kAccent, QFont::Bold);
+                 retry->setObjectName(u"retry"_s);
+                 connect(retry, &QPushButton::clicked, this, [this] { load(); });
+                 column->addWidget(retry, 0, Qt::AlignHCenter);
+                 column->addStretch(1);
+                 return page;
              },
          .emptyPage =
              [this](QWidget *parent) {
@@ -166,6 +178,8 @@ void ProjectLaunchScreen::rebuild()
     m_importButton->setEnabled(enabled);
     m_createButton->setEnabled(enabled);
     m_count->setText(QString::number(m_model->topLevelCount()));
+    // No count beside a list that never read: "0" would say nothing is launched.
+    m_count->setVisible(m_loaded);
     if (m_loading && !m_loaded)
         m_content->showLoading();
     else if (m_projects.isEmpty() && m_loadFailed)

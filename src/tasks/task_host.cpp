@@ -3,6 +3,7 @@
 #include "core/realtime/notification_api.h"
 #include "core/records/task_api.h"
 #include "core/ui/busy_controls.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/retry_unknown.h"
 #include "core/ui/success_dialog.h"
@@ -111,8 +112,12 @@ QCoro::Task<> TaskHost::load(bool silent)
     // No task came: a task on screen stays (a blip must not read as a deleted task) and the failure is said;
     // a first load ends on "not found" only when the server said so, else on the failed read.
     if (m_detail) {
+        // A reload the user did not ask for (a change elsewhere) says its failure too, in the passing line
+        // that replaces any other, so what is shown is not taken for fresh.
         if (!silent)
             QToast::err(this, u"Не удалось обновить задачу. "_s + read.error().words);
+        else
+            showRefreshFailed(this, read.error().answered());
         co_return;
     }
     m_readFailure = ApiClient::taskMissing(read.error()) ? QString() : read.error().words;

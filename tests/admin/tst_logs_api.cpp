@@ -154,7 +154,8 @@ void TestLogsApi::failures()
     env.server.on("GET", u"/logs"_s, answer);
     const Api::Result<LogsPage> read = await(ApiClient::logs({}, 0, 0, {}, 0, u"me@q"_s));
     QCOMPARE(read ? QString() : read.error().words, error);
-    const LogsPage page = read.value_or(LogsPage{});
+    // A row whose read fails expects the default here.
+    const LogsPage page = (read ? *read : LogsPage{});
     QVERIFY(page.list.isEmpty());
     QCOMPARE(page.total, error.isEmpty() ? 3 : 0);
 }

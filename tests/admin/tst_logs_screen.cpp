@@ -1,5 +1,6 @@
 #include "admin/log_rows.h"
 #include "admin/logs_screen.h"
+#include "core/ui/message_bars.h"
 #include "support/date_picker_driver.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
@@ -319,9 +320,13 @@ void TestLogsScreen::failedMoreKeepsEntries()
     auto *list = m_screen->findChild<QListView *>(u"entries"_s);
     list->scrollToBottom();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(model()->index(300)).center());
-    QTRY_COMPARE(listMessage(), kUnreadable);
+    // The entries shown stay, and the failure passes over them.
+    QTRY_VERIFY(MessageBars::of(m_screen).current());
+    QCOMPARE(MessageBars::of(m_screen).current()->message(),
+             u"Не удалось обновить: сервер ответил ошибкой."_s);
+    QCOMPARE(listMessage(), QString());
     QCOMPARE(model()->entries().size(), 300);
-    QVERIFY(!m_screen->findChild<QLabel *>(u"shown"_s)->isVisible());
+    QVERIFY(m_screen->findChild<QLabel *>(u"shown"_s)->isVisible());
 }
 
 QTEST_MAIN(TestLogsScreen)

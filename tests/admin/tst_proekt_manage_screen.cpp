@@ -352,7 +352,8 @@ void TestProektManageScreen::failedSilentReloadKeepsTheRows()
     QTRY_COMPARE(env.server.requestsTo(u"/proekt/list"_s).size(), reads + 1);
     QTRY_VERIFY2(failed.count() == 1, "the failed reload never came back");
     QCOMPARE(shownRows(), 3);
-    QCOMPARE(toastText(m_screen), QString());
+    // The rows are kept, and said not to be fresh.
+    QTRY_COMPARE(toastText(m_screen), u"Не удалось обновить: сервер ответил ошибкой."_s);
 }
 
 void TestProektManageScreen::lateAnswerIsDropped()

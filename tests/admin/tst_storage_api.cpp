@@ -157,7 +157,8 @@ void TestStorageApi::cleanupAnswers()
     QCOMPARE(env.server.lastRequest(u"/storage/cleanup"_s)->body, R"({"actorEmail":"me@q"})");
     QCOMPARE(got.has_value(), ok);
     QCOMPARE(got ? QString() : got.error().words, error);
-    const StorageCleanup done = got.value_or(StorageCleanup{});
+    // A row whose read fails expects the default here.
+    const StorageCleanup done = (got ? *got : StorageCleanup{});
     QCOMPARE(done.removed, ok ? 3 : 0);
     QCOMPARE(done.bytes, ok ? 2048 : 0);
 }

@@ -192,7 +192,8 @@ void TestPriceApi::syncAnswers()
     env.server.on("POST", u"/cost/prices/sync"_s, answer);
     const Api::Result<int> result =
         await(ApiClient::priceSync(testFlight(QStringLiteral("cost.prices.sync")), kActor));
-    QCOMPARE(result.value_or(-1), added);
+    // A row whose read fails expects the default here.
+    QCOMPARE((result ? *result : -1), added);
     QCOMPARE(noAnswerOf(result), noAnswer);
     QCOMPARE(env.server.lastRequest(u"/cost/prices/sync"_s)->body,
              QByteArray(R"({"actorEmail":"buyer+1@quilmo.local"})"));

@@ -146,9 +146,17 @@ void TestHrCalendarScreen::failedLoadIsNotAnEmptyYear()
     QFETCH(Answer, answer);
     env.server.on("GET", u"/hr/calendar"_s, answer);
     HrCalendarScreen *screen = open();
-    QCOMPARE(labelIn(screen, u"loadFailed"_s), u"Календарь не загрузился."_s);
+    // The failure is said with its reason, and read again from beside it.
+    QCOMPARE(labelIn(screen, u"loadFailed"_s),
+             u"Календарь не загрузился. "_s + screen->months().error().words);
     QVERIFY(screen->findChild<QLabel *>(u"counter"_s)->isHidden());
     QVERIFY(!screen->findChild<QWidget *>(u"month_1"_s));
+    auto *retry = screen->findChild<QPushButton *>(u"retry"_s);
+    QVERIFY(retry);
+    env.server.on("GET", u"/hr/calendar"_s, okAnswer({{u"months"_s, months(3)}}));
+    retry->click();
+    QTRY_VERIFY(screen->findChild<QWidget *>(u"month_3"_s));
+    QVERIFY(!screen->findChild<QLabel *>(u"loadFailed"_s));
 }
 
 void TestHrCalendarScreen::viewOnly()

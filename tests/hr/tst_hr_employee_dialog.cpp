@@ -1,5 +1,7 @@
 #include "core/net/action.h"
 #include "core/ui/card_dialog.h"
+#include "core/ui/choices_failed_line.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
 #include "hr/hr_employee_dialog.h"
@@ -484,11 +486,13 @@ void TestHrEmployeeDialog::deptReadFailureSaid()
     env.server.on("GET", u"/hr/depts"_s, answer);
     HrEmployeeDialog dialog(kActor, std::nullopt, true);
     dialog.show();
-    QTRY_COMPARE(dialog.errorText(), said);
-    auto *error = dialog.findChild<QLabel *>(u"error"_s);
-    QCOMPARE(error->text(), said);
-    QVERIFY(error->isVisible());
-    QCOMPARE(error->palette().color(QPalette::WindowText), Theme::kAccent);
+    // Said on the line of the lists to choose from, with «Повторить», never as an empty dictionary; both
+    // failures came with an answer.
+    Q_UNUSED(said);
+    auto *line = dialog.findChild<ChoicesFailedLine *>();
+    QTRY_VERIFY(line->isVisible());
+    QCOMPARE(line->words(), failedChoicesText(true));
+    QVERIFY(line->findChild<QPushButton *>(u"choicesRetry"_s)->isVisible());
 }
 
 QTEST_MAIN(TestHrEmployeeDialog)

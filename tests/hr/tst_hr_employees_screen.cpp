@@ -9,6 +9,7 @@
 #include "support/test_env.h"
 #include "support/test_time.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -294,10 +295,17 @@ void TestHrEmployeesScreen::failedLoadShowsRedText()
     QVERIFY(add->isVisible());
     QVERIFY(screen->findChild<QLabel *>(u"counter"_s)->isVisible() && exportButton->isEnabled());
 
-    // A reload that fails keeps the rights the last good one told.
+    // A reload that fails keeps the rows and the rights the last good one told, and says it failed.
+    Q_UNUSED(text);
     env.server.on("GET", u"/hr/employees"_s, answer);
     Realtime::hrRev.bump();
-    QTRY_COMPARE_WITH_TIMEOUT(screen->errorText(), text, TestTime::ceilingMs());
+    QTRY_VERIFY([] {
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        return std::any_of(tops.cbegin(), tops.cend(),
+                           [](QWidget *top) { return top->findChild<QWidget *>(u"messageBar"_s); });
+    }());
+    QVERIFY(screen->errorText().isEmpty());
+    QVERIFY(screen->findChild<QListView *>(u"table"_s)->isVisible());
     QVERIFY(add->isVisible() && !addNote->isVisible());
 }
 

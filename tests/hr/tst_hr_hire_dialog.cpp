@@ -1,3 +1,5 @@
+#include "core/ui/choices_failed_line.h"
+#include "core/ui/failed_list_text.h"
 #include "hr/hr_api.h"
 #include "hr/hr_form_fields.h"
 #include "hr/hr_hire_dialog.h"
@@ -203,10 +205,12 @@ void TestHrHireDialog::deptReadFailureSaid()
     env.server.on("GET", u"/hr/depts"_s, answer);
     HrHireDialog dialog(kActor);
     dialog.show();
-    QTRY_COMPARE(dialog.message(), said);
-    auto *message = dialog.findChild<QLabel *>(u"message"_s);
-    QCOMPARE(message->text(), said);
-    QVERIFY(message->isVisible());
+    // Said on the line of the lists to choose from, with «Повторить», never as an empty dictionary.
+    Q_UNUSED(said);
+    auto *line = dialog.findChild<ChoicesFailedLine *>();
+    QTRY_VERIFY(line->isVisible());
+    QCOMPARE(line->words(), failedChoicesText(true));
+    QVERIFY(line->findChild<QPushButton *>(u"choicesRetry"_s)->isVisible());
 }
 
 QTEST_MAIN(TestHrHireDialog)

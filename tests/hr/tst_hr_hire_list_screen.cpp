@@ -10,6 +10,7 @@
 #include "support/failure_modes.h"
 #include "support/test_env.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -176,11 +177,15 @@ void TestHrHireListScreen::failureAndEmpty()
     QVERIFY(message->isVisible());
     QCOMPARE(message->text(), u"Заявок пока нет."_s);
 
-    // An outage is told apart from an empty list.
+    // A refresh that fails keeps the list as it was (here: empty) and says it failed.
     env.server.on("GET", kPath, refusal(u"no_permission"_s));
     Realtime::hrRev.bump();
-    QTRY_COMPARE(message->text(), u"Нет права на это действие."_s);
-    QCOMPARE(message->palette().color(QPalette::WindowText), Theme::kAccent);
+    QTRY_VERIFY([] {
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        return std::any_of(tops.cbegin(), tops.cend(),
+                           [](QWidget *top) { return top->findChild<QWidget *>(u"messageBar"_s); });
+    }());
+    QCOMPARE(message->text(), u"Заявок пока нет."_s);
 }
 
 void TestHrHireListScreen::buttonsOrNote_data()

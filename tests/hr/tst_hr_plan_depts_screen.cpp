@@ -90,8 +90,16 @@ void TestHrPlanDeptsScreen::failedLoad()
     env.server.on("GET", u"/hr/tab/plan-depts"_s, Answer::raw("<html/>", "text/html", 502));
     HrPlanDeptsScreen *screen = open();
     QVERIFY(!error(screen).isEmpty());
-    QVERIFY(screen->findChild<QLabel *>(u"empty"_s));
+    // A list that did not read is not an empty one: no word that there are no departments.
+    QVERIFY(!screen->findChild<QLabel *>(u"empty"_s));
     QVERIFY(rows(screen).isEmpty());
+    auto *retry = screen->findChild<QPushButton *>(u"retry"_s);
+    QVERIFY(retry);
+    env.server.on("GET", u"/hr/tab/plan-depts"_s, listOf({u"Сборка"_s}, {}));
+    retry->click();
+    QTRY_COMPARE(rows(screen), QStringList{u"Сборка"_s});
+    QVERIFY(error(screen).isEmpty());
+    QVERIFY(!screen->findChild<QPushButton *>(u"retry"_s));
 }
 
 void TestHrPlanDeptsScreen::toggleTakesTheAnswersSet()

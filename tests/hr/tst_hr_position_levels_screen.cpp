@@ -195,7 +195,15 @@ void TestHrPositionLevelsScreen::failedLoad()
     std::unique_ptr<HrPositionLevelsScreen> screen(open());
     QVERIFY(!screen->errorText().isEmpty());
     QVERIFY(screen->findChild<QLabel *>(u"error"_s)->isVisible());
-    QVERIFY(screen->findChild<QLabel *>(u"empty"_s)->isVisible());
+    // A list that did not read is not an empty one.
+    QVERIFY(!screen->findChild<QLabel *>(u"empty"_s)->isVisible());
+    auto *retry = screen->findChild<QPushButton *>(u"retry"_s);
+    QVERIFY(retry->isVisible());
+    env.server.on("GET", kPath, okAnswer({{u"positions"_s, QJsonArray{row(u"Маляр"_s, 1)}}}));
+    retry->click();
+    QTRY_VERIFY(levelBox(screen.get(), u"Маляр"_s));
+    QVERIFY(!screen->findChild<QLabel *>(u"error"_s)->isVisible());
+    QVERIFY(!retry->isVisible());
 }
 
 QTEST_MAIN(TestHrPositionLevelsScreen)

@@ -304,11 +304,15 @@ void TestHrTabApi::bentAnswers()
     QFETCH(Answer, answer);
     QFETCH(bool, fails);
     QFETCH(bool, answered);
+    // A sheet month whose people came as null did not read: shown, it would be a department of nobody whose
+    // sheet could still be signed.
+    const bool nullPeople =
+        reader == u"sheet month" && QByteArray(QTest::currentDataTag()).endsWith("list null with ok true");
     const ListReader &read = listReaders()[reader];
     env.server.on("GET", read.path, answer);
     const ListOutcome outcome = read.read();
-    QCOMPARE(outcome.failed, fails);
-    QCOMPARE(outcome.answered, answered);
+    QCOMPARE(outcome.failed, fails || nullPeople);
+    QCOMPARE(outcome.answered, answered || nullPeople);
     QCOMPARE(outcome.count, 0);
 }
 

@@ -214,7 +214,8 @@ void TestHrTabScreen::boot()
     } else {
         QCOMPARE(bodyText(screen), body);
         QCOMPARE(screen->findChild<QComboBox *>(u"dept"_s)->currentIndex(), -1);
-        QCOMPARE(screen->findChild<QToolButton *>(u"chip"_s)->text(), u"Заполняется"_s);
+        // No status is guessed for a sheet that was not read.
+        QVERIFY(!screen->findChild<QToolButton *>(u"chip"_s)->isVisible());
     }
 }
 
@@ -524,6 +525,18 @@ void TestHrTabScreen::chipBannerNorms()
     const QString shown = QTextDocumentFragment::fromHtml(norms->text()).toPlainText();
     QCOMPARE(shown, u"Норма часов месяца (оклад): не задана · календарь не заполнен — Справочники → "
                     u"Производственный календарь · БЕЗ ПЛАНА ТАБЕЛЬ НЕ ПРИМУТ: не запланированы 1 чел."_s);
+
+    // A refresh that fails after a push keeps the sheet, its status and its banner as they were.
+    const qsizetype asked = env.server.requestsTo(u"/hr/tab/month"_s).size();
+    env.server.on("GET", u"/hr/tab/month"_s, refusal(u"boom"_s));
+    Realtime::hrRev.bump();
+    QTRY_VERIFY(env.server.requestsTo(u"/hr/tab/month"_s).size() > asked);
+    QTRY_VERIFY(!screen->isLoading());
+    QVERIFY(screen->hasMonth());
+    QVERIFY(screen->findChild<QToolButton *>(u"chip"_s)->isVisible());
+    QCOMPARE(screen->findChild<QToolButton *>(u"chip"_s)->text(), u"Техническая проверка  ·  шаг 1 из 3"_s);
+    QVERIFY(banner->isVisible());
+    QCOMPARE(QTextDocumentFragment::fromHtml(norms->text()).toPlainText(), shown);
 }
 
 void TestHrTabScreen::viewSwitch()

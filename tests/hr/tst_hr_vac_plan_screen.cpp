@@ -240,24 +240,23 @@ void TestHrVacPlanScreen::failedLoads()
     serve(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s)}));
     HrVacPlanScreen *screen = open();
     env.server.on("GET", kPlanPath, Answer::raw("<html>Bad gateway</html>", "text/html", 502));
-    // A quiet reload that fails keeps the plan and says nothing.
+    // A quiet reload that fails keeps the plan; its failure passes over it, not in its place.
     reloadQuietly();
     QVERIFY(Seam::plan(*screen).has_value());
     QVERIFY(Seam::errorText(*screen).isEmpty());
-    // One the user asked for clears the plan and says so.
+    // So does one the user asked for: the plan shown stays.
     screen->findChild<QToolButton *>(u"refresh"_s)->click();
     QTRY_VERIFY(!Seam::isBusy(*screen));
-    QVERIFY(!Seam::plan(*screen));
-    QCOMPARE(screen->findChild<QLabel *>(u"error"_s)->text(),
-             u"Нет доступа к плану отпусков либо сервер не ответил."_s);
+    QVERIFY(Seam::plan(*screen));
+    QVERIFY(Seam::errorText(*screen).isEmpty());
     QVERIFY(!shown(screen, u"hint"_s));
 
-    // "ok" as text and a row that is a number are no plan either.
+    // "ok" as text and a row that is a number are no plan either: the plan shown stays.
     env.server.on("GET", kPlanPath,
                   Answer::json(QJsonObject{{u"ok"_s, u"true"_s}, {u"rows"_s, QJsonArray{}}}));
     screen->findChild<QToolButton *>(u"refresh"_s)->click();
     QTRY_VERIFY(!Seam::isBusy(*screen));
-    QVERIFY(!Seam::plan(*screen));
+    QVERIFY(Seam::plan(*screen));
 }
 
 void TestHrVacPlanScreen::olderAnswerDropped()

@@ -82,27 +82,30 @@ void TestLogiTaskBlock::states_data()
     QTest::addColumn<QString>("headline");
     QTest::addColumn<bool>("send");
     QTest::addColumn<bool>("recall");
+    QTest::addColumn<bool>("failed"); // the read failed: said, with «Повторить», and nothing drawn from it
     QTest::newRow("nothing sent, may not send")
-        << okAnswer({{u"item"_s, QJsonValue()}}) << false << QString() << false << false;
+        << okAnswer({{u"item"_s, QJsonValue()}}) << false << QString() << false << false << false;
     QTest::newRow("nothing sent, may send")
-        << okAnswer({{u"canSend"_s, true}}) << true << QString() << true << false;
+        << okAnswer({{u"canSend"_s, true}}) << true << QString() << true << false << false;
     QTest::newRow("pool") << okAnswer({{u"item"_s, item(u"pool"_s)}, {u"canRecall"_s, true}}) << true
-                          << u"Забор груза: ждёт логиста"_s << false << true;
+                          << u"Забор груза: ждёт логиста"_s << false << true << false;
     QTest::newRow("route") << okAnswer({{u"item"_s, item(u"route"_s, {{u"routeDate"_s, u"2024-03-07"_s}})}})
-                           << true << u"Забор груза: в маршруте логиста на 07.03.2024"_s << false << false;
+                           << true << u"Забор груза: в маршруте логиста на 07.03.2024"_s << false << false
+                           << false;
     QTest::newRow("route, odd date") << okAnswer(
                                             {{u"item"_s, item(u"route"_s, {{u"routeDate"_s, u"скоро"_s}})}})
                                      << true << u"Забор груза: в маршруте логиста на скоро"_s << false
-                                     << false;
+                                     << false << false;
     QTest::newRow("done bare") << okAnswer({{u"item"_s, item(u"done"_s)}}) << true << u"Груз забран"_s
-                               << false << false;
+                               << false << false << false;
     const qint64 at = QDateTime(QDate(2024, 3, 6), QTime(15, 0)).toMSecsSinceEpoch();
     QTest::newRow("done by") << okAnswer({{u"item"_s, item(u"done"_s, {{u"doneAt"_s, at},
                                                                        {u"doneName"_s, u"Логист Л."_s}})}})
-                             << true << u"Груз забран 06.03.2024 · Логист Л."_s << false << false;
-    QTest::newRow("failed") << refusal(u"no_task"_s, {{u"canSend"_s, true}}) << false << QString() << false
-                            << false;
-    QTest::newRow("html") << Answer::raw("<html/>", "text/html", 502) << false << QString() << false << false;
+                             << true << u"Груз забран 06.03.2024 · Логист Л."_s << false << false << false;
+    QTest::newRow("failed") << refusal(u"no_task"_s, {{u"canSend"_s, true}}) << true << QString() << false
+                            << false << true;
+    QTest::newRow("html") << Answer::raw("<html/>", "text/html", 502) << true << QString() << false << false
+                          << true;
 }
 
 void TestLogiTaskBlock::states()
@@ -112,6 +115,7 @@ void TestLogiTaskBlock::states()
     QFETCH(QString, headline);
     QFETCH(bool, send);
     QFETCH(bool, recall);
+    QFETCH(bool, failed);
     env.server.on("GET", u"/logistics/by-task/5"_s, answer);
     QWidget host;
     auto *block = new LogiTaskBlock(task(5, u"pool"_s), kActor, {}, &host);
@@ -124,6 +128,9 @@ void TestLogiTaskBlock::states()
     QCOMPARE(block->isVisible(), shown);
     QCOMPARE(button(*block, u"Отправить на забор груза"_s) != nullptr, send);
     QCOMPARE(button(*block, u"Отозвать"_s) != nullptr, recall);
+    const auto *failure = block->findChild<QWidget *>(u"logiReadFailed"_s);
+    QCOMPARE(failure->isVisible(), failed);
+    QCOMPARE(block->findChild<QWidget *>(u"logiRetry"_s)->isVisible(), failed);
     if (!headline.isEmpty() && !headline.startsWith(u"Груз"_s))
         QCOMPARE(textOf(*block, u"logiDetail"_s), u"Ленина, 1 · Ия, +7 · срок 05.03.2024"_s);
 }
@@ -253,7 +260,16 @@ void TestLogiTaskBlock::realtimeReloads()
     auto *block = new LogiTaskBlock(task(5), kActor, {}, &host);
     host.show();
     QTRY_VERIFY(block->isVisible());
+    // A reload that failed keeps what was shown, and says so.
     env.server.on("GET", u"/logistics/by-task/5"_s, refusal(u"no_permission"_s));
+    const qsizetype asked = env.server.requestsTo(u"/logistics/by-task/5"_s).size();
+    Realtime::logiRev.bump();
+    QTRY_COMPARE(env.server.requestsTo(u"/logistics/by-task/5"_s).size(), asked + 1);
+    QTRY_COMPARE(shownToast(block), u"Не удалось обновить: сервер ответил ошибкой."_s);
+    QVERIFY(block->isVisible());
+    QVERIFY(button(*block, u"Отправить на забор груза"_s));
+    // A reload that says there is nothing to show hides the block.
+    env.server.on("GET", u"/logistics/by-task/5"_s, okAnswer({{u"item"_s, QJsonValue()}}));
     Realtime::logiRev.bump();
     QTRY_VERIFY(!block->isVisible());
 }

@@ -4,6 +4,7 @@
 #include "core/ui/theme.h"
 #include "procurement/deliveries_screen.h"
 #include "procurement/delivery_percent_dialog.h"
+#include "procurement/kompl_tab.h"
 #include "procurement/task_card.h"
 #include "procurement/task_card_list.h"
 #include "procurement/task_column.h"
@@ -109,6 +110,7 @@ private Q_SLOTS:
     void filtersAndArchive();
     void tabCaptionsFollowTheShownTab();
     void emptyAndFailedLists();
+    void failedKittingIsNotEmpty();
     void cardActions_data();
     void cardActions();
     void panelTakesTheTabsRights();
@@ -259,6 +261,37 @@ void TestDeliveriesScreen::emptyAndFailedLists()
     QTRY_VERIFY_WITH_TIMEOUT(reloaded.count() == 1, TestTime::ceilingMs());
     QVERIFY(screen->isFailed()); // "tasks" as an object is a failed read, never an empty list
     QCOMPARE(shownIn(screen, DTab::external).size(), 3);
+    // A head counts nothing from a list that never read.
+    init();
+    m_env->server.on("GET", u"/supply/deliveries"_s, Answer::cutShort({}));
+    screen = open();
+    QVERIFY(!screen->column(DTab::external)->findChild<QLabel *>(u"count"_s)->isVisibleTo(screen));
+    QVERIFY(screen->column(DTab::external)->findChild<QPushButton *>(u"retry"_s)->isVisibleTo(screen));
+}
+
+// The kitting list that never read is neither empty nor counted: its tab marks the count unknown, its page
+// says the failure with «Повторить», and «Обновить» reads it again.
+void TestDeliveriesScreen::failedKittingIsNotEmpty()
+{
+    m_env->server.on("GET", u"/prod/kompl"_s, Answer::raw("<html>", "text/html", 500));
+    DeliveriesScreen *screen = open();
+    auto *badge = tabButton(screen, DTab::internal)->findChild<QLabel *>(u"tabBadge"_s);
+    QTRY_COMPARE(badge->text(), u"?"_s);
+    screen->setTab(DTab::internal);
+    auto *kompl = screen->findChild<KomplTab *>();
+    QTRY_VERIFY(kompl->findChild<QPushButton *>(u"retry"_s)->isVisibleTo(screen));
+    QVERIFY(!kompl->findChild<QLabel *>(u"komplEmpty"_s));
+    // Two tasks of their own: a list holds one record per id.
+    const auto kitting = [](int id) {
+        return QJsonObject{{u"id"_s, id}, {u"projectId"_s, 1}, {u"subarea"_s, u"main"_s}};
+    };
+    m_env->server.on("GET", u"/prod/kompl"_s,
+                     okAnswer(QJsonObject{{u"tasks"_s, QJsonArray{kitting(9), kitting(10)}}}));
+    screen->setTab(DTab::external);
+    AnswersTaken reread(u"/prod/kompl"_s);
+    QVERIFY(clickButton(screen, u"refresh"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(reread.count() == 1, TestTime::ceilingMs());
+    QTRY_COMPARE(badge->text(), u"2"_s);
 }
 
 void TestDeliveriesScreen::cardActions_data()

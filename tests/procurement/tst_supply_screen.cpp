@@ -522,13 +522,21 @@ void TestSupplyScreen::reportPanel()
     QCOMPARE(Seam::reportBlock(*pushed), u"vPlane"_s);
     QTRY_COMPARE(env.server.requestsTo(u"/supply/report-list/vPlane"_s).size(), 1);
 
-    // A failed report shows the failure with its text.
+    // A failed refresh keeps the report shown and says so.
     navigator->pop();
     env.server.on("GET", u"/supply/plan-report"_s, Answer::raw("nope", "text/plain"));
     Seam::loadReport(*screen);
-    QTRY_VERIFY(screen->findChild<QLabel *>(u"panelError"_s));
-    QVERIFY(
-        screen->findChild<QLabel *>(u"panelError"_s)->text().startsWith(u"Не удалось получить отчёт: "_s));
+    QTRY_VERIFY(MessageBars::of(screen).current());
+    QCOMPARE(MessageBars::of(screen).current()->message(), u"Не удалось обновить: сервер ответил ошибкой."_s);
+    QVERIFY(card(u"vPlane"_s));
+    QVERIFY(!screen->findChild<QLabel *>(u"panelError"_s));
+
+    // A report never read shows the failure with its text.
+    SupplyScreen *fresh = open();
+    QTest::mouseClick(fresh->findChild<QPushButton *>(u"reportButton"_s), Qt::LeftButton);
+    QTRY_VERIFY(fresh->findChild<QLabel *>(u"panelError"_s));
+    QVERIFY(fresh->findChild<QLabel *>(u"panelError"_s)->text().startsWith(u"Не удалось получить отчёт: "_s));
+    QVERIFY(!fresh->findChild<ReportCardBox *>(u"reportCard_vPlane"_s));
 }
 
 void TestSupplyScreen::arrivedBanner()
@@ -557,13 +565,28 @@ void TestSupplyScreen::arrivedBanner()
     QCOMPARE(titles.at(1)->textFormat(), Qt::PlainText);
     QCOMPARE(screen->findChildren<QLabel *>(u"arrivedPercent"_s).at(0)->text(), u"Пришло 150%"_s);
 
-    // A failed check: the banner offers a retry and the panel shows the failure.
+    // A failed refresh keeps the banner and the list shown, and says so.
     env.server.on("GET", u"/supply/arrived-unpaid"_s, Answer::json(QJsonObject{{u"ok"_s, false}}));
     Seam::loadArrived(*screen);
-    QTRY_COMPARE(text->text(), u"Не удалось проверить поступления без оплаты"_s);
-    QCOMPARE(link->text(), u"⟳ Повторить"_s);
-    QTRY_VERIFY(screen->findChild<QLabel *>(u"panelError"_s));
-    QCOMPARE(screen->findChild<QLabel *>(u"panelError"_s)->text(), u"сервер вернул отказ"_s);
+    QTRY_VERIFY(MessageBars::of(screen).current());
+    QCOMPARE(MessageBars::of(screen).current()->message(), u"Не удалось обновить: сервер ответил ошибкой."_s);
+    QCOMPARE(
+        text->text(),
+        u"Товар пришёл, а оплаты не было — 2 задачи на 10,00 ₽ (без непрочитанных: 1)"_s);
+    QCOMPARE(screen->findChildren<QLabel *>(u"arrivedTitle"_s).size(), 2);
+
+    // A check never read: the banner says so and offers a retry, which reads it again.
+    SupplyScreen *fresh = open();
+    auto *freshBanner = fresh->findChild<ArrivedBanner *>();
+    const auto *freshText = freshBanner->findChild<QLabel *>(u"bannerText"_s);
+    QTRY_COMPARE(freshText->text(), u"Не удалось проверить поступления без оплаты"_s);
+    QCOMPARE(freshBanner->findChild<QLabel *>(u"bannerLink"_s)->text(), u"⟳ Повторить"_s);
+    env.server.on("GET", u"/supply/arrived-unpaid"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"rows"_s, rows}}));
+    QTest::mouseClick(freshBanner, Qt::LeftButton);
+    QTRY_COMPARE(
+        freshText->text(),
+        u"Товар пришёл, а оплаты не было — 2 задачи на 10,00 ₽ (без непрочитанных: 1)"_s);
 }
 
 QTEST_MAIN(TestSupplyScreen)

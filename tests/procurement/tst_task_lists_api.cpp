@@ -167,7 +167,8 @@ void TestTaskListsApi::reports()
     QFETCH(int, count);
     QCOMPARE(result.has_value(), ok);
     QCOMPARE(result ? QString() : result.error().words, error);
-    QCOMPARE(result.value_or(QList<DeskTask>{}).size(), count);
+    // A row whose read fails expects the default here.
+    QCOMPARE((result ? *result : QList<DeskTask>{}).size(), count);
     if (!all) {
         const auto request = m_env->server.lastRequest(u"/report/tasks"_s);
         QCOMPARE(request->queryValue(u"num"_s), u"490 .1"_s);

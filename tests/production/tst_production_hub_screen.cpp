@@ -4,6 +4,7 @@
 #include "core/ui/hub_tile.h"
 #include "core/ui/hub_tile_seam.h"
 #include "core/ui/navigator.h"
+#include "core/ui/read_failed_line.h"
 #include "cutting/cut_calc_screen.h"
 #include "production/assembly_area_screen.h"
 #include "production/prod_area_screen.h"
@@ -18,6 +19,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QNetworkAccessManager>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void tilesOpenTheirScreens_data();
     void tilesOpenTheirScreens();
     void failedSummaryKeepsCounts();
+    void failedFirstSummaryCountsNothing();
     void olderSummaryDropped();
 
 private:
@@ -212,6 +215,24 @@ void TestProductionHubScreen::failedSummaryKeepsCounts()
     env.server.on("GET", u"/prod/summary"_s, Answer::json(QJsonObject{{u"stages"_s, QJsonArray{}}}));
     await(hub->load());
     QCOMPARE(hub->tile(ProdHubTile::Cut)->count(), 5);
+}
+
+// A summary that never read counts nothing on any tile (no "пусто", no 0) and says the failure with
+// «Повторить», which reads it again.
+void TestProductionHubScreen::failedFirstSummaryCountsNothing()
+{
+    env.server.on("GET", u"/prod/summary"_s, Answer::cutShort({}));
+    ProductionHubScreen *hub = openHub();
+    auto *line = hub->findChild<ReadFailedLine *>();
+    QTRY_VERIFY(line->isVisible());
+    QVERIFY(!line->words().isEmpty());
+    for (ProdHubTile kind : {ProdHubTile::Cut, ProdHubTile::Mech, ProdHubTile::Weld})
+        QCOMPARE(hub->tile(kind)->count(), -1);
+    QVERIFY(!hub->findChild<QLabel *>(u"projectsLine"_s)->isVisible());
+    init(); // the summary reads again
+    line->findChild<QPushButton *>(u"retry"_s)->click();
+    QTRY_COMPARE(hub->tile(ProdHubTile::Cut)->count(), 5);
+    QVERIFY(!line->isVisible());
 }
 
 void TestProductionHubScreen::olderSummaryDropped()

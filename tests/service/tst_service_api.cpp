@@ -165,7 +165,8 @@ void TestServiceApi::saveAnswers()
         await(ServiceApi::save(testFlight(QStringLiteral("service.client.save")), u"m@q"_s, {}));
     QTEST(result.has_value(), "ok");
     QTEST(result ? QString() : result.error().words, "error");
-    const ServiceSaved saved = result.value_or(ServiceSaved{});
+    // A row whose read fails expects the default here.
+    const ServiceSaved saved = (result ? *result : ServiceSaved{});
     QTEST(saved.renamed, "renamed");
     QTEST(saved.tasksMoved, "tasksMoved");
 }
@@ -209,7 +210,8 @@ void TestServiceApi::deleteAnswers()
     env.server.on("POST", u"/service/client/delete"_s, answer);
     const auto result = await(
         ServiceApi::deleteClient(testFlight(QStringLiteral("service.client.delete")), u"m@q"_s, 1, confirm));
-    const ServiceDeleted deleted = result.value_or(ServiceDeleted{});
+    // A row whose read fails expects the default here.
+    const ServiceDeleted deleted = (result ? *result : ServiceDeleted{});
     QTEST(deleted.inUse, "inUse");
     QTEST(deleted.total, "total");
     QTEST(result ? QString() : result.error().words, "error");

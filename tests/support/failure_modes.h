@@ -50,8 +50,9 @@ struct ListOutcome
     qsizetype count = 0;
 };
 
-// What a list read came to: the failure's kind tells whether an answer came.
-template <typename T> ListOutcome listOutcome(const Api::Result<QList<T>> &read)
+// What a list read came to: the failure's kind tells whether an answer came. Taken as the result's base, so a
+// list mapped out of an object's read (`map` brings back the base) is taken too.
+template <typename T> ListOutcome listOutcome(const tl::expected<QList<T>, Api::Failure> &read)
 {
     if (!read)
         return {true, read.error().answered(), 0};

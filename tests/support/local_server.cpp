@@ -232,6 +232,8 @@ void LocalServer::handle(const Request &request, QTcpSocket *socket, const QHttp
     }
     if (m_failNext.remove(request.path))
         handler = [](const Request &) { return Answer::raw("Internal Server Error", "text/plain", 500); };
+    else if (const auto failing = m_failing.constFind(request.path); failing != m_failing.cend())
+        handler = [answer = *failing](const Request &) { return answer; };
     const Answer answer =
         handler ? handler(request)
                 : Answer::json(QJsonObject{{QStringLiteral("ok"), false},

@@ -109,6 +109,15 @@ public:
     void setSocketsRefused(bool refused) { m_refuseSockets = refused; }
     // The next request to path (any method) is answered with a bare 500 instead of its route's answer.
     void failNext(const QString &path) { m_failNext.insert(path); }
+    // Every request to path (any method) gets this answer instead of its route's, until failing() is called
+    // again with no answer.
+    void failing(const QString &path, std::optional<Answer> answer)
+    {
+        if (answer)
+            m_failing.insert(path, *answer);
+        else
+            m_failing.remove(path);
+    }
     // Sends every answer held under name, in the order their requests came; returns how many went out.
     int release(const QString &name);
     // How many answers wait under name (their requests have arrived).
@@ -138,6 +147,7 @@ private:
     QList<QPointer<QWebSocket>> m_sockets;
     bool m_refuseSockets = false;
     QSet<QString> m_failNext;
+    QHash<QString, Answer> m_failing;
     struct Pending;
     QList<std::shared_ptr<Pending>> m_pending;
     QHash<QString, QList<std::function<void()>>> m_held; // answers waiting for release(), oldest first

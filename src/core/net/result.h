@@ -34,8 +34,21 @@ struct Failure
     bool refused() const { return kind == FailureKind::Refused; }
 };
 
-// What every request comes to: its value, or the one failure.
-template <typename T = void> using Result = tl::expected<T, Failure>;
+// What every request comes to: its value, or the one failure. It offers no `value_or`: a failure quietly
+// taken for a default is a figure, an empty list or a status the server never sent. Code that means a default
+// says so where it takes it (`has_value()` and the value, with the reason beside them).
+template <typename T = void> class Result : public tl::expected<T, Failure>
+{
+public:
+    using Base = tl::expected<T, Failure>;
+    using Base::Base;
+    Result() = default;
+    // What the base's transformations (`map`, `and_then`) bring back.
+    Result(Base base) : Base(std::move(base)) {}
+
+    template <typename U> T value_or(U &&) const & = delete;
+    template <typename U> T value_or(U &&) && = delete;
+};
 
 inline tl::unexpected<Failure> fail(Failure failure)
 {
@@ -43,3 +56,10 @@ inline tl::unexpected<Failure> fail(Failure failure)
 }
 
 } // namespace Api
+
+// The base's `and_then` takes a function that returns one of its own kind: so is the result.
+namespace tl::detail {
+template <typename T> struct is_expected_impl<Api::Result<T>> : std::true_type
+{
+};
+} // namespace tl::detail

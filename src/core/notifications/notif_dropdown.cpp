@@ -68,6 +68,7 @@ NotifDropdown::NotifDropdown(QWidget *bell)
     connect(readAllButton, &QPushButton::clicked, this, &NotifDropdown::readAll);
     connect(showAllButton, &QPushButton::clicked, this, &NotifDropdown::showAll);
     connect(m_list, &NotifList::chosen, this, &NotifDropdown::chosen);
+    connect(m_list, &NotifList::retryRequested, this, &NotifDropdown::retryRequested);
 }
 
 void NotifDropdown::showItems(bool loading, const QList<AppNotification> &items, const QString &failure)

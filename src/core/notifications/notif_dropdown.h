@@ -28,6 +28,7 @@ Q_SIGNALS:
     void readAll();
     void showAll();
     void chosen(const AppNotification &item);
+    void retryRequested();
 
 private:
     QWidget *m_bell;

@@ -43,8 +43,10 @@ NotifList::NotifList(int spinnerSize, QWidget *parent) : QWidget(parent), m_scro
                                          // list can be pulled as well.
                                          hint->installEventFilter(this);
                                          return hint;
-                                     }},
+                                     },
+                                 .retryText = u"Повторить"_s},
                                 this);
+    connect(m_pages, &LoadStatePage::retryRequested, this, &NotifList::retryRequested);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);

@@ -31,6 +31,8 @@ public:
 Q_SIGNALS:
     void chosen(const AppNotification &item);
     void pulled();
+    // «Повторить» under a failed read was pressed: the owner reads the list again.
+    void retryRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

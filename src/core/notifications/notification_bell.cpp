@@ -10,6 +10,7 @@
 #include "core/ui/cell_paint.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/navigator.h"
+#include "core/ui/read_state.h"
 #include "core/ui/theme.h"
 
 #include <QMouseEvent>
@@ -70,6 +71,9 @@ struct NotificationBell::State
     QString email;
     NotificationHandler handler;
     int unread = 0;
+    // The count's read alone: a failed one keeps the last count, and before any count it says so on the
+    // badge, never as "nothing unread".
+    ReadState<int> unreadState;
     bool closed = false;
     bool started = false;
     bool pressed = false;
@@ -165,6 +169,10 @@ QSize NotificationBell::sizeHint() const
 
 void NotificationBell::setUnread(int count)
 {
+    const bool wasFailed = d->unreadState.failed();
+    d->unreadState.take(count);
+    if (wasFailed)
+        showCountRead();
     if (count == d->unread)
         return;
     d->unread = count;
@@ -193,7 +201,26 @@ QCoro::Task<> NotificationBell::refreshCount()
     const Api::Result<int> count = co_await ApiClient::fetchNotifUnreadCount(email);
     if (!self || !d->counts.isLatest(ticket))
         co_return;
-    setUnread(count.value_or(0));
+    if (count) {
+        setUnread(*count);
+        co_return;
+    }
+    d->unreadState.take(count);
+    showCountRead();
+}
+
+QString NotificationBell::shownBadge() const
+{
+    // Unread not known yet because its read failed: a mark in the badge's place, the reason in the tooltip.
+    return d->unreadState.stage() == ReadStatus::Stage::FailedFirst ? u"?"_s : badgeText(d->unread);
+}
+
+void NotificationBell::showCountRead()
+{
+    setToolTip(d->unreadState.failed() ? u"Уведомления — не удалось прочитать число непрочитанных: "_s +
+                                             d->unreadState.failure().words
+                                       : u"Уведомления"_s);
+    update();
 }
 
 void NotificationBell::closeSocket()
@@ -268,6 +295,7 @@ void NotificationBell::showOverlay()
                 [this](const AppNotification &item) { handleTapItem(item); });
         connect(d->dropdown, &NotifDropdown::showAll, this, [this] { handleShowAll(); });
         connect(d->dropdown, &NotifDropdown::readAll, this, [this] { handleReadAll(); });
+        connect(d->dropdown, &NotifDropdown::retryRequested, d->overlayRead, &DelayedReload::request);
     }
     renderOverlay();
     d->dropdown->show();
@@ -360,7 +388,7 @@ void NotificationBell::paintEvent(QPaintEvent *)
     const QRectF icon((width() - kIconSize) / 2.0, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
     paintBellIcon(p, icon, underMouse() ? Theme::kText : Theme::kTextSecondary);
 
-    const QString badge = badgeText(d->unread);
+    const QString badge = shownBadge();
     if (badge.isEmpty())
         return;
     const QFont font = Theme::bodyFont(kBadgePixels, QFont::Bold);

@@ -54,6 +54,9 @@ private:
     NotifList *dropdownList() const;
     bool isReading() const;
     void setUnread(int count);
+    void showCountRead();
+    // The badge as painted: "" for none, the count, or a mark while the count could not be read.
+    QString shownBadge() const;
     QCoro::Task<> refreshCount();
     void connectWs();
     void scheduleReconnect();

@@ -56,6 +56,7 @@ NotificationsScreen::NotificationsScreen(const QString &email, NotificationHandl
 
     connect(readAllButton, &QPushButton::clicked, this, [this] { readAll(); });
     connect(d->list, &NotifList::chosen, this, [this](const AppNotification &item) { tap(item); });
+    connect(d->list, &NotifList::retryRequested, this, [this] { load(); });
     connect(d->list, &NotifList::pulled, this, [this] {
         if (!d->loading)
             load();

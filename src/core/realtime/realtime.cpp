@@ -240,8 +240,9 @@ QCoro::Task<> notifyMessage(QString email, quint64 session)
     const Api::Result<ChatList> read = co_await ApiClient::fetchChats(email);
     if (!sameSession(session))
         co_return;
-    // A list that did not read still tells of the new message, in the general words.
-    const ChatList chats = read.value_or(ChatList());
+    // A list that did not read still tells of the new message, in the general words: with no chats to name
+    // it, the toast below says only that a message came, which is all that is known.
+    const ChatList chats = read ? *read : ChatList();
     QList<Candidate> candidates;
     for (const ChatSummary &group : chats.groups)
         candidates.append({group.id, group.lastAt, group.lastText, group.unread, group.title});

@@ -1,21 +1,19 @@
 #pragma once
 
 #include "core/net/result.h"
+#include "core/ui/read_failed_line.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 #include <type_traits>
 
-class QLabel;
-
 // The line a form shows when the lists it offers to choose from failed to read: the failure worded by what
 // happened and «Повторить», which reads again each list that failed. Hidden while every read has succeeded,
 // so a failed read never passes for an empty list.
-class ChoicesFailedLine : public QWidget
+class ChoicesFailedLine : public ReadFailedLine
 {
     Q_OBJECT
 
@@ -56,7 +54,6 @@ private:
 
     void retry();
 
-    QLabel *m_text;
     QList<std::function<void()>> m_again;
     bool m_answered = false; // every failure noted came back as the server's answer
 };

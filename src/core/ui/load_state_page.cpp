@@ -135,6 +135,25 @@ void LoadStatePage::showContent()
     showState(State::Content);
 }
 
+void LoadStatePage::showRead(const ReadStatus &read, bool empty, const QString &hint)
+{
+    switch (read.stage()) {
+    case ReadStatus::Stage::Reading:
+        showLoading();
+        return;
+    case ReadStatus::Stage::FailedFirst:
+        showFailed(read.failure().words);
+        return;
+    case ReadStatus::Stage::Shown:
+    case ReadStatus::Stage::FailedRefresh:
+        if (empty)
+            showEmpty(hint);
+        else
+            showContent();
+        return;
+    }
+}
+
 void LoadStatePage::showState(State state)
 {
     m_state = state;

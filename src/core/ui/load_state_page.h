@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/read_state.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>
@@ -67,6 +69,9 @@ public:
     void showFailed(const QString &message = {});
     void showEmpty(const QString &hint = {});
     void showContent();
+    // What a read leaves: the spinner while nothing is shown yet, the failure's words when nothing could be
+    // shown, else the content (or the hint when `empty`), which a failed refresh keeps.
+    void showRead(const ReadStatus &read, bool empty = false, const QString &hint = {});
     State state() const { return m_state; }
     QWidget *content() const { return m_pages[int(State::Content)]; }
 

@@ -52,7 +52,8 @@ QCoro::Task<> worker(std::shared_ptr<Batch> batch)
             co_await flight->settle(nullptr, matched.error(), none);
         }
         batch->counts.sent += matched ? 1 : 0;
-        batch->counts.matched += matched.value_or(false) ? 1 : 0;
+        // Only a drawing the server said it matched counts as matched; a failed one is counted as not sent.
+        batch->counts.matched += matched && *matched ? 1 : 0;
         ++batch->done;
         if (batch->progress)
             batch->progress(batch->done, total);

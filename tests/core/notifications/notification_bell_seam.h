@@ -7,6 +7,7 @@
 struct NotificationBell::TestSeam
 {
     static int unreadCount(const NotificationBell &bell) { return bell.unreadCount(); }
+    static QString shownBadge(const NotificationBell &bell) { return bell.shownBadge(); }
     static bool isDropdownOpen(const NotificationBell &bell) { return bell.isDropdownOpen(); }
     // The open dropdown's list (nullptr when closed).
     static NotifList *dropdownList(const NotificationBell &bell) { return bell.dropdownList(); }

@@ -72,6 +72,7 @@ private Q_SLOTS:
     void readAll();
     void olderCountAnswerIsDropped();
     void badListSaysSo();
+    void failedCountIsNoZero();
     void listClosesBeforeTheRouteOpens();
     void listReadAllAndPullReload();
     void burstOfEventsIsAHandfulOfReads();
@@ -433,6 +434,27 @@ void TestNotificationBell::badListSaysSo()
     QVERIFY(!ListSeam::showsEmpty(*list));
     QCOMPARE(ListSeam::failure(*list), u"Сервер прислал ответ, который не удалось прочитать."_s);
     QCOMPARE(Seam::unreadCount(*bell), 0);
+}
+
+// A count that does not read is never "nothing unread": before any count the badge marks it unknown and the
+// tooltip says why; after one, the count shown stays.
+void TestNotificationBell::failedCountIsNoZero()
+{
+    countAnswers = {Answer::raw("<html/>", "text/html", 500)};
+    showBell();
+    QTRY_COMPARE(Seam::shownBadge(*bell), u"?"_s);
+    QVERIFY(bell->toolTip().contains(u"Сервер прислал ответ, который не удалось прочитать."_s));
+    QTRY_VERIFY(env.server.socketCount() > 0);
+    // Only an event of a kind that touches the count reads it again.
+    const QString changed = u"{\"type\":\"notifications-updated\"}"_s;
+    count = 2;
+    pushAndWaitCount(changed, 1);
+    QTRY_COMPARE(Seam::shownBadge(*bell), u"2"_s);
+    QCOMPARE(bell->toolTip(), u"Уведомления"_s);
+    countAnswers = {Answer::cutShort({})};
+    pushAndWaitCount(changed, 1);
+    QTRY_VERIFY(bell->toolTip().contains(u"Нет связи с сервером."_s));
+    QCOMPARE(Seam::shownBadge(*bell), u"2"_s);
 }
 
 void TestNotificationBell::listClosesBeforeTheRouteOpens()

@@ -1,6 +1,7 @@
 #include "core/net/reply_failure.h"
 #include "core/records/chat_list_api.h"
 #include "support/failure_modes.h"
+#include "support/read_value.h"
 #include "support/test_env.h"
 #include "support/test_flight.h"
 
@@ -285,12 +286,11 @@ void TestChatListApi::postBodies()
         await(ApiClient::markChatSeen(testFlight(u"chat.seen"_s), 5, kMe));
     else if (op == u"direct")
         QCOMPARE(
-            await(ApiClient::openDirectChat(testFlight(u"chat.open-direct"_s), kMe, u"b@x"_s)).value_or(0),
+            readValue(await(ApiClient::openDirectChat(testFlight(u"chat.open-direct"_s), kMe, u"b@x"_s))),
             12);
     else if (op == u"create")
-        QCOMPARE(await(ApiClient::createChat(testFlight(u"chat.create"_s), kMe, u""_s, {u"a@x"_s, u"b@x"_s},
-                                             u"Цех"_s))
-                     .value_or(0),
+        QCOMPARE(readValue(await(ApiClient::createChat(testFlight(u"chat.create"_s), kMe, u""_s,
+                                                       {u"a@x"_s, u"b@x"_s}, u"Цех"_s))),
                  12);
     else if (op == u"avatar")
         QVERIFY(await(ApiClient::uploadGroupAvatar(testFlight(u"chat.avatar"_s), 5, kMe, u"a.png"_s, "PNG")));

@@ -3,6 +3,7 @@
 #include "core/records/prod_chat_api.h"
 #include "messenger/msgr_api.h"
 #include "support/failure_modes.h"
+#include "support/read_value.h"
 #include "support/test_env.h"
 #include "support/test_flight.h"
 
@@ -274,7 +275,7 @@ void TestProdApi::summary()
 void TestProdApi::downloadFile()
 {
     env.server.on("GET", u"/prod/file/101"_s, Answer::raw("0\nSECTION", "application/dxf"));
-    QCOMPARE(await(ApiClient::prodDownloadFile(101)).value_or(QByteArray()), QByteArray("0\nSECTION"));
+    QCOMPARE(readValue(await(ApiClient::prodDownloadFile(101))), QByteArray("0\nSECTION"));
     env.server.on("GET", u"/prod/file/102"_s, Answer::raw("gone", "text/plain", 404));
     const auto gone = await(ApiClient::prodDownloadFile(102));
     QVERIFY(!gone && gone.error().status == 404);

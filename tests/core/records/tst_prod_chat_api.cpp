@@ -1,5 +1,6 @@
 #include "core/records/prod_chat_api.h"
 #include "support/failure_modes.h"
+#include "support/read_value.h"
 #include "support/test_env.h"
 #include "support/test_flight.h"
 
@@ -44,7 +45,7 @@ private Q_SLOTS:
                                                              {u"fileSize"_s, 2048},
                                                              {u"createdAt"_s, 1'700'000'000'000LL}},
                                                  QJsonObject{{u"id"_s, QJsonValue::Null}}}}}));
-        const QList<ProdChatMsg> messages = await(ApiClient::prodTaskChat(42)).value_or(QList<ProdChatMsg>());
+        const QList<ProdChatMsg> messages = readValue(await(ApiClient::prodTaskChat(42)));
         QCOMPARE(messages.size(), 2);
         QCOMPARE(messages[0].id, 7);
         QCOMPARE(messages[0].authorName, QString());
@@ -60,17 +61,24 @@ private Q_SLOTS:
     void unreadableDiscussionIsEmpty_data()
     {
         QTest::addColumn<Answer>("answer");
-        QTest::newRow("not ok") << refusal(u"no_permission"_s);
-        QTest::newRow("status 500") << Answer::json(QJsonObject{{u"ok"_s, true}}, 500);
-        QTest::newRow("non-object message") << okAnswer({{u"messages"_s, QJsonArray{QJsonObject{}, 5}}});
-        QTest::newRow("messages absent") << okAnswer();
-        QTest::newRow("html") << Answer::raw("<html></html>", "text/html");
+        QTest::addColumn<bool>("fails"); // else the discussion reads as empty
+        QTest::newRow("not ok") << refusal(u"no_permission"_s) << true;
+        QTest::newRow("status 500") << Answer::json(QJsonObject{{u"ok"_s, true}}, 500) << true;
+        QTest::newRow("non-object message")
+            << okAnswer({{u"messages"_s, QJsonArray{QJsonObject{}, 5}}}) << true;
+        QTest::newRow("messages absent") << okAnswer() << false;
+        QTest::newRow("html") << Answer::raw("<html></html>", "text/html") << true;
     }
+    // Nothing is shown from an answer that does not read: the read fails, or it is the empty discussion.
     void unreadableDiscussionIsEmpty()
     {
         QFETCH(Answer, answer);
+        QFETCH(bool, fails);
         env->server.on("GET", u"/prod/task/1/chat"_s, answer);
-        QVERIFY(await(ApiClient::prodTaskChat(1)).value_or(QList<ProdChatMsg>()).isEmpty());
+        const Api::Result<QList<ProdChatMsg>> read = await(ApiClient::prodTaskChat(1));
+        QCOMPARE(!read, fails);
+        if (read)
+            QVERIFY(read->isEmpty());
     }
 
     void sendsTextAndFile()

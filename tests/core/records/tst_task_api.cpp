@@ -656,7 +656,8 @@ void TestTaskApi::editDetails()
     const Api::Result<QString> result =
         await(ApiClient::editTask(testFlight(u"task.edit"_s), 7, kActor, TaskEdit{.title = u"T"_s}));
     QCOMPARE(result.has_value(), ok);
-    QCOMPARE(result.value_or(QString()), details);
+    // A row whose read fails expects the default here.
+    QCOMPARE((result ? *result : QString()), details);
     QCOMPARE(wordsOf(result), error);
 }
 

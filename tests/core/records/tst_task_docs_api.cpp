@@ -94,7 +94,8 @@ void TestTaskDocsApi::readsAnswers()
     QFETCH(bool, full);
     QCOMPARE(read.has_value(), ok);
     QCOMPARE(read ? QString() : read.error().words, error);
-    const DocsState state = read.value_or(DocsState{});
+    // A row whose read fails expects the default here.
+    const DocsState state = (read ? *read : DocsState{});
     QCOMPARE(state.summaScheta, summaScheta);
     QCOMPARE(state.docsPercent, percent);
     QCOMPARE(state.docsFull, full);

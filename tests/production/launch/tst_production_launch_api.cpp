@@ -1,6 +1,7 @@
 #include "production/launch/production_launch_api.h"
 #include "production/launch/project_import.h"
 #include "support/failure_modes.h"
+#include "support/read_value.h"
 #include "support/test_env.h"
 #include "support/test_flight.h"
 
@@ -70,7 +71,8 @@ Outcome run(const QString &op)
                         {true});
     const auto result =
         await(ApiClient::prodImport(testFlight(u"prod.import"_s), Api::JsonBody{{u"num"_s, u"499"_s}}));
-    return failedOr(result, {true, {}, result.value_or(0)});
+    // A row whose read fails expects the default here.
+    return failedOr(result, {true, {}, (result ? *result : 0)});
 }
 
 } // namespace
@@ -246,10 +248,9 @@ void TestProductionLaunchApi::importBody()
 
     env.server.on("POST", u"/prod/import"_s, okAnswer({{u"projectId"_s, 9}}));
     const ProjectImportDeadlines deadlines{{u"СВАРКА"_s, 300}, {u"ЛАЗЕР"_s, 100}, {u"__ready__"_s, 500}};
-    QCOMPARE(
-        await(ApiClient::prodImport(testFlight(u"prod.import"_s), prodImportBody(kActor, project, deadlines)))
-            .value_or(0),
-        9);
+    QCOMPARE(readValue(await(ApiClient::prodImport(testFlight(u"prod.import"_s),
+                                                   prodImportBody(kActor, project, deadlines)))),
+             9);
     QCOMPARE(env.server.lastRequest(u"/prod/import"_s)->body,
              head + R"(,"stageDates":{"СВАРКА":300,"ЛАЗЕР":100},"readyDate":500})");
 
@@ -296,7 +297,8 @@ void TestProductionLaunchApi::attachFlags()
     const auto result = await(ApiClient::prodAttachDxf(testFlight(u"prod.attach-dxf"_s), kActor, 9,
                                                        u"КВ.01"_s, u"3"_s, u"КВ.01.dxf"_s, bytes));
     QCOMPARE(result.has_value(), ok);
-    QCOMPARE(result.value_or(false), matched);
+    // A row whose read fails expects the default here.
+    QCOMPARE((result ? *result : false), matched);
     if (failure < 0) {
         QCOMPARE(
             env.server.lastRequest(u"/prod/attach-dxf"_s)->body,

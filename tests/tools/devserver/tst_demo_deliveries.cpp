@@ -3,6 +3,7 @@
 #include "demo.h"
 #include "procurement/delivery_api.h"
 #include "procurement/pot_detail.h"
+#include "support/read_value.h"
 #include "support/test_env.h"
 #include "support/test_flight.h"
 
@@ -101,7 +102,7 @@ void TestDemoDeliveries::kitting()
     const auto accepted =
         await(ApiClient::prodTaskKompl(testFlight(u"prod.task-kompl"_s), first, u"accept"_s, kBuyer));
     QVERIFY2(accepted, qPrintable(accepted ? QString() : accepted.error().words));
-    QCOMPARE(await(ApiClient::prodKomplTasks()).value_or(QList<ProdTask>()).size(), kompl->size() - 1);
+    QCOMPARE(readValue(await(ApiClient::prodKomplTasks())).size(), kompl->size() - 1);
     QVERIFY(await(
         ApiClient::prodTaskKompl(testFlight(u"prod.task-kompl"_s), kompl->last().id, u"accept"_s, kAdmin)));
 }

@@ -2,6 +2,7 @@
 #include "demo.h"
 #include "hr/hr_api.h"
 #include "hr/hr_employee.h"
+#include "support/read_value.h"
 #include "support/test_env.h"
 #include "support/test_flight.h"
 
@@ -70,7 +71,7 @@ void TestDemoHrStaff::hrKeepsRecords()
                                {u"phone"_s, u"+7 900 000-00-01"_s}};
     QCOMPARE(errorOf(await(HrApi::update(testFlight(u"hr.employee.update"_s), kHr, e.id, fields))),
              QString());
-    QCOMPARE(await(HrApi::employee(kHr, e.id)).value_or(HrCard{}).employee.phone, u"+7 900 000-00-01"_s);
+    QCOMPARE(readValue(await(HrApi::employee(kHr, e.id))).employee.phone, u"+7 900 000-00-01"_s);
 
     QCOMPARE(errorOf(await(
                  HrApi::fire(testFlight(QStringLiteral("hr.employee.fire")), kHr, e.id, u"2026-12-01"_s))),

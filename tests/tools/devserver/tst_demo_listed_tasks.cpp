@@ -2,6 +2,7 @@
 #include "core/records/task_docs_api.h"
 #include "demo.h"
 #include "procurement/task_lists_api.h"
+#include "support/read_value.h"
 #include "support/test_env.h"
 #include "support/test_flight.h"
 #include "tasks/task_cancel.h"
@@ -18,7 +19,7 @@ const QString kBuyer = u"buyer@quilmo.local"_s;
 std::optional<DeskTask> boardTask(qint64 number)
 {
     const auto board = await(ApiClient::fetchSupplyDept(kBuyer, u"assignee"_s));
-    for (const DeskTask &task : board.value_or(QList<DeskTask>{}))
+    for (const DeskTask &task : readValue(board))
         if (task.quilmoNum == number)
             return task;
     return std::nullopt;

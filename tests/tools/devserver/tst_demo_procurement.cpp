@@ -3,6 +3,7 @@
 #include "demo.h"
 #include "procurement/supply_moves_api.h"
 #include "procurement/task_lists_api.h"
+#include "support/read_value.h"
 #include "support/test_env.h"
 #include "support/test_flight.h"
 
@@ -88,7 +89,7 @@ void TestDemoProcurement::paymentRoadReachesTheTask()
 {
     const auto statusOf = [](qint64 num) -> std::optional<DeskTask> {
         const auto mine = await(ApiClient::fetchSupplyDept(u"buyer@quilmo.local"_s, u"assignee"_s));
-        for (const DeskTask &task : mine.value_or(QList<DeskTask>{}))
+        for (const DeskTask &task : readValue(mine))
             if (task.quilmoNum == num)
                 return task;
         return std::nullopt;

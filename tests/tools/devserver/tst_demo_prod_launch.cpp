@@ -8,6 +8,7 @@
 #include "production/launch/project_launch_model.h"
 #include "production/project_launch_screen.h"
 #include "support/date_picker_driver.h"
+#include "support/read_value.h"
 #include "support/recording_file_dialogs.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
@@ -174,7 +175,7 @@ void TestDemoProdLaunch::importGoesToTheAreas()
     QVERIFY(inSubNodes > 0);
     QCOMPARE(node.subCount, top);
     for (const QString &area : {u"cut"_s, u"mech"_s, u"weld"_s}) {
-        const QList<ProdTask> tasks = await(ApiClient::prodTasks(area, {})).value_or(QList<ProdTask>());
+        const QList<ProdTask> tasks = readValue(await(ApiClient::prodTasks(area, {})));
         const bool found = std::any_of(tasks.cbegin(), tasks.cend(), [&](const ProdTask &task) {
             return task.projectId == node.loadId && task.stage == u"start"_s;
         });
