@@ -213,6 +213,11 @@ QCoro::Task<Reply> getUrl(QUrl target, Timeout timeout, Lane lane)
     co_return co_await finish(readOnce(target, lane), timeout);
 }
 
+QCoro::Task<Reply> postRead(QString path, JsonBody body, Timeout timeout)
+{
+    return Write::post(std::move(path), body.toJson(), timeout);
+}
+
 QCoro::Task<Reply> post(QString path, JsonBody body, Timeout timeout)
 {
     return Write::post(std::move(path), body.toJson(), timeout);

@@ -65,6 +65,9 @@ enum class Lane { Server, Tiles };
 QCoro::Task<Reply> get(QString path, Timeout timeout);
 // A GET of a full URL (links the server handed out, files named relative to the server).
 QCoro::Task<Reply> getUrl(QUrl url, Timeout timeout, Lane lane = Lane::Server);
+// The read form for the few reads the server takes by POST (a JSON body naming who asks): it changes nothing
+// on the server, so it is neither held by a flight nor settled, and is never to carry a write.
+QCoro::Task<Reply> postRead(QString path, JsonBody body, Timeout timeout);
 // The action form: POST with "Content-Type: application/json" and a compact UTF-8 body.
 QCoro::Task<Reply> post(QString path, JsonBody body, Timeout timeout);
 // The raw upload form: the bytes as the body with the given content type and extra headers.
