@@ -305,9 +305,9 @@ void HrHireCardScreen::snack(const QString &text)
 
 namespace {
 
-// The steps of a request: one at a time, whichever card starts it.
-const QStringList kSteps{u"hr.hire.approve"_s, u"hr.hire.reject"_s, u"hr.hire.cancel"_s,
-                         u"hr.hire.official-done"_s, u"hr.hire.skud-done"_s};
+// The steps of a request and its edit: one at a time, whichever card or dialog starts it.
+const QStringList kSteps{u"hr.hire.approve"_s,       u"hr.hire.reject"_s,    u"hr.hire.cancel"_s,
+                         u"hr.hire.official-done"_s, u"hr.hire.skud-done"_s, u"hr.hire.update"_s};
 
 } // namespace
 
