@@ -11,6 +11,7 @@
 #include "production/prod_report_screen.h"
 #include "resident_memory.h"
 #include "support/local_server.h"
+#include "support/test_flight.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -156,7 +157,8 @@ int main(int argc, char *argv[])
     Demo::installProdLaunch(server);
     server.listen();
     ServerConfig::overrideBaseUrl(server.baseUrl());
-    const Api::Reply big = QCoro::waitFor(Api::post(u"/dev/prod-launch-big"_s, {}, 60s));
+    const Api::Reply big =
+        QCoro::waitFor(testSend(Api::ActionRequest::post(u"/dev/prod-launch-big"_s, Api::JsonBody(), 60s)));
     if (!Api::readStatus(big)) {
         benchCannotMeasure("report: first rows", "the big plant was not added");
         return 1;

@@ -49,7 +49,40 @@ QCoro::Task<Api::Result<bool>> listed(QString actor, QString kind, QString fio, 
     co_return false;
 }
 
+QCoro::Task<Api::Result<bool>> cardShows(QString actor, qint64 id,
+                                         std::function<bool(const HireRequest &)> shows)
+{
+    const Api::Result<HireCard> read = co_await card(actor, id);
+    if (!read)
+        co_return Api::fail(read.error());
+    co_return shows(read->request);
+}
+
 } // namespace
+
+Api::DoneLook movedLook(QString actor, qint64 id, QString from)
+{
+    const std::function<bool(const HireRequest &)> shows = [from](const HireRequest &r) {
+        return r.status != from;
+    };
+    return [=] { return cardShows(actor, id, shows); };
+}
+
+Api::DoneLook rejectedLook(QString actor, qint64 id, QString reason)
+{
+    const std::function<bool(const HireRequest &)> shows = [actor, reason](const HireRequest &r) {
+        return r.rejectReason == reason.trimmed() && r.rejectBy == actor;
+    };
+    return [=] { return cardShows(actor, id, shows); };
+}
+
+Api::DoneLook cancelledLook(QString actor, qint64 id)
+{
+    const std::function<bool(const HireRequest &)> shows = [](const HireRequest &r) {
+        return r.isCancelled();
+    };
+    return [=] { return cardShows(actor, id, shows); };
+}
 
 Api::DoneLook listedLook(QString actor, QString kind, QString fio, QString dayKey, QString day)
 {
@@ -68,41 +101,38 @@ QCoro::Task<Api::Result<>> update(Api::Flight &flight, QString actor, qint64 id,
     co_return co_await sent(flight, Api::ActionRequest::post(u"/hr/hire/update"_s, fields, HrApi::kTimeout));
 }
 
-QCoro::Task<Api::Result<>> approve(QString actor, qint64 id, QString stage, double officialSalary)
+QCoro::Task<Api::Result<>> approve(Api::Flight &flight, QString actor, qint64 id, QString stage,
+                                   double officialSalary)
 {
     const Api::JsonBody body{
         {u"id"_s, id}, {u"actorEmail"_s, actor}, {u"officialSalary"_s, officialSalary}, {u"stage"_s, stage}};
-    const QString path = u"/hr/hire/approve"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, rule());
+    co_return co_await sent(flight, Api::ActionRequest::post(u"/hr/hire/approve"_s, body, HrApi::kTimeout));
 }
 
-QCoro::Task<Api::Result<>> reject(QString actor, qint64 id, QString reason)
+QCoro::Task<Api::Result<>> reject(Api::Flight &flight, QString actor, qint64 id, QString reason)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}, {u"reason"_s, reason}};
-    const QString path = u"/hr/hire/reject"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, rule());
+    co_return co_await sent(flight, Api::ActionRequest::post(u"/hr/hire/reject"_s, body, HrApi::kTimeout));
 }
 
-QCoro::Task<Api::Result<>> cancel(QString actor, qint64 id)
+QCoro::Task<Api::Result<>> cancel(Api::Flight &flight, QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}};
-    const QString path = u"/hr/hire/cancel"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, rule());
+    co_return co_await sent(flight, Api::ActionRequest::post(u"/hr/hire/cancel"_s, body, HrApi::kTimeout));
 }
 
-QCoro::Task<Api::Result<>> officialDone(QString actor, qint64 id, QString officialDate)
+QCoro::Task<Api::Result<>> officialDone(Api::Flight &flight, QString actor, qint64 id, QString officialDate)
 {
     Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}};
     body.addIf(!officialDate.isEmpty(), u"officialDate"_s, officialDate);
-    const QString path = u"/hr/hire/official-done"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, rule());
+    co_return co_await sent(flight,
+                            Api::ActionRequest::post(u"/hr/hire/official-done"_s, body, HrApi::kTimeout));
 }
 
-QCoro::Task<Api::Result<>> skudDone(QString actor, qint64 id)
+QCoro::Task<Api::Result<>> skudDone(Api::Flight &flight, QString actor, qint64 id)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actor}};
-    const QString path = u"/hr/hire/skud-done"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, rule());
+    co_return co_await sent(flight, Api::ActionRequest::post(u"/hr/hire/skud-done"_s, body, HrApi::kTimeout));
 }
 
 QCoro::Task<Api::Result<>> createFire(Api::Flight &flight, QString actor, qint64 employeeId, QString fireDate,
@@ -116,11 +146,11 @@ QCoro::Task<Api::Result<>> createFire(Api::Flight &flight, QString actor, qint64
                             Api::ActionRequest::post(u"/hr/hire/fire-create"_s, body, HrApi::kTimeout));
 }
 
-QCoro::Task<Api::Result<>> createOform(QString actor, qint64 employeeId, QString note)
+QCoro::Task<Api::Result<>> createOform(Api::Flight &flight, QString actor, qint64 employeeId, QString note)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"employeeId"_s, employeeId}, {u"note"_s, note}};
-    const QString path = u"/hr/hire/oform-create"_s;
-    co_return co_await Api::postAction(path, body, HrApi::kTimeout, rule());
+    co_return co_await sent(flight,
+                            Api::ActionRequest::post(u"/hr/hire/oform-create"_s, body, HrApi::kTimeout));
 }
 
 QString errorText(const QString &code)

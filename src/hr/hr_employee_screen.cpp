@@ -340,13 +340,25 @@ QCoro::Task<> HrEmployeeScreen::oform()
     const auto note = co_await HrOformDialog::ask(this, *m_employee);
     if (!self || !note)
         co_return;
-    const Api::Result<> answer = co_await HireApi::createOform(actorEmail, employeeId, *note);
+    const QString actor = actorEmail;
+    const qint64 id = employeeId;
+    const QString text = *note;
+    const Api::ActionKey key{u"hr.hire.oform-create"_s, QString::number(id)};
+    const ActionSend send = [actor, id, text](Api::Flight &flight) {
+        return HireApi::createOform(flight, actor, id, text);
+    };
+    const Api::DoneLook look; // no read tells this request from an earlier one of the person
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            self->snack(words);
+    };
+    const Api::Result<> answer = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     if (answer) {
         snack(u"Заявка отправлена на согласование"_s);
         load();
-    } else {
+    } else if (!answer.error().words.isEmpty()) {
         snack(answer.error().words);
     }
 }

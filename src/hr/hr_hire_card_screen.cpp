@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -71,12 +73,17 @@ HrHireCardScreen::HrHireCardScreen(const QString &email, qint64 requestId, QWidg
     layout->addWidget(m_body, 1);
 
     refresh();
+    // A step out on this request, from this card or another one, holds its buttons.
+    connect(&Api::Flights::instance(), &Api::Flights::changed, this, [this](const Api::ActionKey &key) {
+        if (key.record == QString::number(this->requestId))
+            refresh();
+    });
     // While a step is on its way an event is not acted on: the reload after the answer brings the card up to
     // date.
     hrLoadAndFollow(
         this,
         [this]() -> QCoro::Task<> {
-            if (!m_busy)
+            if (!isBusy())
                 co_await load();
         },
         [this] { load(); });
@@ -241,9 +248,9 @@ QWidget *HrHireCardScreen::buildActions(QWidget *parent)
     hint->setObjectName(u"stageHint"_s);
     column->addWidget(hint);
     auto *row = new QHBoxLayout;
-    m_step = new QPushButton(m_busy ? u"Отправляю…"_s : *label, box);
+    m_step = new QPushButton(isBusy() ? u"Отправляю…"_s : *label, box);
     m_step->setObjectName(u"step"_s);
-    m_step->setEnabled(!m_busy);
+    m_step->setEnabled(!isBusy());
     m_step->setStyleSheet(
         u"QPushButton { background: %1; color: white; border-radius: 6px; padding: 8px 16px; "
         u"font-weight: bold; } QPushButton:disabled { background: %2; }"_s.arg(Theme::css(Theme::kAccent),
@@ -251,7 +258,7 @@ QWidget *HrHireCardScreen::buildActions(QWidget *parent)
     connect(m_step, &QPushButton::clicked, this, [this] { doStep(); });
     m_reject = new QPushButton(u"Отклонить"_s, box);
     m_reject->setObjectName(u"reject"_s);
-    m_reject->setEnabled(!m_busy);
+    m_reject->setEnabled(!isBusy());
     m_reject->setStyleSheet(
         u"QPushButton { color: %1; border: 1px solid %1; border-radius: 6px; "
         u"padding: 8px 16px; background: transparent; }"_s.arg(Theme::css(Theme::kAccent)));
@@ -296,9 +303,41 @@ void HrHireCardScreen::snack(const QString &text)
     showMessage(this, text, {.time = MessageTime::kLong});
 }
 
+namespace {
+
+// The steps of a request and its edit: one at a time, whichever card or dialog starts it.
+const QStringList kSteps{u"hr.hire.approve"_s,       u"hr.hire.reject"_s,    u"hr.hire.cancel"_s,
+                         u"hr.hire.official-done"_s, u"hr.hire.skud-done"_s, u"hr.hire.update"_s};
+
+} // namespace
+
+bool HrHireCardScreen::isBusy() const
+{
+    const QString record = QString::number(requestId);
+    return std::any_of(kSteps.cbegin(), kSteps.cend(), [&record](const QString &action) {
+        return Api::Flights::instance().underWay({action, record});
+    });
+}
+
+QCoro::Task<Api::Result<>> HrHireCardScreen::act(QString action, ActionSend send, Api::DoneLook look)
+{
+    QPointer self(this);
+    if (isBusy())
+        co_return Api::fail(Api::Failure{}); // another step is out: its card says so
+    const Api::ActionKey key{action, QString::number(requestId)};
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            self->snack(words);
+    };
+    const Api::Result<> answer = co_await runAction(this, key, send, look, told);
+    if (self && !answer && !answer.error().words.isEmpty())
+        snack(answer.error().words);
+    co_return answer;
+}
+
 QCoro::Task<> HrHireCardScreen::doStep()
 {
-    if (m_busy || !m_card)
+    if (isBusy() || !m_card)
         co_return;
     const HireRequest r = m_card->request;
     if (r.status == u"approval" || r.status == u"exec" || r.status == u"gen") {
@@ -317,13 +356,19 @@ QCoro::Task<> HrHireCardScreen::doStep()
             co_return;
         date = HrEmployee::toIso(picked->date());
     }
-    using Step = std::function<QCoro::Task<Api::Result<>>()>;
+    const QString actor = email;
+    const qint64 id = r.id;
+    const Api::DoneLook look = HireApi::movedLook(actor, id, r.status);
     if (r.status == u"official") {
-        const Step step = [this, id = r.id, date] { return HireApi::officialDone(email, id, date); };
-        co_await sendStep(step);
+        const ActionSend send = [actor, id, date](Api::Flight &flight) {
+            return HireApi::officialDone(flight, actor, id, date);
+        };
+        co_await sendStep(u"hr.hire.official-done"_s, send, look);
     } else if (r.status == u"skud") {
-        const Step step = [this, id = r.id] { return HireApi::skudDone(email, id); };
-        co_await sendStep(step);
+        const ActionSend send = [actor, id](Api::Flight &flight) {
+            return HireApi::skudDone(flight, actor, id);
+        };
+        co_await sendStep(u"hr.hire.skud-done"_s, send, look);
     }
 }
 
@@ -338,32 +383,25 @@ QCoro::Task<> HrHireCardScreen::approve()
             co_return;
         amount = *salary;
     }
-    const std::function<QCoro::Task<Api::Result<>>()> step = [this, r, amount] {
-        return HireApi::approve(email, r.id, r.status, amount);
+    const QString actor = email;
+    const ActionSend send = [actor, r, amount](Api::Flight &flight) {
+        return HireApi::approve(flight, actor, r.id, r.status, amount);
     };
-    co_await sendStep(step);
+    const Api::DoneLook look = HireApi::movedLook(actor, r.id, r.status);
+    co_await sendStep(u"hr.hire.approve"_s, send, look);
 }
 
-QCoro::Task<> HrHireCardScreen::sendStep(std::function<QCoro::Task<Api::Result<>>()> step)
+QCoro::Task<> HrHireCardScreen::sendStep(QString action, ActionSend send, Api::DoneLook look)
 {
-    if (m_busy)
-        co_return;
     QPointer self(this);
-    m_busy = true;
-    refresh();
-    const Api::Result<> answer = co_await step();
-    if (!self)
-        co_return;
-    m_busy = false;
-    if (!answer)
-        snack(answer.error().words);
-    refresh();
-    load();
+    co_await act(action, send, look);
+    if (self)
+        load();
 }
 
 QCoro::Task<> HrHireCardScreen::reject()
 {
-    if (m_busy || !m_card)
+    if (isBusy() || !m_card)
         co_return;
     QPointer self(this);
     ReasonDialog::Options options{.title = u"Отклонить заявку"_s,
@@ -372,19 +410,18 @@ QCoro::Task<> HrHireCardScreen::reject()
                                   .confirmLabel = u"Отклонить"_s,
                                   .shortMessage = u"Напишите причину — хотя бы коротко."_s};
     const auto reason = co_await ReasonDialog::ask(this, std::move(options));
-    if (!self || !reason || m_busy)
+    if (!self || !reason)
         co_return;
-    m_busy = true;
-    refresh();
-    const Api::Result<> answer = co_await HireApi::reject(email, requestId, *reason);
-    if (!self)
-        co_return;
-    m_busy = false;
-    refresh();
-    if (answer)
+    const QString actor = email;
+    const qint64 id = requestId;
+    const QString text = *reason;
+    const ActionSend send = [actor, id, text](Api::Flight &flight) {
+        return HireApi::reject(flight, actor, id, text);
+    };
+    const Api::DoneLook look = HireApi::rejectedLook(actor, id, text);
+    const Api::Result<> answer = co_await act(u"hr.hire.reject"_s, send, look);
+    if (self && answer)
         load();
-    else
-        snack(answer.error().words);
 }
 
 QCoro::Task<> HrHireCardScreen::cancel()
@@ -398,13 +435,13 @@ QCoro::Task<> HrHireCardScreen::cancel()
     const bool yes = co_await askBeforeWiping(this, title, text, yesLabel, noLabel);
     if (!self || !yes)
         co_return;
-    const Api::Result<> answer = co_await HireApi::cancel(email, requestId);
-    if (!self)
+    const QString actor = email;
+    const qint64 id = requestId;
+    const ActionSend send = [actor, id](Api::Flight &flight) { return HireApi::cancel(flight, actor, id); };
+    const Api::DoneLook look = HireApi::cancelledLook(actor, id);
+    const Api::Result<> answer = co_await act(u"hr.hire.cancel"_s, send, look);
+    if (!self || !answer)
         co_return;
-    if (!answer) {
-        snack(answer.error().words);
-        co_return;
-    }
     if (Navigator *navigator = Navigator::of(this))
         navigator->pop();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/ui/run_action.h"
 #include "hr/hire_request.h"
 #include "hr/hr_api.h"
 
@@ -28,7 +29,8 @@ public:
     const QString email;
 
     bool isLoading() const { return m_loading; }
-    bool isBusy() const { return m_busy; }
+    // A step on this request is out (from any card).
+    bool isBusy() const;
     QString errorText() const { return m_error; }
     std::optional<HireRequest> request() const
     {
@@ -48,8 +50,10 @@ private:
     QCoro::Task<> reject();
     QCoro::Task<> cancel();
     QCoro::Task<> edit();
-    // Sends one step with the busy flag set, then reloads whatever the answer.
-    QCoro::Task<> sendStep(std::function<QCoro::Task<Api::Result<>>()> step);
+    // Runs one step on the request through its flight, saying what it came to unless done.
+    QCoro::Task<Api::Result<>> act(QString action, ActionSend send, Api::DoneLook look);
+    // Runs one step, then reloads whatever it came to.
+    QCoro::Task<> sendStep(QString action, ActionSend send, Api::DoneLook look);
     void refresh();
     QWidget *buildCard();
     QWidget *buildBanners(QWidget *parent);
@@ -62,7 +66,6 @@ private:
 
     std::optional<HireCard> m_card;
     bool m_loading = true;
-    bool m_busy = false;
     int m_loadsStarted = 0;
     QString m_error;
     LoadGeneration m_loads;

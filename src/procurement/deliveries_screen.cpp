@@ -8,6 +8,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -360,11 +361,24 @@ QCoro::Task<> DeliveriesScreen::_askDelivery(DeskTask task)
 QCoro::Task<> DeliveriesScreen::_setPercent(DeskTask task, int percent)
 {
     const QPointer self(this);
-    const Api::Result<> marked = co_await ApiClient::setDeliveryPercent(task.id, percent, email);
+    const QString actor = email;
+    const qint64 id = task.id;
+    const Api::ActionKey key{u"supply.delivery"_s, QString::number(id)};
+    const ActionSend send = [id, percent, actor](Api::Flight &flight) {
+        return ApiClient::setDeliveryPercent(flight, id, percent, actor);
+    };
+    const Api::DoneLook look = ApiClient::deliveryPercentLook(id, percent);
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            QToast::ok(self, words);
+    };
+    const Api::Result<> marked = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
     if (!marked && !marked.error().refused()) {
-        QToast::err(this, u"Ошибка сети"_s);
+        // No answer: what the check came to; nothing when the screen is going.
+        if (!marked.error().words.isEmpty())
+            QToast::err(this, marked.error().words);
         co_return;
     }
     if (marked) {

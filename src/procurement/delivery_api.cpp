@@ -5,6 +5,8 @@
 #include "core/net/reply_failure.h"
 #include "core/records/record_list.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -36,12 +38,33 @@ QCoro::Task<Api::Result<QList<DeskTask>>> fetchDeliveryTasks()
     co_return readList<DeskTask>(reply, u"tasks", Api::kOkStatus200);
 }
 
-QCoro::Task<Api::Result<>> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail)
+QCoro::Task<Api::Result<>> setDeliveryPercent(Api::Flight &flight, qint64 taskId, int percent,
+                                              QString actorEmail)
 {
-    Api::JsonBody body{{u"taskId"_s, taskId}, {u"percent"_s, percent}, {u"actorEmail"_s, actorEmail}};
-    const Api::Reply reply = co_await Api::post(u"/supply/set-delivery"_s, std::move(body), kMarkTimeout);
+    const Api::JsonBody body{{u"taskId"_s, taskId}, {u"percent"_s, percent}, {u"actorEmail"_s, actorEmail}};
+    const Api::Reply reply =
+        co_await flight.send(Api::ActionRequest::post(u"/supply/set-delivery"_s, body, kMarkTimeout));
     // Only a 200 answer tells the outcome: any other status is no answer of this action, not its refusal.
     co_return Api::readAction(reply, {.statusFirst = Api::StatusFirst::Unreadable});
+}
+
+namespace {
+
+QCoro::Task<Api::Result<bool>> showsPercent(qint64 taskId, int percent)
+{
+    const Api::Result<QList<DeskTask>> tasks = co_await fetchDeliveryTasks();
+    if (!tasks)
+        co_return Api::fail(tasks.error());
+    co_return std::any_of(tasks->cbegin(), tasks->cend(), [&](const DeskTask &task) {
+        return task.id == taskId && task.deliveryPercent == percent;
+    });
+}
+
+} // namespace
+
+Api::DoneLook deliveryPercentLook(qint64 taskId, int percent)
+{
+    return [=] { return showsPercent(taskId, percent); };
 }
 
 QCoro::Task<Api::Result<QList<WriteOff>>> writeoffs(qint64 taskId)

@@ -30,7 +30,10 @@ namespace ApiClient {
 QCoro::Task<Api::Result<QList<DeskTask>>> fetchDeliveryTasks();
 // Done by a 200 answer that says ok; another status, no answer or a body that is not a JSON object is a
 // failure that was not refused.
-QCoro::Task<Api::Result<>> setDeliveryPercent(qint64 taskId, int percent, QString actorEmail);
+QCoro::Task<Api::Result<>> setDeliveryPercent(Api::Flight &flight, qint64 taskId, int percent,
+                                              QString actorEmail);
+// Whether the deliveries read shows the task at that percent.
+Api::DoneLook deliveryPercentLook(qint64 taskId, int percent);
 QCoro::Task<Api::Result<QList<WriteOff>>> writeoffs(qint64 taskId);
 // The task's remaining records.
 QCoro::Task<Api::Result<QList<WriteOff>>> deleteWriteoff(Api::Flight &flight, qint64 writeoffId,

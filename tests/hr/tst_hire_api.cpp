@@ -169,23 +169,35 @@ void TestHireApi::bodiesSent_data()
     }) << u"/hr/hire/update"_s
                             << QByteArray(R"({"fio":"И","id":4,"actorEmail":"hr@quilmo.local"})");
     QTest::newRow("approve with a salary")
-        << Op([a] { return HireApi::approve(a, 4, u"approval"_s, 42000.5); }) << u"/hr/hire/approve"_s
+        << Op([a] {
+               return HireApi::approve(testFlight(u"hr.hire.approve"_s), a, 4, u"approval"_s, 42000.5);
+           })
+        << u"/hr/hire/approve"_s
         << QByteArray(
                R"({"id":4,"actorEmail":"hr@quilmo.local","officialSalary":42000.5,"stage":"approval"})");
     QTest::newRow("approve without")
-        << Op([a] { return HireApi::approve(a, 4, u"gen"_s, 0); }) << u"/hr/hire/approve"_s
+        << Op([a] { return HireApi::approve(testFlight(u"hr.hire.approve"_s), a, 4, u"gen"_s, 0); })
+        << u"/hr/hire/approve"_s
         << QByteArray(R"({"id":4,"actorEmail":"hr@quilmo.local","officialSalary":0,"stage":"gen"})");
-    QTest::newRow("reject") << Op([a] { return HireApi::reject(a, 4, u"дорого"_s); }) << u"/hr/hire/reject"_s
+    QTest::newRow("reject") << Op([a] {
+        return HireApi::reject(testFlight(u"hr.hire.reject"_s), a, 4, u"дорого"_s);
+    }) << u"/hr/hire/reject"_s
                             << QByteArray(R"({"id":4,"actorEmail":"hr@quilmo.local","reason":"дорого"})");
-    QTest::newRow("cancel") << Op([a] { return HireApi::cancel(a, 4); }) << u"/hr/hire/cancel"_s
+    QTest::newRow("cancel") << Op([a] { return HireApi::cancel(testFlight(u"hr.hire.cancel"_s), a, 4); })
+                            << u"/hr/hire/cancel"_s
                             << QByteArray(R"({"id":4,"actorEmail":"hr@quilmo.local"})");
     QTest::newRow("official done with a date")
-        << Op([a] { return HireApi::officialDone(a, 4, u"2026-02-01"_s); }) << u"/hr/hire/official-done"_s
+        << Op([a] {
+               return HireApi::officialDone(testFlight(u"hr.hire.official-done"_s), a, 4, u"2026-02-01"_s);
+           })
+        << u"/hr/hire/official-done"_s
         << QByteArray(R"({"id":4,"actorEmail":"hr@quilmo.local","officialDate":"2026-02-01"})");
     QTest::newRow("official done without")
-        << Op([a] { return HireApi::officialDone(a, 4, {}); }) << u"/hr/hire/official-done"_s
-        << QByteArray(R"({"id":4,"actorEmail":"hr@quilmo.local"})");
-    QTest::newRow("skud done") << Op([a] { return HireApi::skudDone(a, 4); }) << u"/hr/hire/skud-done"_s
+        << Op([a] { return HireApi::officialDone(testFlight(u"hr.hire.official-done"_s), a, 4, {}); })
+        << u"/hr/hire/official-done"_s << QByteArray(R"({"id":4,"actorEmail":"hr@quilmo.local"})");
+    QTest::newRow("skud done") << Op([a] {
+        return HireApi::skudDone(testFlight(u"hr.hire.skud-done"_s), a, 4);
+    }) << u"/hr/hire/skud-done"_s
                                << QByteArray(R"({"id":4,"actorEmail":"hr@quilmo.local"})");
     QTest::newRow("fire")
         << Op([a] {
@@ -195,8 +207,9 @@ void TestHireApi::bodiesSent_data()
         << u"/hr/hire/fire-create"_s
         << QByteArray(
                R"({"actorEmail":"hr@quilmo.local","employeeId":12,"fireDate":"2026-03-01","note":""})");
-    QTest::newRow("oform") << Op([a] { return HireApi::createOform(a, 12, u"н"_s); })
-                           << u"/hr/hire/oform-create"_s
+    QTest::newRow("oform") << Op([a] {
+        return HireApi::createOform(testFlight(u"hr.hire.oform-create"_s), a, 12, u"н"_s);
+    }) << u"/hr/hire/oform-create"_s
                            << QByteArray(R"({"actorEmail":"hr@quilmo.local","employeeId":12,"note":"н"})");
 }
 

@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/delayed_reload_seam.h"
 #include "core/realtime/realtime.h"
@@ -14,6 +15,7 @@
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -95,6 +97,8 @@ private Q_SLOTS:
     void officialStepDate();
     void refusedStepReloadsRefusedReturnDoesNot();
     void eventWhileBusyWaits();
+    void stepStoredThenDropped();
+    void stepOutOnce();
     void titleActionsAndWithdrawal();
     void loadFailureIsRed();
 
@@ -458,6 +462,49 @@ void TestHrHireCardScreen::eventWhileBusyWaits()
     QTRY_VERIFY(!screen->isBusy());
     QCOMPARE(screen->loadsStarted(), 2);
     QTRY_COMPARE(loads(), 2);
+}
+
+// Stored, then the connection dropped: the card read shows the request moved on, so nothing is said failed
+// and nothing is sent again.
+void TestHrHireCardScreen::stepStoredThenDropped()
+{
+    auto stored = std::make_shared<bool>(false);
+    env.server.on("GET", kPath, [stored](const LocalServer::Request &) {
+        return cardOf({{u"status"_s, *stored ? u"skud"_s : u"gen"_s}});
+    });
+    env.server.on("POST", u"/hr/hire/approve"_s, [stored](const LocalServer::Request &) {
+        *stored = true;
+        return Answer::cutShort({});
+    });
+    Navigator navigator;
+    auto *screen = open(navigator);
+    screen->findChild<QPushButton *>(u"step"_s)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->isBusy(), TestTime::ceilingMs());
+    QTRY_COMPARE(screen->request()->status, u"skud"_s);
+    QCOMPARE(env.server.requestsTo(u"/hr/hire/approve"_s).size(), 1);
+    QVERIFY(snack(screen) != QString::fromUtf8(Api::kActionNotDone));
+}
+
+// A step out holds the buttons of its card and of a card opened again on the request; neither sends it twice.
+void TestHrHireCardScreen::stepOutOnce()
+{
+    env.server.on("GET", kPath, cardOf({{u"status"_s, u"gen"_s}}));
+    env.server.on("POST", u"/hr/hire/approve"_s, okAnswer().held(u"approve"_s));
+    Navigator navigator;
+    auto *screen = open(navigator);
+    screen->findChild<QPushButton *>(u"step"_s)->click();
+    QTRY_COMPARE(env.server.heldCount(u"approve"_s), 1);
+    Navigator other;
+    auto *again = open(other);
+    QVERIFY(again->isBusy());
+    auto *step = again->findChild<QPushButton *>(u"step"_s);
+    QVERIFY(!step->isEnabled());
+    QCOMPARE(step->text(), u"Отправляю…"_s);
+    QCOMPARE(env.server.release(u"approve"_s), 1);
+    QTRY_VERIFY(!screen->isBusy());
+    QTRY_VERIFY(!again->isBusy());
+    QCOMPARE(env.server.requestsTo(u"/hr/hire/approve"_s).size(), 1);
+    QTRY_COMPARE(loads(), 3); // the two openings and the step's own reload
 }
 
 void TestHrHireCardScreen::titleActionsAndWithdrawal()

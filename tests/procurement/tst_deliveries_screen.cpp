@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "core/session/app_session.h"
 #include "core/ui/failed_list_text.h"
 #include "core/ui/navigator.h"
@@ -117,6 +118,7 @@ private Q_SLOTS:
     void askDelivery();
     void percentAnswers_data();
     void percentAnswers();
+    void percentStoredThenDropped();
     void unchangedPercentSendsNothing();
     void arrivalKeepsTheListInPlace();
     void keyboardWalksTheCards();
@@ -399,9 +401,10 @@ void TestDeliveriesScreen::percentAnswers_data()
     QTest::newRow("saved") << okAnswer() << u"Приход по заявке: 40%"_s << true;
     QTest::newRow("no right") << refusal(u"no_permission"_s) << u"Нет права на отметку поставки"_s << false;
     QTest::newRow("other refusal") << refusal(u"bad_task"_s) << u"Не удалось сохранить"_s << false;
-    QTest::newRow("status 500") << Answer::json(QJsonObject{{u"ok"_s, true}}, 500) << u"Ошибка сети"_s
-                                << false;
-    QTest::newRow("html page") << Answer::raw("<html>", "text/html") << u"Ошибка сети"_s << false;
+    // No answer of this action: the deliveries read still shows the old percent.
+    const QString notDone = QString::fromUtf8(Api::kActionNotDone);
+    QTest::newRow("status 500") << Answer::json(QJsonObject{{u"ok"_s, true}}, 500) << notDone << false;
+    QTest::newRow("html page") << Answer::raw("<html>", "text/html") << notDone << false;
 }
 
 void TestDeliveriesScreen::percentAnswers()
@@ -425,6 +428,26 @@ void TestDeliveriesScreen::percentAnswers()
     QCOMPARE(body, (QJsonObject{{u"taskId"_s, 1}, {u"percent"_s, 40}, {u"actorEmail"_s, kMe}}));
     if (reloads)
         QTRY_COMPARE(m_env->server.requestsTo(u"/supply/deliveries"_s).size(), before + 1);
+}
+
+// Stored, then the connection dropped: the deliveries read shows the percent, so it is said saved, once.
+void TestDeliveriesScreen::percentStoredThenDropped()
+{
+    m_env->server.clearRequests();
+    m_env->server.on("POST", u"/supply/set-delivery"_s, [this](const LocalServer::Request &) {
+        m_tasks[0] = taskJson(1, u"in_work"_s, 40);
+        return Answer::cutShort({});
+    });
+    DeliveriesScreen *screen = open();
+    screen->select(1);
+    markButton(screen)->click();
+    DeliveryPercentDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = shownDialog<DeliveryPercentDialog>()));
+    dialog->input()->setText(u"40"_s);
+    QTest::keyClick(dialog->input(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen), u"Приход по заявке: 40%"_s, TestTime::ceilingMs());
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    QCOMPARE(m_env->server.requestsTo(u"/supply/set-delivery"_s).size(), 1);
 }
 
 void TestDeliveriesScreen::unchangedPercentSendsNothing()

@@ -110,7 +110,8 @@ void TestDeliveryApi::deliveryPercent()
 {
     const auto refused = refusal(u"no_permission"_s);
     env.server.on("POST", u"/supply/set-delivery"_s, refused);
-    const Api::Result<> answer = await(ApiClient::setDeliveryPercent(7, 75, kActor));
+    const Api::Result<> answer =
+        await(ApiClient::setDeliveryPercent(testFlight(u"supply.delivery"_s), 7, 75, kActor));
     QVERIFY(!answer);
     QVERIFY(answer.error().refused());
     QCOMPARE(answer.error().code, u"no_permission"_s);
@@ -132,7 +133,8 @@ void TestDeliveryApi::deliveryPercentFails()
 {
     QFETCH(Answer, answer);
     env.server.on("POST", u"/supply/set-delivery"_s, answer);
-    const Api::Result<> marked = await(ApiClient::setDeliveryPercent(7, 0, kActor));
+    const Api::Result<> marked =
+        await(ApiClient::setDeliveryPercent(testFlight(u"supply.delivery"_s), 7, 0, kActor));
     QVERIFY(!marked);
     QVERIFY(!marked.error().refused());
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 #include <deque>
 
 // A flight of its own for each call of an operation a test drives directly: every call is a fresh record, so
@@ -14,4 +16,11 @@ inline Api::Flight &testFlight(const QString &action)
     static int taken = 0;
     flights.push_back(*Api::Flight::take({action, QStringLiteral("test %1").arg(++taken)}));
     return flights.back();
+}
+
+// A request a test or a measurement sends itself (a switch of the development server, a body no operation
+// builds), on a flight of its own like any request that changes the server's state.
+inline QCoro::Task<Api::Reply> testSend(Api::ActionRequest request)
+{
+    co_return co_await testFlight(QStringLiteral("test.send")).send(std::move(request));
 }

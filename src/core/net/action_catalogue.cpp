@@ -77,11 +77,18 @@ const QList<ActionKind> &actionCatalogue()
         row(u"hr.hire.create"_s, u"/hr/hire/create"_s, u"GET /hr/hire/list"_s),
         row(u"hr.hire.update"_s, u"/hr/hire/update"_s, u"GET /hr/hire/list"_s),
         row(u"hr.hire.fire-create"_s, u"/hr/hire/fire-create"_s, u"GET /hr/hire/list"_s),
+        row(u"hr.hire.approve"_s, u"/hr/hire/approve"_s, u"GET /hr/hire/%1"_s),
+        row(u"hr.hire.reject"_s, u"/hr/hire/reject"_s, u"GET /hr/hire/%1"_s),
+        row(u"hr.hire.cancel"_s, u"/hr/hire/cancel"_s, u"GET /hr/hire/%1"_s),
+        row(u"hr.hire.official-done"_s, u"/hr/hire/official-done"_s, u"GET /hr/hire/%1"_s),
+        row(u"hr.hire.skud-done"_s, u"/hr/hire/skud-done"_s, u"GET /hr/hire/%1"_s),
+        row(u"hr.hire.oform-create"_s, u"/hr/hire/oform-create"_s, {}, u"в списке заявок на приём"_s),
         // Access rights and accounts.
         row(u"access.set"_s, u"/access/set"_s, u"POST /access/users"_s),
         row(u"admin.password"_s, u"/account/set-password"_s, QString(),
             u"у сотрудника, входит ли он с новым паролем"_s),
         // Supply arrivals.
+        row(u"supply.delivery"_s, u"/supply/set-delivery"_s, u"GET /supply/deliveries"_s),
         row(u"supply.writeoff.add"_s, u"/supply/task/%1/writeoff"_s, u"GET /supply/task/%1/writeoffs"_s),
         row(u"supply.writeoff.delete"_s, u"/supply/writeoff/%1/delete"_s, u"GET /supply/task/%1/writeoffs"_s),
         // Supplier balances: the statement, or for all of them the list of balances.

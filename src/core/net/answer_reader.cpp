@@ -147,16 +147,4 @@ QCoro::Task<Result<QJsonObject>> getObject(QString path, QueryItems query, Timeo
     co_return readObject(reply, rule);
 }
 
-QCoro::Task<Result<QJsonObject>> postObject(QString path, JsonBody body, Timeout timeout, ReadRule rule)
-{
-    const Reply reply = co_await post(std::move(path), std::move(body), timeout);
-    co_return readObject(reply, rule);
-}
-
-QCoro::Task<Result<>> postAction(QString path, JsonBody body, Timeout timeout, ReadRule rule)
-{
-    const Reply reply = co_await post(std::move(path), std::move(body), timeout);
-    co_return readAction(reply, rule);
-}
-
 } // namespace Api

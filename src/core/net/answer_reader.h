@@ -104,7 +104,5 @@ Result<> readStatus(const Reply &reply, const ReadRule &rule = {});
 // The exchanges above as one step each.
 QCoro::Task<Result<QJsonObject>> getObject(QString path, QueryItems query, Timeout timeout,
                                            ReadRule rule = {});
-QCoro::Task<Result<QJsonObject>> postObject(QString path, JsonBody body, Timeout timeout, ReadRule rule = {});
-QCoro::Task<Result<>> postAction(QString path, JsonBody body, Timeout timeout, ReadRule rule = {});
 
 } // namespace Api

@@ -1,6 +1,5 @@
 #include "core/net/api_base.h"
 #include "core/net/action_send.h"
-#include "core/net/api_stream_post.h"
 
 #include "core/net/once_body.h"
 #include "core/net/server_config.h"
@@ -213,29 +212,9 @@ QCoro::Task<Reply> getUrl(QUrl target, Timeout timeout, Lane lane)
     co_return co_await finish(readOnce(target, lane), timeout);
 }
 
-QCoro::Task<Reply> post(QString path, JsonBody body, Timeout timeout)
+QCoro::Task<Reply> postRead(QString path, JsonBody body, Timeout timeout)
 {
     return Write::post(std::move(path), body.toJson(), timeout);
-}
-
-QCoro::Task<Reply> post(QString path, JsonBody body, Timeout timeout, Progress progress)
-{
-    return Write::post(std::move(path), body.toJson(), timeout, std::move(progress));
-}
-
-QCoro::Task<Reply> postRaw(QString path, QByteArray bytes, QByteArray contentType,
-                           QList<std::pair<QByteArray, QByteArray>> headers, Timeout timeout)
-{
-    return Write::postRaw(std::move(path), std::move(bytes), std::move(contentType), std::move(headers),
-                          timeout);
-}
-
-QCoro::Task<Reply> postRaw(QString path, QIODevice *body, QByteArray contentType,
-                           QList<std::pair<QByteArray, QByteArray>> headers, Timeout timeout,
-                           Progress progress)
-{
-    return Write::postStreamed(std::move(path), body, std::move(contentType), std::move(headers), timeout,
-                               std::move(progress));
 }
 
 namespace Write {

@@ -65,11 +65,10 @@ enum class Lane { Server, Tiles };
 QCoro::Task<Reply> get(QString path, Timeout timeout);
 // A GET of a full URL (links the server handed out, files named relative to the server).
 QCoro::Task<Reply> getUrl(QUrl url, Timeout timeout, Lane lane = Lane::Server);
-// The action form: POST with "Content-Type: application/json" and a compact UTF-8 body.
-QCoro::Task<Reply> post(QString path, JsonBody body, Timeout timeout);
-// The raw upload form: the bytes as the body with the given content type and extra headers.
-QCoro::Task<Reply> postRaw(QString path, QByteArray bytes, QByteArray contentType,
-                           QList<std::pair<QByteArray, QByteArray>> headers, Timeout timeout);
+// The read form for the few requests the server takes by POST with a JSON body that change no record (the
+// users list, which names who asks; the sign-in): neither held by a flight nor settled, and never to carry a
+// write. A request that changes data has no form here: it goes through a flight (core/net/action.h).
+QCoro::Task<Reply> postRead(QString path, JsonBody body, Timeout timeout);
 
 // The streamed download: the time-out covers only the wait for the answer to begin; the body is then written
 // to sink chunk by chunk with progress(received, total) (total -1 when the server does not say).

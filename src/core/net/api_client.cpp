@@ -69,7 +69,7 @@ QCoro::Task<Api::Result<LoginGrant>> login(QString login, QString password)
         co_return Api::fail(
             {.kind = Api::FailureKind::NoAnswer, .words = QString::fromUtf8(kInsecureServer)});
     const Api::Reply reply =
-        co_await Api::post(QString::fromLatin1(kLoginPath), loginBody(login, password), kLoginTimeout);
+        co_await Api::postRead(QString::fromLatin1(kLoginPath), loginBody(login, password), kLoginTimeout);
     co_return readStatusWorded(reply, loginWording()).map(grantOf);
 }
 

@@ -35,7 +35,7 @@ namespace ApiClient {
 QCoro::Task<Api::Result<QList<AppUser>>> fetchAccessUsers(QString actorEmail)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
-    const Api::Reply reply = co_await Api::post(u"/access/users"_s, body, kAccessTimeout);
+    const Api::Reply reply = co_await Api::postRead(u"/access/users"_s, body, kAccessTimeout);
     const Api::ReadRule &rule = Api::kOkStatus200;
     co_return readList<ListedUser>(reply, u"users", rule).map([](const QList<ListedUser> &listed) {
         QList<AppUser> users;

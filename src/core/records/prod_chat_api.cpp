@@ -2,7 +2,6 @@
 #include "core/net/answer_reader.h"
 
 #include "core/net/api_base.h"
-#include "core/net/api_stream_post.h"
 #include "core/records/record_id.h"
 #include "core/records/record_list.h"
 

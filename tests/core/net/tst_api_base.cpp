@@ -1,6 +1,6 @@
+#include "core/net/action_send.h"
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
-#include "core/net/api_stream_post.h"
 #include "core/net/reply_failure.h"
 #include "core/net/server_config.h"
 #include "support/test_env.h"
@@ -242,8 +242,8 @@ void TestApiBase::getSendsEncodedQuery()
 void TestApiBase::postSendsCompactJson()
 {
     env.server.on("POST", u"/act"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    const Api::Reply reply =
-        await(Api::post(u"/act"_s, Api::JsonBody{{u"actorEmail"_s, u"u@x.ru"_s}, {u"id"_s, 5}}, 5s));
+    const Api::Reply reply = await(Api::Write::post(
+        u"/act"_s, Api::JsonBody{{u"actorEmail"_s, u"u@x.ru"_s}, {u"id"_s, 5}}.toJson(), 5s));
     QVERIFY(Api::readStatus(reply));
     const auto request = env.server.lastRequest(u"/act"_s);
     QCOMPARE(request->body, QByteArray(R"({"actorEmail":"u@x.ru","id":5})"));
@@ -255,8 +255,9 @@ void TestApiBase::postSendsCompactJson()
 void TestApiBase::rawUploadHeaders()
 {
     env.server.on("POST", u"/upload"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    const Api::Reply reply = await(Api::postRaw(u"/upload"_s, QByteArray("PK\x03\x04"), "application/zip",
-                                                {{"X-Actor-Email", "u@x.ru"}, {"X-Version", "1.0"}}, 5s));
+    const Api::Reply reply =
+        await(Api::Write::postRaw(u"/upload"_s, QByteArray("PK\x03\x04"), "application/zip",
+                                  {{"X-Actor-Email", "u@x.ru"}, {"X-Version", "1.0"}}, 5s));
     QVERIFY(Api::readStatus(reply));
     const auto request = env.server.lastRequest(u"/upload"_s);
     QCOMPARE(request->body, QByteArray("PK\x03\x04"));
@@ -310,8 +311,9 @@ void TestApiBase::failures()
 
     QElapsedTimer clock;
     clock.start();
-    const Api::Reply reply = post ? await(Api::post(u"/fail"_s, Api::JsonBody{{u"a"_s, 1}}, 20s))
-                                  : await(Api::get(u"/fail"_s, 20s));
+    const Api::Reply reply =
+        post ? await(Api::Write::post(u"/fail"_s, Api::JsonBody{{u"a"_s, 1}}.toJson(), 20s))
+             : await(Api::get(u"/fail"_s, 20s));
     ServerConfig::overrideBaseUrl(env.server.baseUrl());
 
     QCOMPARE(reply.completed, completed);
@@ -370,13 +372,13 @@ void TestApiBase::droppedConnectionSendsOnce()
     const Api::JsonBody body{{u"actorEmail"_s, u"u@x.ru"_s}, {u"text"_s, u"привет"_s}};
     Api::Reply reply;
     if (kind == u"action")
-        reply = await(Api::post(u"/drop"_s, body, 5s));
+        reply = await(Api::Write::post(u"/drop"_s, body.toJson(), 5s));
     else if (kind == u"file in a body")
-        reply = await(Api::post(u"/drop"_s, body, 5s, [](qint64, qint64) {}));
+        reply = await(Api::Write::post(u"/drop"_s, body.toJson(), 5s, [](qint64, qint64) {}));
     else if (kind == u"upload bytes")
-        reply = await(Api::postRaw(u"/drop"_s, payload, "application/zip", {}, 5s));
+        reply = await(Api::Write::postRaw(u"/drop"_s, payload, "application/zip", {}, 5s));
     else if (kind == u"upload device")
-        reply = await(Api::postRaw(u"/drop"_s, &file, "application/zip", {}, 5s));
+        reply = await(Api::Write::postStreamed(u"/drop"_s, &file, "application/zip", {}, 5s));
     else if (kind == u"read")
         reply = await(Api::get(u"/drop"_s, 5s));
     else
@@ -456,13 +458,13 @@ void TestApiBase::uploadsTellWhatHasGone()
     const auto record = [](QList<std::pair<qint64, qint64>> &into) {
         return [&into](qint64 sent, qint64 total) { into.append({sent, total}); };
     };
-    QVERIFY(
-        Api::readStatus(await(Api::postRaw(u"/up"_s, &file, "application/zip", {}, 20s, record(streamed)))));
+    QVERIFY(Api::readStatus(
+        await(Api::Write::postStreamed(u"/up"_s, &file, "application/zip", {}, 20s, record(streamed)))));
     QVERIFY(!streamed.isEmpty());
     QCOMPARE(streamed.last(), std::make_pair(qint64(payload.size()), qint64(payload.size())));
     QList<std::pair<qint64, qint64>> posted;
     const Api::JsonBody body{{u"base64"_s, QString::fromLatin1(payload.toBase64())}};
-    QVERIFY(Api::readStatus(await(Api::post(u"/up"_s, body, 20s, record(posted)))));
+    QVERIFY(Api::readStatus(await(Api::Write::post(u"/up"_s, body.toJson(), 20s, record(posted)))));
     QVERIFY(!posted.isEmpty());
     QVERIFY(posted.last().second > payload.size());
     QCOMPARE(posted.last().first, posted.last().second);

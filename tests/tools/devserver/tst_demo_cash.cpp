@@ -86,7 +86,7 @@ void TestDemoCash::postingCodes()
                                 {u"signPng"_s, QString::fromLatin1(kPng.toBase64())},
                                 {u"sheetId"_s, 0},
                                 {u"receiverId"_s, 0}};
-    const auto raw = await(Api::post(u"/cash/add"_s, tooMuch, 2s)).object();
+    const auto raw = await(testSend(Api::ActionRequest::post(u"/cash/add"_s, tooMuch, 2s))).object();
     QVERIFY(raw && raw->value(u"balance"_s).toString().contains(u'.'));
     QCOMPARE(await(CashApi::add(testFlight(u"cash.add"_s), u"director@quilmo.local"_s, u"1"_s, emp, u"in"_s,
                                 u"Возврат"_s, kPng))
@@ -94,7 +94,7 @@ void TestDemoCash::postingCodes()
                  .code,
              u"no_permission"_s);
 
-    await(Api::post(u"/dev/cash-signfail"_s, Api::JsonBody(), 2s));
+    await(testSend(Api::ActionRequest::post(u"/dev/cash-signfail"_s, Api::JsonBody(), 2s)));
     const auto lost = await(CashApi::add(testFlight(u"cash.add"_s), kCashier, u"1 500,50"_s, emp, u"in"_s,
                                          u"Возврат аванса"_s, kPng));
     QVERIFY(lost);

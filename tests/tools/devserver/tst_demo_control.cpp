@@ -1,6 +1,7 @@
 #include "core/net/api_base.h"
 #include "demo.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QtTest>
 
@@ -41,7 +42,7 @@ void TestDemoControl::statePathsAnswerPostOnly()
     const Api::Reply got = await(Api::get(path, 2s));
     QCOMPARE(got.status, 404);
     // The large demo sets take seconds to build in a sanitised build.
-    const Api::Reply posted = await(Api::post(path, Api::JsonBody(), 30s));
+    const Api::Reply posted = await(testSend(Api::ActionRequest::post(path, Api::JsonBody(), 30s)));
     QCOMPARE(posted.status, 200);
 }
 
@@ -50,7 +51,7 @@ void TestDemoControl::requestLogKeepsTheNewest()
     env.server.setLogLimit(3);
     for (int i = 0; i < 5; ++i) {
         const QString path = u"/dev/drop?n=%1"_s.arg(i);
-        await(Api::post(path, Api::JsonBody(), 2s));
+        await(testSend(Api::ActionRequest::post(path, Api::JsonBody(), 2s)));
     }
     QCOMPARE(env.server.requests().size(), 3);
     QCOMPARE(env.server.requests().last().queryValue(u"n"_s), u"4"_s);

@@ -43,9 +43,10 @@ void TestDemoDeliveries::arrivals()
     QVERIFY(std::any_of(tasks->cbegin(), tasks->cend(),
                         [](const DeskTask &t) { return t.isArchived() && t.closedAt > 0; }));
 
-    const auto refused = await(ApiClient::setDeliveryPercent(open->id, 50, u"office@quilmo.local"_s));
+    const auto refused = await(ApiClient::setDeliveryPercent(testFlight(u"supply.delivery"_s), open->id, 50,
+                                                             u"office@quilmo.local"_s));
     QCOMPARE(refused.error().code, u"no_permission"_s);
-    QVERIFY(await(ApiClient::setDeliveryPercent(open->id, 50, kBuyer)));
+    QVERIFY(await(ApiClient::setDeliveryPercent(testFlight(u"supply.delivery"_s), open->id, 50, kBuyer)));
 
     // Up to the invoice, then past it: asked first, and a confirmed excess asks for the extra payment.
     const auto before = await(ApiClient::writeoffs(open->id));

@@ -170,7 +170,7 @@ void TestDemoHrVac::bigStaffPlanned()
 {
     const qsizetype before = await(VacApi::load(kHr, thisYear()))->items.size();
     // Building the large staff takes seconds in a sanitised build.
-    await(Api::post(u"/dev/hr-big"_s, Api::JsonBody(), 30s));
+    await(testSend(Api::ActionRequest::post(u"/dev/hr-big"_s, Api::JsonBody(), 30s)));
     const auto plan = await(VacApi::load(kHr, thisYear()));
     QVERIFY(plan);
     QVERIFY(plan->items.size() > before + 1000);

@@ -2,6 +2,7 @@
 #include "core/net/version_api.h"
 #include "demo.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -31,9 +32,9 @@ void TestDemoRelease::publishingPushesTheEvent()
     QSignalSpy frames(&socket, &QWebSocket::textMessageReceived);
     socket.open(QUrl(env.server.baseUrl().replace(u"http"_s, u"ws"_s) + u"/ws"_s));
     QTRY_COMPARE(env.server.socketCount(), 1);
-    const Api::Reply published =
-        await(Api::post(u"/dev/release?version=0.18.0&notes=%D0%91%D1%8B%D1%81%D1%82%D1%80%D0%B5%D0%B5"_s,
-                        Api::JsonBody(), 2s));
+    const Api::Reply published = await(testSend(Api::ActionRequest::post(
+        u"/dev/release?version=0.18.0&notes=%D0%91%D1%8B%D1%81%D1%82%D1%80%D0%B5%D0%B5"_s, Api::JsonBody(),
+        2s)));
     QCOMPARE(published.status, 200);
     QTRY_COMPARE(frames.size(), 1);
     QVERIFY(frames.first().first().toString().contains(u"release-updated"_s));

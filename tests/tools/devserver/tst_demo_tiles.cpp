@@ -1,6 +1,7 @@
 #include "core/net/api_base.h"
 #include "demo.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QImage>
 #include <QtTest>
@@ -55,9 +56,10 @@ void TestDemoTiles::failingTiles()
 {
     // A page opened in a browser does not switch the failures on.
     QCOMPARE(await(Api::get(u"/dev/tiles?fail=100"_s, 2s)).status, 404);
-    QCOMPARE(await(Api::post(u"/dev/tiles?fail=100"_s, Api::JsonBody(), 2s)).status, 200);
+    QCOMPARE(await(testSend(Api::ActionRequest::post(u"/dev/tiles?fail=100"_s, Api::JsonBody(), 2s))).status,
+             200);
     QCOMPARE(await(Api::get(u"/geo/tile/1/0/0.png"_s, 2s)).status, 500);
-    await(Api::post(u"/dev/tiles?fail=0"_s, Api::JsonBody(), 2s));
+    await(testSend(Api::ActionRequest::post(u"/dev/tiles?fail=0"_s, Api::JsonBody(), 2s)));
     QCOMPARE(await(Api::get(u"/geo/tile/1/0/0.png"_s, 2s)).status, 200);
 }
 
