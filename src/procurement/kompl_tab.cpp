@@ -238,13 +238,13 @@ void KomplTab::_internalView()
 {
     const int scrolled = d->scroll->verticalScrollBar()->value();
     d->views.clear();
+    d->page->showRead(d->tasks);
+    if (!d->tasks.hasValue())
+        return;
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    d->page->showRead(d->tasks);
-    if (!d->tasks.hasValue())
-        return;
     if (d->tasks->isEmpty()) {
         column->addStretch(1);
         auto *icon = new QLabel;
