@@ -6,6 +6,7 @@
 #include "support/shown_dialogs.h"
 #include "support/shown_toast.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -231,7 +232,7 @@ void TestLogiTaskBlock::recallWithoutAnAnswer()
     button(*block, u"Отозвать"_s)->click();
     QTRY_VERIFY(shownDialog());
     QVERIFY(pressDialogButton(shownDialog(), u"Отозвать"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(changed, 1, 20'000);
+    QTRY_COMPARE_WITH_TIMEOUT(changed, 1, TestTime::ceilingMs());
     QCOMPARE(shownToast(block), u"Забор груза отозван"_s);
     QCOMPARE(env.server.requestsTo(u"/logistics/cancel"_s).size(), 1);
 
