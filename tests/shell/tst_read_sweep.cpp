@@ -412,7 +412,7 @@ void TestReadSweep::everyReadFailsVisibly()
             const bool said = std::any_of(failed.cbegin(), failed.cend(), saysFailure);
             if (!said || !retry)
                 faults << where + (said ? u": the failure is said without a way to try again"_s
-                                        : u": the failure is not said"_s);
+                                        : u": the failure is not said; gone: "_s + listed(shown - failed));
         }
 
         // The first read shown, the refresh failed; a dialog the row opened and closed has no refresh.
