@@ -177,6 +177,21 @@ bool MessageListView::eventFilter(QObject *watched, QEvent *event)
     // A row whose content grew (a preview that arrived) asks for a new layout.
     if (event->type() == QEvent::LayoutRequest)
         scheduleRelayout();
+    // A row reached by Tab is brought whole into view, as a click could only reach a row in view.
+    if (event->type() == QEvent::FocusIn && !follows()) {
+        for (int row = 0; row < m_rows.size(); ++row) {
+            if (m_rows.at(row).widget != watched)
+                continue;
+            const int top = rowTop(row);
+            const int bottom = rowTop(row + 1);
+            const int shown = viewport()->height();
+            if (top < position())
+                jumpTo(top);
+            else if (bottom > position() + shown)
+                jumpTo(std::min(top, bottom - shown));
+            break;
+        }
+    }
     return QAbstractScrollArea::eventFilter(watched, event);
 }
 

@@ -1,12 +1,16 @@
 #include "core/ui/keys/tab_order.h"
 
+#include <QAbstractItemView>
 #include <QLayout>
 #include <QScrollArea>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 void collect(QWidget *w, QList<QWidget *> &stops);
+void collectPlaced(QWidget *viewport, QList<QWidget *> &stops);
 
 void collect(QLayout *layout, QList<QWidget *> &stops)
 {
@@ -26,8 +30,27 @@ void collect(QWidget *w, QList<QWidget *> &stops)
         stops.append(w);
     if (auto *scroll = qobject_cast<QScrollArea *>(w); scroll && scroll->widget())
         collect(scroll->widget(), stops);
+    else if (auto *area = qobject_cast<QAbstractScrollArea *>(w);
+             area && !qobject_cast<QAbstractItemView *>(w))
+        collectPlaced(area->viewport(), stops);
     else if (QLayout *layout = w->layout())
         collect(layout, stops);
+}
+
+// A list that places its rows itself (the messages of a chat, built as they scroll into view) has no layout
+// to follow: its rows are taken top to bottom as they stand, right after the list.
+void collectPlaced(QWidget *viewport, QList<QWidget *> &stops)
+{
+    QList<QWidget *> rows;
+    for (QWidget *child : viewport->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isHidden())
+            rows.append(child);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const QWidget *a, const QWidget *b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    for (QWidget *row : rows)
+        collect(row, stops);
 }
 
 } // namespace
