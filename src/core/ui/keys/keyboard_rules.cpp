@@ -121,8 +121,14 @@ private:
         QAbstractItemModel *model = view->model();
         if (!view->property(kEnterClicks).toBool() || view->currentIndex().isValid() || !model)
             return;
-        if (const QModelIndex first = model->index(0, 0, view->rootIndex()); first.isValid())
-            standOnRow(view, first);
+        // A heading between rows (a section's title) is no row to stand on.
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, view->rootIndex());
+            if (model->flags(index) & Qt::ItemIsEnabled) {
+                standOnRow(view, index);
+                return;
+            }
+        }
     }
 
     static bool pressEnter(QObject *watched, const QKeyEvent &key)

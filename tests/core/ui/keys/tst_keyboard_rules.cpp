@@ -22,6 +22,7 @@ private Q_SLOTS:
     void initTestCase() { installKeyboardRules(*qApp); }
     void keys_data();
     void keys();
+    void focusChoosesNothing_data();
     void focusChoosesNothing();
 };
 
@@ -123,9 +124,20 @@ void TestKeyboardRules::keys()
 }
 
 // Rows chosen several at once (invoices to pay) are not chosen by the focus arriving: the first row becomes
-// the one the keyboard stands on, and the choice stays empty.
+// the one the keyboard stands on, and the choice stays empty. A heading above the rows (a section's title,
+// which takes no click) is passed over.
+void TestKeyboardRules::focusChoosesNothing_data()
+{
+    QTest::addColumn<bool>("heading");
+    QTest::addColumn<int>("current");
+    QTest::newRow("rows alone") << false << 0;
+    QTest::newRow("under a heading") << true << 1;
+}
+
 void TestKeyboardRules::focusChoosesNothing()
 {
+    QFETCH(bool, heading);
+    QFETCH(int, current);
     QWidget screen;
     auto *column = new QVBoxLayout(&screen);
     auto *before = new QLineEdit;
@@ -133,7 +145,13 @@ void TestKeyboardRules::focusChoosesNothing()
     auto *grid = new QTableView;
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grid->setModel(new QStandardItemModel(3, 2, grid));
+    auto *rows = new QStandardItemModel(3, 2, grid);
+    if (heading) {
+        auto *title = new QStandardItem(u"ПЕРЕПИСКИ"_s);
+        title->setFlags(Qt::NoItemFlags);
+        rows->setItem(0, 0, title);
+    }
+    grid->setModel(rows);
     connect(grid, &QTableView::clicked, grid, [] {});
     column->addWidget(grid);
     screen.show();
@@ -144,7 +162,7 @@ void TestKeyboardRules::focusChoosesNothing()
 
     QTest::keyClick(before, Qt::Key_Tab);
     QTRY_VERIFY(grid->hasFocus());
-    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(grid->currentIndex().row(), current);
     QVERIFY(grid->selectionModel()->selectedRows().isEmpty());
 }
 
