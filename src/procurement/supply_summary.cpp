@@ -22,7 +22,10 @@ namespace {
 // A sum over rows, saying how many amounts that did not read it leaves out.
 QString amount(const MoneyTotal &total, bool mixed)
 {
-    return mixed ? SupplyGrid::moneyNoSign(total.sum()) + total.unreadNote() : total.rubFull();
+    if (!mixed)
+        return total.rubFull();
+    return (total.noneRead() ? kUnreadAmount.toString() : SupplyGrid::moneyNoSign(total.sum())) +
+           total.unreadNote();
 }
 
 } // namespace

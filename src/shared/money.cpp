@@ -153,6 +153,7 @@ void MoneyTotal::add(const Api::Read<double> &amount)
         ++m_unread;
         return;
     }
+    ++m_read;
     const auto kopecks = kopecksOf(*amount);
     qint64 sum = 0;
     // Past the exact kopecks of a double the sum goes on as a plain double.
@@ -169,12 +170,12 @@ double MoneyTotal::sum() const
 
 QString MoneyTotal::rubFull() const
 {
-    return ::rubFull(sum()) + unreadNote();
+    return (noneRead() ? kUnreadAmount.toString() : ::rubFull(sum())) + unreadNote();
 }
 
 QString MoneyTotal::moneyFull() const
 {
-    return ::moneyFull(sum()) + unreadNote();
+    return (noneRead() ? kUnreadAmount.toString() : ::moneyFull(sum())) + unreadNote();
 }
 
 QString MoneyTotal::unreadNote() const

@@ -34,7 +34,8 @@ QString rubFull(const Api::Read<double> &amount);
 inline constexpr QStringView kUnreadAmount = u"—";
 
 // The sum of amounts from the server, added in whole kopecks so that it shows no float residue. One that did
-// not read is left out and counted, and the shown total says how many it leaves out.
+// not read is left out and counted, and the shown total says how many it leaves out; when none read, the sum
+// is not known and shows as an unread amount, never as 0,00.
 class MoneyTotal
 {
 public:
@@ -42,6 +43,8 @@ public:
     // The amounts that read, summed.
     double sum() const;
     int unread() const { return m_unread; }
+    // Amounts were added and none of them read.
+    bool noneRead() const { return m_unread > 0 && m_read == 0; }
     // rubFull of the sum, followed by " (без непрочитанных: n)" when n amounts did not read.
     QString rubFull() const;
     // moneyFull of the sum, with the same note.
@@ -52,6 +55,7 @@ public:
 private:
     qint64 m_kopecks = 0;
     double m_outside = 0; // amounts past what kopecks can hold, added as they are
+    int m_read = 0;
     int m_unread = 0;
 };
 

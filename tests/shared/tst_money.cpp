@@ -246,6 +246,15 @@ void TestMoney::unreadAmounts()
     QCOMPARE(total.unread(), 2);
     QCOMPARE(total.rubFull(), u"0,30 ₽ (без непрочитанных: 2)"_s);
     QCOMPARE(total.moneyFull(), u"0,30 (без непрочитанных: 2)"_s);
+
+    // Nothing read is no sum of nothing: not 0,00.
+    MoneyTotal none;
+    none.add(unread);
+    none.add(unread);
+    QVERIFY(none.noneRead());
+    QCOMPARE(none.rubFull(), u"— (без непрочитанных: 2)"_s);
+    QCOMPARE(none.moneyFull(), u"— (без непрочитанных: 2)"_s);
+    QCOMPARE(MoneyTotal().rubFull(), u"0,00 ₽"_s);
 }
 
 QTEST_APPLESS_MAIN(TestMoney)
