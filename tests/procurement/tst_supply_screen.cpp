@@ -201,6 +201,8 @@ void TestSupplyScreen::realtimeBurstReloadsOnce()
     for (int i = 0; i < 10; ++i)
         (i % 2 ? Realtime::supplyRev : Realtime::deskRev).bump();
     QTRY_COMPARE(env.server.requestsTo(u"/supply/finance"_s).size(), 2);
+    // The reload has come back: a report opened while it was out would be read by it too.
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
     // A closed report and the approval's arrived list stay unasked.
     QVERIFY(env.server.requestsTo(u"/supply/plan-report"_s).isEmpty());
     QVERIFY(env.server.requestsTo(u"/supply/arrived-unpaid"_s).isEmpty());
