@@ -19,7 +19,9 @@ RefusalWording wordedBy(RefusalTexts texts, QString otherwise)
 RefusalWording wordedByCode(RefusalTexts texts, QString noCode)
 {
     return [texts = std::move(texts), noCode = std::move(noCode)](const QString &code, int) {
-        return texts.value(code, noCode);
+        if (code.isEmpty())
+            return noCode;
+        return texts.value(code, QString::fromUtf8(kOperationFailed));
     };
 }
 
