@@ -13,6 +13,7 @@
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
+#include "core/ui/read_failed_line.h"
 #include "core/ui/retry_unknown.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
@@ -207,11 +208,13 @@ QWidget *AccountScreen::_nameBlock()
     fields->addWidget(m_first);
     fields->addWidget(m_last);
     layout->addLayout(fields);
-    m_nameWarning = plainLabel(
-        u"Не удалось прочитать имя с сервера. Поля заблокированы, чтобы случайно не стереть вписанное."_s,
-        block);
-    m_nameWarning->setWordWrap(true);
-    setTextColor(m_nameWarning, Theme::kAmber);
+    // Said once the read has failed, not while it runs; «Повторить» reads the name again.
+    m_nameWarning = new ReadFailedLine(block, u"nameFailed"_s, u"nameRetry"_s);
+    connect(m_nameWarning, &ReadFailedLine::retryRequested, this, [this] {
+        m_state.nameReading = true;
+        refreshName();
+        _loadName();
+    });
     layout->addWidget(m_nameWarning);
     m_saveName = redButton(QString(), block);
     m_saveName->setObjectName(u"saveName"_s);
@@ -224,10 +227,15 @@ void AccountScreen::refreshName()
 {
     m_first->setEnabled(m_state.nameLoaded);
     m_last->setEnabled(m_state.nameLoaded);
-    m_nameWarning->setVisible(!m_state.nameLoaded);
-    m_saveName->setText(nameSaving()         ? u"Сохраняю…"_s
-                        : m_state.nameLoaded ? u"Сохранить имя"_s
-                                             : u"Загружаю…"_s);
+    if (m_state.nameLoaded || m_state.nameReading)
+        m_nameWarning->hide();
+    else
+        m_nameWarning->say(
+            u"Не удалось прочитать имя с сервера. Поля заблокированы, чтобы случайно не стереть "
+            u"вписанное."_s);
+    m_saveName->setText(nameSaving()          ? u"Сохраняю…"_s
+                        : m_state.nameReading ? u"Загружаю…"_s
+                                              : u"Сохранить имя"_s);
     m_saveName->setEnabled(m_state.nameLoaded && !nameSaving());
 }
 
@@ -293,6 +301,7 @@ QCoro::Task<> AccountScreen::_loadName()
     const Api::Result<MyName> name = co_await NameApi::mine(m_email);
     if (!self)
         co_return;
+    m_state.nameReading = false;
     if (name) {
         m_first->setText(name->first);
         m_last->setText(name->last);

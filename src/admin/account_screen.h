@@ -6,6 +6,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ReadFailedLine;
 class QVBoxLayout;
 
 // The own account: name, picture and password of the logged-in user.
@@ -23,6 +24,7 @@ private:
     struct State
     {
         bool nameLoaded = false;
+        bool nameReading = true; // the first read of the name is under way
         bool hideCurrent = true;
         bool hideNew = true;
     };
@@ -51,7 +53,7 @@ private:
     QWidget *m_avatarBlock = nullptr;
     QLineEdit *m_first = nullptr;
     QLineEdit *m_last = nullptr;
-    QLabel *m_nameWarning = nullptr;
+    ReadFailedLine *m_nameWarning = nullptr;
     QPushButton *m_saveName = nullptr;
     QLineEdit *m_current = nullptr;
     QLineEdit *m_new = nullptr;

@@ -114,13 +114,23 @@ CashSalaryScreen::CashSalaryScreen(const QString &actor, qint64 sheetId, QWidget
 
 QString CashSalaryScreen::monthYear() const
 {
-    return CashText::monthName(std::clamp<qint64>(m_sheet.month, 0, 12)) + u' ' +
-           QString::number(m_sheet.year);
+    return CashText::monthName(std::clamp<qint64>(sheet().month, 0, 12)) + u' ' +
+           QString::number(sheet().year);
 }
 
 QString CashSalaryScreen::title() const
 {
-    return u"Зарплата · "_s + monthYear();
+    // The month is the sheet's: none is named before it has read, and a sheet that did not read is not named
+    // at all.
+    if (m_read.stage() == ReadStatus::Stage::FailedFirst)
+        return {};
+    return m_read.hasValue() ? u"Зарплата · "_s + monthYear() : u"Зарплата"_s;
+}
+
+const QList<CashSalaryRow> &CashSalaryScreen::rows() const
+{
+    static const QList<CashSalaryRow> none;
+    return m_read.hasValue() ? m_read->rows : none;
 }
 
 void CashSalaryScreen::begin()
@@ -211,11 +221,12 @@ QWidget *CashSalaryScreen::card(const CashSalaryRow &row)
 void CashSalaryScreen::render()
 {
     m_titleBar->setTitle(title());
-    m_loading ? m_body->showLoading() : m_body->showContent();
+    // Nothing of a sheet that never read is drawn: its failure stands alone, with «Повторить».
+    m_body->showRead(m_read);
     MoneyTotal toPay;
     MoneyTotal paid;
     int closed = 0;
-    for (const auto &row : std::as_const(m_rows)) {
+    for (const auto &row : rows()) {
         toPay.add(row.toPay);
         paid.add(row.paid);
         closed += row.closed ? 1 : 0;
@@ -226,10 +237,13 @@ void CashSalaryScreen::render()
     m_left->setText(toPay.unread() + paid.unread() > 0
                         ? rubFull(Api::Read<double>())
                         : rubFull(CashText::kopeckDiff(toPay.sum(), paid.sum())));
-    m_closed->setText(u"Закрыто: "_s + QString::number(closed) + u" из "_s + QString::number(m_rows.size()));
-    m_done->setVisible(m_allClosed);
-    m_messageLabel->setText(m_error);
-    m_messageLabel->setVisible(!m_error.isEmpty());
+    m_closed->setText(u"Закрыто: "_s + QString::number(closed) + u" из "_s + QString::number(rows().size()));
+    m_done->setVisible(m_read.hasValue() && m_read->allClosed);
+    // A refresh that failed keeps the lines shown and says why on the message line.
+    const QString error =
+        m_read.stage() == ReadStatus::Stage::FailedRefresh ? m_read.failure().words : QString();
+    m_messageLabel->setText(error);
+    m_messageLabel->setVisible(!error.isEmpty());
     // The screen keeps the focus of the button just pressed, so the list stays at the line acted on.
     setButtonsEnabled(QList<QPushButton *>{m_reject} + m_actions, !busy(), this);
 }
@@ -241,16 +255,10 @@ QCoro::Task<> CashSalaryScreen::load()
     const Api::Result<CashSalaryRead> read = co_await CashApi::salary(m_actor, m_sheetId);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_loading = false;
-    if (!read) {
-        m_error = read.error().words;
+    if (m_read.take(read) != ReadStatus::Stage::Shown) {
         render();
         co_return;
     }
-    m_sheet = read->sheet;
-    m_rows = read->rows;
-    m_allClosed = read->allClosed;
-    m_error.clear();
     // The cards are rebuilt as a whole: each answer replaces every line.
     m_actions.clear();
     while (QLayoutItem *item = m_cards->takeAt(0)) {
@@ -258,7 +266,7 @@ QCoro::Task<> CashSalaryScreen::load()
             widget->deleteLater();
         delete item;
     }
-    for (const auto &row : std::as_const(m_rows))
+    for (const auto &row : rows())
         m_cards->addWidget(card(row));
     m_cards->addStretch();
     render();
@@ -399,8 +407,8 @@ QCoro::Task<> CashSalaryScreen::rejectAll()
     const auto reason = co_await askSalaryReturnReason(this);
     if (!self || !reason)
         co_return;
-    const int year = int(m_sheet.year);
-    const int month = int(m_sheet.month);
+    const int year = int(sheet().year);
+    const int month = int(sheet().month);
     begin();
     const QString why = *reason;
     std::optional<CashSalaryReturned> returned;
@@ -464,6 +472,6 @@ QCoro::Task<> CashSalaryScreen::openDetail(CashSalaryRow row)
         QToast::err(this, detail.error().words);
         co_return;
     }
-    const QString month = CashText::monthName(std::clamp<qint64>(m_sheet.month, 0, 12));
-    co_await showSalaryDetail(this, *detail, row, month, int(m_sheet.year));
+    const QString month = CashText::monthName(std::clamp<qint64>(sheet().month, 0, 12));
+    co_await showSalaryDetail(this, *detail, row, month, int(sheet().year));
 }

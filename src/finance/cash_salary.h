@@ -4,6 +4,8 @@
 #include "finance/cash_records.h"
 #include "finance/cash_sheet_page.h"
 
+#include "core/ui/read_state.h"
+
 class QPushButton;
 
 // A month's salary payout: one card per employee with what is to pay, paid and left; the cashier pays
@@ -35,12 +37,12 @@ private:
                                             std::optional<CashSalaryReturned> &returned);
     QCoro::Task<> openDetail(CashSalaryRow row);
 
-    CashSheet m_sheet;
-    QList<CashSalaryRow> m_rows;
-    bool m_allClosed = false;
-    bool m_loading = true;
+    // The sheet's month and lines; only while the sheet has read.
+    const CashSheet &sheet() const { return m_read->sheet; }
+    const QList<CashSalaryRow> &rows() const;
+
+    ReadState<CashSalaryRead> m_read;
     int m_running = 0;
-    QString m_error;
 
     QLabel *m_toPay;
     QLabel *m_paid;

@@ -9,6 +9,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
+#include "core/ui/read_failed_line.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
@@ -113,10 +114,17 @@ CashScreen::CashScreen(const QString &email, QWidget *parent)
 {
     const CashScreenFrame frame = buildCashScreenFrame(this, u"Касса"_s);
     m_body = frame.body;
+    connect(m_body, &LoadStatePage::retryRequested, this, [this] {
+        m_body->showLoading();
+        load();
+    });
     QWidget *page = frame.page;
     QVBoxLayout *pageLayout = frame.pageLayout;
     pageLayout->addWidget(balanceBar());
-    m_loadLine = addCashMessageLine(frame, u"loadError"_s);
+    // What a refresh of the desk or a read of the people failed with, over what stays shown, with a retry.
+    m_loadLine = new ReadFailedLine(page, u"loadErrorLine"_s, u"loadRetry"_s);
+    connect(m_loadLine, &ReadFailedLine::retryRequested, this, [this] { load(); });
+    pageLayout->addWidget(m_loadLine);
     pageLayout->addWidget(filterBar());
 
     auto *work = new QHBoxLayout;
@@ -256,31 +264,41 @@ bool CashScreen::periodOn() const
     return !m_from.isEmpty() || !m_to.isEmpty();
 }
 
+const CashState &CashScreen::state() const
+{
+    static const CashState none;
+    return m_read.hasValue() ? m_read.value() : none;
+}
+
 void CashScreen::render()
 {
-    m_loading ? m_body->showLoading() : m_body->showContent();
-    const bool known = m_known;
+    // A desk that never read draws nothing (no figure, no read-only mark): its failure stands alone, with
+    // «Повторить».
+    m_body->showRead(m_read);
+    const bool known = m_read.hasValue();
+    const CashState &desk = state();
     const bool period = periodOn();
-    m_balance->setText(figure(known, m_state.balance));
+    m_balance->setText(figure(known, desk.balance));
     m_inCaption->setText(period ? u"Приход за период"_s : u"Приход всего"_s);
     m_outCaption->setText(period ? u"Расход за период"_s : u"Расход всего"_s);
     m_resultCaption->setText(period ? u"Итого за период"_s : u"Итого"_s);
-    m_in->setText(figure(known, m_state.totalIn));
+    m_in->setText(figure(known, desk.totalIn));
     setTextColor(m_in, Theme::kSuccess);
-    m_out->setText(figure(known, m_state.totalOut));
+    m_out->setText(figure(known, desk.totalOut));
     setTextColor(m_out, Theme::kAccent);
     // The result of two totals is known only when both are.
     const Api::Read<double> result =
-        m_state.totalIn && m_state.totalOut
-            ? Api::Read<double>(CashText::kopeckDiff(*m_state.totalIn, *m_state.totalOut))
-            : Api::Read<double>();
+        desk.totalIn && desk.totalOut ? Api::Read<double>(CashText::kopeckDiff(*desk.totalIn, *desk.totalOut))
+                                      : Api::Read<double>();
     m_result->setText(figure(known, result));
     setTextColor(m_result, result && *result < 0 ? Theme::kAccent : Theme::kText);
-    m_advances->setVisible(m_state.canManage);
+    m_advances->setVisible(desk.canManage);
     m_advances->setEnabled(!m_busy);
-    m_readOnly->setVisible(!m_state.canManage);
-    m_loadLine->setText(m_loadError);
-    m_loadLine->setVisible(!m_loadError.isEmpty());
+    m_readOnly->setVisible(!desk.canManage);
+    if (m_loadError.isEmpty())
+        m_loadLine->hide();
+    else
+        m_loadLine->say(m_loadError);
     for (auto *button : m_quick)
         button->setEnabled(!m_busy);
     const auto box = [this](QPushButton *button, const QString &prefix, const QString &bound) {
@@ -291,8 +309,8 @@ void CashScreen::render()
     box(m_fromBox, u"с"_s, m_from);
     box(m_toBox, u"по"_s, m_to);
     m_shown->setVisible(period && known);
-    m_shown->setText(u"Показано операций: "_s + QString::number(m_state.ops.size() + m_state.sheets.size()));
-    m_formColumn->setVisible(m_state.canManage);
+    m_shown->setText(u"Показано операций: "_s + QString::number(desk.ops.size() + desk.sheets.size()));
+    m_formColumn->setVisible(desk.canManage);
     m_form->setBusy(m_busy);
     m_feedPages->setCurrentIndex(m_model->rowCount() > 0 ? 0 : 1);
     // A desk that did not load has no feed to speak of: no "nothing yet" under its load error.
@@ -315,7 +333,7 @@ QCoro::Task<> CashScreen::load()
     const Api::Result<HrStaff> staff = co_await HrApi::employees(email);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_loading = false;
+    m_read.take(state);
     // A failed staff read keeps the people of the last good one in the picker.
     if (staff) {
         m_employees = staff->items;
@@ -335,9 +353,7 @@ QCoro::Task<> CashScreen::load()
         // A reload of the same period keeps the place in the feed; another period is another feed, read
         // from its newest entry.
         const int scroll = std::exchange(m_periodChanged, false) ? 0 : m_feed->verticalScrollBar()->value();
-        m_known = true;
-        m_state = *state;
-        m_model->setState(m_state);
+        m_model->setState(*state);
         m_feed->verticalScrollBar()->setValue(scroll);
     }
     render();
@@ -413,7 +429,7 @@ QCoro::Task<> CashScreen::add()
     }
     setBusy(true);
     m_form->setMessage(QString());
-    const CashPosting sent{kind, m_form->employeeFio(), reason, *kopecks, email, newestOp(m_state)};
+    const CashPosting sent{kind, m_form->employeeFio(), reason, *kopecks, email, newestOp(state())};
     const Api::Result<CashAdded> reply =
         co_await CashApi::add(*flight, email, amount, empId, kind, reason, *png);
     if (!self)

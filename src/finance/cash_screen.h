@@ -3,6 +3,7 @@
 #include "core/net/action.h"
 #include "core/net/load_generation.h"
 #include "core/records/hr_employee.h"
+#include "core/ui/read_state.h"
 #include "finance/cash_records.h"
 
 #include <QWidget>
@@ -17,6 +18,7 @@ class QLabel;
 class QListView;
 class QPushButton;
 class QStackedWidget;
+class ReadFailedLine;
 
 // The cash desk: cash in hand, a period's income and expense, the feed of operations and month sheets and,
 // for a user the server lets manage the desk, the posting form and the advance sheets.
@@ -50,10 +52,10 @@ private:
     QCoro::Task<> showSign(CashOp op);
     void setBusy(bool busy);
 
-    CashState m_state;
-    bool m_known = false; // m_state holds a desk that loaded
+    // The desk as last read; state() is nothing while none has.
+    const CashState &state() const;
+    ReadState<CashState> m_read;
     QList<HrEmployee> m_employees;
-    bool m_loading = true;
     bool m_busy = false;
     bool m_periodChanged = false; // the next state shown is of a new period: its feed starts at the top
     QString m_loadError;
@@ -71,7 +73,7 @@ private:
     QLabel *m_result;
     QPushButton *m_advances;
     QLabel *m_readOnly;
-    QLabel *m_loadLine;
+    ReadFailedLine *m_loadLine;
     QList<QPushButton *> m_quick;
     QPushButton *m_fromBox;
     QPushButton *m_toBox;

@@ -10,6 +10,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 CashScreenFrame buildCashScreenFrame(QWidget *screen, const QString &title)
 {
     CashScreenFrame frame;
@@ -24,7 +26,8 @@ CashScreenFrame buildCashScreenFrame(QWidget *screen, const QString &title)
     frame.pageLayout = new QVBoxLayout(frame.page);
     frame.pageLayout->setContentsMargins(20, 12, 20, 12);
     frame.pageLayout->setSpacing(10);
-    frame.body = new LoadStatePage(frame.page, {}, screen);
+    frame.body =
+        new LoadStatePage(frame.page, {.failedName = u"failed"_s, .retryText = u"Повторить"_s}, screen);
     layout->addWidget(frame.body, 1);
     return frame;
 }

@@ -10,7 +10,7 @@ class QWidget;
 class ScreenTitleBar;
 
 // What the cash screens share around their content: the title bar, and a body that shows a spinner until
-// the first answer and the page afterwards.
+// the first answer and the page afterwards, or the first read's failure (named "failed") with «Повторить».
 struct CashScreenFrame
 {
     ScreenTitleBar *titleBar = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/load_state_page.h"
 #include "finance/cash_screen_frame.h"
 
 #include <QVBoxLayout>
@@ -17,6 +18,10 @@ QWidget *CashSheetPage::beginFrame(const QString &title)
     m_body = frame.body;
     m_page = frame.page;
     m_pageLayout = frame.pageLayout;
+    connect(m_body, &LoadStatePage::retryRequested, this, [this] {
+        m_body->showLoading();
+        load();
+    });
     return m_page;
 }
 

@@ -1,8 +1,10 @@
 #include "finance/cash_sheet_screen.h"
 
 #include "core/ui/clear_layout.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
+#include "core/ui/read_failed_line.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
@@ -39,6 +41,12 @@ CashSheetScreen::CashSheetScreen(const QString &actor, qint64 sheetId, QWidget *
     header->addSpacing(24);
     m_count = styledLabel(QString(), Theme::kTextSecondary, 14, false, page, u"count"_s);
     header->addWidget(m_count, 0, Qt::AlignBottom);
+    header->addSpacing(24);
+    // The people to pay did not read: said in the header, beside the action it keeps away, so that the
+    // payouts keep their room.
+    m_staffFailed = new ReadFailedLine(page, u"staffFailed"_s, u"staffRetry"_s);
+    connect(m_staffFailed, &ReadFailedLine::retryRequested, this, [this] { load(); });
+    header->addWidget(m_staffFailed, 1, Qt::AlignBottom);
     header->addStretch();
     m_pay = new QPushButton(u"Выдать аванс"_s, page);
     m_pay->setObjectName(u"pay"_s);
@@ -51,9 +59,18 @@ CashSheetScreen::CashSheetScreen(const QString &actor, qint64 sheetId, QWidget *
 
 QString CashSheetScreen::title() const
 {
-    if (!m_named)
+    // A sheet that did not read is not named, not even by its kind.
+    if (m_read.stage() == ReadStatus::Stage::FailedFirst)
+        return {};
+    if (!m_read.hasValue() || !m_read->named)
         return u"Ведомость авансов"_s;
-    return u"Ведомость авансов · "_s + m_month;
+    return u"Ведомость авансов · "_s + m_read->month;
+}
+
+const QList<CashOp> &CashSheetScreen::rows() const
+{
+    static const QList<CashOp> none;
+    return m_read.hasValue() ? m_read->payouts : none;
 }
 
 QWidget *CashSheetScreen::rowCard(const CashOp &row)
@@ -69,9 +86,9 @@ QWidget *CashSheetScreen::rowCard(const CashOp &row)
     if (!receiver.isEmpty())
         texts->addWidget(
             styledLabel(u"получил за него: "_s + receiver, Theme::kOrange, 13, false, card, u"receiver"_s));
-    texts->addWidget(
-        styledLabel(CashText::when(row.createdAt) + u"   ·   выдал: "_s + cashNameOf(m_names, row.createdBy),
-                    Theme::kTextSecondary, 12, false, card, u"when"_s));
+    texts->addWidget(styledLabel(CashText::when(row.createdAt) + u"   ·   выдал: "_s +
+                                     cashNameOf(m_read->names, row.createdBy),
+                                 Theme::kTextSecondary, 12, false, card, u"when"_s));
     line->addLayout(texts, 1);
     auto *right = new QVBoxLayout;
     const Api::Read<double> &amount = row.amount;
@@ -98,17 +115,25 @@ QWidget *CashSheetScreen::rowCard(const CashOp &row)
 void CashSheetScreen::render()
 {
     m_titleBar->setTitle(title());
-    m_loading ? m_body->showLoading() : m_body->showContent();
-    m_totalLabel->setText(rubFull(m_total));
-    m_count->setText(u"Выдач: "_s + QString::number(m_rows.size()));
-    m_pay->setVisible(m_canManage);
-    m_pay->setEnabled(!m_busy);
+    // Nothing of a sheet that never read is drawn: its failure stands alone, with «Повторить».
+    m_body->showRead(m_read);
+    if (!m_read.hasValue())
+        return;
+    m_totalLabel->setText(rubFull(m_read->total));
+    m_count->setText(u"Выдач: "_s + QString::number(rows().size()));
+    m_pay->setVisible(m_read->canManage);
+    // No one to pay before the people have read.
+    m_pay->setEnabled(!m_busy && m_employees.has_value());
     m_messageLabel->setText(m_message);
     m_messageLabel->setVisible(!m_message.isEmpty());
+}
+
+void CashSheetScreen::rebuildCards()
+{
     clearLayout(m_cards);
-    for (const CashOp &row : std::as_const(m_rows))
+    for (const CashOp &row : rows())
         m_cards->addWidget(rowCard(row));
-    if (m_rows.isEmpty()) {
+    if (rows().isEmpty()) {
         auto *empty = styledLabel(u"По этой ведомости пока никому не выдавали."_s, Theme::kTextSecondary, 14,
                                   false, nullptr, u"empty"_s);
         empty->setAlignment(Qt::AlignCenter);
@@ -127,20 +152,19 @@ QCoro::Task<> CashSheetScreen::load()
     const Api::Result<HrStaff> staff = co_await HrApi::employees(m_actor);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_loading = false;
+    // A failed read keeps the sheet shown and says so; with none shown its words stand in its place.
+    const bool refreshFailed = !read && m_read.hasValue();
+    // The cards are rebuilt from a read that came; one that failed leaves them as they are.
+    if (m_read.take(read) == ReadStatus::Stage::Shown)
+        rebuildCards();
+    if (refreshFailed)
+        showRefreshFailed(this, m_read.failure().answered());
     // A failed staff read keeps the people of the last good one for the payout dialog.
-    if (staff)
+    if (staff) {
         m_employees = staff->items;
-    if (!read) {
-        m_message = read.error().words;
+        m_staffFailed->hide();
     } else {
-        m_named = read->named;
-        m_month = read->month;
-        m_rows = read->payouts;
-        m_names = read->names;
-        m_total = read->total;
-        m_canManage = read->canManage;
-        m_message = staff ? QString() : HrApi::staffFailure(staff.error());
+        m_staffFailed->say(HrApi::staffFailure(staff.error()));
     }
     render();
 }
@@ -148,14 +172,17 @@ QCoro::Task<> CashSheetScreen::load()
 QCoro::Task<> CashSheetScreen::pay()
 {
     QPointer self(this);
-    const auto result = co_await askAdvancePay(this, m_employees);
+    if (!m_employees || !m_read.hasValue())
+        co_return;
+    const QList<HrEmployee> employees = *m_employees;
+    const auto result = co_await askAdvancePay(this, employees);
     if (!self || !result)
         co_return;
-    const QString fio = CashEmployeeField::fioOf(m_employees, result->empId);
+    const QString fio = CashEmployeeField::fioOf(employees, result->empId);
     const QString taker = result->receiverId >= 1 && result->receiverId != result->empId
-                              ? CashEmployeeField::fioOf(m_employees, result->receiverId)
+                              ? CashEmployeeField::fioOf(employees, result->receiverId)
                               : QString();
-    const QString month = m_month;
+    const QString month = m_read->month;
     QStringList lines{u"Аванс за: "_s + fio};
     if (!taker.isEmpty())
         lines << u"Получает за него: "_s + taker;
@@ -189,7 +216,7 @@ QCoro::Task<> CashSheetScreen::pay()
     };
     // Paid: the sheet holds a payout of this reason that it did not hold before.
     QSet<qint64> known;
-    for (const CashOp &op : std::as_const(m_rows))
+    for (const CashOp &op : rows())
         known.insert(op.id);
     const Api::DoneLook look = [actor, sheetId, reason, known]() -> QCoro::Task<Api::Result<bool>> {
         const Api::Result<CashSheetRead> read = co_await CashApi::sheet(actor, sheetId);

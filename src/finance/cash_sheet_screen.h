@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/records/hr_employee.h"
+#include "core/ui/read_state.h"
+#include "finance/cash_api.h"
 #include "finance/cash_records.h"
 #include "finance/cash_sheet_page.h"
 
 #include <QHash>
 
 class QPushButton;
+class ReadFailedLine;
 
 // One month's advance sheet: what was paid out under it, to whom, who took the money and signed; a user the
 // server lets manage it pays further advances from here.
@@ -21,22 +24,22 @@ public:
 
 private:
     void render() override;
+    void rebuildCards();
     QWidget *rowCard(const CashOp &row);
     QString title() const;
     QCoro::Task<> pay();
 
-    bool m_named = false; // the sheet's month is known
-    QString m_month;      // "март 2026"
-    QList<CashOp> m_rows;
-    QHash<QString, QString> m_names;
-    Api::Read<double> m_total;
-    bool m_canManage = false;
-    bool m_loading = true;
+    // The payouts of a sheet that has read; none before.
+    const QList<CashOp> &rows() const;
+
+    ReadState<CashSheetRead> m_read;
     bool m_busy = false;
     QString m_message;
-    QList<HrEmployee> m_employees;
+    // The people to pay, as last read: kept over a read that failed.
+    std::optional<QList<HrEmployee>> m_employees;
 
     QLabel *m_totalLabel;
     QLabel *m_count;
     QPushButton *m_pay;
+    ReadFailedLine *m_staffFailed;
 };

@@ -173,9 +173,14 @@ PricesScreen::PricesScreen(const QString &email, bool canEdit, QWidget *parent)
             [this](const PriceItem &i) { _showHistory(i); });
     connect(m_delegate, &PriceRowDelegate::editRequested, this, [this](const PriceItem &i) { _edit(i); });
     connect(m_delegate, &PriceRowDelegate::deleteRequested, this, [this](const PriceItem &i) { _delete(i); });
-    // A failed read is told on the empty list's line, as the list it could not show.
-    m_content = new LoadStatePage(
-        m_list, {.line = LoadStatePage::Line{.color = Theme::kTextSecondary}, .emptyName = u"empty"_s}, page);
+    // A failed read is told on the empty list's line, in place of the list it could not show, with
+    // «Повторить».
+    m_content = new LoadStatePage(m_list,
+                                  {.line = LoadStatePage::Line{.color = Theme::kTextSecondary},
+                                   .sharedName = u"empty"_s,
+                                   .retryText = u"Повторить"_s},
+                                  page);
+    connect(m_content, &LoadStatePage::retryRequested, this, [this] { _load(); });
     box->addWidget(m_content, 1);
     render();
 }
@@ -282,7 +287,7 @@ void PricesScreen::renderRows()
     if (!rows.isEmpty())
         m_content->showContent();
     else if (m_loadFailed)
-        m_content->showEmpty(failedListText(m_failAnswered));
+        m_content->showFailed(failedListText(m_failAnswered));
     else if (m_items.isEmpty())
         m_content->showEmpty(
             u"Материалов пока нет.\nОни появятся сами, когда загрузите проект с тех.картой,\nили "

@@ -7,6 +7,7 @@
 #include "core/ui/keys/picker_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/read_failed_line.h"
 #include "core/ui/theme.h"
 #include "hr/hire_api.h"
 #include "hr/hr_api.h"
@@ -55,6 +56,14 @@ FireDialog::FireDialog(const QString &actor, QWidget *parent)
     QWidget *form = body.form;
     form->setFixedWidth(kWidth);
     QVBoxLayout *column = body.column;
+    // A register that did not read is no empty register: its failure stands over the fields, with a retry.
+    m_readFailed = new ReadFailedLine(form);
+    connect(m_readFailed, &ReadFailedLine::retryRequested, this, [this] {
+        m_loading = true;
+        refresh();
+        load();
+    });
+    column->addWidget(m_readFailed);
     column->addWidget(hrNote(u"Заявка пойдёт тем же маршрутом, что и приём на работу: согласование, затем "
                              u"оформление и закрытие доступа. Человек останется в реестре и в табеле, пока "
                              u"маршрут не дойдёт до конца."_s,
@@ -146,14 +155,14 @@ QCoro::Task<> FireDialog::load()
         co_return;
     m_loading = false;
     m_employees.clear();
+    m_employeesRead = result.has_value();
     if (result) {
         for (const HrEmployee &e : result->items) {
             if (!e.isFired())
                 m_employees << e;
         }
     } else {
-        // An outage is not an empty register: its text stands in the error line.
-        m_error = result.error().words;
+        m_readFailed->say(result.error().words);
     }
     auto *model = static_cast<QStandardItemModel *>(m_employee->model());
     model->clear();
@@ -170,8 +179,9 @@ QCoro::Task<> FireDialog::load()
 void FireDialog::refresh()
 {
     m_pages->setCurrentIndex(m_loading ? 0 : 1);
-    m_employee->setPlaceholderText(m_employees.isEmpty() ? u"В реестре нет работающих сотрудников"_s
-                                                         : u"Выберите сотрудника"_s);
+    m_employee->setPlaceholderText(!m_employeesRead ? QString()
+                                   : m_employees.isEmpty() ? u"В реестре нет работающих сотрудников"_s
+                                                           : u"Выберите сотрудника"_s);
     const HrEmployee *e = chosen();
     setAccentFrame(m_employee, e == nullptr);
     m_info->setVisible(e != nullptr);

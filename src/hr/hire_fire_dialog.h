@@ -10,6 +10,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class ReadFailedLine;
 
 // Starts a dismissal: a working employee from the register, the date and the reason become a request of
 // kind "fire" on the hiring route.
@@ -35,6 +36,7 @@ private:
 
     const QString m_actor;
     QList<HrEmployee> m_employees;
+    bool m_employeesRead = false; // the register read: only then does an empty one say so
     qint64 m_chosenId = 0;
     QString m_fireDate;
     bool m_loading = true;
@@ -48,6 +50,7 @@ private:
     QPushButton *m_date = nullptr;
     QPlainTextEdit *m_note = nullptr;
     QLabel *m_errorLabel = nullptr;
+    ReadFailedLine *m_readFailed = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_send = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "hr/hr_card_body.h"
 
-#include "core/ui/label_style.h"
 #include "core/ui/theme.h"
 #include "hr/hr_card_parts.h"
 
@@ -11,39 +10,37 @@
 
 using namespace Qt::StringLiterals;
 
-HrCardBody::HrCardBody(QWidget *parent) : QStackedWidget(parent)
+namespace {
+
+QScrollArea *cardScroll()
 {
-    m_progress = hrProgress(this);
-    m_message = hrCentredNote(Theme::kAccent, this);
-    m_message->setObjectName(u"message"_s);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    addWidget(m_progress);
-    addWidget(m_message);
-    addWidget(m_scroll);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
 }
 
-void HrCardBody::showProgress()
-{
-    setCurrentWidget(m_progress);
-}
+} // namespace
 
-void HrCardBody::showMessage(const QString &text, const QColor &color)
-{
-    m_message->setText(text);
-    setTextColor(m_message, color);
-    setCurrentWidget(m_message);
-}
+HrCardBody::HrCardBody(QWidget *parent)
+    : LoadStatePage(cardScroll(),
+                    {.busy = hrProgress,
+                     .label = [](QWidget *page) { return hrCentredNote(Theme::kTextSecondary, page); },
+                     .failedColor = Theme::kAccent,
+                     .sharedName = u"message"_s,
+                     .retryText = u"Повторить"_s},
+                    parent),
+      m_scroll(static_cast<QScrollArea *>(content()))
+{}
 
-void HrCardBody::showContent(QWidget *content)
+void HrCardBody::setContent(QWidget *content)
 {
     const int scroll = m_scroll->verticalScrollBar()->value();
     // Later: the old content may hold the button whose click brought this refresh.
     if (QWidget *old = m_scroll->takeWidget())
         old->deleteLater();
     // Shown first, so the content is laid out at the width it gets, not first at its narrowest.
-    setCurrentWidget(m_scroll);
+    showContent();
     m_scroll->setWidget(content);
     // The new content has its height only once laid out.
     QTimer::singleShot(0, m_scroll, [bar = m_scroll->verticalScrollBar(), scroll] { bar->setValue(scroll); });

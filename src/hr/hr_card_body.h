@@ -1,27 +1,21 @@
 #pragma once
 
-#include <QColor>
-#include <QStackedWidget>
+#include "core/ui/load_state_page.h"
 
-class QLabel;
 class QScrollArea;
 
-// The body of an HR card screen: the progress bar of the first load, a centred message (a failure in red,
-// "not found" in grey) or the scrolling content, rebuilt on each load where the reader left it.
-class HrCardBody : public QStackedWidget
+// The body of an HR card screen: the progress bar of the first load, the first read's failure (in red, with
+// «Повторить») or the scrolling content, rebuilt on each load where the reader left it.
+class HrCardBody : public LoadStatePage
 {
     Q_OBJECT
 
 public:
     explicit HrCardBody(QWidget *parent = nullptr);
 
-    void showProgress();
-    void showMessage(const QString &text, const QColor &color);
-    // Replaces the content, keeping the scroll position.
-    void showContent(QWidget *content);
+    // Replaces the content and shows it, keeping the scroll position.
+    void setContent(QWidget *content);
 
 private:
-    QWidget *m_progress = nullptr;
-    QLabel *m_message = nullptr;
     QScrollArea *m_scroll = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/session/app_session.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/navigator.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
@@ -137,6 +138,10 @@ HrEmployeeScreen::HrEmployeeScreen(const QString &actorEmail, qint64 employeeId,
     layout->addWidget(m_title);
 
     m_body = new HrCardBody(this);
+    connect(m_body, &LoadStatePage::retryRequested, this, [this] {
+        m_body->showLoading();
+        load();
+    });
     layout->addWidget(m_body, 1);
     refresh();
     hrLoadAndFollow(this, [this] { return load(); });
@@ -149,11 +154,14 @@ QCoro::Task<> HrEmployeeScreen::load()
     const Api::Result<HrCard> result = co_await HrApi::employee(actorEmail, employeeId);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_loading = false;
-    m_employee = result ? std::optional(result->employee) : std::nullopt;
-    m_canSeePay = result && result->canSeePay;
-    m_canEdit = result && result->canEdit;
-    m_error = result ? QString() : result.error().words;
+    const bool refreshFailed = !result && m_read.hasValue();
+    if (m_read.take(result) == ReadStatus::Stage::Shown) {
+        m_employee = m_read->employee;
+        m_canSeePay = m_read->canSeePay;
+        m_canEdit = m_read->canEdit;
+    }
+    if (refreshFailed)
+        showRefreshFailed(this, m_read.failure().answered());
     refresh();
 }
 
@@ -161,20 +169,17 @@ void HrEmployeeScreen::refresh()
 {
     const bool actions = m_canEdit && m_employee;
     const bool fired = m_employee && m_employee->isFired();
-    m_title->setTitle(m_employee ? m_employee->fio : u"Сотрудник"_s);
+    // A card that did not read names nobody.
+    m_title->setTitle(m_employee ? m_employee->fio : m_read.failed() ? QString() : u"Сотрудник"_s);
     m_edit->setVisible(actions);
     m_oform->setVisible(actions && !m_employee->official && !fired && AppSession::canHrHire);
     m_restore->setVisible(actions && fired);
     m_fire->setVisible(actions && !fired);
     m_delete->setVisible(actions);
-    if (m_loading)
-        m_body->showProgress();
-    else if (!m_error.isEmpty())
-        m_body->showMessage(m_error, Theme::kAccent);
-    else if (!m_employee)
-        m_body->showMessage(u"Сотрудник не найден"_s, Theme::kTextSecondary);
+    if (m_employee)
+        m_body->setContent(buildBody());
     else
-        m_body->showContent(buildBody());
+        m_body->showRead(m_read);
 }
 
 QWidget *HrEmployeeScreen::buildBody()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/ui/read_state.h"
 #include "core/ui/run_action.h"
 #include "hr/hr_employee.h"
 
@@ -27,8 +28,8 @@ public:
     const QString actorEmail;
     const qint64 employeeId;
 
-    bool isLoading() const { return m_loading; }
-    QString errorText() const { return m_error; }
+    bool isLoading() const { return m_read.stage() == ReadStatus::Stage::Reading; }
+    QString errorText() const { return m_read.failed() ? m_read.failure().words : QString(); }
     const std::optional<HrEmployee> &employee() const { return m_employee; }
 
 private:
@@ -44,11 +45,11 @@ private:
     QWidget *buildBody();
     void snack(const QString &text);
 
-    std::optional<HrEmployee> m_employee;
-    bool m_loading = true;
+    // The card as last read: a refresh that fails keeps it shown.
+    ReadState<HrCard> m_read;
+    std::optional<HrEmployee> m_employee; // the card's person, once read
     bool m_canSeePay = false;
     bool m_canEdit = false;
-    QString m_error;
     // A realtime load sent before an action can answer after the reload that follows it; only the latest
     // load may change the card.
     LoadGeneration m_loads;

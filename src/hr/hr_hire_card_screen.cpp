@@ -2,6 +2,7 @@
 
 #include "core/ui/ask_question.h"
 #include "core/ui/dialog_wait.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -70,6 +71,10 @@ HrHireCardScreen::HrHireCardScreen(const QString &email, qint64 requestId, QWidg
     layout->addWidget(m_title);
 
     m_body = new HrCardBody(this);
+    connect(m_body, &LoadStatePage::retryRequested, this, [this] {
+        m_body->showLoading();
+        load();
+    });
     layout->addWidget(m_body, 1);
 
     refresh();
@@ -97,27 +102,27 @@ QCoro::Task<> HrHireCardScreen::load()
     Api::Result<HireCard> card = co_await HireApi::card(email, requestId);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_loading = false;
-    m_error = card ? QString() : card.error().words;
-    m_card = card ? std::optional(std::move(*card)) : std::nullopt;
+    const bool refreshFailed = !card && m_card.hasValue();
+    m_card.take(std::move(card));
+    if (refreshFailed)
+        showRefreshFailed(this, m_card.failure().answered());
     refresh();
 }
 
 void HrHireCardScreen::refresh()
 {
-    m_title->setTitle(m_card ? m_card->request.fio : u"Заявка на приём"_s);
-    m_edit->setVisible(m_card && m_card->canEdit && !m_card->request.isFire());
-    m_cancel->setVisible(m_card && m_card->canCancel);
+    // A request that did not read names nobody, nor its kind.
+    m_title->setTitle(m_card.hasValue() ? m_card->request.fio
+                      : m_card.failed() ? QString()
+                                        : u"Заявка на приём"_s);
+    m_edit->setVisible(m_card.hasValue() && m_card->canEdit && !m_card->request.isFire());
+    m_cancel->setVisible(m_card.hasValue() && m_card->canCancel);
     m_step = nullptr;
     m_reject = nullptr;
-    if (m_loading)
-        m_body->showProgress();
-    else if (!m_error.isEmpty())
-        m_body->showMessage(m_error, Theme::kAccent);
-    else if (!m_card)
-        m_body->showMessage(u"Заявка не найдена"_s, Theme::kTextSecondary);
+    if (m_card.hasValue())
+        m_body->setContent(buildCard());
     else
-        m_body->showContent(buildCard());
+        m_body->showRead(m_card);
 }
 
 QWidget *HrHireCardScreen::buildCard()
@@ -337,7 +342,7 @@ QCoro::Task<Api::Result<>> HrHireCardScreen::act(QString action, ActionSend send
 
 QCoro::Task<> HrHireCardScreen::doStep()
 {
-    if (isBusy() || !m_card)
+    if (isBusy() || !m_card.hasValue())
         co_return;
     const HireRequest r = m_card->request;
     if (r.status == u"approval" || r.status == u"exec" || r.status == u"gen") {
@@ -401,7 +406,7 @@ QCoro::Task<> HrHireCardScreen::sendStep(QString action, ActionSend send, Api::D
 
 QCoro::Task<> HrHireCardScreen::reject()
 {
-    if (isBusy() || !m_card)
+    if (isBusy() || !m_card.hasValue())
         co_return;
     QPointer self(this);
     ReasonDialog::Options options{.title = u"Отклонить заявку"_s,
@@ -448,7 +453,7 @@ QCoro::Task<> HrHireCardScreen::cancel()
 
 QCoro::Task<> HrHireCardScreen::edit()
 {
-    if (!m_card)
+    if (!m_card.hasValue())
         co_return;
     QPointer self(this);
     auto *dialog = new HrHireDialog(email, m_card->request, m_card->seesPay, this);

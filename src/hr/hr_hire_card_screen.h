@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/ui/read_state.h"
 #include "core/ui/run_action.h"
 #include "hr/hire_request.h"
 #include "hr/hr_api.h"
@@ -28,13 +29,13 @@ public:
 
     const QString email;
 
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const { return m_card.stage() == ReadStatus::Stage::Reading; }
     // A step on this request is out (from any card).
     bool isBusy() const;
-    QString errorText() const { return m_error; }
+    QString errorText() const { return m_card.failed() ? m_card.failure().words : QString(); }
     std::optional<HireRequest> request() const
     {
-        return m_card ? std::optional(m_card->request) : std::nullopt;
+        return m_card.hasValue() ? std::optional(m_card->request) : std::nullopt;
     }
     // How many loads the card has started, the first included.
     int loadsStarted() const { return m_loadsStarted; }
@@ -64,10 +65,9 @@ private:
     QWidget *buildLog(QWidget *parent);
     void snack(const QString &text);
 
-    std::optional<HireCard> m_card;
-    bool m_loading = true;
+    // The request as last read: a refresh that fails keeps it shown.
+    ReadState<HireCard> m_card;
     int m_loadsStarted = 0;
-    QString m_error;
     LoadGeneration m_loads;
 
     ScreenTitleBar *m_title = nullptr;

@@ -56,8 +56,14 @@ HrHireListScreen::HrHireListScreen(const QString &actor, QWidget *parent) : QWid
                                {.busy = hrProgress,
                                 .line = LoadStatePage::Line{.color = Theme::kTextSecondary, .wrap = true},
                                 .failedColor = Theme::kAccent,
-                                .sharedName = u"message"_s},
+                                .sharedName = u"message"_s,
+                                .retryText = u"Повторить"_s},
                                page);
+    connect(m_body, &LoadStatePage::retryRequested, this, [this] {
+        m_loading = true;
+        refresh();
+        load();
+    });
     column->addWidget(m_body, 1);
     layout->addWidget(page, 1);
 

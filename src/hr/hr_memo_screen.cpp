@@ -72,7 +72,14 @@ HrMemoScreen::HrMemoScreen(const QString &email, QWidget *parent) : QWidget(pare
     row->addWidget(m_form);
     row->addWidget(verticalDividerLine(Theme::kBorder, m_content, 1));
     row->addWidget(buildList(), 1);
-    m_body = new LoadStatePage(m_content, {.busy = hrProgress}, this);
+    // A first read that failed shows nothing of the page (no form told it has no right, no empty list): its
+    // failure stands alone, with «Повторить».
+    m_body = new LoadStatePage(m_content, {.busy = hrProgress, .retryText = u"Повторить"_s}, this);
+    connect(m_body, &LoadStatePage::retryRequested, this, [this] {
+        m_loading = true;
+        refresh();
+        load();
+    });
     layout->addWidget(m_body, 1);
 
     m_form->setCanCreate(false);
@@ -177,17 +184,18 @@ QCoro::Task<> HrMemoScreen::load()
 
 void HrMemoScreen::refresh()
 {
-    m_loading ? m_body->showLoading() : m_body->showContent();
+    if (m_loading)
+        m_body->showLoading();
+    else if (!m_loadError.isEmpty())
+        m_body->showFailed(m_loadError);
+    else
+        m_body->showContent();
     showMemos();
 }
 
 void HrMemoScreen::showMemos()
 {
-    if (!m_loadError.isEmpty()) {
-        m_empty->setText(m_loadError);
-        setTextColor(m_empty, Theme::kAccent);
-        m_listPages->setCurrentWidget(m_empty);
-    } else if (m_model->rowCount() == 0) {
+    if (m_model->rowCount() == 0) {
         m_empty->setText(m_model->hasQuery() ? u"По этому запросу ничего не нашлось."_s
                                              : u"Служебных записок пока нет."_s);
         setTextColor(m_empty, Theme::kTextSecondary);

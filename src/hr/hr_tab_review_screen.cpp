@@ -9,6 +9,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/read_failed_line.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
@@ -350,8 +351,13 @@ QWidget *HrTabReviewScreen::card(const HrTabPendingRow &row, QWidget *parent)
 
 QWidget *HrTabReviewScreen::payTable(qint64 sheetId, QWidget *parent)
 {
-    if (m_linesFailed.contains(sheetId))
-        return wrapped(u"Расчёт не загрузился."_s, Theme::kTextSecondary, 13, parent, u"payState"_s);
+    if (const auto failed = m_linesFailed.constFind(sheetId); failed != m_linesFailed.cend()) {
+        // Why, and «Повторить», which reads the lines again.
+        auto *line = new ReadFailedLine(parent, u"payState"_s, u"payRetry"_s);
+        line->say(u"Расчёт не загрузился. "_s + failed->words);
+        connect(line, &ReadFailedLine::retryRequested, this, [this, sheetId] { readPay(sheetId); });
+        return line;
+    }
     const auto found = m_lines.constFind(sheetId);
     if (found == m_lines.cend())
         return wrapped(u"Загружаю…"_s, Theme::kTextSecondary, 13, parent, u"payState"_s);
@@ -426,11 +432,16 @@ QCoro::Task<> HrTabReviewScreen::togglePay(qint64 sheetId)
         co_return;
     }
     m_expanded.insert(sheetId);
-    const bool ask = !m_lines.contains(sheetId);
+    if (m_lines.contains(sheetId))
+        refresh();
+    else
+        co_await readPay(sheetId);
+}
+
+QCoro::Task<> HrTabReviewScreen::readPay(qint64 sheetId)
+{
     m_linesFailed.remove(sheetId);
     refresh();
-    if (!ask)
-        co_return;
     QPointer self(this);
     const Api::Result<QList<HrTabPayLine>> lines = co_await TabApi::payLines(actorEmail, sheetId);
     if (!self)
@@ -438,7 +449,7 @@ QCoro::Task<> HrTabReviewScreen::togglePay(qint64 sheetId)
     if (lines)
         m_lines.insert(sheetId, *lines);
     else
-        m_linesFailed.insert(sheetId);
+        m_linesFailed.insert(sheetId, lines.error());
     refresh();
 }
 

@@ -40,6 +40,8 @@ private:
     QCoro::Task<> signAll(int year, int month, QString stage);
     QCoro::Task<> open(qint64 sheetId);
     QCoro::Task<> togglePay(qint64 sheetId);
+    // Reads a sheet's lines, shown under it once they come.
+    QCoro::Task<> readPay(qint64 sheetId);
     QCoro::Task<> loadCardPay(int year, int month);
     void setBusy(bool busy);
 
@@ -57,7 +59,7 @@ private:
     QSet<qint64> m_expanded;
     // Kept for the life of the screen; a failed fetch is not kept, so the next opening asks again.
     QHash<qint64, QList<HrTabPayLine>> m_lines;
-    QSet<qint64> m_linesFailed;
+    QHash<qint64, Api::Failure> m_linesFailed; // the last read of a sheet's lines failed, so
     // What is on review: a failed refresh keeps the sheets shown.
     ReadState<HrTabPending> m_data;
     bool m_loading = true;

@@ -300,6 +300,7 @@ QCoro::Task<> HrTabScreen::boot()
 {
     QPointer self(this);
     m_bootError.clear();
+    m_openError.clear();
     m_loading = true;
     refresh();
     const Api::Result<QList<HrDept>> depts = co_await HrApi::depts(email, true);
@@ -348,14 +349,20 @@ QCoro::Task<> HrTabScreen::boot()
     m_month = month;
     m_day = std::clamp(m_day, 1, daysInMonth(m_year, m_month));
     m_booted = true;
+    // A sheet asked for that did not open leaves nothing to read: its failure is said until a retry.
+    if (!m_openError.isEmpty()) {
+        m_loading = false;
+        refresh();
+        co_return;
+    }
     co_await load();
 }
 
 QCoro::Task<> HrTabScreen::load(bool silent)
 {
-    // Without the departments there is no sheet to ask for: a load (a month arrow, the server's event) reads
-    // them again first.
-    if (!m_bootError.isEmpty()) {
+    // Without the departments, or the place of the sheet asked for, there is no sheet to ask for: a load (a
+    // month arrow, the server's event, «Повторить») reads them again first.
+    if (!m_bootError.isEmpty() || !m_openError.isEmpty()) {
         co_await boot();
         co_return;
     }
@@ -616,6 +623,8 @@ void HrTabScreen::refresh()
 {
     refreshDepts();
     m_monthLabel->setText(hrMonthName(m_month) + u" "_s + QString::number(m_year));
+    // The month of a sheet asked for that did not open is not known: today's would pass for it.
+    m_monthLabel->parentWidget()->setVisible(m_openError.isEmpty());
     m_prevMonth->setEnabled(!m_busy);
     m_nextMonth->setEnabled(!m_busy);
     refreshChip();
@@ -741,6 +750,7 @@ void HrTabScreen::refreshBody()
         text =
             u"Табель не открылся: "_s + m_openError + u"\n\nУчасток не выбран. Выберите его вверху слева."_s;
         color = Theme::kAccent;
+        m_retry->show();
     } else if (m_depts.isEmpty() && m_booted) {
         text =
             u"Табель вести не на кого.\n\nНи за одним участком не числится ни одного работающего сотрудника. "

@@ -2,6 +2,7 @@
 
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
@@ -141,21 +142,20 @@ void ServiceClientsScreen::onQuery(const QString &raw)
 
 void ServiceClientsScreen::rebuild()
 {
-    if (m_loading)
+    // Nothing is counted from a register that never read.
+    m_counter->setVisible(m_loading || m_clients.hasValue());
+    if (m_loading && !m_clients.hasValue())
         m_counter->setText(u"Загрузка…"_s);
     else if (!m_query.isEmpty())
         m_counter->setText(u"Найдено: %1 из %2"_s.arg(m_model->rowCount()).arg(m_model->loadedCount()));
     else
         m_counter->setText(u"Клиентов: %1"_s.arg(m_model->loadedCount()));
 
-    if (m_loading)
+    if (m_loading && !m_clients.hasValue())
         m_body->showLoading();
-    else if (!m_error.isEmpty())
-        m_body->showFailed(m_error);
-    else if (m_model->rowCount() > 0)
-        m_body->showContent();
     else
-        m_body->showEmpty(m_query.isEmpty() ? u"Клиентов пока нет."_s : u"Ничего не найдено."_s);
+        m_body->showRead(m_clients, m_model->rowCount() == 0,
+                         m_query.isEmpty() ? u"Клиентов пока нет."_s : u"Ничего не найдено."_s);
 }
 
 QCoro::Task<> ServiceClientsScreen::load(bool silent)
@@ -171,12 +171,13 @@ QCoro::Task<> ServiceClientsScreen::load(bool silent)
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     m_loading = false;
-    if (clients) {
-        m_error.clear();
-        m_model->setClients(*clients);
-    } else if (!silent || m_model->loadedCount() == 0) {
-        m_error = clients.error().words;
-    }
+    // A failed read keeps the register shown and says so; with none shown its words stand in its place.
+    const bool refreshFailed = !clients && m_clients.hasValue();
+    m_clients.take(clients);
+    if (refreshFailed)
+        showRefreshFailed(this, m_clients.failure().answered());
+    else if (clients)
+        m_model->setClients(m_clients.value());
     rebuild();
 }
 

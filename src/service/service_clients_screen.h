@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/ui/read_state.h"
 #include "service/service_api.h"
 
 #include <QWidget>
@@ -27,7 +28,7 @@ public:
     const QString email;
 
 private:
-    // A silent load keeps the list on show and tells nothing of a failure while the list is not empty.
+    // A silent load keeps the list on show while it reads; its failure keeps the list and is said.
     QCoro::Task<> load(bool silent = false);
     QCoro::Task<> open(std::optional<ServiceClient> client);
     void onQuery(const QString &raw);
@@ -41,6 +42,7 @@ private:
     DelayedReload *m_realtime = nullptr;
     LoadGeneration m_loads;
     bool m_loading = true;
-    QString m_error;
+    // The register as last read; the model shows it.
+    ReadState<QList<ServiceClient>> m_clients;
     QString m_query; // normalised
 };

@@ -79,16 +79,19 @@ void TestAccountScreen::nameLockedUntilRead()
     auto *save = m_screen->findChild<QPushButton *>(u"saveName"_s);
     QCOMPARE(save->text(), u"Загружаю…"_s);
     QVERIFY(!save->isEnabled());
-    QTRY_VERIFY(env.server.lastRequest(u"/me/name"_s).has_value());
-    QCOMPARE(save->text(), u"Загружаю…"_s);
+    // Once the read has failed, nothing says it is still loading: the failure is said, with «Повторить».
+    auto *warning = m_screen->findChild<QLabel *>(u"nameFailedText"_s);
+    QTRY_VERIFY(warning->isVisible());
+    QVERIFY(warning->text().startsWith(u"Не удалось прочитать имя"_s));
+    QCOMPARE(save->text(), u"Сохранить имя"_s);
     QVERIFY(!save->isEnabled());
-    bool warned = false;
-    for (QLabel *label : m_screen->findChildren<QLabel *>())
-        warned |= label->text().startsWith(u"Не удалось прочитать имя"_s) && label->isVisible();
-    QVERIFY(warned);
     for (QLineEdit *field : m_screen->findChildren<QLineEdit *>())
         if (field->placeholderText() == u"Имя" || field->placeholderText() == u"Фамилия")
             QVERIFY(!field->isEnabled());
+    env.server.on("GET", u"/me/name"_s, okAnswer({{u"first"_s, u"Иван"_s}, {u"last"_s, u"Петров"_s}}));
+    m_screen->findChild<QPushButton *>(u"nameRetry"_s)->click();
+    QTRY_VERIFY(save->isEnabled());
+    QVERIFY(!warning->isVisible());
 }
 
 void TestAccountScreen::nameSaved()

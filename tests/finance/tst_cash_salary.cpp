@@ -140,7 +140,9 @@ void TestCashSalary::texts_data()
         << QString();
     QTest::newRow("no closer, carried on")
         << row(line(1, u"А"_s, 1000, 800, true, {{u"carryOut"_s, 200}}))
-        << u"Выдано 800,00 ₽ из 1 000,00 ₽. Остаток 200,00 ₽ перейдёт человеку на "
+        << u"Выдано 800,00 ₽ из 1 000,00 ₽. Остаток 200,00 ₽ перейдёт "
+           u"человеку "
+           u"на "
            u"следующий "
            u"месяц "
            u"и "
@@ -203,14 +205,15 @@ void TestCashSalary::emptyAndFailed()
         FailingServer down(env.server, "GET", u"/cash/salary/8"_s, Failure::Refused);
         screen = new CashSalaryScreen(kActor, 8);
         navigator->push(screen);
-        QTRY_COMPARE(label(u"error"_s), u"Нет связи с сервером."_s);
+        QTRY_COMPARE(label(u"failed"_s), u"Нет связи с сервером."_s);
     }
-    QCOMPARE(screen->findChild<QLabel *>(u"title"_s)->text(), u"Зарплата ·  0"_s);
-    QCOMPARE(label(u"sumToPay"_s), u"0,00 ₽"_s);
-    QCOMPARE(label(u"closedCount"_s), u"Закрыто: 0 из 0"_s);
+    // A sheet that did not read is not named and draws no sum or count; «Повторить» reads it again.
+    QVERIFY(screen->findChild<QLabel *>(u"title"_s)->text().isEmpty());
+    QVERIFY(label(u"sumToPay"_s).isEmpty());
+    QVERIFY(label(u"closedCount"_s).isEmpty());
     env.server.on("GET", u"/cash/salary/8"_s,
                   Answer::json(salaryAnswer({line(12, u"Иванов Иван"_s, 100, 0)})));
-    QMetaObject::invokeMethod(screen, [this] { screen->load(); });
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"retry"_s), Qt::LeftButton);
     QTRY_COMPARE(label(u"closedCount"_s), u"Закрыто: 0 из 1"_s);
     QVERIFY(label(u"error"_s).isEmpty());
     // Lines that are not a list keep the last good cards and say why.

@@ -529,35 +529,36 @@ void TestCashScreen::failedLoads()
         FailingServer down(env.server, "GET", u"/cash/state"_s, Failure::Refused);
         screen = new CashScreen(kActor);
         navigator->push(screen);
-        QTRY_COMPARE(text(u"loadError"_s), u"Нет связи с сервером."_s);
+        QTRY_COMPARE(text(u"failed"_s), u"Нет связи с сервером."_s);
     }
-    QCOMPARE(text(u"balance"_s), u"—"_s);
-    QCOMPARE(text(u"result"_s), u"—"_s);
-    QCOMPARE(text(u"readOnly"_s), u"Только просмотр"_s);
-    // A desk that did not load does not say that it had no operations.
+    // A desk that did not load draws nothing: no figure, no read-only mark, no empty feed.
+    QVERIFY(text(u"balance"_s).isEmpty());
+    QVERIFY(text(u"result"_s).isEmpty());
+    QVERIFY(text(u"readOnly"_s).isEmpty());
     QVERIFY(!screen->findChild<QLabel *>(u"empty"_s)->isVisible());
 
+    // «Повторить» reads it again.
     env.server.on("GET", u"/cash/state"_s, Answer::json(desk(true)));
-    Realtime::cashRev.bump();
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"retry"_s), Qt::LeftButton);
     QTRY_COMPARE(text(u"balance"_s), u"12 500,50 ₽"_s);
-    QVERIFY(text(u"loadError"_s).isEmpty());
+    QVERIFY(text(u"loadErrorLineText"_s).isEmpty());
 
     // A failed read keeps the figures and says why: an error page came from the server (no lost connection),
     // and a refusal is no desk with nothing in it.
     env.server.on("GET", u"/cash/state"_s, Answer::raw("<html>", "text/html", 500));
     Realtime::cashRev.bump();
-    QTRY_COMPARE(text(u"loadError"_s), u"Сервер прислал ответ, который не удалось прочитать."_s);
+    QTRY_COMPARE(text(u"loadErrorLineText"_s), u"Сервер прислал ответ, который не удалось прочитать."_s);
     QCOMPARE(text(u"balance"_s), u"12 500,50 ₽"_s);
     QCOMPARE(feed().size(), 4);
     env.server.on("GET", u"/cash/state"_s, refusal(u"no_permission"_s));
     Realtime::cashRev.bump();
-    QTRY_COMPARE(text(u"loadError"_s), u"Нет права вести кассу."_s);
+    QTRY_COMPARE(text(u"loadErrorLineText"_s), u"Нет права вести кассу."_s);
     QCOMPARE(text(u"balance"_s), u"12 500,50 ₽"_s);
     QCOMPARE(feed().size(), 4);
     // A refusal the table does not know says the load failed, not that a posting did.
     env.server.on("GET", u"/cash/state"_s, refusal(u"db_busy"_s));
     Realtime::cashRev.bump();
-    QTRY_COMPARE(text(u"loadError"_s), u"Не удалось загрузить данные кассы."_s);
+    QTRY_COMPARE(text(u"loadErrorLineText"_s), u"Не удалось загрузить данные кассы."_s);
 }
 
 void TestCashScreen::failedStaffRead_data()
@@ -573,19 +574,19 @@ void TestCashScreen::failedStaffRead()
     open(desk(true));
     env.server.on("GET", u"/hr/employees"_s, answer);
     Realtime::cashRev.bump();
-    QTRY_COMPARE(text(u"loadError"_s), u"Список сотрудников не загрузился. "_s + words);
+    QTRY_COMPARE(text(u"loadErrorLineText"_s), u"Список сотрудников не загрузился. "_s + words);
     QCOMPARE(text(u"balance"_s), u"12 500,50 ₽"_s);
     fillForm(u"Петров Пётр"_s, u"Расходники"_s, u"10"_s);
     QCOMPARE(screen->findChild<QPushButton *>(u"employee"_s)->text(), u"Петров Пётр"_s);
 
     env.server.on("GET", u"/cash/state"_s, refusal(u"no_permission"_s));
     Realtime::cashRev.bump();
-    QTRY_COMPARE(text(u"loadError"_s), u"Нет права вести кассу."_s);
+    QTRY_COMPARE(text(u"loadErrorLineText"_s), u"Нет права вести кассу."_s);
 
     serveStaff(env.server);
     env.server.on("GET", u"/cash/state"_s, Answer::json(desk(true)));
     Realtime::cashRev.bump();
-    QTRY_VERIFY(text(u"loadError"_s).isEmpty());
+    QTRY_VERIFY(text(u"loadErrorLineText"_s).isEmpty());
 }
 
 void TestCashScreen::pushedEventReloadsOnce()

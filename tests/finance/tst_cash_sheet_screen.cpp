@@ -1,4 +1,5 @@
 #include "cash_fixture.h"
+#include "core/ui/message_bars.h"
 #include "finance/cash_sheet_screen.h"
 #include "support/failure_modes.h"
 #include "support/signature_driver.h"
@@ -129,16 +130,21 @@ void TestCashSheetScreen::showsThePayouts()
 
 void TestCashSheetScreen::failedFirstLoad()
 {
-    open(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_sheet"_s}});
-    QCOMPARE(screen->findChild<QLabel *>(u"title"_s)->text(), u"Ведомость авансов"_s);
-    QCOMPARE(label(u"message"_s), u"Ведомость не найдена — возможно, её удалили."_s);
-    QCOMPARE(label(u"total"_s), u"—"_s); // no total read, no figure
-    QCOMPARE(label(u"empty"_s), u"По этой ведомости пока никому не выдавали."_s);
-    // A list that is not a list of payouts is no half-shown sheet.
+    env.server.on("GET", u"/cash/sheet/7"_s, refusal(u"no_sheet"_s));
+    screen = new CashSheetScreen(kActor, 7);
+    navigator->push(screen);
+    // A sheet that did not read draws nothing (no total, no count, no empty list): its failure stands alone.
+    QTRY_COMPARE(label(u"failed"_s), u"Ведомость не найдена — возможно, её удалили."_s);
+    QVERIFY(screen->findChild<QLabel *>(u"title"_s)->text().isEmpty());
+    QVERIFY(label(u"total"_s).isEmpty());
+    QVERIFY(label(u"count"_s).isEmpty());
+    QVERIFY(label(u"empty"_s).isEmpty());
+    // A list that is not a list of payouts is no half-shown sheet; «Повторить» reads it again.
     env.server.on("GET", u"/cash/sheet/7"_s, okAnswer({{u"rows"_s, QJsonObject{}}}));
-    QMetaObject::invokeMethod(screen, [this] { screen->load(); });
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"retry"_s), Qt::LeftButton);
     QTRY_COMPARE(env.server.requestsTo(u"/cash/sheet/7"_s).size(), 2);
-    QTRY_COMPARE(label(u"message"_s), u"Не удалось загрузить данные кассы."_s);
+    QTRY_COMPARE(label(u"failed"_s), u"Не удалось загрузить данные кассы."_s);
+    QVERIFY(label(u"total"_s).isEmpty());
 }
 
 void TestCashSheetScreen::failedStaffRead_data()
@@ -152,23 +158,28 @@ void TestCashSheetScreen::failedStaffRead()
     QFETCH(Answer, answer);
     QFETCH(QString, words);
     open(sheetAnswer(3, true));
-    QVERIFY(label(u"message"_s).isEmpty());
+    QVERIFY(label(u"staffFailedText"_s).isEmpty());
     env.server.on("GET", u"/hr/employees"_s, answer);
     QMetaObject::invokeMethod(screen, [this] { screen->load(); });
-    QTRY_COMPARE(label(u"message"_s), u"Список сотрудников не загрузился. "_s + words);
+    QTRY_COMPARE(label(u"staffFailedText"_s), u"Список сотрудников не загрузился. "_s + words);
     QCOMPARE(label(u"total"_s), u"15 000,00 ₽"_s);
     QDialog *dialog = openPayDialog();
     QVERIFY(pickThrough(dialog->findChild<QPushButton *>(u"employee"_s), u"Иванов Иван"_s));
     dialog->reject();
 
+    // A refresh of the sheet that fails keeps it shown and says so.
     env.server.on("GET", u"/cash/sheet/7"_s, refusal(u"no_sheet"_s));
     QMetaObject::invokeMethod(screen, [this] { screen->load(); });
-    QTRY_COMPARE(label(u"message"_s), u"Ведомость не найдена — возможно, её удалили."_s);
+    QTRY_VERIFY(MessageBars::of(navigator.get()).current());
+    QCOMPARE(MessageBars::of(navigator.get()).current()->message(),
+             u"Не удалось обновить: сервер ответил ошибкой."_s);
+    QCOMPARE(label(u"total"_s), u"15 000,00 ₽"_s);
 
+    // «Повторить» beside the people's failure reads again.
     serveStaff(env.server);
     env.server.on("GET", u"/cash/sheet/7"_s, Answer::json(sheetAnswer(3, true)));
-    QMetaObject::invokeMethod(screen, [this] { screen->load(); });
-    QTRY_VERIFY(label(u"message"_s).isEmpty());
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"staffRetry"_s), Qt::LeftButton);
+    QTRY_VERIFY(label(u"staffFailedText"_s).isEmpty());
 }
 
 void TestCashSheetScreen::payDialogChecks()

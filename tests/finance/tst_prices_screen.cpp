@@ -238,6 +238,12 @@ void TestPricesScreen::switchedDuringALoad()
     env.server.on("GET", u"/cost/prices"_s, Answer::none());
     screen->findChild<QPushButton *>(u"tab:fastener"_s)->click();
     QTRY_COMPARE(emptyText(screen), u"Не удалось загрузить список.\nПроверьте связь с сервером."_s);
+    // «Повторить» reads the section again.
+    env.server.on("GET", u"/cost/prices"_s, listOf({}));
+    screen->findChild<QPushButton *>(u"retry"_s)->click();
+    QTRY_COMPARE(emptyText(screen),
+                 u"Материалов пока нет.\nОни появятся сами, когда загрузите проект с тех.картой,\nили "
+                 u"нажмите «Подтянуть из проектов»."_s);
 }
 
 void TestPricesScreen::typedPrices_data()

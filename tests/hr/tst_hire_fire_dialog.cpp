@@ -119,7 +119,8 @@ void TestFireDialog::refusalKeepsInput_data()
     QTest::newRow("hiring text") << refusal(u"no_permission"_s) << u"Нет права на это действие."_s;
     QTest::newRow("no code") << Answer::json(QJsonObject{{u"ok"_s, false}})
                              << u"Не удалось выполнить операцию."_s;
-    QTest::newRow("unknown code") << refusal(u"strange"_s) << u"strange"_s;
+    // A code no screen knows is never shown as it came.
+    QTest::newRow("unknown code") << refusal(u"strange"_s) << u"Не удалось выполнить операцию."_s;
 }
 
 void TestFireDialog::refusalKeepsInput()
@@ -147,10 +148,15 @@ void TestFireDialog::loadFailure()
     auto *dialog = open();
     auto *combo = dialog->findChild<QComboBox *>(u"employee"_s);
     QCOMPARE(combo->count(), 0);
-    QCOMPARE(combo->placeholderText(), u"В реестре нет работающих сотрудников"_s);
-    // An outage is not an empty register: its text stands under the fields.
-    QCOMPARE(dialog->errorText(), u"Нет права на раздел «Кадры»."_s);
+    // An outage is not an empty register: nothing says the register is empty, its failure stands over the
+    // fields with a retry, which reads it again.
+    QVERIFY(combo->placeholderText().isEmpty());
+    QCOMPARE(dialog->findChild<QLabel *>(u"readFailedText"_s)->text(), u"Нет права на раздел «Кадры»."_s);
     QVERIFY(!dialog->findChild<QPushButton *>(u"send"_s)->isEnabled());
+    env.server.on("GET", u"/hr/employees"_s, okAnswer({{u"items"_s, QJsonArray{}}}));
+    dialog->findChild<QPushButton *>(u"retry"_s)->click();
+    QTRY_COMPARE(combo->placeholderText(), u"В реестре нет работающих сотрудников"_s);
+    QVERIFY(dialog->findChild<QWidget *>(u"readFailed"_s)->isHidden());
     dialog->close();
 }
 

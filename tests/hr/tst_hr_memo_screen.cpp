@@ -406,11 +406,18 @@ void TestHrMemoScreen::failedFirstLoad()
     env.server.on("GET", kList, Answer::raw("<html>oops</html>", "text/html", 500));
     Navigator navigator;
     auto *screen = open(navigator);
-    auto *message = screen->findChild<QLabel *>(u"listMessage"_s);
+    // Nothing of the page stands beside the failure (no form told it has no right), and «Повторить» reads
+    // again.
+    auto *message = screen->findChild<QLabel *>(u"error"_s);
     QVERIFY(message->isVisible());
     QCOMPARE(message->text(), u"Не удалось выполнить действие."_s);
     QCOMPARE(screen->loadError(), u"Не удалось выполнить действие."_s);
-    QVERIFY(screen->findChild<QLabel *>(u"noRight"_s)->isVisible());
+    QVERIFY(!screen->findChild<QLabel *>(u"noRight"_s)->isVisible());
+    env.server.on("GET", kList, listOf({memo(1, u"premium"_s, u"approval"_s)}));
+    screen->findChild<QPushButton *>(u"retry"_s)->click();
+    QTRY_COMPARE(screen->model()->rowCount(), 1);
+    QVERIFY(screen->loadError().isEmpty());
+    QVERIFY(!message->isVisible());
 }
 
 void TestHrMemoScreen::failedReloadKeepsList()

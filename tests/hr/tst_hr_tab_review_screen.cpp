@@ -296,12 +296,20 @@ void TestHrTabReviewScreen::payTableLoadsOnceAndRetriesAfterFailure()
             ->click();
     };
     const auto state = [screen](qint64 id) {
-        auto *label = screen->findChild<QWidget *>(u"sheet_"_s + QString::number(id))
-                          ->findChild<QLabel *>(u"payState"_s);
+        // A state line, or the failure's line beside its «Повторить».
+        QWidget *sheet = screen->findChild<QWidget *>(u"sheet_"_s + QString::number(id));
+        auto *label = sheet->findChild<QLabel *>(u"payState"_s);
+        if (!label)
+            label = sheet->findChild<QLabel *>(u"payStateText"_s);
         return label ? label->text() : QString();
     };
     toggle(7);
-    QTRY_COMPARE(state(7), u"Расчёт не загрузился."_s);
+    const QString failed = u"Расчёт не загрузился. Не удалось выполнить операцию."_s;
+    QTRY_COMPARE(state(7), failed);
+    // «Повторить» asks again; failing again, it says so again.
+    screen->findChild<QWidget *>(u"sheet_7"_s)->findChild<QPushButton *>(u"payRetry"_s)->click();
+    QTRY_COMPARE(count(env.server, u"/hr/tab/pay/7"_s), 2);
+    QTRY_COMPARE(state(7), failed);
     toggle(8);
     QTRY_COMPARE(state(8), u"Расчёт пуст."_s);
 

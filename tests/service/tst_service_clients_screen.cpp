@@ -318,7 +318,7 @@ void TestServiceClientsScreen::failedLoads()
     QTest::mouseClick(screen->findChild<QPushButton *>(u"retry"_s), Qt::LeftButton);
     QTRY_COMPARE(label(u"counter"_s), u"Клиентов: 3"_s);
 
-    // A silent reload that fails keeps the list on show and says nothing.
+    // A silent reload that fails keeps the list and its count on show, and says the refresh failed.
     env.server.on("GET", u"/service/clients"_s,
                   Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}}));
     QSignalSpy finished(&Api::network(), &QNetworkAccessManager::finished);
@@ -327,7 +327,8 @@ void TestServiceClientsScreen::failedLoads()
     QCoreApplication::processEvents();
     QVERIFY(label(u"errorText"_s).isEmpty());
     QCOMPARE(screen->findChild<QListView *>()->model()->rowCount(), 3);
-    QVERIFY(toast().isEmpty());
+    QCOMPARE(label(u"counter"_s), u"Клиентов: 3"_s);
+    QCOMPARE(toast(), u"Не удалось обновить: сервер ответил ошибкой."_s);
 }
 
 void TestServiceClientsScreen::lateAnswerDoesNotUndoNewer()

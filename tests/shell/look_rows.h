@@ -512,15 +512,21 @@ inline void addLookRows(const std::function<void(const QString &tilePath)> &tile
     // The salary sheets: the earliest month's, paid in full, and the latest one's, not paid yet.
     const auto salary = [](bool latest) {
         return screen([latest] {
-            // No state read leaves no sheet to open: sheet 0 then, which the screen says it cannot read.
-            const auto read = await(CashApi::state(kAdmin, {}, {}));
-            const CashState state = read ? *read : CashState{};
-            QList<qint64> ids;
-            for (const CashSheet &sheet : state.sheets) {
-                if (sheet.kind == u"salary")
-                    ids << sheet.id;
-            }
-            std::sort(ids.begin(), ids.end());
+            // The demo's salary sheets, found once: the row is the sheet's screen, and the desk read that
+            // finds them is the row's setting up, not a read of the screen (a failure of it is no failure the
+            // screen could show). No state read leaves no sheet to open: sheet 0 then, which the screen says
+            // it cannot read.
+            static const QList<qint64> ids = [] {
+                const auto read = await(CashApi::state(kAdmin, {}, {}));
+                const CashState state = read ? *read : CashState{};
+                QList<qint64> found;
+                for (const CashSheet &sheet : state.sheets) {
+                    if (sheet.kind == u"salary")
+                        found << sheet.id;
+                }
+                std::sort(found.begin(), found.end());
+                return found;
+            }();
             return new CashSalaryScreen(kAdmin, ids.isEmpty() ? 0 : latest ? ids.last() : ids.first());
         });
     };

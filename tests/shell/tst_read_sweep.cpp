@@ -63,8 +63,9 @@ bool swept(const QString &path)
 }
 
 // Every text a person sees in the window and in a dialog over it: labels, buttons, tooltips of painted
-// badges, the tiles' counts and the first rows of lists.
-QSet<QString> shownTexts(QWidget *window)
+// badges, the tiles' counts and the first rows of lists; with `inView` false, also those of a page scrolled
+// out of view.
+QSet<QString> shownTexts(QWidget *window, bool inView = true)
 {
     QSet<QString> texts;
     const auto add = [&texts](const QString &text) {
@@ -73,7 +74,7 @@ QSet<QString> shownTexts(QWidget *window)
             texts.insert(trimmed);
     };
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!w->isVisible() || w->visibleRegion().isEmpty())
+        if (!w->isVisible() || (inView && w->visibleRegion().isEmpty()))
             continue;
         if (auto *label = qobject_cast<QLabel *>(w))
             add(label->text());
@@ -124,11 +125,6 @@ struct KnownGap
 const QList<KnownGap> kKnownGaps{
     {u"СНАБЖЕНИЕ ЗАВОДА → Отдел снабжения → a task"_s, u"/logistics/by-task/6"_s,
      u"a failed refresh is not said"_s},
-    {u"КАДРЫ → Табель"_s, u"/hr/tab/month"_s, u"the server's code is shown raw (the wording's work)"_s},
-    {u"bell hiring request"_s, u"/hr/hire/3"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure; a failed refresh drops what was shown"_s},
-    {u"bell memo"_s, u"/hr/memo/list"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"bell task comment"_s, u"/desk/task/1"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"bell task comment → printRegistry"_s, u"/desk/task/1"_s,
@@ -137,24 +133,6 @@ const QList<KnownGap> kKnownGaps{
      u"the print dialog's texts (its reading of the drawings, the day of the task) differ between openings"_s},
     {u"bell task in the payment plan"_s, u"/supply/arrived-unpaid"_s,
      u"no way to try again beside the failure; a failed refresh drops what was shown"_s},
-    {u"bell time sheet"_s, u"/hr/tab/by-id"_s, u"no way to try again beside the failure"_s},
-    {u"cash advances sheet"_s, u"/cash/sheet/3"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure; a failed refresh drops what was shown"_s},
-    {u"cash advances sheet"_s, u"/hr/employees"_s,
-     u"no way to try again beside the failure; a failed refresh drops what was shown"_s},
-    {u"cash advances sheet → pay"_s, u"/hr/employees"_s, u"no way to try again beside the failure"_s},
-    {u"cash salary"_s, u"/cash/salary/6"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"cash salary"_s, u"/cash/state"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"cash salary paid"_s, u"/cash/salary/4"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"cash salary paid"_s, u"/cash/state"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"cash salary → Вернуть табели на доработку"_s, u"/cash/salary/6"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"cash salary → Вернуть табели на доработку"_s, u"/cash/state"_s,
-     u"something is drawn from the failed read; the failure is not said"_s},
     {u"chat with a long message being changed"_s, u"/chats/203/messages"_s,
      u"something is drawn from the failed read; a failed refresh is not said"_s},
     {u"chat with quotes, files, voice and a selection"_s, u"/chats/203/messages"_s,
@@ -172,29 +150,10 @@ const QList<KnownGap> kKnownGaps{
     {u"group info → addMembers"_s, u"/chats/203/messages"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"group info → addMembers"_s, u"/supply/users"_s, u"no way to try again beside the failure"_s},
-    {u"staff card"_s, u"/hr/employee/1"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure; a failed refresh drops what was shown"_s},
-    {u"КАДРЫ → Приём/увольнение сотрудников"_s, u"/hr/hire/list"_s,
-     u"no way to try again beside the failure; the server's code is shown raw (the wording's work)"_s},
-    {u"КАДРЫ → Приём/увольнение сотрудников → Уволить сотрудника"_s, u"/hr/employees"_s,
-     u"no way to try again beside the failure; the server's code is shown raw (the wording's work)"_s},
-    {u"КАДРЫ → Служебные записки"_s, u"/hr/memo/list"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"КАДРЫ → Табели на проверке → a sheet"_s, u"/hr/tab/by-id"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"КАДРЫ → Табели на проверке → Малярный участок"_s, u"/hr/tab/by-id"_s,
-     u"no way to try again beside the failure"_s},
-    {u"КАДРЫ → Табели на проверке → Сварочный участок · Ноябрь 2026 → по людям"_s, u"/hr/tab/pay/102"_s,
-     u"something is drawn from the failed read"_s},
     {u"МЕССЕНДЖЕР → newGroup"_s, u"/supply/users"_s, u"no way to try again beside the failure"_s},
-    {u"МОЙ АККАУНТ"_s, u"/me/name"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"НАСТРОЙКИ → Логи"_s, u"/logs/actors"_s, u"something is drawn from the failed read"_s},
-    {u"НАСТРОЙКИ → Справочники → Закупочные цены"_s, u"/cost/prices"_s,
-     u"no way to try again beside the failure"_s},
-    {u"НАСТРОЙКИ → Справочники → Уровни должностей"_s, u"/hr/positions/levels"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"СЕРВИСНЫЙ ОТДЕЛ → Клиенты"_s, u"/service/clients"_s, u"something is drawn from the failed read"_s},
+    {u"НАСТРОЙКИ → Логи"_s, u"/logs/actors"_s,
+     u"the journal logs each opening of itself, so its newest entry and its count differ between openings: "
+     u"taken for texts drawn from the failed read"_s},
     {u"СНАБЖЕНИЕ ЗАВОДА → Отдел снабжения → Поиск → 1206 → the task"_s, u"/logistics/by-task/6"_s,
      u"a failed refresh is not said"_s},
     {u"СНАБЖЕНИЕ ЗАВОДА → Поставки"_s, u"/prod/kompl"_s,
@@ -202,9 +161,6 @@ const QList<KnownGap> kKnownGaps{
     {u"СНАБЖЕНИЕ ЗАВОДА → Поставки"_s, u"/supply/deliveries"_s, u"a failed refresh drops what was shown"_s},
     {u"СНАБЖЕНИЕ ЗАВОДА → Поставки → card 1204"_s, u"/logistics/by-task/4"_s,
      u"something is drawn from the failed read; the failure is not said; a failed refresh drops what was shown"_s},
-    {u"ФИНАНСЫ → Касса"_s, u"/cash/state"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"ФИНАНСЫ → Касса"_s, u"/hr/employees"_s, u"no way to try again beside the failure"_s},
     {u"ФИНАНСЫ → План оплат"_s, u"/supply/arrived-unpaid"_s,
      u"no way to try again beside the failure; a failed refresh drops what was shown"_s},
 };
@@ -229,8 +185,9 @@ private Q_SLOTS:
 private:
     // Opens the row afresh over the home screen; false when it could not be reached.
     bool open(const QStringList &path, const Make &make, const QString &button);
-    // The texts of the window and of the dialogs the row opened (kept as they were when each was closed).
-    QSet<QString> texts();
+    // The texts of the window and of the dialogs the row opened (kept as they were when each was closed);
+    // with `inView` false, also those of the window scrolled out of view.
+    QSet<QString> texts(bool inView = true);
     void closeDialogs();
     QStringList readsSince(qsizetype from) const;
 
@@ -337,14 +294,14 @@ bool TestReadSweep::open(const QStringList &path, const Make &make, const QStrin
            QTest::qWaitFor([&] { return !shownDialog() || dialogsSeen > 0; }, TestTime::ceilingMs());
 }
 
-QSet<QString> TestReadSweep::texts()
+QSet<QString> TestReadSweep::texts(bool inView)
 {
     if (QDialog *dialog = shownDialog()) {
         if (!QTest::qWaitFor([&] { return settled(dialog); }, TestTime::ceilingMs()))
             qWarning("a dialog did not settle within the ceiling");
         dialogTexts.unite(shownTexts(dialog));
     }
-    return shownTexts(frame.get()) + dialogTexts;
+    return shownTexts(frame.get(), inView) + dialogTexts;
 }
 
 QStringList TestReadSweep::readsSince(qsizetype from) const
@@ -391,6 +348,9 @@ void TestReadSweep::everyReadFailsVisibly()
     QStringList reads = readsSince(before);
     reads.removeIf([&](const QString &read) { return leadReads.contains(read); });
     const QSet<QString> shown = texts();
+    // A text the row shows with every read answered, if only further down its page, is not drawn from a
+    // read that failed when a shorter page brings it into view.
+    const QSet<QString> shownAnywhere = texts(false);
 
     QStringList faults;
     for (qsizetype i = 0; i < reads.size(); ++i) {
@@ -405,7 +365,7 @@ void TestReadSweep::everyReadFailsVisibly()
         const bool retry = retryShown(frame.get()) || dialogRetry;
         env.server.failing(read, std::nullopt);
         if (reached && failed != shown) {
-            QSet<QString> drawn = failed - shown;
+            QSet<QString> drawn = failed - shownAnywhere;
             drawn.removeIf([](const QString &text) { return saysFailure(text); });
             if (!drawn.isEmpty())
                 faults << where + u": drawn from a failed read: "_s + listed(drawn);
@@ -452,10 +412,13 @@ void TestReadSweep::everyReadFailsVisibly()
         if (gapRow != row)
             continue;
         const qsizetype found = faults.size();
-        faults.removeIf([&](const QString &fault) { return fault.startsWith(read + u" ("_s); });
-        if (faults.size() < found)
-            qWarning("known gap (%s): %s", qUtf8Printable(why), qUtf8Printable(read));
-        else
+        faults.removeIf([&](const QString &fault) {
+            if (!fault.startsWith(read + u" ("_s))
+                return false;
+            qWarning("known gap (%s): %s", qUtf8Printable(why), qUtf8Printable(fault));
+            return true;
+        });
+        if (faults.size() == found)
             qWarning("no longer found, take it off the known gaps: %s", qUtf8Printable(read));
     }
     for (const QString &fault : std::as_const(faults))

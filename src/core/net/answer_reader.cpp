@@ -16,13 +16,12 @@ RefusalWording wordedBy(RefusalTexts texts, QString otherwise)
     };
 }
 
-RefusalWording wordedByCode(RefusalTexts texts, QString noCode, QString unknownPrefix)
+RefusalWording wordedByCode(RefusalTexts texts, QString noCode)
 {
-    return [texts = std::move(texts), noCode = std::move(noCode),
-            unknownPrefix = std::move(unknownPrefix)](const QString &code, int) {
+    return [texts = std::move(texts), noCode = std::move(noCode)](const QString &code, int) {
         if (code.isEmpty())
             return noCode;
-        return texts.value(code, unknownPrefix + code);
+        return texts.value(code, QString::fromUtf8(kOperationFailed));
     };
 }
 
