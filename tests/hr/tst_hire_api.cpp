@@ -138,11 +138,10 @@ void TestHireApi::errorTexts_data()
     QTest::newRow("first of the table") << u"already_approved"_s << u"Согласование уже произвели."_s;
     QTest::newRow("falls back to the staff table")
         << u"not_found"_s << u"Запись не найдена — возможно, её удалили только что."_s;
-    // A code no table knows is never shown as it came.
-    QTest::newRow("unknown") << u"strange_code"_s << u"Не удалось выполнить операцию."_s;
-    QTest::newRow("placeholder") << u"error"_s << u"Не удалось выполнить операцию."_s;
+    QTest::newRow("unknown stays") << u"strange_code"_s << u"strange_code"_s;
+    QTest::newRow("placeholder stays") << u"error"_s << u"error"_s;
     QTest::newRow("empty") << QString() << u"Не удалось выполнить операцию."_s;
-    QTest::newRow("case matters") << u"Wrong_Stage"_s << u"Не удалось выполнить операцию."_s;
+    QTest::newRow("case matters") << u"Wrong_Stage"_s << u"Wrong_Stage"_s;
 }
 
 void TestHireApi::errorTexts()
@@ -265,7 +264,7 @@ void TestHireApi::listFails()
     env.server.on("GET", u"/hr/hire/list"_s, answer);
     const Api::Result<QList<HireRequest>> result = await(HireApi::list(kActor, false));
     QVERIFY(!result);
-    QCOMPARE(result.error().words, wordsOf(HireApi::errorText, error));
+    QCOMPARE(result.error().words, HireApi::errorText(error));
 }
 
 void TestHireApi::cardReads()
@@ -309,7 +308,7 @@ void TestHireApi::cardFails()
     env.server.on("GET", u"/hr/hire/15"_s, answer);
     const Api::Result<HireCard> card = await(HireApi::card(kActor, 15));
     QVERIFY(!card);
-    QCOMPARE(card.error().words, wordsOf(HireApi::errorText, error));
+    QCOMPARE(card.error().words, HireApi::errorText(error));
 }
 
 QTEST_MAIN(TestHireApi)

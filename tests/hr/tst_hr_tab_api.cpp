@@ -177,7 +177,7 @@ void TestHrTabApi::monthFails()
     // Never half a sheet: the month or its failure.
     const Api::Result<HrTabMonth> month = await(TabApi::month(kActor, u"УТО"_s, 2026, 3));
     QVERIFY(!month);
-    QCOMPARE(month.error().words, wordsOf(HrApi::errorText, error));
+    QCOMPARE(month.error().words, HrApi::errorText(error));
 }
 
 void TestHrTabApi::byIdUnchanged()

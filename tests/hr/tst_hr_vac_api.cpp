@@ -348,9 +348,9 @@ void TestHrVacApi::postAnswers()
         QVERIFY(!answer);
         QVERIFY(!answer.error().refused());
         QVERIFY(answer.error().code.isEmpty());
-        // The failure's own words reach the user, not those of a refusal.
+        // The failure's own words reach the user: they are no code of the table.
         QVERIFY(!answer.error().words.isEmpty());
-        QVERIFY(answer.error().words != VacApi::errorText(QString()));
+        QCOMPARE(VacApi::errorText(answer.error().words), answer.error().words);
     }
     // Any status with a JSON object is read as the answer.
     const QJsonObject refused{{u"ok"_s, false}, {u"error"_s, u"no_plan"_s}, {u"extra"_s, 1}};
@@ -375,10 +375,9 @@ void TestHrVacApi::errorTexts_data()
                              << u"Эти даты пересекаются с уже намеченным отпуском этого человека."_s;
     QTest::newRow("past") << u"past"_s
                           << u"Нельзя планировать отпуск на прошедшие даты — только с сегодняшнего дня."_s;
-    // A code the table lacks is never shown as it came.
-    QTest::newRow("capitals are another code") << u"Overlap"_s << u"Не удалось выполнить операцию."_s;
-    QTest::newRow("blanks are kept") << u" overlap"_s << u"Не удалось выполнить операцию."_s;
-    QTest::newRow("a staff code is not ours") << u"not_found"_s << u"Не удалось выполнить операцию."_s;
+    QTest::newRow("capitals are another code") << u"Overlap"_s << u"Overlap"_s;
+    QTest::newRow("blanks are kept") << u" overlap"_s << u" overlap"_s;
+    QTest::newRow("a staff code is not ours") << u"not_found"_s << u"not_found"_s;
     QTest::newRow("empty") << QString() << u"Не получилось."_s;
 }
 

@@ -19,14 +19,6 @@ inline LocalServer::Answer okAnswer(QJsonObject fields = {})
     return LocalServer::Answer::json(fields);
 }
 
-// The words a failure shows, from a column that holds either a refusal's code ("" for none), worded by the
-// area's `errorText`, or, for a failure that is no refusal (no answer, an answer that does not read), its
-// words themselves.
-inline QString wordsOf(QString (*errorText)(const QString &code), const QString &codeOrWords)
-{
-    return codeOrWords.contains(u' ') ? codeOrWords : errorText(codeOrWords);
-}
-
 // A refusal {"ok": false, "error": code}, with any further fields.
 inline LocalServer::Answer refusal(const QString &code, QJsonObject fields = {})
 {

@@ -19,9 +19,7 @@ RefusalWording wordedBy(RefusalTexts texts, QString otherwise)
 RefusalWording wordedByCode(RefusalTexts texts, QString noCode)
 {
     return [texts = std::move(texts), noCode = std::move(noCode)](const QString &code, int) {
-        if (code.isEmpty())
-            return noCode;
-        return texts.value(code, QString::fromUtf8(kOperationFailed));
+        return texts.value(code, noCode);
     };
 }
 

@@ -178,7 +178,7 @@ void TestAnswerReader::object_data()
         << u"refused [] 200: Нет."_s;
     QTest::newRow("by code, unknown")
         << answer(R"({"ok":false,"error":"x"})") << Api::ReadRule{.refusal = Api::wordedByCode({}, u"Нет."_s)}
-        << u"refused [x] 200: Не удалось выполнить операцию."_s;
+        << u"refused [x] 200: Нет."_s;
     QTest::newRow("status first, a refusal whatever the body")
         << answer(R"({"ok":true,"n":1})", 500)
         << Api::ReadRule{.statusFirst = Api::StatusFirst::Refusal, .refusal = worded.refusal}
