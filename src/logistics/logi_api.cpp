@@ -272,7 +272,7 @@ QString errorText(const QString &code)
         {u"too_many"_s, u"Слишком много точек в одном маршруте (больше 60)."_s},
         {u"geo_unavailable"_s, u"Реестр адресов ещё не установлен (install_geo.sh)."_s},
     };
-    static const Api::RefusalWording words = Api::wordedByCode(texts, u"Не получилось."_s);
+    static const Api::RefusalWording words = Api::wordedByCode(texts, u"Не получилось."_s, u"Ошибка: "_s);
     return words(code, 0);
 }
 

@@ -16,10 +16,13 @@ RefusalWording wordedBy(RefusalTexts texts, QString otherwise)
     };
 }
 
-RefusalWording wordedByCode(RefusalTexts texts, QString noCode)
+RefusalWording wordedByCode(RefusalTexts texts, QString noCode, QString unknownPrefix)
 {
-    return [texts = std::move(texts), noCode = std::move(noCode)](const QString &code, int) {
-        return texts.value(code, noCode);
+    return [texts = std::move(texts), noCode = std::move(noCode),
+            unknownPrefix = std::move(unknownPrefix)](const QString &code, int) {
+        if (code.isEmpty())
+            return noCode;
+        return texts.value(code, unknownPrefix + code);
     };
 }
 

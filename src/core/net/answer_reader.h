@@ -62,9 +62,8 @@ inline const ReadRule kOkStatus200{.needs200 = true};
 
 // A refusal worded by a table: the code's text, else `otherwise` (where "%1" stands for the status).
 RefusalWording wordedBy(RefusalTexts texts, QString otherwise);
-// The same where a code the table lacks says what no code says: a code no screen knows is never shown to a
-// person as it came.
-RefusalWording wordedByCode(RefusalTexts texts, QString noCode);
+// The same where the empty code has words of its own and an unknown code is shown after `unknownPrefix`.
+RefusalWording wordedByCode(RefusalTexts texts, QString noCode, QString unknownPrefix = {});
 // A refusal worded by an area's own function of the code alone.
 RefusalWording wordedWith(QString (*words)(const QString &code));
 // The same words for every exchange without a readable answer.

@@ -174,11 +174,12 @@ void TestAnswerReader::object_data()
     QTest::newRow("empty code as missing") << answer(R"({"ok":false,"error":""})") << missing
                                            << u"refused [error] 200: Не удалось выполнить операцию."_s;
     QTest::newRow("by code, no code")
-        << answer(R"({"ok":false})") << Api::ReadRule{.refusal = Api::wordedByCode({}, u"Нет."_s)}
+        << answer(R"({"ok":false})") << Api::ReadRule{.refusal = Api::wordedByCode({}, u"Нет."_s, u"Код: "_s)}
         << u"refused [] 200: Нет."_s;
     QTest::newRow("by code, unknown")
-        << answer(R"({"ok":false,"error":"x"})") << Api::ReadRule{.refusal = Api::wordedByCode({}, u"Нет."_s)}
-        << u"refused [x] 200: Нет."_s;
+        << answer(R"({"ok":false,"error":"x"})")
+        << Api::ReadRule{.refusal = Api::wordedByCode({}, u"Нет."_s, u"Код: "_s)}
+        << u"refused [x] 200: Код: x"_s;
     QTest::newRow("status first, a refusal whatever the body")
         << answer(R"({"ok":true,"n":1})", 500)
         << Api::ReadRule{.statusFirst = Api::StatusFirst::Refusal, .refusal = worded.refusal}
