@@ -199,15 +199,20 @@ inline Make bell(const QString &route)
     };
 }
 
-// The first group chat the user is in: its info screen opens from the chat's header.
+// The first group chat the user is in: its info screen opens from the chat's header. Looked up once: the
+// reads that find it are the fixture's, not the row's, and a row opened while one of them fails must open
+// the same group.
 inline qint64 firstGroup()
 {
-    for (qint64 id = 200; id < 240; ++id) {
-        const auto chat = await(ApiClient::fetchChatContent(id, kAdmin));
-        if (chat && chat->kind == u"group")
-            return id;
-    }
-    return 0;
+    static const qint64 first = [] {
+        for (qint64 id = 200; id < 240; ++id) {
+            const auto chat = await(ApiClient::fetchChatContent(id, kAdmin));
+            if (chat && chat->kind == u"group")
+                return id;
+        }
+        return qint64(0);
+    }();
+    return first;
 }
 
 // What a click on the screen opened: nothing for a screen it pushed, the screen itself when what opened
