@@ -53,6 +53,13 @@ bool saysFailure(const QString &text)
                        [&](const QString &mark) { return text.contains(mark, Qt::CaseInsensitive); });
 }
 
+// The way out of a question that says a read failed (its other answer being «Повторить»): it comes with the
+// failure and draws nothing from the read.
+bool leavesFailure(const QString &text)
+{
+    return text == u"Закрыть";
+}
+
 // Reads the sweep leaves alone: the window's own (the bell's, presence, avatars, the version) are swept on
 // the row of the screen that shows them, the home screen; pictures and files are no texts.
 bool swept(const QString &path)
@@ -123,7 +130,7 @@ struct KnownGap
 };
 const QList<KnownGap> kKnownGaps{
     {u"СНАБЖЕНИЕ ЗАВОДА → Отдел снабжения → a task"_s, u"/logistics/by-task/6"_s,
-     u"a failed refresh is not said"_s},
+     u"a failed refresh drops what was shown (the pickup's dates)"_s},
     {u"КАДРЫ → Табель"_s, u"/hr/tab/month"_s, u"the server's code is shown raw (the wording's work)"_s},
     {u"bell hiring request"_s, u"/hr/hire/3"_s,
      u"something is drawn from the failed read; no way to try again beside the failure; a failed refresh drops what was shown"_s},
@@ -135,8 +142,6 @@ const QList<KnownGap> kKnownGaps{
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"bell task comment → printRegistry"_s, u"/logistics/by-task/1"_s,
      u"the print dialog's texts (its reading of the drawings, the day of the task) differ between openings"_s},
-    {u"bell task in the payment plan"_s, u"/supply/arrived-unpaid"_s,
-     u"no way to try again beside the failure; a failed refresh drops what was shown"_s},
     {u"bell time sheet"_s, u"/hr/tab/by-id"_s, u"no way to try again beside the failure"_s},
     {u"cash advances sheet"_s, u"/cash/sheet/3"_s,
      u"something is drawn from the failed read; no way to try again beside the failure; a failed refresh drops what was shown"_s},
@@ -156,22 +161,12 @@ const QList<KnownGap> kKnownGaps{
     {u"cash salary → Вернуть табели на доработку"_s, u"/cash/state"_s,
      u"something is drawn from the failed read; the failure is not said"_s},
     {u"chat with a long message being changed"_s, u"/chats/203/messages"_s,
-     u"something is drawn from the failed read; a failed refresh is not said"_s},
+     u"something is drawn from the failed read"_s},
     {u"chat with quotes, files, voice and a selection"_s, u"/chats/203/messages"_s,
      u"something is drawn from the failed read; a failed refresh is not said"_s},
-    {u"dialog item history"_s, u"/prod/item/101/log"_s, u"no way to try again beside the failure"_s},
     {u"dialog supply request"_s, u"/proekt/list"_s, u"the failure is not said"_s},
     {u"dialog supply request"_s, u"/supply/dicts"_s, u"the failure is not said"_s},
     {u"dialog supply request"_s, u"/supply/users"_s, u"the failure is not said"_s},
-    {u"dialog task cancel"_s, u"/desk/task/1/cancel-check"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"dialog task documents"_s, u"/supply/task/1/docs"_s, u"no way to try again beside the failure"_s},
-    {u"group info"_s, u"/chats/203/info"_s, u"no way to try again beside the failure"_s},
-    {u"group info"_s, u"/chats/203/messages"_s,
-     u"something is drawn from the failed read; the failure is not said"_s},
-    {u"group info → addMembers"_s, u"/chats/203/messages"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"group info → addMembers"_s, u"/supply/users"_s, u"no way to try again beside the failure"_s},
     {u"staff card"_s, u"/hr/employee/1"_s,
      u"something is drawn from the failed read; no way to try again beside the failure; a failed refresh drops what was shown"_s},
     {u"КАДРЫ → Приём/увольнение сотрудников"_s, u"/hr/hire/list"_s,
@@ -186,7 +181,6 @@ const QList<KnownGap> kKnownGaps{
      u"no way to try again beside the failure"_s},
     {u"КАДРЫ → Табели на проверке → Сварочный участок · Ноябрь 2026 → по людям"_s, u"/hr/tab/pay/102"_s,
      u"something is drawn from the failed read"_s},
-    {u"МЕССЕНДЖЕР → newGroup"_s, u"/supply/users"_s, u"no way to try again beside the failure"_s},
     {u"МОЙ АККАУНТ"_s, u"/me/name"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"НАСТРОЙКИ → Логи"_s, u"/logs/actors"_s, u"something is drawn from the failed read"_s},
@@ -196,7 +190,7 @@ const QList<KnownGap> kKnownGaps{
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"СЕРВИСНЫЙ ОТДЕЛ → Клиенты"_s, u"/service/clients"_s, u"something is drawn from the failed read"_s},
     {u"СНАБЖЕНИЕ ЗАВОДА → Отдел снабжения → Поиск → 1206 → the task"_s, u"/logistics/by-task/6"_s,
-     u"a failed refresh is not said"_s},
+     u"a failed refresh drops what was shown (the pickup's dates)"_s},
     {u"СНАБЖЕНИЕ ЗАВОДА → Поставки"_s, u"/prod/kompl"_s,
      u"the tab marks its count unknown («?»); the failure is said on the kitting page, not on the tab shown"_s},
     {u"СНАБЖЕНИЕ ЗАВОДА → Поставки"_s, u"/supply/deliveries"_s, u"a failed refresh drops what was shown"_s},
@@ -205,8 +199,6 @@ const QList<KnownGap> kKnownGaps{
     {u"ФИНАНСЫ → Касса"_s, u"/cash/state"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"ФИНАНСЫ → Касса"_s, u"/hr/employees"_s, u"no way to try again beside the failure"_s},
-    {u"ФИНАНСЫ → План оплат"_s, u"/supply/arrived-unpaid"_s,
-     u"no way to try again beside the failure; a failed refresh drops what was shown"_s},
 };
 
 } // namespace
@@ -406,7 +398,7 @@ void TestReadSweep::everyReadFailsVisibly()
         env.server.failing(read, std::nullopt);
         if (reached && failed != shown) {
             QSet<QString> drawn = failed - shown;
-            drawn.removeIf([](const QString &text) { return saysFailure(text); });
+            drawn.removeIf([](const QString &text) { return saysFailure(text) || leavesFailure(text); });
             if (!drawn.isEmpty())
                 faults << where + u": drawn from a failed read: "_s + listed(drawn);
             const bool said = std::any_of(failed.cbegin(), failed.cend(), saysFailure);
