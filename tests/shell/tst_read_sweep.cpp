@@ -71,7 +71,8 @@ bool swept(const QString &path)
 
 // Every text a person sees in the window and in a dialog over it: labels, buttons, tooltips of painted
 // badges, the tiles' counts and the first rows of lists.
-QSet<QString> shownTexts(QWidget *window)
+// `inSight`: only what is in sight; else also what is still shown but scrolled out of its view or covered.
+QSet<QString> shownTexts(QWidget *window, bool inSight = true)
 {
     QSet<QString> texts;
     const auto add = [&texts](const QString &text) {
@@ -80,7 +81,7 @@ QSet<QString> shownTexts(QWidget *window)
             texts.insert(trimmed);
     };
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (!w->isVisible() || w->visibleRegion().isEmpty())
+        if (!w->isVisible() || (inSight && w->visibleRegion().isEmpty()))
             continue;
         if (auto *label = qobject_cast<QLabel *>(w))
             add(label->text());
@@ -129,8 +130,6 @@ struct KnownGap
     QString why;
 };
 const QList<KnownGap> kKnownGaps{
-    {u"СНАБЖЕНИЕ ЗАВОДА → Отдел снабжения → a task"_s, u"/logistics/by-task/6"_s,
-     u"a failed refresh drops what was shown (the pickup's dates)"_s},
     {u"КАДРЫ → Табель"_s, u"/hr/tab/month"_s, u"the server's code is shown raw (the wording's work)"_s},
     {u"bell hiring request"_s, u"/hr/hire/3"_s,
      u"something is drawn from the failed read; no way to try again beside the failure; a failed refresh drops what was shown"_s},
@@ -182,13 +181,9 @@ const QList<KnownGap> kKnownGaps{
     {u"НАСТРОЙКИ → Справочники → Уровни должностей"_s, u"/hr/positions/levels"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"СЕРВИСНЫЙ ОТДЕЛ → Клиенты"_s, u"/service/clients"_s, u"something is drawn from the failed read"_s},
-    {u"СНАБЖЕНИЕ ЗАВОДА → Отдел снабжения → Поиск → 1206 → the task"_s, u"/logistics/by-task/6"_s,
-     u"a failed refresh drops what was shown (the pickup's dates)"_s},
     {u"СНАБЖЕНИЕ ЗАВОДА → Поставки"_s, u"/prod/kompl"_s,
      u"the tab marks its count unknown («?»); the failure is said on the kitting page, not on the tab shown"_s},
     {u"СНАБЖЕНИЕ ЗАВОДА → Поставки"_s, u"/supply/deliveries"_s, u"a failed refresh drops what was shown"_s},
-    {u"СНАБЖЕНИЕ ЗАВОДА → Поставки → card 1204"_s, u"/logistics/by-task/4"_s,
-     u"something is drawn from the failed read; the failure is not said; a failed refresh drops what was shown"_s},
     {u"ФИНАНСЫ → Касса"_s, u"/cash/state"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"ФИНАНСЫ → Касса"_s, u"/hr/employees"_s, u"no way to try again beside the failure"_s},
@@ -376,6 +371,9 @@ void TestReadSweep::everyReadFailsVisibly()
     QStringList reads = readsSince(before);
     reads.removeIf([&](const QString &read) { return leadReads.contains(read); });
     const QSet<QString> shown = texts();
+    // What the row shows with every read answered, also out of sight: a text of it that comes into sight
+    // while a read fails (a failed block took less room above it) is not drawn from that read.
+    const QSet<QString> shownAnywhere = shown + shownTexts(frame.get(), false);
 
     QStringList faults;
     for (qsizetype i = 0; i < reads.size(); ++i) {
@@ -390,7 +388,7 @@ void TestReadSweep::everyReadFailsVisibly()
         const bool retry = retryShown(frame.get()) || dialogRetry;
         env.server.failing(read, std::nullopt);
         if (reached && failed != shown) {
-            QSet<QString> drawn = failed - shown;
+            QSet<QString> drawn = failed - shownAnywhere;
             drawn.removeIf([](const QString &text) { return saysFailure(text) || leavesFailure(text); });
             if (!drawn.isEmpty())
                 faults << where + u": drawn from a failed read: "_s + listed(drawn);
@@ -421,10 +419,13 @@ void TestReadSweep::everyReadFailsVisibly()
             },
             TestTime::ceilingMs()));
         const QSet<QString> after = texts();
+        // A text still shown but pushed out of sight (the line saying the failure moved it down a scrolling
+        // column) was not dropped.
+        const QSet<QString> kept = after + shownTexts(frame.get(), false);
         env.server.failing(read, std::nullopt);
         if (env.server.requestsTo(read).size() == asked)
             continue; // the row reads it once: there is no refresh to fail
-        QSet<QString> lost = before - after;
+        QSet<QString> lost = before - kept;
         lost.removeIf([](const QString &text) { return saysFailure(text); });
         if (!lost.isEmpty())
             faults << where + u": a failed refresh dropped "_s + listed(lost);
