@@ -183,7 +183,6 @@ const QList<KnownGap> kKnownGaps{
     {u"СЕРВИСНЫЙ ОТДЕЛ → Клиенты"_s, u"/service/clients"_s, u"something is drawn from the failed read"_s},
     {u"СНАБЖЕНИЕ ЗАВОДА → Поставки"_s, u"/prod/kompl"_s,
      u"the tab marks its count unknown («?»); the failure is said on the kitting page, not on the tab shown"_s},
-    {u"СНАБЖЕНИЕ ЗАВОДА → Поставки"_s, u"/supply/deliveries"_s, u"a failed refresh drops what was shown"_s},
     {u"ФИНАНСЫ → Касса"_s, u"/cash/state"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"ФИНАНСЫ → Касса"_s, u"/hr/employees"_s, u"no way to try again beside the failure"_s},
