@@ -88,6 +88,7 @@
 #include <QLabel>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -131,6 +132,10 @@ inline bool settled(const QWidget *window)
         quiet = quiet && (motion->loopCount() < 0 || motion->state() != QAbstractAnimation::Running);
     for (const LoadStatePage *page : window->findChildren<LoadStatePage *>())
         quiet = quiet && !(page->isVisible() && page->state() == LoadStatePage::State::Loading);
+    // A bar still filling (files read one after another, each parsed away from the window's thread) is work
+    // under way between its requests.
+    for (const QProgressBar *bar : window->findChildren<QProgressBar *>())
+        quiet = quiet && !(bar->isVisible() && bar->maximum() > 0 && bar->value() < bar->maximum());
     calm = quiet ? calm + 1 : 0;
     return calm >= 2;
 }

@@ -139,8 +139,6 @@ const QList<KnownGap> kKnownGaps{
      u"the title «Задача» a task not read keeps reads to the sweep as drawn from the read"_s},
     {u"bell task comment → printRegistry"_s, u"/desk/task/1"_s,
      u"the title «Задача» a task not read keeps reads to the sweep as drawn from the read"_s},
-    {u"bell task comment → printRegistry"_s, u"/logistics/by-task/1"_s,
-     u"the print dialog's texts (its reading of the drawings, the day of the task) differ between openings"_s},
     {u"bell time sheet"_s, u"/hr/tab/by-id"_s, u"no way to try again beside the failure"_s},
     {u"cash advances sheet"_s, u"/cash/sheet/3"_s,
      u"something is drawn from the failed read; no way to try again beside the failure; a failed refresh drops what was shown"_s},
