@@ -53,11 +53,11 @@ bool saysFailure(const QString &text)
                        [&](const QString &mark) { return text.contains(mark, Qt::CaseInsensitive); });
 }
 
-// The way out of a question that says a read failed (its other answer being «Повторить»): it comes with the
-// failure and draws nothing from the read.
+// The way out of a question that says a read failed (its other answer being «Повторить»), and the mark of a
+// count that did not read: they come with the failure and draw nothing from the read.
 bool leavesFailure(const QString &text)
 {
-    return text == u"Закрыть";
+    return text == u"Закрыть" || text == u"?";
 }
 
 // Reads the sweep leaves alone: the window's own (the bell's, presence, avatars, the version) are swept on
@@ -179,8 +179,6 @@ const QList<KnownGap> kKnownGaps{
     {u"НАСТРОЙКИ → Справочники → Уровни должностей"_s, u"/hr/positions/levels"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"СЕРВИСНЫЙ ОТДЕЛ → Клиенты"_s, u"/service/clients"_s, u"something is drawn from the failed read"_s},
-    {u"СНАБЖЕНИЕ ЗАВОДА → Поставки"_s, u"/prod/kompl"_s,
-     u"the tab marks its count unknown («?»); the failure is said on the kitting page, not on the tab shown"_s},
     {u"ФИНАНСЫ → Касса"_s, u"/cash/state"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"ФИНАНСЫ → Касса"_s, u"/hr/employees"_s, u"no way to try again beside the failure"_s},
