@@ -169,8 +169,6 @@ const QList<KnownGap> kKnownGaps{
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"КАДРЫ → Табели на проверке → Малярный участок"_s, u"/hr/tab/by-id"_s,
      u"no way to try again beside the failure"_s},
-    {u"КАДРЫ → Табели на проверке → Сварочный участок · Ноябрь 2026 → по людям"_s, u"/hr/tab/pay/102"_s,
-     u"something is drawn from the failed read"_s},
     {u"МОЙ АККАУНТ"_s, u"/me/name"_s,
      u"something is drawn from the failed read; no way to try again beside the failure"_s},
     {u"НАСТРОЙКИ → Логи"_s, u"/logs/actors"_s, u"something is drawn from the failed read"_s},
