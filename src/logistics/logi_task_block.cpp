@@ -74,11 +74,11 @@ LogiTaskBlock::LogiTaskBlock(const DeskTask &task, const QString &actor, std::fu
 void LogiTaskBlock::setTask(const DeskTask &task)
 {
     const bool reload = task.id != m_task.id || task.logiState != m_task.logiState;
-    if (task.id != m_task.id) {
+    if (task.id != m_task.id)
         m_info.forget();
-        rebuild();
-    }
     m_task = task;
+    // Also shows the block again where its host has moved it, as far as what it read asks.
+    rebuild();
     if (reload)
         _load();
 }
@@ -92,10 +92,7 @@ QCoro::Task<> LogiTaskBlock::_load()
     const auto result = co_await LogiApi::byTask(actor, m_task.id);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    const bool shown = m_info.hasValue();
     m_info.take(result);
-    if (!result && shown)
-        showRefreshFailed(this, result.error().answered());
     rebuild();
 }
 
@@ -113,10 +110,16 @@ void LogiTaskBlock::rebuild()
         show();
         return;
     }
-    m_failed->hide();
+    // A failed refresh keeps what the block showed and says so on its own line, beside what it concerns,
+    // with «Повторить».
+    const bool refreshFailed = m_info.stage() == ReadStatus::Stage::FailedRefresh;
+    if (refreshFailed)
+        m_failed->say(failedRefreshText(m_info.failure().answered()));
+    else
+        m_failed->hide();
     const bool hasItem = m_info.hasValue() && m_info->item;
     if (!m_info.hasValue() || (!hasItem && !m_info->canSend)) {
-        hide();
+        setVisible(refreshFailed);
         return;
     }
     m_content = new QWidget(this);

@@ -244,8 +244,9 @@ void ChatPane::scrollStep(int step, int previousEnd)
 
 QString ChatPane::headerTitle() const
 {
+    // A chat not read yet (or whose read failed) has no name to show: nothing stands for it.
     if (!m_content)
-        return u"Переписка"_s;
+        return {};
     if (m_content->kind == u"group")
         return m_content->title.isEmpty() ? u"Переписка"_s : m_content->title;
     for (const ChatMember &member : m_content->members)

@@ -8,11 +8,12 @@
 #include "core/ui/confirm_delete.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/divider_line.h"
-#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
+#include "core/ui/read_failed_line.h"
+#include "core/ui/read_or_ask_again.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -140,9 +141,18 @@ GroupInfoScreen::GroupInfoScreen(qint64 chatId, const QString &email, QWidget *p
 
     m_stack = new QStackedWidget(this);
     QWidget *busy = busyIndicator(m_stack);
-    auto *failed = plainLabel(u"Не удалось загрузить данные группы"_s, m_stack);
-    failed->setAlignment(Qt::AlignCenter);
-    setTextColor(failed, Theme::kTextSecondary);
+    // The failure's words with «Повторить», in the middle of the body they stand for.
+    auto *failed = new QWidget(m_stack);
+    auto *failedColumn = new QVBoxLayout(failed);
+    failedColumn->addStretch();
+    m_failed = new ReadFailedLine(failed);
+    failedColumn->addWidget(m_failed, 0, Qt::AlignHCenter);
+    failedColumn->addStretch();
+    connect(m_failed, &ReadFailedLine::retryRequested, this, [this] {
+        m_loading = true;
+        showInfo();
+        load();
+    });
     m_stack->addWidget(busy);
     m_stack->addWidget(failed);
     layout->addWidget(m_stack, 1);
@@ -194,10 +204,12 @@ QCoro::Task<> GroupInfoScreen::load()
     Api::Result<GroupInfo> read = co_await ApiClient::fetchGroupInfo(chatId, email);
     if (!self)
         co_return;
-    if (read)
+    if (read) {
         m_info = std::move(*read);
-    else
+    } else {
         m_info.reset();
+        m_failed->say(read.error().words);
+    }
     m_loading = false;
     showInfo();
     Q_EMIT loaded();
@@ -549,14 +561,11 @@ QCoro::Task<> GroupInfoScreen::addMembers()
     if (!m_info || busy())
         co_return;
     QPointer self(this);
-    const Api::Result<QList<Employee>> employees = co_await ApiClient::fetchEmployees();
-    if (!self || !m_info)
+    // A staff list that did not read is no group that holds everyone: said, with a way to read it again.
+    const std::optional<QList<Employee>> employees = co_await readOrAskAgain<QList<Employee>>(
+        this, u"Список сотрудников не загрузился"_s, ApiClient::fetchEmployees);
+    if (!self || !m_info || !employees)
         co_return;
-    // A staff list that did not read is no group that holds everyone: said, and the button reads it again.
-    if (!employees) {
-        QToast::err(this, failedChoicesText(employees.error().answered()));
-        co_return;
-    }
     QSet<QString> members;
     for (const ChatMember &member : std::as_const(m_info->members))
         members.insert(member.email.toLower());

@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
+class ReadFailedLine;
 
 // A group's picture, title, description and members, with the changes the user may make. Closes (through the
 // navigator) with "changed" after any change, with "deleted" once the group is gone or the user left it.
@@ -78,5 +79,6 @@ private:
     bool m_changed = false;
     bool m_started = false;
     QStackedWidget *m_stack = nullptr;
+    ReadFailedLine *m_failed = nullptr; // no info could be read: its words and «Повторить»
     QWidget *m_body = nullptr;
 };

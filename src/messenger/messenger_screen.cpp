@@ -12,6 +12,7 @@
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/read_or_ask_again.h"
 #include "core/ui/retry_unknown.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -526,14 +527,11 @@ void MessengerScreen::fitSearchPanel()
 QCoro::Task<> MessengerScreen::newGroup()
 {
     QPointer self(this);
-    const Api::Result<QList<Employee>> employees = co_await ApiClient::fetchEmployees();
-    if (!self)
+    // No group is offered from a staff list that did not read: said, with a way to read it again.
+    const std::optional<QList<Employee>> employees = co_await readOrAskAgain<QList<Employee>>(
+        this, u"Список сотрудников не загрузился"_s, ApiClient::fetchEmployees);
+    if (!self || !employees)
         co_return;
-    // No group is offered from a staff list that did not read: said, and the button reads it again.
-    if (!employees) {
-        QToast::err(this, failedChoicesText(employees.error().answered()));
-        co_return;
-    }
     QList<Employee> offered;
     for (const Employee &employee : *employees)
         if (employee.email.toLower() != email.toLower())

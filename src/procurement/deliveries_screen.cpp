@@ -8,6 +8,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
+#include "core/ui/read_failed_line.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -87,6 +88,8 @@ struct DeliveriesScreen::State
     TaskColumn *archive = nullptr;
     KomplTab *kompl = nullptr;
     int komplCount = 0; // on the kitting tab's badge; -1 while the kitting list could not be read
+    // The kitting list did not read, said while another tab is shown (the kitting tab says it itself).
+    ReadFailedLine *komplFailed = nullptr;
 };
 
 DeliveriesScreen::DeliveriesScreen(const QString &email, DeliveriesRights rights, QWidget *parent)
@@ -106,6 +109,12 @@ DeliveriesScreen::DeliveriesScreen(const QString &email, DeliveriesRights rights
     tabs->addWidget(_tab(u"АРХИВ ПОСТАВОК"_s, listPixmap(ListIcon::box, Theme::kText, 16), DTab::archive));
     tabs->addStretch(1);
     column->addLayout(tabs);
+    auto *failedRow = new QHBoxLayout;
+    failedRow->setContentsMargins(16, 6, 16, 0);
+    d->komplFailed = new ReadFailedLine(nullptr, u"komplFailed"_s, u"komplRetry"_s);
+    connect(d->komplFailed, &ReadFailedLine::retryRequested, this, [this] { d->kompl->_loadKompl(); });
+    failedRow->addWidget(d->komplFailed);
+    column->addLayout(failedRow);
 
     auto *page = new QWidget;
     auto *row = new QHBoxLayout(page);
@@ -242,13 +251,18 @@ QPushButton *DeliveriesScreen::_tab(const QString &caption, const QPixmap &icon,
 
 void DeliveriesScreen::refreshTabs()
 {
+    const ReadStatus &kompl = d->kompl->listRead();
+    if (d->tab != DTab::internal && kompl.stage() == ReadStatus::Stage::FailedFirst)
+        d->komplFailed->say(u"Внутренние поставки не загрузились. "_s + kompl.failure().words);
+    else
+        d->komplFailed->hide();
     for (auto it = d->tabs.cbegin(); it != d->tabs.cend(); ++it) {
         const bool on = it.key() == d->tab;
         const int count = it.key() == DTab::internal ? d->komplCount : 0;
         TabButton *button = it.value();
         auto *badge = button->findChild<QLabel *>(u"tabBadge"_s);
-        // A count that could not be read is marked as such rather than dropped as if nothing waited; the tab's
-        // page says why.
+        // A count that could not be read is marked as such rather than dropped as if nothing waited; the
+        // tab's page says why, and the line under the tabs while another is shown.
         badge->setText(count < 0 ? u"?"_s : QString::number(count));
         badge->setVisible(count != 0);
         const QColor colour = on ? Theme::kAccent : Theme::kTextSecondary;

@@ -127,6 +127,11 @@ QTableView *KomplTab::partsView(qint64 taskId) const
     return d->views.value(taskId);
 }
 
+const ReadStatus &KomplTab::listRead() const
+{
+    return d->tasks;
+}
+
 QCoro::Task<> KomplTab::_loadKompl()
 {
     const QPointer self(this);

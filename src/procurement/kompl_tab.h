@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/prod_item.h"
+#include "core/ui/read_state.h"
 
 #include <QHash>
 #include <QList>
@@ -28,6 +29,8 @@ public:
 
     // Reads the list anew; the screen that holds the tab decides when.
     QCoro::Task<> _loadKompl();
+    // Where the list's read stands, for the screen to say a failure while another of its tabs is shown.
+    const ReadStatus &listRead() const;
 
     struct TestSeam; // defined by the tests alone
 

@@ -1,6 +1,7 @@
 #include "procurement/supply_banner.h"
 
 #include "core/records/currency.h"
+#include "core/ui/dialog_text_button.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plural.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -46,18 +48,22 @@ ArrivedBanner::ArrivedBanner(QWidget *parent) : QWidget(parent)
     m_link = new QLabel(this);
     m_link->setObjectName(u"bannerLink"_s);
     setTextColor(m_link, Theme::kYellow);
+    // The failed check's way to read again is a button of its own, reached and pressed like any other.
+    m_retry = dialogTextButton(this, u"⟳ Повторить"_s, Theme::kYellow, QFont::Normal);
+    m_retry->setObjectName(u"arrivedRetry"_s);
+    connect(m_retry, &QPushButton::clicked, this, &ArrivedBanner::clicked);
     row->addWidget(m_text, 1);
     row->addWidget(m_link);
+    row->addWidget(m_retry);
     setVisible(false);
 }
 
 void ArrivedBanner::present(const QList<ArrivedUnpaidRow> &rows, const QString &error, bool panelOpen)
 {
     m_text->setText(arrivedBannerText(rows, error));
-    if (!error.isEmpty())
-        m_link->setText(u"⟳ Повторить"_s);
-    else
-        m_link->setText(panelOpen ? u"‹ Скрыть список"_s : u"Показать список ›"_s);
+    m_retry->setVisible(!error.isEmpty());
+    m_link->setVisible(error.isEmpty());
+    m_link->setText(panelOpen ? u"‹ Скрыть список"_s : u"Показать список ›"_s);
 }
 
 void ArrivedBanner::mouseReleaseEvent(QMouseEvent *event)

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 
 // "Товар пришёл, а оплаты не было — 3 задачи на 125 000,00 ₽"; the failed check when `error`
 // is set.
@@ -30,4 +31,5 @@ protected:
 private:
     QLabel *m_text = nullptr;
     QLabel *m_link = nullptr;
+    QPushButton *m_retry = nullptr; // in place of the link while the check failed
 };

@@ -7,6 +7,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
+#include "core/ui/read_failed_line.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/vertical_scroll.h"
@@ -106,6 +107,13 @@ ProdItemHistoryDialog::ProdItemHistoryDialog(const ProdItem &item, const QString
     journalHead->addWidget(m_journalCount);
     journalHead->addStretch(1);
     bodyColumn->addLayout(journalHead);
+    m_journalFailed = new ReadFailedLine(body, u"journalFailed"_s, u"journalRetry"_s);
+    connect(m_journalFailed, &ReadFailedLine::retryRequested, this, [this] {
+        m_journal.forget();
+        fillJournal();
+        load();
+    });
+    bodyColumn->addWidget(m_journalFailed);
     auto *journal = new QWidget(body);
     m_journalBox = new QVBoxLayout(journal);
     m_journalBox->setContentsMargins(0, 0, 0, 0);
@@ -216,8 +224,8 @@ void ProdItemHistoryDialog::fillWhereNow()
     QLabel *explanation = styledLabel(state.explanation, Theme::kText, 13, false, box, u"explanation"_s);
     explanation->setWordWrap(true);
     column->addWidget(explanation);
-    if (!m_journal.isEmpty()) {
-        const qint64 at = m_journal.last().at;
+    if (m_journal.hasValue() && !m_journal->isEmpty()) {
+        const qint64 at = m_journal->last().at;
         QString since = u"В этом состоянии с "_s + passportDateTime(at);
         const QString ago = passportAgo(at, QDateTime::currentMSecsSinceEpoch());
         if (!ago.isEmpty())
@@ -296,9 +304,7 @@ QCoro::Task<> ProdItemHistoryDialog::load()
     Api::Result<QList<ProdLogEntry>> log = co_await ApiClient::prodItemLog(m_item.id);
     if (!self)
         co_return;
-    m_failed = !log;
-    m_journal = log ? std::move(*log) : QList<ProdLogEntry>();
-    m_loading = false;
+    m_journal.take(std::move(log));
     fillWhereNow();
     fillJournal();
     // The new rows are shown by the event loop; measure once they are.
@@ -315,19 +321,25 @@ void ProdItemHistoryDialog::fillJournal()
         delete child;
     }
     QWidget *host = m_journalBox->parentWidget();
-    if (m_loading) {
+    // A journal that did not arrive must not read as one in which nothing happened: no count, no events,
+    // only the failure and «Повторить».
+    if (m_journal.stage() == ReadStatus::Stage::FailedFirst) {
+        m_journalCount->clear();
+        m_journalFailed->say(m_journal.failure().words);
+        return;
+    }
+    if (!m_journal.hasValue()) {
         m_journalCount->clear();
         m_journalBox->addWidget(new Spinner(20, host), 0, Qt::AlignLeft);
         return;
     }
-    m_journalCount->setText(QString::number(m_journal.size()) + u" событий"_s);
-    if (m_journal.isEmpty()) {
-        // A journal that did not arrive must not read as one in which nothing happened.
+    m_journalFailed->hide();
+    const QList<ProdLogEntry> &journal = m_journal.value();
+    m_journalCount->setText(QString::number(journal.size()) + u" событий"_s);
+    if (journal.isEmpty()) {
         const QString text =
-            m_failed
-                ? u"Журнал не загрузился: нет связи с сервером."_s
-                : u"Событий пока нет. Журнал ведётся с обновления 30.07.2026 — то, что происходило раньше, "
-                  u"в него не попало."_s;
+            u"Событий пока нет. Журнал ведётся с обновления 30.07.2026 — то, что происходило раньше, "
+            u"в него не попало."_s;
         QFrame *box = tintedBox(Theme::kBorder, 40, u"emptyJournal"_s, host);
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(14, 12, 14, 12);
@@ -338,7 +350,7 @@ void ProdItemHistoryDialog::fillJournal()
         return;
     }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    for (auto it = m_journal.crbegin(); it != m_journal.crend(); ++it)
+    for (auto it = journal.crbegin(); it != journal.crend(); ++it)
         m_journalBox->addWidget(eventCard(*it, now));
 }
 

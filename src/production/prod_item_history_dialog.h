@@ -3,6 +3,7 @@
 #include "core/records/prod_item.h"
 
 #include "core/ui/card_dialog.h"
+#include "core/ui/read_state.h"
 
 #include <QDialog>
 #include <QList>
@@ -11,6 +12,7 @@
 
 class QLabel;
 class QVBoxLayout;
+class ReadFailedLine;
 
 // The item passport: where a part, node or bought item is now, its facts, its route through the shop areas
 // and its movement journal. It only reads: the journal is asked for once, when the dialog opens.
@@ -24,8 +26,7 @@ public:
     // Opens the passport as a popup over the context's window.
     static ProdItemHistoryDialog *show(const ProdItem &item, const QString &pathLine, QWidget *context);
 
-    bool isLoading() const { return m_loading; }
-    const QList<ProdLogEntry> &journal() const { return m_journal; }
+    bool isLoading() const { return m_journal.stage() == ReadStatus::Stage::Reading; }
 
     struct TestSeam; // defined by the tests alone
 
@@ -44,12 +45,11 @@ private:
 
     const ProdItem m_item;
     const QString m_pathLine;
-    QList<ProdLogEntry> m_journal;
-    bool m_loading = true;
-    bool m_failed = false;
+    ReadState<QList<ProdLogEntry>> m_journal;
     QWidget *m_header = nullptr;
     QWidget *m_body = nullptr;
     QWidget *m_whereNow = nullptr;
     QLabel *m_journalCount = nullptr;
     QVBoxLayout *m_journalBox = nullptr;
+    ReadFailedLine *m_journalFailed = nullptr; // the journal did not read: its words and «Повторить»
 };

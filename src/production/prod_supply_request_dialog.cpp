@@ -171,6 +171,9 @@ ProdSupplyRequestDialog::ProdSupplyRequestDialog(QList<ProdSupplyLine> lines,
     header->addWidget(d->close, 0, Qt::AlignTop);
     layout->addLayout(header);
 
+    // The lists to choose from that failed to read are said above the form, in view however far it scrolls.
+    d->choicesFailed = new ChoicesFailedLine(this);
+    layout->addWidget(d->choicesFailed);
     d->body = new QStackedWidget(this);
     auto *loadingPage = new QWidget(d->body);
     auto *loadingBox = new QVBoxLayout(loadingPage);
@@ -327,8 +330,6 @@ void ProdSupplyRequestDialog::buildForm()
     d->errorText = styledLabel(QString(), Theme::kAccent, 13, false, d->errorBox, u"error"_s);
     d->errorText->setWordWrap(true);
     errorRow->addWidget(d->errorText, 1);
-    d->choicesFailed = new ChoicesFailedLine(form);
-    column->addWidget(d->choicesFailed);
     column->addWidget(d->errorBox);
     column->addStretch(1);
     scroll->setWidget(form);

@@ -64,6 +64,9 @@ struct QuickPanel::State
     QWidget *headInfo = nullptr;
     QHBoxLayout *headInfoLayout = nullptr;
     QScrollArea *scroll = nullptr;
+    // The pickup block, kept over the rebuilds of the body: what it read (and a refresh of it that failed)
+    // stays shown instead of being read afresh into a new block.
+    QPointer<LogiTaskBlock> logi;
 };
 
 QuickPanel::QuickPanel(qint64 taskId, const QString &actorEmail, std::function<void()> onClose,
@@ -167,6 +170,10 @@ void QuickPanel::refresh()
     setUpdatesEnabled(false);
     m_chat->hide();
     m_chat->setParent(this);
+    if (d->logi) {
+        d->logi->hide();
+        d->logi->setParent(this);
+    }
     QWidget *body = nullptr;
     if (m_loading) {
         body = new QWidget;
@@ -254,10 +261,14 @@ QWidget *QuickPanel::contentBody()
             column->addWidget(plan);
         }
     }
-    column->addWidget(new LogiTaskBlock(task, m_access.actorEmail, [self = QPointer<QuickPanel>(this)] {
-        if (self)
-            self->load(true);
-    }));
+    if (d->logi)
+        d->logi->setTask(task);
+    else
+        d->logi = new LogiTaskBlock(task, m_access.actorEmail, [self = QPointer<QuickPanel>(this)] {
+            if (self)
+                self->load(true);
+        });
+    column->addWidget(d->logi);
     column->addWidget(dividerLine(Theme::kBorder, content, 1));
     m_chat->setFill(false);
     m_chat->showMessages(m_detail->chat, readOnlyNow());

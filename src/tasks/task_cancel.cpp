@@ -10,6 +10,7 @@
 #include "core/ui/kept_room.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/read_or_ask_again.h"
 #include "core/ui/retry_unknown.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -200,6 +201,30 @@ QString normEmail(const QString &email)
     return email.trimmed().toLower();
 }
 
+// The reasons the server gives for refusing a cancel or its undoing, in the words shown for them.
+const QHash<QString, QString> &cancelRefusals()
+{
+    static const QHash<QString, QString> texts{
+        {u"paid"_s, u"По этой задаче прошла оплата."_s},
+        {u"arrived"_s, u"По этой задаче были поставлены материалы/комплектующие."_s},
+        {u"already"_s, u"Задача уже отменена."_s},
+        {u"not_assignee"_s, u"Отменить задачу может только её исполнитель."_s},
+        {u"no_permission"_s, u"Недостаточно прав."_s},
+        {u"not_found"_s, u"Задача не найдена — возможно, её удалили."_s},
+        {u"no_reason"_s, u"Укажите причину отмены."_s},
+        {u"not_cancelled"_s, u"Задача не отменена — снимать нечего."_s},
+    };
+    return texts;
+}
+
+// The check refuses by naming what blocks the task in its answer, or by a reason this flow knows; any other
+// failure is no refusal but a check that did not come back.
+bool checkRefused(const Api::Failure &failure)
+{
+    return failure.refused() &&
+           (failure.answer.contains(u"block"_s) || cancelRefusals().contains(failure.code));
+}
+
 } // namespace
 
 bool canCancelTaskNow(const DeskTask &task)
@@ -219,17 +244,7 @@ bool canUncancelTaskNow(const DeskTask &task)
 
 QString cancelErrorText(const QString &code)
 {
-    static const QHash<QString, QString> texts{
-        {u"paid"_s, u"По этой задаче прошла оплата."_s},
-        {u"arrived"_s, u"По этой задаче были поставлены материалы/комплектующие."_s},
-        {u"already"_s, u"Задача уже отменена."_s},
-        {u"not_assignee"_s, u"Отменить задачу может только её исполнитель."_s},
-        {u"no_permission"_s, u"Недостаточно прав."_s},
-        {u"not_found"_s, u"Задача не найдена — возможно, её удалили."_s},
-        {u"no_reason"_s, u"Укажите причину отмены."_s},
-        {u"not_cancelled"_s, u"Задача не отменена — снимать нечего."_s},
-    };
-    return texts.value(code, u"Не удалось выполнить действие."_s);
+    return cancelRefusals().value(code, u"Не удалось выполнить действие."_s);
 }
 
 QCoro::Task<bool> cancelTaskWithConfirm(QWidget *context, QString actorEmail, qint64 taskId, QString title,
@@ -237,12 +252,19 @@ QCoro::Task<bool> cancelTaskWithConfirm(QWidget *context, QString actorEmail, qi
 {
     QPointer<QWidget> screen(context);
     const QString num = numberText(number);
-    const Api::Result<> check = co_await ApiClient::cancelTaskCheck(taskId, actorEmail, cancelErrorText);
-    if (!screen)
-        co_return false;
-    if (!check && !check.error().refused()) {
-        QToast::err(screen, check.error().words);
-        co_return false;
+    // Whether the task may be cancelled is read first; a check that did not come back is said, with a way to
+    // check again.
+    Api::Result<> check;
+    for (;;) {
+        check = co_await ApiClient::cancelTaskCheck(taskId, actorEmail, cancelErrorText);
+        if (!screen)
+            co_return false;
+        if (check || checkRefused(check.error()))
+            break;
+        const bool again =
+            co_await askReadAgain(screen, u"Не удалось проверить задачу"_s + num, check.error());
+        if (!again || !screen)
+            co_return false;
     }
     const QString refusalHeading = u"Отменить задачу"_s + num + u" нельзя"_s;
     if (!check) {

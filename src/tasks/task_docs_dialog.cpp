@@ -8,6 +8,8 @@
 #include "core/ui/keys/picker_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/read_failed_line.h"
+#include "core/ui/read_state.h"
 #include "core/ui/retry_unknown.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -222,14 +224,14 @@ struct TaskDocsDialog::State
     qint64 number = 0;
     bool canEdit = true;
 
-    DocsState docs;
-    bool loading = true;
+    ReadState<DocsState> docs;
     QString error;
     std::optional<QDate> date;
     bool offerMade = false;
     bool changed = false;
 
     QProgressBar *progress = nullptr;
+    ReadFailedLine *readFailed = nullptr; // the documents did not read: their words and «Повторить»
     QScrollArea *scroll = nullptr;
     QFrame *head = nullptr;
     QWidget *headNotes = nullptr;
@@ -273,6 +275,13 @@ TaskDocsDialog::TaskDocsDialog(qint64 taskId, const QString &title, const QStrin
     d->progress->setTextVisible(false);
     d->progress->setFixedHeight(4);
     layout->addWidget(d->progress);
+    d->readFailed = new ReadFailedLine(this);
+    connect(d->readFailed, &ReadFailedLine::retryRequested, this, [this] {
+        d->docs.forget();
+        refresh();
+        load();
+    });
+    layout->addWidget(d->readFailed);
 
     d->scroll = new QScrollArea(this);
     d->scroll->setWidgetResizable(true);
@@ -348,7 +357,7 @@ bool TaskDocsDialog::changedSomething() const
 
 const DocsState &TaskDocsDialog::state() const
 {
-    return d->docs;
+    return d->docs.value();
 }
 
 bool TaskDocsDialog::withinTolerance(double summaScheta, double docsSum)
@@ -404,12 +413,18 @@ void TaskDocsDialog::buildForm(QWidget *parent)
 
 void TaskDocsDialog::refresh()
 {
-    d->progress->setVisible(d->loading);
-    d->scroll->setVisible(!d->loading);
+    // Nothing of the documents is shown before they read: no sums, no list, no way to close them.
+    const bool shown = d->docs.hasValue();
+    d->progress->setVisible(d->docs.stage() == ReadStatus::Stage::Reading);
+    d->scroll->setVisible(shown);
+    if (d->docs.stage() == ReadStatus::Stage::FailedFirst)
+        d->readFailed->say(d->docs.failure().words);
+    else
+        d->readFailed->hide();
     d->errorLabel->setText(d->error);
     d->errorLabel->setVisible(!d->error.isEmpty());
-    d->fullButton->setVisible(d->canEdit && !d->loading && d->docs.docsPercent < 100);
-    d->unfullButton->setVisible(d->canEdit && !d->loading && d->docs.docsFull);
+    d->fullButton->setVisible(d->canEdit && shown && d->docs->docsPercent < 100);
+    d->unfullButton->setVisible(d->canEdit && shown && d->docs->docsFull);
     d->fullButton->setEnabled(!busy());
     d->unfullButton->setEnabled(!busy());
     if (d->canEdit) {
@@ -418,6 +433,8 @@ void TaskDocsDialog::refresh()
         d->addButton->setEnabled(!busy());
         showDate(d->dateButton, d->date);
     }
+    if (!shown)
+        return;
     refreshHead();
     refreshList();
 }
@@ -426,7 +443,7 @@ void TaskDocsDialog::refreshHead()
 {
     delete d->head->layout();
     qDeleteAll(d->head->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
-    const DocsState &s = d->docs;
+    const DocsState &s = d->docs.value();
     const bool hasSum = s.summaScheta > 0;
     const double difference = s.summaScheta - s.docsSum;
     const bool over = difference < 0;
@@ -482,7 +499,7 @@ void TaskDocsDialog::refreshList()
         }
         delete item;
     }
-    const QList<SupplyDoc> &docs = d->docs.docs;
+    const QList<SupplyDoc> &docs = d->docs->docs;
     if (docs.isEmpty()) {
         layout->addWidget(
             styledLabel(u"Документов пока нет."_s, Theme::kTextSecondary, 13, false, d->list, u"noDocs"_s));
@@ -552,7 +569,7 @@ void TaskDocsDialog::setError(const QString &error)
 
 void TaskDocsDialog::apply(const DocsState &state)
 {
-    d->docs = state;
+    d->docs.take(state);
     d->changed = true;
 }
 
@@ -575,13 +592,8 @@ QCoro::Task<> TaskDocsDialog::load()
     const Api::Result<DocsState> answer = co_await ApiClient::taskDocs(d->taskId);
     if (!self || !isVisible())
         co_return;
-    d->loading = false;
-    if (answer) {
-        d->docs = *answer;
+    if (d->docs.take(answer) == ReadStatus::Stage::Shown)
         d->error.clear();
-    } else {
-        setError(answer.error().words);
-    }
     refresh();
 }
 
@@ -682,7 +694,9 @@ QCoro::Task<> TaskDocsDialog::add()
 QCoro::Task<> TaskDocsDialog::maybeOfferFull()
 {
     QPointer self(this);
-    const DocsState &s = d->docs;
+    if (!d->docs.hasValue())
+        co_return;
+    const DocsState &s = d->docs.value();
     if (d->offerMade || s.docsFull || s.docsPercent >= 100 || !withinTolerance(s.summaScheta, s.docsSum))
         co_return;
     d->offerMade = true;

@@ -3,6 +3,7 @@
 #include "core/realtime/notification_api.h"
 #include "core/records/task_api.h"
 #include "core/ui/busy_controls.h"
+#include "core/ui/dialog_text_button.h"
 #include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/retry_unknown.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -127,16 +129,27 @@ QCoro::Task<> TaskHost::load(bool silent)
     }
 }
 
-QLabel *TaskHost::emptyNote(int pixelSize) const
+QWidget *TaskHost::emptyNote(int pixelSize)
 {
-    QLabel *note = m_readFailure.isEmpty()
-                       ? styledLabel(u"Задача не найдена"_s, Theme::kTextSecondary, pixelSize, false, nullptr,
-                                     u"notFound"_s)
-                       : styledLabel(u"Не удалось загрузить задачу. "_s + m_readFailure,
-                                     Theme::kTextSecondary, pixelSize, false, nullptr, u"readFailed"_s);
+    const bool missing = m_readFailure.isEmpty();
+    QLabel *note = missing ? styledLabel(u"Задача не найдена"_s, Theme::kTextSecondary, pixelSize, false,
+                                         nullptr, u"notFound"_s)
+                           : styledLabel(u"Не удалось загрузить задачу. "_s + m_readFailure,
+                                         Theme::kTextSecondary, pixelSize, false, nullptr, u"readFailed"_s);
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignCenter);
-    return note;
+    if (missing)
+        return note;
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    note->setParent(box);
+    column->addWidget(note);
+    auto *again = dialogTextButton(box, u"Повторить"_s, Theme::kAccent, QFont::Bold);
+    again->setObjectName(u"retry"_s);
+    connect(again, &QPushButton::clicked, this, [this] { load(); });
+    column->addWidget(again, 0, Qt::AlignHCenter);
+    return box;
 }
 
 void TaskHost::setBusy(bool busy)

@@ -53,8 +53,9 @@ protected:
     // A change was made from here (the panel tells its list).
     virtual void changed() {}
 
-    // What the body shows when no task is: "not found" when the server said so, else the failed read.
-    QLabel *emptyNote(int pixelSize) const;
+    // What the body shows when no task is: "not found" when the server said so, else the failed read with
+    // «Повторить».
+    QWidget *emptyNote(int pixelSize);
 
     void setBusy(bool busy);
     // Whether an action on the task is out, started here or on another screen.

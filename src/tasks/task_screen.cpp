@@ -67,6 +67,9 @@ struct TaskScreen::State
     QVBoxLayout *bodyLayout = nullptr;
     QWidget *content = nullptr;
     QScrollArea *scroll = nullptr; // the page's scrolling column, to keep its place over a reload
+    // The pickup block, kept over the rebuilds of the page: what it read (and a refresh of it that failed)
+    // stays shown instead of being read afresh into a new block.
+    QPointer<LogiTaskBlock> logi;
 };
 
 TaskScreen::TaskScreen(qint64 taskId, const QString &actorEmail, TaskScreenOptions options, QWidget *parent)
@@ -168,6 +171,10 @@ void TaskScreen::refresh()
     setUpdatesEnabled(false);
     m_chat->hide();
     m_chat->setParent(this);
+    if (d->logi) {
+        d->logi->hide();
+        d->logi->setParent(this);
+    }
     if (d->content) {
         d->bodyLayout->removeWidget(d->content);
         d->content->hide();
@@ -322,10 +329,14 @@ QWidget *TaskScreen::actionsBar()
 
 QWidget *TaskScreen::logiBlock()
 {
-    return new LogiTaskBlock(m_detail->task, m_access.actorEmail, [self = QPointer<TaskScreen>(this)] {
-        if (self)
-            self->load();
-    });
+    if (d->logi)
+        d->logi->setTask(m_detail->task);
+    else
+        d->logi = new LogiTaskBlock(m_detail->task, m_access.actorEmail, [self = QPointer<TaskScreen>(this)] {
+            if (self)
+                self->load();
+        });
+    return d->logi;
 }
 
 QWidget *TaskScreen::actionsCard()

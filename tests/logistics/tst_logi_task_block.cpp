@@ -266,8 +266,16 @@ void TestLogiTaskBlock::realtimeReloads()
     const qsizetype asked = env.server.requestsTo(u"/logistics/by-task/5"_s).size();
     Realtime::logiRev.bump();
     QTRY_COMPARE(env.server.requestsTo(u"/logistics/by-task/5"_s).size(), asked + 1);
-    QTRY_COMPARE(shownToast(block), u"Не удалось обновить: сервер ответил ошибкой."_s);
+    auto *failedText = block->findChild<QLabel *>(u"logiReadFailedText"_s);
+    QTRY_VERIFY(failedText->isVisible());
+    QCOMPARE(failedText->text(), u"Не удалось обновить: сервер ответил ошибкой."_s);
     QVERIFY(block->isVisible());
+    QVERIFY(button(*block, u"Отправить на забор груза"_s));
+    // «Повторить» reads again; a read that comes takes the line away.
+    env.server.on("GET", u"/logistics/by-task/5"_s, okAnswer({{u"canSend"_s, true}}));
+    block->findChild<QAbstractButton *>(u"logiRetry"_s)->click();
+    QTRY_COMPARE(env.server.requestsTo(u"/logistics/by-task/5"_s).size(), asked + 2);
+    QTRY_VERIFY(!failedText->isVisible());
     QVERIFY(button(*block, u"Отправить на забор груза"_s));
     // A reload that says there is nothing to show hides the block.
     env.server.on("GET", u"/logistics/by-task/5"_s, okAnswer({{u"item"_s, QJsonValue()}}));

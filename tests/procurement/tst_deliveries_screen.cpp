@@ -279,7 +279,16 @@ void TestDeliveriesScreen::failedKittingIsNotEmpty()
     DeliveriesScreen *screen = open();
     auto *badge = tabButton(screen, DTab::internal)->findChild<QLabel *>(u"tabBadge"_s);
     QTRY_COMPARE(badge->text(), u"?"_s);
+    // On another tab, a line under the tabs says why, with its own «Повторить»; the kitting tab says it
+    // itself.
+    auto *line = screen->findChild<QWidget *>(u"komplFailed"_s);
+    QVERIFY(line->isVisibleTo(screen));
+    QVERIFY(screen->findChild<QLabel *>(u"komplFailedText"_s)
+                ->text()
+                .startsWith(u"Внутренние поставки не загрузились. "));
+    QVERIFY(screen->findChild<QPushButton *>(u"komplRetry"_s)->isVisibleTo(screen));
     screen->setTab(DTab::internal);
+    QVERIFY(!line->isVisibleTo(screen));
     auto *kompl = screen->findChild<KomplTab *>();
     QTRY_VERIFY(kompl->findChild<QPushButton *>(u"retry"_s)->isVisibleTo(screen));
     QVERIFY(!kompl->findChild<QLabel *>(u"komplEmpty"_s));
@@ -294,6 +303,7 @@ void TestDeliveriesScreen::failedKittingIsNotEmpty()
     QVERIFY(clickButton(screen, u"refresh"_s));
     QTRY_VERIFY_WITH_TIMEOUT(reread.count() == 1, TestTime::ceilingMs());
     QTRY_COMPARE(badge->text(), u"2"_s);
+    QVERIFY(!line->isVisibleTo(screen));
 }
 
 void TestDeliveriesScreen::cardActions_data()

@@ -582,10 +582,13 @@ void TestSupplyScreen::arrivedBanner()
     auto *freshBanner = fresh->findChild<ArrivedBanner *>();
     const auto *freshText = freshBanner->findChild<QLabel *>(u"bannerText"_s);
     QTRY_COMPARE(freshText->text(), u"Не удалось проверить поступления без оплаты"_s);
-    QCOMPARE(freshBanner->findChild<QLabel *>(u"bannerLink"_s)->text(), u"⟳ Повторить"_s);
+    auto *retry = freshBanner->findChild<QPushButton *>(u"arrivedRetry"_s);
+    QVERIFY(retry && retry->isVisibleTo(freshBanner));
+    QCOMPARE(retry->text(), u"⟳ Повторить"_s);
+    QVERIFY(!freshBanner->findChild<QLabel *>(u"bannerLink"_s)->isVisibleTo(freshBanner));
     env.server.on("GET", u"/supply/arrived-unpaid"_s,
                   Answer::json(QJsonObject{{u"ok"_s, true}, {u"rows"_s, rows}}));
-    QTest::mouseClick(freshBanner, Qt::LeftButton);
+    QTest::mouseClick(retry, Qt::LeftButton);
     QTRY_COMPARE(
         freshText->text(),
         u"Товар пришёл, а оплаты не было — 2 задачи на 10,00 ₽ (без непрочитанных: 1)"_s);

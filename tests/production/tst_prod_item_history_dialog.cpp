@@ -5,6 +5,7 @@
 #include "support/test_env.h"
 #include "support/test_time.h"
 
+#include <QAbstractButton>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QLabel>
@@ -17,7 +18,7 @@ using Answer = LocalServer::Answer;
 
 struct ProdItemHistoryDialog::TestSeam
 {
-    static bool journalFailed(const ProdItemHistoryDialog &dialog) { return dialog.m_failed; }
+    static bool journalFailed(const ProdItemHistoryDialog &dialog) { return dialog.m_journal.failed(); }
 };
 
 namespace {
@@ -137,11 +138,21 @@ void TestProdItemHistoryDialog::failedJournalSaysSo()
     env.server.on("GET", u"/prod/item/77/log"_s, Answer::raw("<html>oops</html>", "text/html", 500));
     auto dialog = loaded(part());
     QVERIFY(ProdItemHistoryDialog::TestSeam::journalFailed(*dialog));
-    QCOMPARE(texts(dialog.get(), u"emptyText"_s),
-             QStringList{u"Журнал не загрузился: нет связи с сервером."_s});
+    // No count and no empty journal from a read that failed: its words, and «Повторить».
+    QCOMPARE(texts(dialog.get(), u"journalFailedText"_s).size(), 1);
+    QVERIFY(!texts(dialog.get(), u"journalFailedText"_s).constFirst().isEmpty());
+    QVERIFY(texts(dialog.get(), u"emptyText"_s).isEmpty());
+    QCOMPARE(texts(dialog.get(), u"journalCount"_s), QStringList{QString()});
     QVERIFY(texts(dialog.get(), u"since"_s).isEmpty());
     // The rest comes from the item alone.
     QCOMPARE(texts(dialog.get(), u"stateLabel"_s), QStringList{u"В РАБОТЕ · СВАРКА"_s});
+    // «Повторить» reads the journal again.
+    serveLog({entry(u"Загружено"_s, 1)});
+    auto *retry = dialog->findChild<QAbstractButton *>(u"journalRetry"_s);
+    QVERIFY(retry && retry->isVisibleTo(dialog.get()));
+    retry->click();
+    QTRY_COMPARE(texts(dialog.get(), u"journalCount"_s), QStringList{u"1 событий"_s});
+    QVERIFY(dialog->findChild<QWidget *>(u"journalFailed"_s)->isHidden());
 }
 
 void TestProdItemHistoryDialog::emptyJournal()

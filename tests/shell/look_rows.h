@@ -88,6 +88,7 @@
 #include <QLabel>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -131,6 +132,10 @@ inline bool settled(const QWidget *window)
         quiet = quiet && (motion->loopCount() < 0 || motion->state() != QAbstractAnimation::Running);
     for (const LoadStatePage *page : window->findChildren<LoadStatePage *>())
         quiet = quiet && !(page->isVisible() && page->state() == LoadStatePage::State::Loading);
+    // A bar still filling (files read one after another, each parsed away from the window's thread) is work
+    // under way between its requests.
+    for (const QProgressBar *bar : window->findChildren<QProgressBar *>())
+        quiet = quiet && !(bar->isVisible() && bar->maximum() > 0 && bar->value() < bar->maximum());
     calm = quiet ? calm + 1 : 0;
     return calm >= 2;
 }
@@ -199,15 +204,20 @@ inline Make bell(const QString &route)
     };
 }
 
-// The first group chat the user is in: its info screen opens from the chat's header.
+// The first group chat the user is in: its info screen opens from the chat's header. Looked up once: the
+// reads that find it are the fixture's, not the row's, and a row opened while one of them fails must open
+// the same group.
 inline qint64 firstGroup()
 {
-    for (qint64 id = 200; id < 240; ++id) {
-        const auto chat = await(ApiClient::fetchChatContent(id, kAdmin));
-        if (chat && chat->kind == u"group")
-            return id;
-    }
-    return 0;
+    static const qint64 first = [] {
+        for (qint64 id = 200; id < 240; ++id) {
+            const auto chat = await(ApiClient::fetchChatContent(id, kAdmin));
+            if (chat && chat->kind == u"group")
+                return id;
+        }
+        return qint64(0);
+    }();
+    return first;
 }
 
 // What a click on the screen opened: nothing for a screen it pushed, the screen itself when what opened

@@ -53,6 +53,13 @@ bool saysFailure(const QString &text)
                        [&](const QString &mark) { return text.contains(mark, Qt::CaseInsensitive); });
 }
 
+// The way out of a question that says a read failed (its other answer being «Повторить»), and the mark of a
+// count that did not read: they come with the failure and draw nothing from the read.
+bool leavesFailure(const QString &text)
+{
+    return text == u"Закрыть" || text == u"?";
+}
+
 // Reads the sweep leaves alone: the window's own (the bell's, presence, avatars, the version) are swept on
 // the row of the screen that shows them, the home screen; pictures and files are no texts.
 bool swept(const QString &path)
@@ -123,46 +130,13 @@ struct KnownGap
     QString why;
 };
 const QList<KnownGap> kKnownGaps{
-    {u"СНАБЖЕНИЕ ЗАВОДА → Отдел снабжения → a task"_s, u"/logistics/by-task/6"_s,
-     u"a failed refresh is not said"_s},
     {u"bell task comment"_s, u"/desk/task/1"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
+     u"the title «Задача» a task not read keeps reads to the sweep as drawn from the read"_s},
     {u"bell task comment → printRegistry"_s, u"/desk/task/1"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"bell task comment → printRegistry"_s, u"/logistics/by-task/1"_s,
-     u"the print dialog's texts (its reading of the drawings, the day of the task) differ between openings"_s},
-    {u"bell task in the payment plan"_s, u"/supply/arrived-unpaid"_s,
-     u"no way to try again beside the failure; a failed refresh drops what was shown"_s},
-    {u"chat with a long message being changed"_s, u"/chats/203/messages"_s,
-     u"something is drawn from the failed read; a failed refresh is not said"_s},
-    {u"chat with quotes, files, voice and a selection"_s, u"/chats/203/messages"_s,
-     u"something is drawn from the failed read; a failed refresh is not said"_s},
-    {u"dialog item history"_s, u"/prod/item/101/log"_s, u"no way to try again beside the failure"_s},
-    {u"dialog supply request"_s, u"/proekt/list"_s, u"the failure is not said"_s},
-    {u"dialog supply request"_s, u"/supply/dicts"_s, u"the failure is not said"_s},
-    {u"dialog supply request"_s, u"/supply/users"_s, u"the failure is not said"_s},
-    {u"dialog task cancel"_s, u"/desk/task/1/cancel-check"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"dialog task documents"_s, u"/supply/task/1/docs"_s, u"no way to try again beside the failure"_s},
-    {u"group info"_s, u"/chats/203/info"_s, u"no way to try again beside the failure"_s},
-    {u"group info"_s, u"/chats/203/messages"_s,
-     u"something is drawn from the failed read; the failure is not said"_s},
-    {u"group info → addMembers"_s, u"/chats/203/messages"_s,
-     u"something is drawn from the failed read; no way to try again beside the failure"_s},
-    {u"group info → addMembers"_s, u"/supply/users"_s, u"no way to try again beside the failure"_s},
-    {u"МЕССЕНДЖЕР → newGroup"_s, u"/supply/users"_s, u"no way to try again beside the failure"_s},
+     u"the title «Задача» a task not read keeps reads to the sweep as drawn from the read"_s},
     {u"НАСТРОЙКИ → Логи"_s, u"/logs/actors"_s,
      u"the journal logs each opening of itself, so its newest entry and its count differ between openings: "
      u"taken for texts drawn from the failed read"_s},
-    {u"СНАБЖЕНИЕ ЗАВОДА → Отдел снабжения → Поиск → 1206 → the task"_s, u"/logistics/by-task/6"_s,
-     u"a failed refresh is not said"_s},
-    {u"СНАБЖЕНИЕ ЗАВОДА → Поставки"_s, u"/prod/kompl"_s,
-     u"the tab marks its count unknown («?»); the failure is said on the kitting page, not on the tab shown"_s},
-    {u"СНАБЖЕНИЕ ЗАВОДА → Поставки"_s, u"/supply/deliveries"_s, u"a failed refresh drops what was shown"_s},
-    {u"СНАБЖЕНИЕ ЗАВОДА → Поставки → card 1204"_s, u"/logistics/by-task/4"_s,
-     u"something is drawn from the failed read; the failure is not said; a failed refresh drops what was shown"_s},
-    {u"ФИНАНСЫ → План оплат"_s, u"/supply/arrived-unpaid"_s,
-     u"no way to try again beside the failure; a failed refresh drops what was shown"_s},
 };
 
 } // namespace
@@ -366,7 +340,7 @@ void TestReadSweep::everyReadFailsVisibly()
         env.server.failing(read, std::nullopt);
         if (reached && failed != shown) {
             QSet<QString> drawn = failed - shownAnywhere;
-            drawn.removeIf([](const QString &text) { return saysFailure(text); });
+            drawn.removeIf([](const QString &text) { return saysFailure(text) || leavesFailure(text); });
             if (!drawn.isEmpty())
                 faults << where + u": drawn from a failed read: "_s + listed(drawn);
             const bool said = std::any_of(failed.cbegin(), failed.cend(), saysFailure);
@@ -396,10 +370,13 @@ void TestReadSweep::everyReadFailsVisibly()
             },
             TestTime::ceilingMs()));
         const QSet<QString> after = texts();
+        // A text still shown but pushed out of sight (the line saying the failure moved it down a scrolling
+        // column) was not dropped.
+        const QSet<QString> kept = after + shownTexts(frame.get(), false);
         env.server.failing(read, std::nullopt);
         if (env.server.requestsTo(read).size() == asked)
             continue; // the row reads it once: there is no refresh to fail
-        QSet<QString> lost = before - after;
+        QSet<QString> lost = before - kept;
         lost.removeIf([](const QString &text) { return saysFailure(text); });
         if (!lost.isEmpty())
             faults << where + u": a failed refresh dropped "_s + listed(lost);

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void errorTexts();
     void cancelFlow_data();
     void cancelFlow();
+    void checkNotRead_data();
+    void checkNotRead();
     void backSendsNothing();
     void screenClosedWhileCancelling();
     void droppedCancelIsReadBack();
@@ -220,8 +222,6 @@ void TestTaskCancel::cancelFlow_data()
     QTest::newRow("check: unknown code, no number")
         << qint64(0) << u"locked"_s << QString() << u"Отменить задачу нельзя|Не удалось выполнить действие."_s
         << QString() << false;
-    QTest::newRow("check: no connection")
-        << qint64(12) << kNet << QString() << QString() << u"Нет связи с сервером."_s << false;
     QTest::newRow("cancel: arrived meanwhile")
         << qint64(12) << QString() << u"arrived"_s
         << heading + u"|По этой задаче были поставлены материалы/комплектующие."_s << QString() << false;
@@ -280,6 +280,47 @@ void TestTaskCancel::cancelFlow()
         QCOMPARE(sent->json().value(u"reason"_s).toString(), u"позиция больше не нужна"_s);
         QCOMPARE(sent->json().value(u"actorEmail"_s).toString(), kActor);
     }
+}
+
+void TestTaskCancel::checkNotRead_data()
+{
+    QTest::addColumn<QString>("check"); // "net", or the code of an error answer
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<bool>("again");
+    QTest::newRow("no connection, closed") << kNet << u"Нет связи с сервером."_s << false;
+    QTest::newRow("no connection, read again") << kNet << u"Нет связи с сервером."_s << true;
+    QTest::newRow("an error answer, closed") << u"boom"_s << u"Не удалось выполнить действие."_s << false;
+}
+
+// A check that did not come back is no refusal and no passing message: it is said with a way to check again,
+// and checking again goes on with the flow.
+void TestTaskCancel::checkNotRead()
+{
+    QFETCH(QString, check);
+    QFETCH(QString, words);
+    QFETCH(bool, again);
+    if (check == kNet)
+        answer(kCheckPath, kNet, true);
+    else
+        env.server.on("GET", kCheckPath,
+                      LocalServer::Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, check}}, 500));
+    auto flow = cancelTaskWithConfirm(screen, kActor, 7, u"Лист"_s, 12);
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openDialog()) &&
+                labelText(dialog, u"title"_s) == u"Не удалось проверить задачу №12");
+    QCOMPARE(dialog->findChild<QLabel *>(u"body"_s)->property("plainText").toString(), words);
+    if (again) {
+        down.reset();
+        answer(kCheckPath, QString(), true);
+        click(dialog, u"Повторить"_s);
+        QTRY_VERIFY((dialog = openDialog()) && labelText(dialog, u"heading"_s) == u"Отменить задачу №12?");
+        click(dialog, u"Назад"_s);
+    } else {
+        click(dialog, u"Закрыть"_s);
+    }
+    QVERIFY(!QCoro::waitFor(std::move(flow)));
+    QCOMPARE(toast(), QString());
+    QVERIFY(env.server.requestsTo(kCancelPath).isEmpty());
 }
 
 void TestTaskCancel::backSendsNothing()

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void cleanup();
     void summary_data();
     void summary();
+    void failedReadDrawsNothing();
     void readOnly();
     void keepsItsPlaceWhenLoaded();
     void addChecksThenSends();
@@ -163,9 +164,6 @@ void TestTaskDocsDialog::summary_data()
                                    << QStringList{u"1 000,00"_s, u"400,00"_s, u"Остаток"_s, u"600,00"_s,
                                                   u"40%"_s}
                                    << false << false;
-    QTest::newRow("failed read leaves the empty state")
-        << QJsonObject{{u"ok"_s, false}, {u"error"_s, u"bad_task"_s}}
-        << QStringList{u"—"_s, u"0,00"_s, u"Остаток"_s, u"—"_s, u"0%"_s} << false << true;
 }
 
 void TestTaskDocsDialog::summary()
@@ -186,12 +184,29 @@ void TestTaskDocsDialog::summary()
     QCOMPARE(dialog->findChild<QLabel *>(u"rest"_s)->palette().color(QPalette::WindowText) == Theme::kAccent,
              restRed);
     QCOMPARE(dialog->findChild<QLabel *>(u"noSumNote"_s) != nullptr, noSumNote);
-    if (!answer.value(u"ok").toBool()) {
-        QCOMPARE(figure(dialog, u"error"_s), u"Задача не найдена."_s);
-        QVERIFY(dialog->findChild<QLabel *>(u"noDocs"_s));
-    } else {
-        QCOMPARE(figure(dialog, u"listCaption"_s), u"ВНЕСЕНО (%1)"_s.arg(answer[u"docs"].toArray().size()));
-    }
+    QCOMPARE(figure(dialog, u"listCaption"_s), u"ВНЕСЕНО (%1)"_s.arg(answer[u"docs"].toArray().size()));
+}
+
+// Documents that did not read show no sums, no empty list and no way to close them: the failure's words and
+// «Повторить», which reads them again.
+void TestTaskDocsDialog::failedReadDrawsNothing()
+{
+    env.server.on("GET", u"/supply/task/7/docs"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"bad_task"_s}}));
+    TaskDocsDialog *dialog = open();
+    QVERIFY(dialog);
+    QTRY_COMPARE(figure(dialog, u"readFailedText"_s), u"Задача не найдена."_s);
+    const auto shown = [dialog](const QString &name) {
+        auto *widget = dialog->findChild<QWidget *>(name);
+        return widget && widget->isVisibleTo(dialog);
+    };
+    for (const QString &name : {u"schet"_s, u"docsSum"_s, u"percent"_s, u"noDocs"_s, u"full"_s, u"unfull"_s})
+        QVERIFY2(!shown(name), qPrintable(name));
+    env.server.on("GET", u"/supply/task/7/docs"_s, Answer::json(state(1000, 400, 40, false, 1)));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"retry"_s), Qt::LeftButton);
+    QTRY_COMPARE(figure(dialog, u"percent"_s), u"40%"_s);
+    QVERIFY(shown(u"percent"_s));
+    QVERIFY(!shown(u"readFailed"_s));
 }
 
 // The window opens at the size it has once the documents are in, so it stays where it was centred.

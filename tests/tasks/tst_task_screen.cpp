@@ -395,7 +395,11 @@ void TestTaskScreen::firstLoadFailing()
     QTRY_VERIFY(!TestEnv::requestsUnderWay());
     QVERIFY(env.server.requestsTo(u"/notifications/read"_s).isEmpty());
     env.server.on("GET", kTaskPath, Answer::json(TaskFixture::detail(kId)));
-    await(screen->load());
+    // «Повторить» beside the failure reads the task again.
+    auto *again = screen->findChild<QPushButton *>(u"retry"_s);
+    QVERIFY(again && again->isVisible());
+    again->click();
+    QTRY_VERIFY(screen->detail());
     QTRY_COMPARE(env.server.requestsTo(u"/notifications/read"_s).size(), 1);
     QCOMPARE(env.server.lastRequest(u"/notifications/read"_s)->json(),
              (QJsonObject{{u"actorEmail"_s, TaskFixture::kBuyer}, {u"taskId"_s, kId}}));

@@ -324,7 +324,8 @@ QCoro::Task<Api::Result<>> cancelTaskCheck(qint64 taskId, QString actorEmail, Ca
             return Api::fail({.kind = Api::FailureKind::Refused,
                               .words = words(block),
                               .code = block,
-                              .status = reply.status});
+                              .status = reply.status,
+                              .answer = answer});
         });
 }
 

@@ -99,8 +99,9 @@ QCoro::Task<Api::Result<>> cancelTask(Api::Flight &flight, qint64 taskId, QStrin
 QCoro::Task<Api::Result<>> uncancelTask(Api::Flight &flight, qint64 taskId, QString actorEmail,
                                         CancelWording words);
 Api::DoneLook taskCancelled(qint64 taskId, bool cancelled);
-// Done when the task may be cancelled; refused with the server's reason as the code when it may not, and
-// refused with its own code ("error" when none) when the check itself was refused.
+// Done when the task may be cancelled; refused with the server's reason as the code when it may not (the
+// answer naming it under "block" kept), and refused with its own code ("error" when none) when the check
+// itself was refused.
 QCoro::Task<Api::Result<>> cancelTaskCheck(qint64 taskId, QString actorEmail, CancelWording words);
 
 // Key: {"task.to-plan", taskRecord}; done when the task reads as in the payment plan.
