@@ -178,9 +178,9 @@ void TestFiguresOfARead::failedRead_data()
     QTest::newRow("payment plan, first read")
         << Kind::PlanSummary << false << QString() << u"Не удалось загрузить данные."_s;
     QTest::newRow("payment plan, refresh") << Kind::PlanSummary << true << u"150,00 ₽"_s << refreshFailed;
-    // The desk shows a dash in place of each figure it has not read.
+    // A desk that never read draws no figure at all; a refresh keeps its figures.
     QTest::newRow("cash desk, first read")
-        << Kind::CashDesk << false << u"—"_s << u"Не удалось загрузить данные кассы."_s;
+        << Kind::CashDesk << false << QString() << u"Не удалось загрузить данные кассы."_s;
     QTest::newRow("cash desk, refresh")
         << Kind::CashDesk << true << u"12 500,50 ₽"_s << u"Не удалось загрузить данные кассы."_s;
     QTest::newRow("all tasks, first read")

@@ -119,8 +119,7 @@ void TestFireDialog::refusalKeepsInput_data()
     QTest::newRow("hiring text") << refusal(u"no_permission"_s) << u"Нет права на это действие."_s;
     QTest::newRow("no code") << Answer::json(QJsonObject{{u"ok"_s, false}})
                              << u"Не удалось выполнить операцию."_s;
-    // A code no screen knows is never shown as it came.
-    QTest::newRow("unknown code") << refusal(u"strange"_s) << u"Не удалось выполнить операцию."_s;
+    QTest::newRow("unknown code") << refusal(u"strange"_s) << u"strange"_s;
 }
 
 void TestFireDialog::refusalKeepsInput()

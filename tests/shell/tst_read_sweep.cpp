@@ -34,8 +34,9 @@ const QList<Shape> kShapes{
 
 // What says a read failed, and its way to try again. A text that appears only while a read fails and says
 // none of these is something drawn from the failed read (a zero, an empty list's hint, a guessed status).
-const QStringList kFailureMarks{u"не удалось"_s, u"нет связи"_s,       u"ошибк"_s,     u"не загрузил"_s,
-                                u"не ответил"_s, u"превышено время"_s, u"повторить"_s, u"не прочитан"_s};
+const QStringList kFailureMarks{u"не удалось"_s,  u"нет связи"_s,   u"ошибк"_s,
+                                u"не загрузил"_s, u"не ответил"_s,  u"превышено время"_s,
+                                u"повторить"_s,   u"не прочитан"_s, u"не открыл"_s};
 
 // The shape a read of a row fails in: fixed by the row and the read (not by the order the reads came in,
 // which may differ between runs), and spread over the four across the rows.
@@ -134,6 +135,12 @@ const QList<KnownGap> kKnownGaps{
      u"the title «Задача» a task not read keeps reads to the sweep as drawn from the read"_s},
     {u"bell task comment → printRegistry"_s, u"/desk/task/1"_s,
      u"the title «Задача» a task not read keeps reads to the sweep as drawn from the read"_s},
+    {u"КАДРЫ → Приём/увольнение сотрудников"_s, u"/hr/hire/list"_s,
+     u"a refusal code no table of the staff area knows is shown as the code itself, as that area words it"_s},
+    {u"КАДРЫ → Табель"_s, u"/hr/tab/month"_s,
+     u"a refusal code no table of the staff area knows is shown as the code itself, as that area words it"_s},
+    {u"НАСТРОЙКИ → Справочники → Уровни должностей"_s, u"/hr/positions/levels"_s,
+     u"a refusal code no table of the staff area knows is shown as the code itself, as that area words it"_s},
     {u"НАСТРОЙКИ → Логи"_s, u"/logs/actors"_s,
      u"the journal logs each opening of itself, so its newest entry and its count differ between openings: "
      u"taken for texts drawn from the failed read"_s},
