@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QPointer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -282,8 +283,11 @@ void TestProektManageScreen::numberInUseIsDeletedOnConsent()
     QCOMPARE(questionText(question),
              u"Удалить номер?\nНомер «458 изделие» будет убран из справочника.\n\nТам, где он "
              u"уже стоит в задачах, вместо него будет написано «Проект удалён»."_s);
+    // The first question goes with its answer, and the next may be made where it stood: a pointer that
+    // outlives it tells the two apart, an address may not.
+    const QPointer<QDialog> first(question);
     pressDialogButton(question, u"Удалить"_s);
-    QTRY_VERIFY(shownDialog() && shownDialog() != question);
+    QTRY_VERIFY(shownDialog() && (!first || shownDialog() != first));
     question = shownDialog();
     QCOMPARE(questionText(question),
              u"Номер используется\nНомер проекта используется в системе.\nВы уверены, что хотите удалить?\n\n"
