@@ -58,9 +58,9 @@ private:
     void rereadWhenIdle(const QString &userId);
     QCoro::Task<> reread(QString userId);
     // A change that got no answer is settled by reading the stored rights again.
-    QCoro::Task<Api::Outcome> settled(Api::Flight &flight, const Api::Result<> &done, Api::DoneLook look);
+    QCoro::Task<Api::Result<>> settled(Api::Flight &flight, Api::Result<> done, Api::DoneLook look);
     void showErr(const QString &code);
-    void showNotChanged(Api::Outcome outcome, const Api::Failure &failure, const QString &action);
+    void showNotChanged(const Api::Failure &failure);
 
     QCoro::Task<> saveNameFor(std::shared_ptr<AppUser> user, QString first, QString last);
     QCoro::Task<> setPasswordFor(std::shared_ptr<AppUser> user, QString password);

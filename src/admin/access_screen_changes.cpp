@@ -106,10 +106,11 @@ QCoro::Task<> AccessScreen::togglePerm(std::shared_ptr<AppUser> user, QString ke
     const Api::Result<> done = co_await ApiClient::setAccess(*flight, email, userId, key, value);
     if (!self)
         co_return;
-    const Api::Outcome outcome = co_await settled(*flight, done, rightHoldsLook(email, userId, key, value));
+    const Api::DoneLook look = rightHoldsLook(email, userId, key, value);
+    const Api::Result<> ran = co_await settled(*flight, done, look);
     if (!self)
         co_return;
-    if (outcome == Api::Outcome::Done) {
+    if (ran) {
         // The server is told only the switched key; whether it cascades too is its own affair, so the
         // rights it holds are read back whenever this change moved other switches.
         changeFinished(userId, cascaded);
@@ -120,20 +121,16 @@ QCoro::Task<> AccessScreen::togglePerm(std::shared_ptr<AppUser> user, QString ke
             user.get()->*field = before;
     }
     userChanged(*user);
-    showNotChanged(outcome, done.error(), flight->key().action);
+    showNotChanged(ran.error());
     changeFinished(userId, true);
 }
 
-QCoro::Task<Api::Outcome> AccessScreen::settled(Api::Flight &flight, const Api::Result<> &done,
-                                                Api::DoneLook look)
+QCoro::Task<Api::Result<>> AccessScreen::settled(Api::Flight &flight, Api::Result<> done, Api::DoneLook look)
 {
-    if (done)
-        co_return Api::Outcome::Done;
     // A change that got no answer may be stored all the same: the switch stays as switched while the stored
     // rights are read again, and goes back only when they still show it missing.
-    if (!done.error().refused())
-        showMessage(this, QString::fromUtf8(Api::kActionChecking));
-    co_return co_await flight.settle(this, done.error(), std::move(look));
+    const ActionTold told = [this](const QString &words) { showMessage(this, words); };
+    co_return co_await settleAction(this, flight, std::move(done), std::move(look), told);
 }
 
 QCoro::Task<> AccessScreen::toggle(std::shared_ptr<AppUser> user, bool value)
@@ -153,10 +150,11 @@ QCoro::Task<> AccessScreen::toggle(std::shared_ptr<AppUser> user, bool value)
     const Api::Result<> done = co_await ApiClient::setAccess(*flight, email, userId, key, value);
     if (!self)
         co_return;
-    const Api::Outcome outcome = co_await settled(*flight, done, rightHoldsLook(email, userId, key, value));
+    const Api::DoneLook look = rightHoldsLook(email, userId, key, value);
+    const Api::Result<> ran = co_await settled(*flight, done, look);
     if (!self)
         co_return;
-    if (outcome == Api::Outcome::Done) {
+    if (ran) {
         changeFinished(userId, false);
         co_return;
     }
@@ -165,7 +163,7 @@ QCoro::Task<> AccessScreen::toggle(std::shared_ptr<AppUser> user, bool value)
         user->allowed = !value;
         userChanged(*user);
     }
-    showNotChanged(outcome, done.error(), flight->key().action);
+    showNotChanged(ran.error());
     changeFinished(userId, true);
 }
 
@@ -223,13 +221,13 @@ void AccessScreen::showErr(const QString &code)
                                                         : u"Не удалось изменить право."_s);
 }
 
-void AccessScreen::showNotChanged(Api::Outcome outcome, const Api::Failure &failure, const QString &action)
+void AccessScreen::showNotChanged(const Api::Failure &failure)
 {
     // Only a refusal says the server did not take it; anything else in the one wording of every action.
-    if (outcome == Api::Outcome::Refused)
+    if (failure.refused())
         showErr(failure.code);
     else
-        showMessage(this, Api::outcomeWords(outcome, failure, action));
+        showMessage(this, failure.words);
 }
 
 void AccessScreen::setBusy(bool busy)
@@ -256,11 +254,11 @@ QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString f
     const Api::DoneLook look = userHolds(email, target, [first, last](const AppUser &stored) {
         return stored.firstName == first && stored.lastName == last;
     });
-    const Api::Outcome outcome = co_await settled(*flight, sent, look);
+    const Api::Result<> ran = co_await settled(*flight, sent, look);
     if (!self)
         co_return;
     setBusy(false);
-    const bool result = outcome == Api::Outcome::Done;
+    const bool result = ran.has_value();
     if (result) {
         user->firstName = first;
         user->lastName = last;
@@ -271,7 +269,7 @@ QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString f
     }
     showMessage(this,
                 result ? u"Имя сохранено. У самого человека оно появится после того, как он зайдёт заново."_s
-                       : Api::outcomeWords(outcome, sent.error(), flight->key().action));
+                       : ran.error().words);
 }
 
 QCoro::Task<> AccessScreen::setPasswordFor(std::shared_ptr<AppUser> user, QString password)
@@ -296,11 +294,12 @@ QCoro::Task<> AccessScreen::setPasswordFor(std::shared_ptr<AppUser> user, QStrin
     if (!self)
         co_return;
     if (!result && !result.error().refused()) {
-        const Api::Outcome outcome = co_await flight->settle(this, result.error(), {});
+        const Api::DoneLook none;
+        const Api::Result<> ran = co_await settleAction(this, *flight, result, none);
         if (!self)
             co_return;
         setBusy(false);
-        QToast::err(this, Api::outcomeWords(outcome, result.error(), key.action));
+        QToast::err(this, ran.error().words);
         co_return;
     }
     setBusy(false);
@@ -338,16 +337,16 @@ QCoro::Task<> AccessScreen::deleteUser(std::shared_ptr<AppUser> user)
         co_return;
     const QString target = user->email;
     const Api::DoneLook look = userGone(email, target);
-    const Api::Outcome outcome = co_await settled(*flight, sent, look);
+    const Api::Result<> ran = co_await settled(*flight, sent, look);
     if (!self)
         co_return;
     setBusy(false);
-    if (outcome == Api::Outcome::Done) {
+    if (ran) {
         QToast::ok(this, u"Пользователь удалён"_s);
         if (m_state.selected == user)
             closePanel();
         load();
         co_return;
     }
-    QToast::err(this, Api::outcomeWords(outcome, sent.error(), flight->key().action));
+    QToast::err(this, ran.error().words);
 }

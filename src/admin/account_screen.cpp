@@ -15,6 +15,7 @@
 #include "core/ui/q_avatar.h"
 #include "core/ui/read_failed_line.h"
 #include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -323,25 +324,22 @@ QCoro::Task<> AccountScreen::_saveName()
     const Api::Result<MyName> saved = co_await NameApi::setMine(*flight, m_email, first, last);
     if (!self)
         co_return;
-    Api::Outcome outcome = saved ? Api::Outcome::Done : Api::Outcome::Refused;
     // Without an answer the name read back fills it.
     const auto read = std::make_shared<MyName>(saved ? *saved : MyName{});
-    if (!saved && !saved.error().refused()) {
-        showMessage(
-            this, QString::fromUtf8(Api::kActionChecking),
-            {.placement = MessageBar::Placement::Floating, .arrival = MessageLook::Arrival::ReplaceAll});
-        const Api::DoneLook look = NameApi::mineShows(m_email, first, last, read);
-        outcome = co_await flight->settle(this, saved.error(), look);
-        if (!self || outcome == Api::Outcome::Gone)
-            co_return;
-    }
-    if (outcome == Api::Outcome::Done)
+    const MessageLook look{.placement = MessageBar::Placement::Floating,
+                           .arrival = MessageLook::Arrival::ReplaceAll};
+    const ActionTold told = [this, look](const QString &words) { showMessage(this, words, look); };
+    const Api::DoneLook shows = NameApi::mineShows(m_email, first, last, read);
+    const Api::Result<> sent = saved.map([](const MyName &) {});
+    const Api::Result<> ran = co_await settleAction(this, *flight, sent, shows, told);
+    if (!self || (!ran && !saysSomething(ran)))
+        co_return;
+    if (ran)
         AppSession::displayName = read->displayName;
     showMessage(this,
-                outcome == Api::Outcome::Done
-                    ? u"Имя сохранено. У других оно появится после того, как они зайдут заново."_s
-                    : Api::outcomeWords(outcome, saved.error(), flight->key().action),
-                {.placement = MessageBar::Placement::Floating, .arrival = MessageLook::Arrival::ReplaceAll});
+                ran ? u"Имя сохранено. У других оно появится после того, как они зайдут заново."_s
+                    : ran.error().words,
+                look);
 }
 
 QCoro::Task<> AccountScreen::_pickAvatar()
@@ -371,19 +369,15 @@ QCoro::Task<> AccountScreen::_pickAvatar()
         co_await ApiClient::uploadAvatar(*flight, m_email, QFileInfo(path).fileName(), file.bytes);
     if (!self)
         co_return;
-    Api::Outcome outcome = result ? Api::Outcome::Done : Api::Outcome::Refused;
-    if (!result && !result.error().refused()) {
-        QToast::err(this, QString::fromUtf8(Api::kActionChecking));
-        const Api::DoneLook look = ApiClient::avatarShows(m_email, true, before);
-        outcome = co_await flight->settle(this, result.error(), look);
-        if (!self || outcome == Api::Outcome::Gone)
-            co_return;
-    }
+    const Api::DoneLook look = ApiClient::avatarShows(m_email, true, before);
+    const Api::Result<> ran = co_await settleAction(this, *flight, result, look);
+    if (!self || (!ran && !saysSomething(ran)))
+        co_return;
     refreshAvatar();
-    if (outcome == Api::Outcome::Done)
+    if (ran)
         QToast::ok(this, u"Фото обновлено"_s);
     else
-        QToast::err(this, Api::outcomeWords(outcome, result.error(), flight->key().action));
+        QToast::err(this, ran.error().words);
 }
 
 QCoro::Task<> AccountScreen::_removeAvatar()
@@ -401,21 +395,18 @@ QCoro::Task<> AccountScreen::_removeAvatar()
     const Api::Result<> removed = co_await ApiClient::deleteAvatar(*flight, m_email);
     if (!self)
         co_return;
-    Api::Outcome outcome = removed ? Api::Outcome::Done : Api::Outcome::Refused;
-    if (!removed && !removed.error().refused()) {
-        QToast::err(this, QString::fromUtf8(Api::kActionChecking));
-        const Api::DoneLook look = ApiClient::avatarShows(m_email, false, 0);
-        outcome = co_await flight->settle(this, removed.error(), look);
-        if (!self || outcome == Api::Outcome::Gone)
-            co_return;
-        if (outcome == Api::Outcome::Done)
-            ApiClient::avatarVersions.remove(ApiClient::emailKey(m_email));
-    }
+    const Api::DoneLook look = ApiClient::avatarShows(m_email, false, 0);
+    const Api::Result<> ran = co_await settleAction(this, *flight, removed, look);
+    if (!self || (!ran && !saysSomething(ran)))
+        co_return;
+    // Settled by a read, the picture's version is not known here any more.
+    if (ran && !removed)
+        ApiClient::avatarVersions.remove(ApiClient::emailKey(m_email));
     refreshAvatar();
-    if (outcome == Api::Outcome::Done)
+    if (ran)
         QToast::ok(this, u"Фото удалено"_s);
     else
-        QToast::err(this, Api::outcomeWords(outcome, removed.error(), flight->key().action));
+        QToast::err(this, ran.error().words);
 }
 
 QCoro::Task<> AccountScreen::_submit()
@@ -448,14 +439,11 @@ QCoro::Task<> AccountScreen::_submit()
     if (!self)
         co_return;
     if (!result) {
-        const Api::DoneLook none;
-        const Api::Outcome outcome = co_await flight->settle(this, result.error(), none);
-        if (!self)
-            co_return;
         // Refused in the server's words; without an answer, told plainly that it may have been changed.
-        QToast::err(this, outcome == Api::Outcome::Refused
-                              ? result.error().words
-                              : Api::outcomeWords(outcome, result.error(), flight->key().action));
+        const Api::DoneLook none;
+        const Api::Result<> ran = co_await settleAction(this, *flight, result, none);
+        if (self && saysSomething(ran))
+            QToast::err(this, ran.error().words);
         co_return;
     }
     m_current->clear();

@@ -5,6 +5,7 @@
 #include "core/records/dict_edit_api.h"
 #include "core/records/digits_of.h"
 #include "core/ui/label_style.h"
+#include "core/ui/run_action.h"
 #include "core/ui/theme.h"
 #include "shared/admin_controls.h"
 #include "shared/admin_icons.h"
@@ -189,17 +190,21 @@ QCoro::Task<> DictEditDialog::save()
 QCoro::Task<> DictEditDialog::settleEdit(Api::Flight flight, DictItem sent, Api::Failure failure)
 {
     QPointer self(this);
-    showError(QString::fromUtf8(Api::kActionChecking));
-    m_cancel->setEnabled(true); // the check may wait as long as the server is away
-    const Api::Outcome outcome = co_await flight.settle(this, failure, dictHoldsLook(m_kind, sent));
-    if (!self || !isVisible() || outcome == Api::Outcome::Gone)
+    const ActionTold told = [this](const QString &words) {
+        showError(words);
+        m_cancel->setEnabled(true); // the check may wait as long as the server is away
+    };
+    const Api::DoneLook look = dictHoldsLook(m_kind, sent);
+    const Api::Result<> answer = Api::fail(failure);
+    const Api::Result<> ran = co_await settleAction(this, flight, answer, look, told);
+    if (!self || !isVisible() || (!ran && !saysSomething(ran)))
         co_return;
-    if (outcome == Api::Outcome::Done) {
+    if (ran) {
         // The server's summary of the change went with the answer that never came.
         m_details = sent.name;
         accept();
         co_return;
     }
     setSaving(false);
-    showError(Api::outcomeWords(outcome, failure, flight.key().action));
+    showError(ran.error().words);
 }

@@ -13,7 +13,7 @@
 #include "core/ui/dialog_wait.h"
 #include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
-#include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -194,19 +194,17 @@ QCoro::Task<> DictManageScreen::add()
     const Api::Result<> result = co_await ApiClient::dictAdd(*flight, kind, name, email, fullName, inn);
     if (!self)
         co_return;
-    Api::Outcome outcome = result ? Api::Outcome::Done : Api::Outcome::Refused;
-    if (!result && !result.error().refused()) {
-        // Offered again before the list shows it missing, the entry would be added twice.
-        snack(QString::fromUtf8(Api::kActionChecking), false);
-        const DictItem sent{0, name, inn, fullName};
-        outcome = co_await flight->settle(this, result.error(), dictHoldsLook(kind, sent));
-        if (!self || outcome == Api::Outcome::Gone)
-            co_return;
-    }
+    // Offered again before the list shows it missing, the entry would be added twice.
+    const ActionTold told = [this](const QString &words) { snack(words, false); };
+    const DictItem sent{0, name, inn, fullName};
+    const Api::DoneLook look = dictHoldsLook(kind, sent);
+    const Api::Result<> ran = co_await settleAction(this, *flight, result, look, told);
+    if (!self || (!ran && !saysSomething(ran)))
+        co_return;
     m_state.busy = false;
     refresh();
-    if (outcome != Api::Outcome::Done) {
-        snack(Api::outcomeWords(outcome, result.error(), flight->key().action), false);
+    if (!ran) {
+        snack(ran.error().words, false);
         co_return;
     }
     for (QLineEdit *input : {m_name, m_inn, m_fullName}) {
@@ -254,14 +252,15 @@ QCoro::Task<> DictManageScreen::remove(DictItem entry)
     const QStringList records{u"%1 %2"_s.arg(kind).arg(id)};
     m_state.busy = true;
     refresh();
-    const ActionEnd end = co_await runAction(this, action, records, send, look);
+    const RecordsAction on{action, records};
+    const Api::Result<> end = co_await runAction(this, on, send, look);
     if (!self)
         co_return;
     m_state.busy = false;
     refresh();
-    if (!end.done()) {
-        if (end.failed())
-            snack(end.words, false);
+    if (!end) {
+        if (saysSomething(end))
+            snack(end.error().words, false);
         co_return;
     }
     const bool reloaded = co_await load();

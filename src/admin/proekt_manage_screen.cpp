@@ -11,7 +11,7 @@
 #include "core/ui/confirm_delete.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/failed_list_text.h"
-#include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -66,6 +66,31 @@ QString tabStyle(bool chosen)
 template <typename T> QString wordsOf(const Api::Result<T> &result)
 {
     return result ? QString() : result.error().words;
+}
+
+template <typename T> using ProektSend = std::function<QCoro::Task<Api::Result<T>>(Api::Flight &)>;
+
+// One request of an action about a number, run as every action is: nothing while an action about the number
+// is out; with no answer the numbers are read again. None when there is nothing to say; an answer settled by
+// a read carries no question.
+template <typename T>
+QCoro::Task<std::optional<Api::Result<T>>> sendOnce(QWidget *screen, Api::ActionKey key, ProektSend<T> send,
+                                                    Api::DoneLook look)
+{
+    const auto answer = std::make_shared<std::optional<T>>();
+    const ActionSend plain = [send, answer](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        const Api::Result<T> sent = co_await send(flight);
+        if (sent)
+            *answer = *sent;
+        co_return sent.map([](const T &) {});
+    };
+    const RecordsAction on{key.action, {key.record}};
+    const Api::Result<> ran = co_await runAction(screen, on, plain, look);
+    if (!ran && !saysSomething(ran))
+        co_return std::nullopt;
+    if (!ran)
+        co_return Api::Result<T>(Api::fail(ran.error()));
+    co_return Api::Result<T>(*answer ? **answer : T{});
 }
 
 } // namespace
@@ -292,84 +317,36 @@ QCoro::Task<bool> ProektManageScreen::ask(QString title, QString text, QString c
     co_return self &&confirmed;
 }
 
-QCoro::Task<std::optional<Api::Failure>>
-ProektManageScreen::settleUnanswered(Api::Flight &flight, Api::Failure failure, Api::DoneLook look)
-{
-    const Api::Outcome outcome = co_await actionOutcome(this, flight, failure, look);
-    if (outcome == Api::Outcome::Done)
-        co_return std::nullopt;
-    failure.words = Api::outcomeWords(outcome, failure, flight.key().action);
-    co_return failure;
-}
-
 QCoro::Task<std::optional<Api::Result<ProektAdded>>> ProektManageScreen::sendAdd(QString number, QString type,
                                                                                  ProektAddOptions options)
 {
-    QPointer self(this);
+    // Built outside the coroutine's awaited calls (GCC 12).
     const Api::ActionKey key{u"proekt.add"_s, ApiClient::proektNumRecord(number)};
-    std::optional<Api::Flight> flight = co_await takeRecordFlight(this, key);
-    if (!self || !flight)
-        co_return std::nullopt;
-    Api::Result<ProektAdded> result = co_await ApiClient::proektAdd(*flight, number, type, email, options);
-    if (!self)
-        co_return std::nullopt;
-    if (!result && !result.error().refused()) {
-        const Api::DoneLook look = ApiClient::proektAddedLook(number);
-        const std::optional<Api::Failure> left = co_await settleUnanswered(*flight, result.error(), look);
-        if (!self)
-            co_return std::nullopt;
-        if (left)
-            result = Api::fail(*left);
-        else
-            result = ProektAdded{};
-    }
-    co_return result;
+    const ProektSend<ProektAdded> send = [number, type, actor = email, options](Api::Flight &flight) {
+        return ApiClient::proektAdd(flight, number, type, actor, options);
+    };
+    const Api::DoneLook look = ApiClient::proektAddedLook(number);
+    co_return co_await sendOnce(this, key, send, look);
 }
 
 QCoro::Task<std::optional<Api::Result<ProektLinked>>> ProektManageScreen::sendLink(qint64 id, bool createBase)
 {
-    QPointer self(this);
     const Api::ActionKey key{u"proekt.link"_s, ApiClient::proektRecord(id)};
-    std::optional<Api::Flight> flight = co_await takeRecordFlight(this, key);
-    if (!self || !flight)
-        co_return std::nullopt;
-    Api::Result<ProektLinked> result = co_await ApiClient::proektLink(*flight, id, email, createBase);
-    if (!self)
-        co_return std::nullopt;
-    if (!result && !result.error().refused()) {
-        const Api::DoneLook look = ApiClient::proektLinkedLook(id);
-        const std::optional<Api::Failure> left = co_await settleUnanswered(*flight, result.error(), look);
-        if (!self)
-            co_return std::nullopt;
-        if (left)
-            result = Api::fail(*left);
-        else
-            result = ProektLinked{};
-    }
-    co_return result;
+    const ProektSend<ProektLinked> send = [id, actor = email, createBase](Api::Flight &flight) {
+        return ApiClient::proektLink(flight, id, actor, createBase);
+    };
+    const Api::DoneLook look = ApiClient::proektLinkedLook(id);
+    co_return co_await sendOnce(this, key, send, look);
 }
 
 QCoro::Task<std::optional<Api::Result<ProektDeleted>>> ProektManageScreen::sendDelete(qint64 id, bool confirm)
 {
-    QPointer self(this);
     const Api::ActionKey key{u"proekt.delete"_s, ApiClient::proektRecord(id)};
-    std::optional<Api::Flight> flight = co_await takeRecordFlight(this, key);
-    if (!self || !flight)
-        co_return std::nullopt;
-    Api::Result<ProektDeleted> result = co_await ApiClient::proektDelete(*flight, id, email, confirm);
-    if (!self)
-        co_return std::nullopt;
-    if (!result && !result.error().refused()) {
-        const Api::DoneLook look = ApiClient::proektGoneLook(id);
-        const std::optional<Api::Failure> left = co_await settleUnanswered(*flight, result.error(), look);
-        if (!self)
-            co_return std::nullopt;
-        if (left)
-            result = Api::fail(*left);
-        else
-            result = ProektDeleted{};
-    }
-    co_return result;
+    const ProektSend<ProektDeleted> send = [id, actor = email, confirm](Api::Flight &flight) {
+        return ApiClient::proektDelete(flight, id, actor, confirm);
+    };
+    const Api::DoneLook look = ApiClient::proektGoneLook(id);
+    co_return co_await sendOnce(this, key, send, look);
 }
 
 QCoro::Task<> ProektManageScreen::add()

@@ -39,10 +39,7 @@ private:
     // The end of an action: busy cleared, a refusal as a red toast, a success reloads and says so.
     QCoro::Task<> settle(bool ok, QString error, QString success);
     QCoro::Task<bool> ask(QString title, QString text, QString confirmLabel);
-    // One request of an action through its flight: nothing while an action about the number is out; with no
-    // answer the numbers are read again, and the failure given keeps its words only when they say so.
-    QCoro::Task<std::optional<Api::Failure>> settleUnanswered(Api::Flight &flight, Api::Failure failure,
-                                                              Api::DoneLook look);
+    // One request of each action (see sendOnce): none when there is nothing to say.
     QCoro::Task<std::optional<Api::Result<ProektAdded>>> sendAdd(QString number, QString type,
                                                                  ProektAddOptions options);
     QCoro::Task<std::optional<Api::Result<ProektLinked>>> sendLink(qint64 id, bool createBase);

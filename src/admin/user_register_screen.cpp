@@ -4,6 +4,7 @@
 #include "core/records/register_api.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/label_style.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -313,18 +314,16 @@ QCoro::Task<> UserRegisterScreen::send()
     if (!self)
         co_return;
     if (!result) {
-        Api::Outcome outcome = Api::Outcome::Refused;
-        if (!result.error().refused()) {
-            // Offered again while the server holds the user, the second would be refused as existing: the
-            // list of users tells first.
-            setError(QString::fromUtf8(Api::kActionChecking));
-            const Api::DoneLook look = ApiClient::userListed(email, login);
-            outcome = co_await flight->settle(this, result.error(), look);
-            if (!self || outcome == Api::Outcome::Gone)
-                co_return;
-        }
-        if (outcome != Api::Outcome::Done) {
-            setError(Api::outcomeWords(outcome, result.error(), flight->key().action));
+        // Offered again while the server holds the user, the second would be refused as existing: the list of
+        // users tells first.
+        const ActionTold told = [this](const QString &words) { setError(words); };
+        const Api::DoneLook look = ApiClient::userListed(email, login);
+        const Api::Result<> sent = Api::fail(result.error());
+        const Api::Result<> ran = co_await settleAction(this, *flight, sent, look, told);
+        if (!self || (!ran && !saysSomething(ran)))
+            co_return;
+        if (!ran) {
+            setError(ran.error().words);
             co_return;
         }
         m_state.error.clear();

@@ -451,22 +451,23 @@ QCoro::Task<> CashScreen::add()
 QCoro::Task<> CashScreen::settlePosting(Api::Flight flight, CashPosting sent, Api::Failure failure)
 {
     QPointer self(this);
-    m_form->setMessage(QString::fromUtf8(Api::kActionChecking));
+    const ActionTold told = [this](const QString &words) { m_form->setMessage(words); };
     const QString from = CashText::ymd(QDate::currentDate().addDays(-kLookBackDays));
     const Api::DoneLook look = [this, sent, from]() -> QCoro::Task<Api::Result<bool>> {
         const QString to;
         const Api::Result<CashState> state = co_await CashApi::state(email, from, to);
         co_return state.map([&sent](const CashState &read) { return holds(read, sent); });
     };
-    const Api::Outcome outcome = co_await flight.settle(this, failure, look);
-    if (!self || outcome == Api::Outcome::Gone)
+    const Api::Result<> answer = Api::fail(failure);
+    const Api::Result<> ran = co_await settleAction(this, flight, answer, look, told);
+    if (!self || (!ran && !saysSomething(ran)))
         co_return;
     setBusy(false);
-    if (outcome == Api::Outcome::Done) {
+    if (ran) {
         posted(sent.kind == u"out", false);
         co_return;
     }
-    m_form->setMessage(Api::outcomeWords(outcome, failure, flight.key().action));
+    m_form->setMessage(ran.error().words);
 }
 
 void CashScreen::posted(bool out, bool signFailed)

@@ -623,24 +623,27 @@ QCoro::Task<Api::Result<>> HrEmployeeDialog::addNew(Api::JsonBody fields, bool f
 QCoro::Task<> HrEmployeeDialog::settleEdit(Api::Flight flight, Api::JsonBody fields, Api::Failure failure)
 {
     QPointer self(this);
-    m_checking = true;
-    setError(QString::fromUtf8(Api::kActionChecking));
+    const ActionTold told = [this](const QString &words) {
+        m_checking = true;
+        setError(words);
+    };
     const QJsonObject sent = Api::parseObject(fields.toJson()).value_or(QJsonObject{});
     const Api::DoneLook look = [actor = m_actorEmail, id = m_employee->id,
                                 sent]() -> QCoro::Task<Api::Result<bool>> {
         const Api::Result<HrCard> card = co_await HrApi::employee(actor, id);
         co_return card.map([&sent](const HrCard &read) { return carries(read.employee, sent); });
     };
-    const Api::Outcome outcome = co_await flight.settle(this, failure, look);
-    if (!self || !isVisible() || outcome == Api::Outcome::Gone)
+    const Api::Result<> answer = Api::fail(failure);
+    const Api::Result<> ran = co_await settleAction(this, flight, answer, look, told);
+    if (!self || !isVisible() || (!ran && !saysSomething(ran)))
         co_return;
     m_saving = false;
     m_checking = false;
-    if (outcome == Api::Outcome::Done) {
+    if (ran) {
         accept();
         co_return;
     }
-    setError(Api::outcomeWords(outcome, failure, flight.key().action));
+    setError(ran.error().words);
 }
 
 QCoro::Task<bool> HrEmployeeDialog::askDuplicate(HrEmployee other)

@@ -1,4 +1,5 @@
 #include "hr/hr_request_dialog.h"
+#include "core/ui/run_action.h"
 
 #include <QPointer>
 
@@ -21,28 +22,15 @@ void HrRequestDialog::answered(const Api::Result<> &answer)
 
 QCoro::Task<> HrRequestDialog::send(Api::ActionKey key, Request request, Api::DoneLook look)
 {
-    std::optional<Api::Flight> flight = Api::Flight::take(std::move(key));
-    if (!flight) {
-        m_busy = false;
-        showRefusal(QString::fromUtf8(Api::kActionUnderWay));
-        co_return;
-    }
     QPointer self(this);
-    const Api::Result<> answer = co_await request(*flight);
+    const ActionTold told = [this](const QString &words) { showRefusal(words); };
+    const Api::Result<> ran = co_await runAction(this, key, request, look, told);
     if (!self)
         co_return;
-    if (answer || answer.error().refused()) {
-        answered(answer);
+    // Nothing to say: the person declined sending again.
+    if (!ran && !saysSomething(ran)) {
+        m_busy = false;
         co_return;
     }
-    showRefusal(QString::fromUtf8(Api::kActionChecking));
-    const Api::Outcome outcome = co_await flight->settle(this, answer.error(), std::move(look));
-    if (!self || outcome == Api::Outcome::Gone)
-        co_return;
-    if (outcome == Api::Outcome::Done) {
-        answered({});
-        co_return;
-    }
-    m_busy = false;
-    showRefusal(Api::outcomeWords(outcome, answer.error(), flight->key().action));
+    answered(ran);
 }

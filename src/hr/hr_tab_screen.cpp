@@ -851,25 +851,22 @@ QCoro::Task<> HrTabScreen::setDay(HrTabDayEdit edit)
     const Api::Result<> answer = co_await m_queue->write(*flight, dept, edit);
     if (!self)
         co_return;
-    Api::Outcome outcome = answer ? Api::Outcome::Done : Api::Outcome::Refused;
-    if (!answer && !answer.error().refused()) {
-        // The server may have written the day all the same: the sheet is read again before the day is
-        // offered again, so a value it holds stays on screen.
-        okMsg(QString::fromUtf8(Api::kActionChecking));
-        const Api::DoneLook look = [email = email, dept, edit]() -> QCoro::Task<Api::Result<bool>> {
-            const QDate day = QDate::fromString(edit.ymd, Qt::ISODate);
-            const auto month = co_await TabApi::month(email, dept, day.year(), day.month());
-            co_return month.map([&edit](const HrTabMonth &read) { return dayHolds(read, edit); });
-        };
-        outcome = co_await flight->settle(this, answer.error(), look);
-        if (!self || outcome == Api::Outcome::Gone)
-            co_return;
-    }
+    // The server may have written the day all the same: the sheet is read again before the day is offered
+    // again, so a value it holds stays on screen.
+    const ActionTold told = [this](const QString &words) { okMsg(words); };
+    const Api::DoneLook look = [email = email, dept, edit]() -> QCoro::Task<Api::Result<bool>> {
+        const QDate day = QDate::fromString(edit.ymd, Qt::ISODate);
+        const auto month = co_await TabApi::month(email, dept, day.year(), day.month());
+        co_return month.map([&edit](const HrTabMonth &read) { return dayHolds(read, edit); });
+    };
+    const Api::Result<> ran = co_await settleAction(this, *flight, answer, look, told);
+    if (!self || (!ran && !saysSomething(ran)))
+        co_return;
     flight.reset();
     --m_writes;
     setBusy(m_writes > 0);
-    if (outcome != Api::Outcome::Done)
-        err(Api::outcomeWords(outcome, answer.error(), u"hr.tab.day"_s));
+    if (!ran)
+        err(ran.error().words);
     co_await load(true);
 }
 

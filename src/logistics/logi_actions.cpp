@@ -1,6 +1,6 @@
 #include "logistics/logi_actions.h"
 
-#include "core/net/action_outcome.h"
+#include "core/ui/run_action.h"
 #include "core/ui/toast.h"
 #include "logistics/logi_route.h"
 
@@ -215,14 +215,12 @@ QCoro::Task<std::optional<Api::Result<>>> outcome(QWidget *owner, Api::Flight &f
 {
     const QPointer self(owner);
     // Built outside the coroutine's awaits.
-    const std::function<void()> checking = [owner] {
-        QToast::err(owner, QString::fromUtf8(Api::kActionChecking));
-    };
     const bool answered = sent.has_value() || sent.error().refused();
-    std::optional<Api::Result<>> result =
-        co_await Api::outcomeOf(owner, flight, std::move(sent), std::move(look), checking);
+    Api::Result<> result = co_await settleAction(owner, flight, std::move(sent), std::move(look));
+    if (!self && !result)
+        co_return std::nullopt;
     // The checking line goes; a caller with words of its own for the change says them over this.
-    if (self && !answered && result && *result)
+    if (self && !answered && result)
         QToast::ok(owner, QString::fromUtf8(Api::kActionDone));
     co_return result;
 }

@@ -14,6 +14,7 @@
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
+#include "core/ui/run_action.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "messenger/chat_attachments.h"
@@ -609,16 +610,13 @@ QCoro::Task<> ChatPane::menuChoice(MsgrMessage message, QString value)
         const Api::Result<> deleted = co_await ApiClient::deleteMessengerMessage(*flight, message.id, email);
         if (!self)
             co_return;
-        Api::Outcome outcome = deleted ? Api::Outcome::Done : Api::Outcome::Refused;
-        if (!deleted && !deleted.error().refused()) {
-            QToast::err(this, QString::fromUtf8(Api::kActionChecking));
-            const Api::DoneLook look = ApiClient::msgrMessageGone(chatId, email, message.id);
-            outcome = co_await flight->settle(this, deleted.error(), look);
-            if (!self || outcome == Api::Outcome::Gone)
-                co_return;
-        }
-        if (outcome != Api::Outcome::Done) {
-            QToast::err(this, Api::outcomeWords(outcome, deleted.error(), flight->key().action));
+        const Api::DoneLook look = ApiClient::msgrMessageGone(chatId, email, message.id);
+        const Api::Result<> ran = co_await settleAction(this, *flight, deleted, look);
+        if (!self)
+            co_return;
+        if (!ran) {
+            if (saysSomething(ran))
+                QToast::err(this, ran.error().words);
             co_return;
         }
         if (!deleted)

@@ -5,7 +5,7 @@
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
-#include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/upload_figure_line.h"
@@ -244,14 +244,15 @@ QCoro::Task<> ChatPane::saveEdit(QString text)
     const QStringList records{u"chat message %1"_s.arg(id)};
     m_sending = true;
     refreshComposer();
-    const ActionEnd end = co_await runAction(this, action, records, send, look);
+    const RecordsAction on{action, records};
+    const Api::Result<> end = co_await runAction(this, on, send, look);
     if (!self)
         co_return;
     m_sending = false;
-    if (!end.done()) {
+    if (!end) {
         refreshComposer();
-        if (end.failed())
-            QToast::err(this, end.words);
+        if (saysSomething(end))
+            QToast::err(this, end.error().words);
         co_return;
     }
     m_intent.editSaved(m_input);
@@ -309,18 +310,14 @@ QCoro::Task<> ChatPane::send()
     const Api::Result<> sent = co_await ApiClient::sendMsgrMessage(*flight, chatId, email, text, replyId);
     if (!self)
         co_return;
-    Api::Outcome outcome = sent ? Api::Outcome::Done : Api::Outcome::Refused;
-    if (!sent && !sent.error().refused()) {
-        // No answer: the server may have stored it all the same. Put back before the chat is read, it would
-        // be sent twice; meanwhile it keeps showing as pending.
-        QToast::err(this, QString::fromUtf8(Api::kActionChecking));
-        const Api::DoneLook look = OutgoingTexts::look(chatId, email, provisional, newerThan);
-        outcome = co_await flight->settle(this, sent.error(), look);
-        if (!self || outcome == Api::Outcome::Gone)
-            co_return;
-    }
+    // No answer: the server may have stored it all the same. Put back before the chat is read, it would be
+    // sent twice; meanwhile it keeps showing as pending.
+    const Api::DoneLook look = OutgoingTexts::look(chatId, email, provisional, newerThan);
+    const Api::Result<> ran = co_await settleAction(this, *flight, sent, look);
+    if (!self || (!ran && !saysSomething(ran)))
+        co_return;
     m_outgoing.forget(provisional.id);
-    if (outcome == Api::Outcome::Done) {
+    if (ran) {
         showContent(); // no longer pending
         if (!sent) {
             QToast::ok(this, QString::fromUtf8(Api::kActionDone));
@@ -335,7 +332,7 @@ QCoro::Task<> ChatPane::send()
         showContent();
     }
     m_input->putBack(text);
-    QToast::err(this, Api::outcomeWords(outcome, sent.error(), flight->key().action));
+    QToast::err(this, ran.error().words);
 }
 
 void ChatPane::addPending(const QString &name, const QByteArray &bytes)
@@ -414,20 +411,16 @@ QCoro::Task<> ChatPane::sendPending(QString caption)
         if (!self)
             co_return;
         m_figure->finish();
-        Api::Outcome outcome = answer ? Api::Outcome::Done : Api::Outcome::Refused;
-        if (!answer && !answer.error().refused()) {
-            // Left pending while the server may hold it, the file would go twice: the chat is read first.
-            QToast::err(this, QString::fromUtf8(Api::kActionChecking));
-            MsgrMessage sent;
-            sent.text = caption;
-            sent.fileName = file.name;
-            const Api::DoneLook look = OutgoingTexts::look(chatId, email, sent, newerThan);
-            outcome = co_await flight->settle(this, answer.error(), look);
-            if (!self || outcome == Api::Outcome::Gone)
-                co_return;
-            checked = true;
-        }
-        if (outcome != Api::Outcome::Done) {
+        // Left pending while the server may hold it, the file would go twice: the chat is read first.
+        MsgrMessage shown;
+        shown.text = caption;
+        shown.fileName = file.name;
+        const Api::DoneLook look = OutgoingTexts::look(chatId, email, shown, newerThan);
+        const Api::Result<> ran = co_await settleAction(this, *flight, answer, look);
+        if (!self || (!ran && !saysSomething(ran)))
+            co_return;
+        checked = checked || (!answer && !answer.error().refused());
+        if (!ran) {
             failed.append(file.name);
             continue;
         }
@@ -529,23 +522,19 @@ QCoro::Task<> ChatPane::sendVoice()
                                                                 replyId, QString(), take->durationMs);
     if (!self)
         co_return;
-    Api::Outcome outcome = sent ? Api::Outcome::Done : Api::Outcome::Refused;
-    if (!sent && !sent.error().refused()) {
-        QToast::err(this, QString::fromUtf8(Api::kActionChecking));
-        MsgrMessage voice;
-        voice.fileName = name;
-        const Api::DoneLook look = OutgoingTexts::look(chatId, email, voice, newerThan);
-        outcome = co_await flight->settle(this, sent.error(), look);
-        if (!self || outcome == Api::Outcome::Gone)
-            co_return;
-    }
+    MsgrMessage voice;
+    voice.fileName = name;
+    const Api::DoneLook look = OutgoingTexts::look(chatId, email, voice, newerThan);
+    const Api::Result<> ran = co_await settleAction(this, *flight, sent, look);
+    if (!self || (!ran && !saysSomething(ran)))
+        co_return;
     m_sending = false;
     m_recordMs = 0;
-    if (outcome == Api::Outcome::Done)
+    if (ran)
         m_intent.dropReply();
     refreshComposer();
-    if (outcome != Api::Outcome::Done) {
-        QToast::err(this, u"Голосовое не отправлено: "_s + Api::outcomeWords(outcome, sent.error()));
+    if (!ran) {
+        QToast::err(this, u"Голосовое не отправлено: "_s + ran.error().words);
         co_return;
     }
     if (!sent)

@@ -14,6 +14,7 @@
 #include "core/ui/q_avatar.h"
 #include "core/ui/read_failed_line.h"
 #include "core/ui/read_or_ask_again.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -449,15 +450,15 @@ QCoro::Task<bool> GroupInfoScreen::change(Api::Flight &flight, QCoro::Task<Api::
     const Api::Result<Value> result = co_await std::move(action);
     if (!self)
         co_return false;
-    Api::Outcome outcome = result ? Api::Outcome::Done : Api::Outcome::Refused;
-    if (!result && !result.error().refused()) {
-        QToast::err(this, QString::fromUtf8(Api::kActionChecking));
-        outcome = co_await flight.settle(this, result.error(), look);
-        if (!self || outcome == Api::Outcome::Gone)
-            co_return false;
-    }
-    if (outcome != Api::Outcome::Done) {
-        QToast::err(this, Api::outcomeWords(outcome, result.error(), flight.key().action));
+    Api::Result<> sent;
+    if (!result)
+        sent = Api::fail(result.error());
+    const Api::Result<> ran = co_await settleAction(this, flight, sent, look);
+    if (!self)
+        co_return false;
+    if (!ran) {
+        if (saysSomething(ran))
+            QToast::err(this, ran.error().words);
         co_return false;
     }
     if (!result)

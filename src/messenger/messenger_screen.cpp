@@ -14,6 +14,7 @@
 #include "core/ui/plain_text.h"
 #include "core/ui/read_or_ask_again.h"
 #include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "messenger/chat_icons.h"
@@ -560,10 +561,8 @@ QCoro::Task<> MessengerScreen::newGroup()
         co_return;
     qint64 chatId = created ? *created : 0;
     if (!created) {
-        Api::Outcome outcome = Api::Outcome::Refused;
-        if (!created.error().refused()) {
-            // Offered again while the server holds it, the group would be made twice: the chat list tells.
-            QToast::err(this, QString::fromUtf8(Api::kActionChecking));
+        // Offered again while the server holds it, the group would be made twice: the chat list tells.
+        {
             const auto found = std::make_shared<qint64>(0);
             const Api::DoneLook look = ApiClient::chatListShows(email, [found, group,
                                                                         sentAt](const ChatList &read) {
@@ -573,14 +572,16 @@ QCoro::Task<> MessengerScreen::newGroup()
                 }
                 return *found >= 1;
             });
-            outcome = co_await flight->settle(this, created.error(), look);
-            if (!self || outcome == Api::Outcome::Gone)
+            const Api::Result<> sent = Api::fail(created.error());
+            const Api::Result<> ran = co_await settleAction(this, *flight, sent, look);
+            if (!self)
                 co_return;
+            if (!ran) {
+                if (saysSomething(ran))
+                    QToast::err(this, ran.error().words);
+                co_return;
+            }
             chatId = *found;
-        }
-        if (outcome != Api::Outcome::Done) {
-            QToast::err(this, Api::outcomeWords(outcome, created.error(), flight->key().action));
-            co_return;
         }
     }
     flight.reset();
@@ -592,17 +593,14 @@ QCoro::Task<> MessengerScreen::newGroup()
                 *picture, chatId, email, group.imgName, *group.imgBytes);
             if (!self)
                 co_return;
-            Api::Outcome outcome = uploaded ? Api::Outcome::Done : Api::Outcome::Refused;
-            if (!uploaded && !uploaded.error().refused()) {
-                QToast::err(this, QString::fromUtf8(Api::kActionChecking));
-                const Api::DoneLook look = ApiClient::groupShows(
-                    chatId, email, [](const GroupInfo &read) { return read.avatarVer > 0; });
-                outcome = co_await picture->settle(this, uploaded.error(), look);
-                if (!self || outcome == Api::Outcome::Gone)
-                    co_return;
-            }
-            if (outcome != Api::Outcome::Done)
-                QToast::err(this, Api::outcomeWords(outcome, uploaded.error(), picture->key().action));
+            const Api::DoneLook look = ApiClient::groupShows(
+                chatId, email, [](const GroupInfo &read) { return read.avatarVer > 0; });
+            const Api::Result<> sent = uploaded.map([](qint64) {});
+            const Api::Result<> ran = co_await settleAction(this, *picture, sent, look);
+            if (!self)
+                co_return;
+            if (saysSomething(ran))
+                QToast::err(this, ran.error().words);
         }
     }
     co_await load();

@@ -7,9 +7,11 @@
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "core/ui/under_way.h"
 #include "core/ui/upload_figure_line.h"
 #include "messenger/chat_icons.h"
 #include "messenger/chat_widgets.h"
@@ -104,7 +106,6 @@ struct ProdChatDialog::State
 
     QList<ProdChatMsg> messages;
     bool loading = true;
-    bool sending = false;
     bool closed = false;
     // Loads are not serialised; an answer to an older request than the one last applied is stale.
     quint64 loadsStarted = 0;
@@ -184,6 +185,11 @@ ProdChatDialog::ProdChatDialog(qint64 taskId, qint64 taskNum, const QString &tit
     layout->addWidget(d->input);
     connect(d->input, &ComposerRow::sendRequested, this, [this] { send(); });
     connect(d->input, &ComposerRow::attachRequested, this, [this] { attach(); });
+    // A message of this discussion sent from a dialog opened before shows here under way.
+    followFlights(
+        this, [](const Api::ActionKey &key) { return key.action.startsWith(u"prod.chat"); },
+        [this] { showSending(); });
+    showSending();
 
     load();
 }
@@ -339,10 +345,9 @@ void ProdChatDialog::jumpToEnd(int jumps, int lastMaximum)
     });
 }
 
-void ProdChatDialog::setSending(bool sending)
+void ProdChatDialog::showSending()
 {
-    d->sending = sending;
-    d->input->setBusy(sending);
+    d->input->setBusy(sending());
 }
 
 QCoro::Task<> ProdChatDialog::send()
@@ -350,7 +355,7 @@ QCoro::Task<> ProdChatDialog::send()
     const EndSignal ends(this, &ProdChatDialog::settled);
     const QString typed = d->input->text();
     const QString text = typed.trimmed();
-    if (text.isEmpty() || d->sending)
+    if (text.isEmpty() || sending())
         co_return;
     const Request request = [taskId = d->taskId, actor = d->actorEmail, text](Api::Flight &flight) {
         return ApiClient::prodTaskChatSend(flight, taskId, actor, text);
@@ -367,22 +372,22 @@ QCoro::Task<> ProdChatDialog::deliver(Api::ActionKey key, Request request, Api::
     std::optional<Api::Flight> flight = co_await takeRecordFlight(this, key);
     if (!self || d->closed || !flight)
         co_return;
-    setSending(true);
+    showSending();
     d->input->clear();
     QCoro::Task<Api::Result<>> pending = request(*flight);
     const Api::Result<> result = co_await std::move(pending);
     if (!self || d->closed)
         co_return;
-    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
-    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
-    if (!self || d->closed || outcome == Api::Outcome::Gone)
+    const Api::Result<> ran = co_await settleAction(this, *flight, result, look);
+    flight.reset();
+    if (!self || d->closed || (!ran && !saysSomething(ran)))
         co_return;
-    setSending(false);
-    if (outcome != Api::Outcome::Done) {
+    showSending();
+    if (!ran) {
         // Only what the server does not hold comes back to be sent again.
-        if (outcome == Api::Outcome::Refused || outcome == Api::Outcome::NotDone)
+        if (ran.error().refused() || ran.error().code == QLatin1String(kActionNotDoneCode))
             d->input->field()->putBack(typed);
-        QToast::err(this, Api::outcomeWords(outcome, *failure, key.action));
+        QToast::err(this, ran.error().words);
         co_return;
     }
     load(true);
@@ -392,7 +397,7 @@ QCoro::Task<> ProdChatDialog::attach()
 {
     const EndSignal ends(this, &ProdChatDialog::settled);
     QPointer self(this);
-    if (d->sending)
+    if (sending())
         co_return;
     const QString path = FileDialogs::current().openFile(this, QString(), QString());
     if (!self || d->closed || path.isEmpty())
@@ -410,7 +415,7 @@ QCoro::Task<> ProdChatDialog::attach()
     }
     const QByteArray &bytes = file.bytes;
     // A send may have started while the dialog was open.
-    if (d->sending)
+    if (sending())
         co_return;
     const QString typed = d->input->text();
     const QString text = typed.trimmed();
@@ -441,13 +446,14 @@ QCoro::Task<> ProdChatDialog::remove(qint64 messageId)
     const Api::DoneLook look = ApiClient::prodChatMessageGone(taskId, messageId);
     const QString action = u"prod.chat-delete"_s;
     const QStringList records{ApiClient::prodChatRecord(taskId)};
-    const ActionEnd end = co_await runAction(this, action, records, send, look);
+    const RecordsAction on{action, records};
+    const Api::Result<> end = co_await runAction(this, on, send, look);
     if (!self || d->closed)
         co_return;
-    if (end.done())
+    if (end)
         load();
-    else if (end.failed())
-        QToast::err(this, end.words);
+    else if (saysSomething(end))
+        QToast::err(this, end.error().words);
 }
 
 const QList<ProdChatMsg> &ProdChatDialog::messages() const
@@ -462,7 +468,11 @@ bool ProdChatDialog::loading() const
 
 bool ProdChatDialog::sending() const
 {
-    return d->sending;
+    // Held by the register: a dialog opened again while a message is out shows it under way.
+    const QString chat = ApiClient::prodChatRecord(d->taskId) + u'|';
+    return Api::Flights::instance().anyUnderWay([&chat](const Api::ActionKey &key) {
+        return (key.action == u"prod.chat" || key.action == u"prod.chat-file") && key.record.startsWith(chat);
+    });
 }
 
 ComposerRow *ProdChatDialog::input() const

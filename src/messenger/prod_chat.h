@@ -56,7 +56,8 @@ private:
     void buildHeader();
     void showMessages();
     QWidget *buildRow(int row);
-    void setSending(bool sending);
+    // The composer busy while a message or file of this discussion is out, from any dialog.
+    void showSending();
     void jumpToEnd(int jumps, int lastMaximum);
 
     struct State;

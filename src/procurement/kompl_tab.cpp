@@ -9,10 +9,11 @@
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/plain_text.h"
-#include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
+#include "core/ui/under_way.h"
 #include "procurement/delivery_rules.h"
 #include "procurement/kompl_parts_model.h"
 #include "shared/click_frame.h"
@@ -31,6 +32,8 @@
 #include <QTransform>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -39,6 +42,7 @@ constexpr int kRowHeight = 24;
 constexpr int kRowsInView = 14;
 const auto kDot = u"   ·   "_s;
 const MessageLook kFloatingLook{.placement = MessageBar::Placement::Floating};
+constexpr auto kAccept = "prod.task-kompl";
 
 QLabel *text(const QString &value, const QColor &color, int size, bool bold = false)
 {
@@ -62,7 +66,6 @@ struct KomplTab::State
     QSet<qint64> reading;
     // The words of the last failed read of a composition; the next unfolding reads again.
     QHash<qint64, QString> readFailed;
-    bool accepting = false;
     LoadGeneration loads;
 
     QScrollArea *scroll = nullptr;
@@ -89,6 +92,10 @@ KomplTab::KomplTab(QString email, std::function<void(int count)> countChanged, Q
     });
     column->addWidget(d->page);
     _internalView();
+    // An acceptance started from another tab, or from this one before it was closed, shows here.
+    followFlights(
+        this, [](const Api::ActionKey &key) { return key.action == QLatin1String(kAccept); },
+        [this] { _internalView(); });
 }
 
 KomplTab::~KomplTab() = default;
@@ -111,7 +118,11 @@ bool KomplTab::isReading(qint64 taskId) const
 
 bool KomplTab::isAccepting() const
 {
-    return d->accepting;
+    // Held by the register, so a tab opened again while an acceptance is out shows it too.
+    const Api::Flights &flights = Api::Flights::instance();
+    return std::any_of(tasks().cbegin(), tasks().cend(), [&flights](const ProdTask &task) {
+        return flights.underWay({kAccept, ApiClient::prodTaskRecord(task.id)});
+    });
 }
 
 std::optional<QList<ProdItem>> KomplTab::items(qint64 taskId) const
@@ -185,28 +196,27 @@ QCoro::Task<> KomplTab::readItems(ProdTask task)
 
 QCoro::Task<> KomplTab::_acceptKompl(ProdTask task)
 {
-    if (d->accepting)
+    if (isAccepting())
         co_return;
-    d->accepting = true;
-    _internalView();
     const QPointer self(this);
     // Built outside the coroutine's awaited calls (GCC 12).
     const qint64 taskId = task.id;
-    const ActionSend send = [taskId, email = d->email](Api::Flight &flight) {
+    const ActionSend send = [this, taskId, email = d->email](Api::Flight &flight) {
+        _internalView(); // the acceptance is out from here on
         return ApiClient::prodTaskKompl(flight, taskId, u"accept"_s, email);
     };
     const Api::DoneLook look = ApiClient::prodTaskKomplState(taskId, u"accepted"_s);
-    const QString action = u"prod.task-kompl"_s;
+    const QString action = QString::fromUtf8(kAccept);
     const QStringList records{ApiClient::prodTaskRecord(taskId)};
-    const ActionEnd end = co_await runAction(this, action, records, send, look);
+    const RecordsAction on{action, records};
+    const Api::Result<> end = co_await runAction(this, on, send, look);
     if (!self)
         co_return;
-    d->accepting = false;
     _internalView();
-    if (end.done())
+    if (end)
         _loadKompl();
-    else if (end.failed())
-        showMessage(this, end.words, kFloatingLook);
+    else if (saysSomething(end))
+        showMessage(this, end.error().words, kFloatingLook);
 }
 
 QCoro::Task<> KomplTab::_printKompl(ProdTask task)
@@ -339,7 +349,7 @@ QWidget *KomplTab::card(const ProdTask &task)
     accept->setObjectName(u"komplAccept"_s);
     accept->setIcon(taskIcon(TaskIcon::check, Qt::white));
     accept->setCursor(Qt::PointingHandCursor);
-    accept->setEnabled(!d->accepting);
+    showUnderWay(accept, isAccepting());
     accept->setStyleSheet(
         u"QPushButton{background:%1;color:white;border:none;border-radius:8px;padding:6px 12px;"
         u"font-weight:bold;}QPushButton:disabled{background:%2;}"_s.arg(Theme::css(Theme::kAccent),

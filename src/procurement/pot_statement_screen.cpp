@@ -1,6 +1,5 @@
 #include "procurement/pot_statement_screen.h"
 
-#include "core/net/action_outcome.h"
 #include "core/net/load_generation.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/cell_text.h"
@@ -9,6 +8,7 @@
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -342,17 +342,18 @@ QCoro::Task<> PotStatementScreen::tellChange(Api::Flight &flight, Api::Result<> 
     const QPointer self(this);
     // The checking line gives way to what the correction came to.
     const MessageLook replacing{.arrival = MessageLook::Arrival::ReplaceAll};
-    const std::function<void()> checking = [self, replacing] {
+    const ActionTold checking = [self, replacing](const QString &words) {
         if (self)
-            showMessage(self, QString::fromUtf8(Api::kActionChecking), replacing);
+            showMessage(self, words, replacing);
     };
     const bool answered = sent || sent.error().refused();
-    const std::optional<Api::Result<>> change =
-        co_await Api::outcomeOf(this, flight, std::move(sent), std::move(look), checking);
-    if (!self || !change)
+    const Api::Result<> change =
+        co_await settleAction(this, flight, std::move(sent), std::move(look), checking);
+    if (!self)
         co_return;
-    if (!*change) {
-        showMessage(this, change->error().words, answered ? MessageLook{} : replacing);
+    if (!change) {
+        if (saysSomething(change))
+            showMessage(this, change.error().words, answered ? MessageLook{} : replacing);
         co_return;
     }
     if (!answered)

@@ -1,6 +1,5 @@
 #include "procurement/supplier_pots_screen.h"
 
-#include "core/net/action_outcome.h"
 #include "core/net/load_generation.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
@@ -12,6 +11,7 @@
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -234,9 +234,9 @@ QCoro::Task<> SupplierPotsScreen::_zeroAll()
     const Api::DoneLook look = ApiClient::potsZeroedLook();
     // The checking line gives way to what the zeroing came to.
     const MessageLook replacing{.arrival = MessageLook::Arrival::ReplaceAll};
-    const std::function<void()> checking = [self, replacing] {
+    const ActionTold checking = [self, replacing](const QString &words) {
         if (self)
-            showMessage(self, QString::fromUtf8(Api::kActionChecking), replacing);
+            showMessage(self, words, replacing);
     };
     std::optional<Api::Flight> flight = Api::Flight::take({u"pot.zero-all"_s, u"pots"_s});
     if (!flight) {
@@ -246,13 +246,14 @@ QCoro::Task<> SupplierPotsScreen::_zeroAll()
     const Api::Result<> sent = co_await ApiClient::potZeroAll(*flight, email);
     if (!self)
         co_return;
-    const std::optional<Api::Result<>> change = co_await Api::outcomeOf(this, *flight, sent, look, checking);
-    if (!self || !change)
+    const Api::Result<> change = co_await settleAction(this, *flight, sent, look, checking);
+    if (!self)
         co_return;
     flight.reset();
     const bool answered = sent || sent.error().refused();
-    if (!*change) {
-        showMessage(this, change->error().words, answered ? MessageLook{} : replacing);
+    if (!change) {
+        if (saysSomething(change))
+            showMessage(this, change.error().words, answered ? MessageLook{} : replacing);
         co_return;
     }
     co_await _load();

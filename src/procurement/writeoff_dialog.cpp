@@ -5,6 +5,7 @@
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/run_action.h"
 #include "core/ui/second_click.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -329,21 +330,23 @@ QCoro::Task<> WriteoffDialog::add()
     }
     if (!result && !result.error().refused()) {
         // No answer: the record may be written all the same. It is looked for before anything is said.
-        d->error = QString::fromUtf8(Api::kActionChecking);
-        rebuild();
-        const Api::Outcome outcome = co_await flight->settle(this, result.error(), look);
+        const ActionTold told = [this](const QString &words) {
+            d->error = words;
+            rebuild();
+        };
+        const Api::Result<> sent = Api::fail(result.error());
+        const Api::Result<> ran = co_await settleAction(this, *flight, sent, look, told);
         if (!self || !isVisible())
             co_return;
-        if (outcome == Api::Outcome::Done) {
+        if (ran) {
             const Api::Result<QList<WriteOff>> fresh = co_await ApiClient::writeoffs(d->task.id);
             if (!self || !isVisible())
                 co_return;
-            // The write-off is in: a list that did not read keeps the one shown, which the next read replaces.
+            // The write-off is in: a list that did not read keeps the one shown, which the next read
+            // replaces.
             result = WriteoffAdded{.list = fresh ? *fresh : d->records};
         } else {
-            Api::Failure failure = result.error();
-            failure.words = Api::outcomeWords(outcome, result.error(), key.action);
-            result = Api::fail(std::move(failure));
+            result = Api::fail(ran.error());
         }
     }
     d->error.clear();
@@ -384,19 +387,20 @@ QCoro::Task<> WriteoffDialog::remove(qint64 writeoffId)
         co_return;
     if (!removal && !removal.error().refused()) {
         // No answer: the record may be gone all the same. It is looked for before anything is said.
-        d->error = QString::fromUtf8(Api::kActionChecking);
-        rebuild();
-        const Api::Outcome outcome = co_await flight->settle(this, removal.error(), look);
+        const ActionTold told = [this](const QString &words) {
+            d->error = words;
+            rebuild();
+        };
+        const Api::Result<> sent = Api::fail(removal.error());
+        const Api::Result<> ran = co_await settleAction(this, *flight, sent, look, told);
         if (!self || !isVisible())
             co_return;
-        if (outcome == Api::Outcome::Done) {
+        if (ran) {
             removal = co_await ApiClient::writeoffs(d->task.id);
             if (!self || !isVisible())
                 co_return;
         } else {
-            Api::Failure failure = removal.error();
-            failure.words = Api::outcomeWords(outcome, removal.error(), key.action);
-            removal = Api::fail(std::move(failure));
+            removal = Api::fail(ran.error());
         }
     }
     d->busy = false;

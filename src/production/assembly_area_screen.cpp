@@ -4,7 +4,7 @@
 #include "core/realtime/realtime.h"
 #include "core/records/prod_api.h"
 #include "core/ui/failed_list_text.h"
-#include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 #include "messenger/file_viewer_dialog.h"
@@ -166,9 +166,10 @@ QCoro::Task<> AssemblyAreaScreen::mark(ProdItem item, bool done)
         item.projectId, ids, [state](const ProdItem &read) { return read.state == state; });
     const QString action = u"prod.item-state"_s;
     const QStringList records = ApiClient::prodItemRecords(ids);
-    const ActionEnd end = co_await runAction(this, action, records, send, look);
-    if (self && end.failed())
-        showMessage(this, end.words, kMessageLook);
+    const RecordsAction on{action, records};
+    const Api::Result<> end = co_await runAction(this, on, send, look);
+    if (self && saysSomething(end))
+        showMessage(this, end.error().words, kMessageLook);
 }
 
 void AssemblyAreaScreen::openPdf(const ProdItem &item)

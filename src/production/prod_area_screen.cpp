@@ -12,6 +12,7 @@
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -502,19 +503,19 @@ QCoro::Task<> ProdAreaScreen::move(ProdTaskBlock block, int delta)
         result = co_await ApiClient::prodItemsStage(*flight, ids, stage.key, email);
     if (!self)
         co_return;
-    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
     const QString stageKey = stage.key;
     Api::DoneLook look = ApiClient::prodTaskAtStage(block.task.id, m_area, stageKey);
     if (!whole)
         look = ApiClient::prodItemsShow(block.task.projectId, ids, [stageKey](const ProdItem &item) {
             return item.inSupply() || item.areaStage == stageKey;
         });
-    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+    const Api::Result<> ran = co_await settleAction(this, *flight, result, look);
     flight.reset();
-    if (!self || outcome == Api::Outcome::Gone)
+    if (!self)
         co_return;
-    if (outcome != Api::Outcome::Done) {
-        snack(Api::outcomeWords(outcome, *failure, action));
+    if (!ran) {
+        if (saysSomething(ran))
+            snack(ran.error().words);
         co_return;
     }
     if (!picked.isEmpty())
@@ -553,15 +554,15 @@ QCoro::Task<> ProdAreaScreen::moveSelected(QString stageKey)
     const Api::Result<> result = co_await ApiClient::prodItemsStage(*flight, ids, key, email);
     if (!self)
         co_return;
-    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
     const Api::DoneLook look = ApiClient::prodItemsShow(
         projectId, ids, [key](const ProdItem &item) { return item.inSupply() || item.areaStage == key; });
-    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+    const Api::Result<> ran = co_await settleAction(this, *flight, result, look);
     flight.reset();
-    if (!self || outcome == Api::Outcome::Gone)
+    if (!self)
         co_return;
-    if (outcome != Api::Outcome::Done) {
-        snack(Api::outcomeWords(outcome, *failure, action));
+    if (!ran) {
+        if (saysSomething(ran))
+            snack(ran.error().words);
         co_return;
     }
     m_selected.clear();
@@ -624,15 +625,15 @@ QCoro::Task<> ProdAreaScreen::sendToKomplBlock(ProdTaskBlock block)
             co_await ApiClient::prodItemsKompl(*flight, block.task.id, picked, email);
         if (!self)
             co_return;
-        const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
         const Api::DoneLook look = ApiClient::prodItemsShow(
             block.task.projectId, picked, [](const ProdItem &item) { return !item.delivery.isEmpty(); });
-        const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+        const Api::Result<> ran = co_await settleAction(this, *flight, result, look);
         flight.reset();
-        if (!self || outcome == Api::Outcome::Gone)
+        if (!self)
             co_return;
-        if (outcome != Api::Outcome::Done) {
-            snack(Api::outcomeWords(outcome, *failure, action));
+        if (!ran) {
+            if (saysSomething(ran))
+                snack(ran.error().words);
             co_return;
         }
         m_selected.clear();
@@ -648,11 +649,10 @@ QCoro::Task<> ProdAreaScreen::sendToKomplBlock(ProdTaskBlock block)
     const Api::Result<> result = co_await ApiClient::prodTaskKompl(*flight, block.task.id, send, email);
     if (!self)
         co_return;
-    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
     const Api::DoneLook look = ApiClient::prodTaskKomplState(block.task.id, u"sent"_s);
-    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
-    if (self && outcome != Api::Outcome::Done && outcome != Api::Outcome::Gone)
-        showMessage(this, Api::outcomeWords(outcome, *failure, key.action), kPlainBarLook);
+    const Api::Result<> ran = co_await settleAction(this, *flight, result, look);
+    if (self && saysSomething(ran))
+        showMessage(this, ran.error().words, kPlainBarLook);
 }
 
 QCoro::Task<> ProdAreaScreen::markDone(ProdItem item, bool done)
@@ -670,14 +670,13 @@ QCoro::Task<> ProdAreaScreen::markDone(ProdItem item, bool done)
     const Api::Result<> result = co_await ApiClient::prodSetItemArea(*flight, item.id, area, done, email);
     if (!self)
         co_return;
-    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
     const Api::DoneLook look =
         ApiClient::prodItemsShow(item.projectId, ids, [area, done](const ProdItem &read) {
             return read.doneAreas.split(u';', Qt::SkipEmptyParts).contains(area) == done;
         });
-    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
-    if (self && outcome != Api::Outcome::Done && outcome != Api::Outcome::Gone)
-        showMessage(this, Api::outcomeWords(outcome, *failure, action), kPlainBarLook);
+    const Api::Result<> ran = co_await settleAction(this, *flight, result, look);
+    if (self && saysSomething(ran))
+        showMessage(this, ran.error().words, kPlainBarLook);
 }
 
 QCoro::Task<> ProdAreaScreen::downloadPack(QString title, QList<qint64> itemIds, qint64 projectId,
@@ -783,14 +782,14 @@ QCoro::Task<> ProdAreaScreen::deleteProject(ProdTask task)
     const Api::Result<> result = co_await ApiClient::prodDeleteProject(*flight, task.projectId, email);
     if (!self)
         co_return;
-    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
     const Api::DoneLook look = ApiClient::prodProjectGone(task.projectId);
-    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+    const Api::Result<> ran = co_await settleAction(this, *flight, result, look);
     flight.reset();
-    if (!self || outcome == Api::Outcome::Gone)
+    if (!self)
         co_return;
-    if (outcome != Api::Outcome::Done) {
-        snack(Api::outcomeWords(outcome, *failure, key.action));
+    if (!ran) {
+        if (saysSomething(ran))
+            snack(ran.error().words);
         co_return;
     }
     co_await load();

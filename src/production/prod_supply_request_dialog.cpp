@@ -12,6 +12,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/spinner.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
@@ -543,16 +544,15 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
     if (!self)
         co_return;
     // No read tells this request from another of the same title: without an answer it may have been created.
-    Api::Outcome outcome = Api::Outcome::Done;
-    if (!created) {
-        const Api::DoneLook none;
-        outcome = co_await flight->settle(this, created.error(), none);
-    }
+    const Api::DoneLook none;
+    const Api::Result<> sent = created.map([](const CreatedTask &) {});
+    const Api::Result<> ran = co_await settleAction(this, *flight, sent, none);
+    if (!self)
+        co_return;
     flight.reset();
     if (!created || created->savedId <= 0) {
         d->sending = false;
-        d->error = created ? u"Не удалось создать заявку."_s
-                           : Api::outcomeWords(outcome, created.error(), key.action);
+        d->error = created ? u"Не удалось создать заявку."_s : ran.error().words;
         refresh();
         bringIntoView(d->errorBox);
         co_return;
@@ -572,10 +572,11 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
     if (!link && !link.error().refused()) {
         // Linked without an answer, the drawings are in the request all the same.
         const Api::DoneLook look = ApiClient::prodSupplyLinked(supplyTaskId, ids);
-        const Api::Outcome linked = co_await linkFlight->settle(this, link.error(), look);
+        const Api::Result<> sent = Api::fail(link.error());
+        const Api::Result<> linked = co_await settleAction(this, *linkFlight, sent, look);
         if (!self)
             co_return;
-        if (linked == Api::Outcome::Done)
+        if (linked)
             link = ProdLink{};
     }
     linkFlight.reset();

@@ -1,8 +1,6 @@
 #include "production/project_launch_screen.h"
 
-#include "core/net/action_outcome.h"
 #include "core/platform/file_dialogs.h"
-#include "core/ui/retry_unknown.h"
 #include "core/ui/theme.h"
 #include "production/launch/launch_actions.h"
 #include "production/launch/production_launch_api.h"
@@ -78,29 +76,23 @@ QCoro::Task<> ProjectLaunchScreen::upload(ProdParsedProject project, ProjectImpo
     const Api::ActionKey key = LaunchActions::importKey(project.num);
     const auto found = std::make_shared<qint64>(0);
     const Api::DoneLook look = LaunchActions::importedLook(project.num, found);
-    const std::function<void()> told = checking();
-    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
-    if (!self)
-        co_return;
-    if (!flight) {
-        if (Api::Flights::instance().underWay(key))
-            err(QString::fromUtf8(Api::kActionUnderWay));
-        co_return;
-    }
-    showSending(key, u"Отправляю таблицу…"_s);
-    const Api::Result<qint64> imported = co_await ApiClient::prodImport(*flight, body);
-    const Api::Result<> sent = imported.map([](qint64) {});
+    const ActionTold told = checking();
+    const auto imported = std::make_shared<std::optional<qint64>>();
+    const ActionSend send = [this, key, body, imported](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        showSending(key, u"Отправляю таблицу…"_s);
+        const Api::Result<qint64> answer = co_await ApiClient::prodImport(flight, body);
+        if (answer)
+            *imported = *answer;
+        co_return answer.map([](qint64) {});
+    };
     // Without an answer the table is looked for while the screen stays: the files need the project's id.
-    const std::optional<Api::Result<>> loaded = co_await Api::outcomeOf(self, *flight, sent, look, told);
-    if (!loaded)
-        co_return;
-    flight.reset();
-    if (!*loaded) {
-        if (self)
-            err((*loaded).error().words);
+    const Api::Result<> loaded = co_await runAction(this, key, send, look, told);
+    if (!loaded) {
+        if (self && !loaded.error().words.isEmpty())
+            err(loaded.error().words);
         co_return;
     }
-    const qint64 projectId = imported ? *imported : *found;
+    const qint64 projectId = *imported ? **imported : *found;
     if (self)
         setBusy(true, u"Отправляю таблицу…"_s);
     const QList<ProdParsedDxf> dxfs = project.dxfs;

@@ -1,6 +1,5 @@
 #include "production/project_launch_screen.h"
 
-#include "core/net/action_outcome.h"
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/realtime.h"
 #include "core/records/prod_api.h"
@@ -9,7 +8,7 @@
 #include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
-#include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/success_dialog.h"
@@ -223,11 +222,11 @@ void ProjectLaunchScreen::showSending(const Api::ActionKey &key, const QString &
     rebuild();
 }
 
-std::function<void()> ProjectLaunchScreen::checking()
+ActionTold ProjectLaunchScreen::checking()
 {
-    return [self = QPointer(this)] {
+    return [self = QPointer(this)](const QString &words) {
         if (self)
-            self->showSending(self->m_sending, QString::fromUtf8(Api::kActionChecking));
+            self->showSending(self->m_sending, words);
     };
 }
 
@@ -266,10 +265,11 @@ QCoro::Task<> ProjectLaunchScreen::deleteProject(ProdProject project)
     const Api::DoneLook look = ApiClient::prodProjectGone(projectId);
     const QString action = u"prod.project-delete"_s;
     const QStringList records{ApiClient::prodProjectRecord(projectId)};
-    const ActionEnd end = co_await runAction(this, action, records, send, look);
-    if (!self || !end.done()) {
-        if (self && end.failed())
-            err(end.words);
+    const RecordsAction on{action, records};
+    const Api::Result<> end = co_await runAction(this, on, send, look);
+    if (!self || !end) {
+        if (self && saysSomething(end))
+            err(end.error().words);
         co_return;
     }
     co_await load();
@@ -286,26 +286,24 @@ QCoro::Task<> ProjectLaunchScreen::createProject()
     // Built outside the coroutine's awaits.
     const Api::ActionKey key = LaunchActions::createKey(form->num);
     const Api::DoneLook look = LaunchActions::createdLook(form->num);
-    const std::function<void()> told = checking();
-    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    const ActionTold told = checking();
+    const NewProjectForm sentForm = *form;
+    const QString actor = actorEmail;
+    std::optional<ProdCreated> created;
+    const ActionSend send = [this, key, actor, sentForm,
+                             &created](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        showSending(key, u"Создаю проект…"_s);
+        const Api::Result<ProdCreated> result = co_await ApiClient::prodCreate(flight, actor, sentForm);
+        if (result)
+            created = *result;
+        co_return result.map([](const ProdCreated &) {});
+    };
+    const Api::Result<> made = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
-    if (!flight) {
-        if (Api::Flights::instance().underWay(key))
-            err(QString::fromUtf8(Api::kActionUnderWay));
-        co_return;
-    }
-    showSending(key, u"Создаю проект…"_s);
-    const Api::Result<ProdCreated> result = co_await ApiClient::prodCreate(*flight, actorEmail, *form);
-    if (!self)
-        co_return;
-    const Api::Result<> sent = result.map([](const ProdCreated &) {});
-    const std::optional<Api::Result<>> made = co_await Api::outcomeOf(this, *flight, sent, look, told);
-    if (!self || !made)
-        co_return;
-    flight.reset();
-    if (!*made) {
-        err(made->error().words);
+    if (!made) {
+        if (!made.error().words.isEmpty())
+            err(made.error().words);
         co_return;
     }
     co_await load();
@@ -318,8 +316,8 @@ QCoro::Task<> ProjectLaunchScreen::createProject()
                             : u"Узлов заведено: %1. Статус — Разработка КД."_s.arg(form->nodes.size());
     // A project found by its read after no answer came has its task number in the list, not here.
     std::optional<qint64> number;
-    if (result && result->taskNum >= 1)
-        number = result->taskNum;
+    if (created && created->taskNum >= 1)
+        number = created->taskNum;
     const QString title = u"Проект "_s + form->num + u" создан"_s;
     co_await QSuccessDialog::success(this, number, form->machine, title, options);
 }
@@ -341,22 +339,20 @@ QCoro::Task<> ProjectLaunchScreen::editProject(ProdProject project)
     // Built outside the coroutine's awaits.
     const Api::ActionKey key = LaunchActions::updateKey(project.id);
     const Api::DoneLook look = LaunchActions::updatedLook(project.id, *form);
-    const std::function<void()> told = checking();
-    std::optional<Api::Flight> flight = Api::Flight::take(key);
-    if (!flight) {
-        err(QString::fromUtf8(Api::kActionUnderWay));
-        co_return;
-    }
-    showSending(key, u"Сохраняю…"_s);
-    const Api::Result<> sent = co_await ApiClient::prodUpdate(*flight, actorEmail, project.id, *form);
+    const ActionTold told = checking();
+    const NewProjectForm sentForm = *form;
+    const QString actor = actorEmail;
+    const qint64 projectId = project.id;
+    const ActionSend send = [this, key, actor, projectId, sentForm](Api::Flight &flight) {
+        showSending(key, u"Сохраняю…"_s);
+        return ApiClient::prodUpdate(flight, actor, projectId, sentForm);
+    };
+    const Api::Result<> saved = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
-    const std::optional<Api::Result<>> saved = co_await Api::outcomeOf(this, *flight, sent, look, told);
-    if (!self || !saved)
-        co_return;
-    flight.reset();
-    if (!*saved) {
-        err(saved->error().words);
+    if (!saved) {
+        if (!saved.error().words.isEmpty())
+            err(saved.error().words);
         co_return;
     }
     co_await load();

@@ -3,6 +3,7 @@
 #include "core/net/action.h"
 #include "core/net/load_generation.h"
 #include "core/records/prod_item.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "production/launch/prod_send_files.h"
 #include "production/launch/project_import_preview.h"
@@ -80,7 +81,7 @@ private:
     // The overlay says `text` while the action of `key` is out.
     void showSending(const Api::ActionKey &key, const QString &text);
     // Says that the launch without an answer is being looked for.
-    std::function<void()> checking();
+    ActionTold checking();
     void snack(const QString &text, const QColor &border,
                std::chrono::milliseconds time = MessageTime::kLongest);
     void err(const QString &text);

@@ -17,6 +17,7 @@
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -751,11 +752,12 @@ QCoro::Task<> Submission::run(QPointer<NewTaskScreen> screen, Submission submiss
         // No read tells this task from another of the same title: without an answer it may have been
         // created, and the person is told so and where to look.
         const Api::DoneLook none;
-        const Api::Outcome outcome = co_await flight->settle(window, created.error(), none);
+        const Api::Result<> sent = Api::fail(created.error());
+        const Api::Result<> ran = co_await settleAction(window, *flight, sent, none);
         if (screen)
             screen->finishSending();
         if (QWidget *over = screen ? screen.data() : window.data())
-            showError(over, Api::outcomeWords(outcome, created.error(), key.action));
+            showError(over, ran.error().words);
         co_return;
     }
     flight.reset();

@@ -12,6 +12,7 @@
 #include "core/ui/plain_text.h"
 #include "core/ui/read_or_ask_again.h"
 #include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "shared/popup_dialog.h"
@@ -281,22 +282,20 @@ QCoro::Task<bool> cancelTaskWithConfirm(QWidget *context, QString actorEmail, qi
         co_return false;
     const Api::Result<> result =
         co_await ApiClient::cancelTask(*flight, taskId, actorEmail, *reason, cancelErrorText);
-    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
     const Api::DoneLook look = ApiClient::taskCancelled(taskId, true);
-    const Api::Outcome outcome = co_await actionOutcome(screen, *flight, failure, look);
+    const Api::Result<> ran = co_await settleAction(screen, *flight, result, look);
     flight.reset();
     if (!screen)
-        co_return outcome == Api::Outcome::Done;
-    if (outcome == Api::Outcome::Done) {
+        co_return ran.has_value();
+    if (ran) {
         QToast::ok(screen, u"Задача"_s + num + u" отменена и ушла в архив"_s);
         co_return true;
     }
-    if (outcome == Api::Outcome::Gone)
-        co_return false;
-    if (outcome == Api::Outcome::Refused && (failure->code == u"paid" || failure->code == u"arrived"))
-        co_await _cancelRefusal(screen, refusalHeading, failure->words);
-    else
-        QToast::err(screen, Api::outcomeWords(outcome, *failure, key.action));
+    const Api::Failure &failure = ran.error();
+    if (failure.refused() && (failure.code == u"paid" || failure.code == u"arrived"))
+        co_await _cancelRefusal(screen, refusalHeading, failure.words);
+    else if (saysSomething(ran))
+        QToast::err(screen, failure.words);
     co_return false;
 }
 
@@ -313,15 +312,14 @@ QCoro::Task<bool> uncancelTaskWithConfirm(QWidget *context, QString actorEmail, 
         co_return false;
     const Api::Result<> result =
         co_await ApiClient::uncancelTask(*flight, taskId, actorEmail, cancelErrorText);
-    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
     const Api::DoneLook look = ApiClient::taskCancelled(taskId, false);
-    const Api::Outcome outcome = co_await actionOutcome(screen, *flight, failure, look);
+    const Api::Result<> ran = co_await settleAction(screen, *flight, result, look);
     flight.reset();
-    if (screen && outcome == Api::Outcome::Done)
+    if (screen && ran)
         QToast::ok(screen, u"Отмена снята, задача"_s + num + u" снова в работе"_s);
-    else if (screen && outcome != Api::Outcome::Gone)
-        QToast::err(screen, Api::outcomeWords(outcome, *failure, key.action));
-    co_return outcome == Api::Outcome::Done;
+    else if (screen && saysSomething(ran))
+        QToast::err(screen, ran.error().words);
+    co_return ran.has_value();
 }
 
 QCoro::Task<bool> deleteTaskWithConfirm(QWidget *context, QString actorEmail, qint64 taskId, QString title,
@@ -341,13 +339,12 @@ QCoro::Task<bool> deleteTaskWithConfirm(QWidget *context, QString actorEmail, qi
     if (!flight || !screen)
         co_return false;
     const Api::Result<> deleted = co_await ApiClient::deleteTask(*flight, taskId, actorEmail);
-    const std::optional<Api::Failure> failure = deleted ? std::nullopt : std::optional(deleted.error());
     const Api::DoneLook look = ApiClient::taskGone(taskId);
-    const Api::Outcome outcome = co_await actionOutcome(screen, *flight, failure, look);
+    const Api::Result<> ran = co_await settleAction(screen, *flight, deleted, look);
     flight.reset();
-    if (screen && outcome == Api::Outcome::Done)
+    if (screen && ran)
         QToast::ok(screen, u"Задача удалена"_s);
-    else if (screen && outcome != Api::Outcome::Gone)
-        QToast::err(screen, Api::outcomeWords(outcome, *failure, key.action));
-    co_return outcome == Api::Outcome::Done;
+    else if (screen && saysSomething(ran))
+        QToast::err(screen, ran.error().words);
+    co_return ran.has_value();
 }

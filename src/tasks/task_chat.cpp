@@ -5,6 +5,7 @@
 #include "core/records/task_api.h"
 #include "core/ui/label_style.h"
 #include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/upload_figure_line.h"
@@ -401,14 +402,14 @@ QCoro::Task<> TaskChat::sendChat()
             co_await ApiClient::editTaskChatMessage(*flight, taskId, messageId, d->host.actorEmail, text);
         if (!self)
             co_return;
-        const std::optional<Api::Failure> failure = saved ? std::nullopt : std::optional(saved.error());
         const Api::DoneLook look = ApiClient::taskMessageReads(taskId, messageId, text);
-        const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+        const Api::Result<> ran = co_await settleAction(this, *flight, saved, look);
         flight.reset();
-        if (!self || outcome == Api::Outcome::Gone)
+        if (!self)
             co_return;
-        if (outcome != Api::Outcome::Done) {
-            QToast::err(this, Api::outcomeWords(outcome, *failure, key.action));
+        if (!ran) {
+            if (saysSomething(ran))
+                QToast::err(this, ran.error().words);
             co_return;
         }
         d->intent.editSaved(d->input);
@@ -433,21 +434,17 @@ QCoro::Task<> TaskChat::sendChat()
                                                                  text, d->intent.replyId());
     if (!self)
         co_return;
-    Api::Outcome outcome = sent ? Api::Outcome::Done : Api::Outcome::Refused;
-    if (!sent && !sent.error().refused()) {
-        // Put back while the server holds it, the text would be sent twice: the discussion is read first.
-        QToast::err(this, QString::fromUtf8(Api::kActionChecking));
-        const Api::DoneLook look = ApiClient::taskChatHolds(d->host.taskId, d->host.actorEmail, text, sentAt);
-        outcome = co_await flight->settle(this, sent.error(), look);
-        if (!self || outcome == Api::Outcome::Gone)
-            co_return;
-    }
+    // Put back while the server holds it, the text would be sent twice: the discussion is read first.
+    const Api::DoneLook look = ApiClient::taskChatHolds(d->host.taskId, d->host.actorEmail, text, sentAt);
+    const Api::Result<> ran = co_await settleAction(this, *flight, sent, look);
+    if (!self || (!ran && !saysSomething(ran)))
+        co_return;
     d->setBusy(false);
-    if (outcome != Api::Outcome::Done) {
+    if (!ran) {
         // Only a text the server does not hold comes back to be sent again.
-        if (outcome == Api::Outcome::Refused || outcome == Api::Outcome::NotDone)
+        if (ran.error().refused() || ran.error().code == QLatin1String(kActionNotDoneCode))
             d->input->putBack(typed);
-        QToast::err(this, Api::outcomeWords(outcome, sent.error(), flight->key().action));
+        QToast::err(this, ran.error().words);
         co_return;
     }
     d->intent.dropReply();
@@ -544,14 +541,14 @@ QCoro::Task<> TaskChat::choose(QString value, ChatMsg message)
             co_await ApiClient::deleteTaskMessage(*flight, taskId, message.id, d->host.actorEmail);
         if (!self)
             co_return;
-        const std::optional<Api::Failure> failure = deleted ? std::nullopt : std::optional(deleted.error());
         const Api::DoneLook look = ApiClient::taskMessageGone(taskId, message.id);
-        const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+        const Api::Result<> ran = co_await settleAction(this, *flight, deleted, look);
         flight.reset();
-        if (!self || outcome == Api::Outcome::Gone)
+        if (!self)
             co_return;
-        if (outcome != Api::Outcome::Done) {
-            QToast::err(this, Api::outcomeWords(outcome, *failure, key.action));
+        if (!ran) {
+            if (saysSomething(ran))
+                QToast::err(this, ran.error().words);
             co_return;
         }
         co_await d->host.reload();

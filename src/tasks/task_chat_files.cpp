@@ -6,6 +6,7 @@
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
 #include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "core/ui/upload_figure_line.h"
@@ -47,12 +48,11 @@ QCoro::Task<bool> postTaskChatFile(QWidget *context, qint64 taskId, QString acto
         co_await ApiClient::taskChatFile(*flight, taskId, actorEmail, fileName, bytes, {}, progress);
     if (figure)
         figure->finish();
-    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
     const Api::DoneLook look = ApiClient::taskChatFileHolds(taskId, actorEmail, fileName, sentAt);
-    const Api::Outcome outcome = co_await actionOutcome(guard, *flight, failure, look);
-    if (guard && outcome != Api::Outcome::Done && outcome != Api::Outcome::Gone)
-        QToast::err(context, Api::outcomeWords(outcome, *failure, key.action));
-    co_return outcome == Api::Outcome::Done;
+    const Api::Result<> ran = co_await settleAction(guard, *flight, result, look);
+    if (guard && saysSomething(ran))
+        QToast::err(context, ran.error().words);
+    co_return ran.has_value();
 }
 
 QCoro::Task<bool> pickAndUploadChatFile(QWidget *context, qint64 taskId, QString actorEmail,

@@ -11,6 +11,7 @@
 #include "core/ui/read_failed_line.h"
 #include "core/ui/read_state.h"
 #include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "shared/money.h"
@@ -623,22 +624,24 @@ QCoro::Task<std::optional<Api::Result<DocsState>>> TaskDocsDialog::sendOnce(QStr
         co_return std::nullopt;
     if (answer || answer.error().refused())
         co_return answer;
-    setError(QString::fromUtf8(Api::kActionChecking));
-    const Api::Outcome outcome = co_await flight->settle(this, answer.error(), look);
+    const ActionTold told = [this](const QString &words) { setError(words); };
+    const Api::Result<> sent = Api::fail(answer.error());
+    const Api::Result<> ran = co_await settleAction(this, *flight, sent, look, told);
     flight.reset();
-    if (!self || !isVisible() || outcome == Api::Outcome::Gone)
+    if (!self || !isVisible() || (!ran && !saysSomething(ran)))
         co_return std::nullopt;
+    if (!ran)
+        co_return Api::fail(ran.error());
+    // The answer that never came carried the documents' state: they are read once more for it.
+    Api::Result<DocsState> read = co_await ApiClient::taskDocs(taskId);
+    if (!self || !isVisible())
+        co_return std::nullopt;
+    d->changed = true;
+    if (read)
+        co_return read;
+    // Done, but the state did not read: said as done.
     Api::Failure failure = answer.error();
-    if (outcome == Api::Outcome::Done) {
-        // The answer that never came carried the documents' state: they are read once more for it.
-        Api::Result<DocsState> read = co_await ApiClient::taskDocs(taskId);
-        if (!self || !isVisible())
-            co_return std::nullopt;
-        d->changed = true;
-        if (read)
-            co_return read;
-    }
-    failure.words = Api::outcomeWords(outcome, failure, action);
+    failure.words = QString::fromUtf8(Api::kActionDone);
     co_return Api::fail(failure);
 }
 

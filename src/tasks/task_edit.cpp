@@ -10,6 +10,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 #include "shared/money.h"
@@ -743,17 +744,17 @@ QCoro::Task<> TaskEditDialog::save()
     const Api::Result<QString> details = co_await ApiClient::editTask(*flight, g.taskId, g.actorEmail, edit);
     if (!self)
         co_return;
-    const std::optional<Api::Failure> failure = details ? std::nullopt : std::optional(details.error());
-    if (failure && !failure->refused())
-        fail(QString::fromUtf8(Api::kActionChecking));
+    const Api::Result<> sent = details.map([](const QString &) {});
     const Api::DoneLook look = ApiClient::taskEdited(g.taskId, edit);
-    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+    const ActionTold told = fail;
+    const Api::Result<> ran = co_await settleAction(this, *flight, sent, look, told);
     flight.reset();
-    if (!self || !isVisible() || outcome == Api::Outcome::Gone)
+    if (!self || !isVisible())
         co_return;
     refresh();
-    if (outcome != Api::Outcome::Done) {
-        fail(Api::outcomeWords(outcome, *failure, key.action));
+    if (!ran) {
+        if (saysSomething(ran))
+            fail(ran.error().words);
         co_return;
     }
     // Settled by a read, the edit has no summary of the server's: it is in the task's history all the same.

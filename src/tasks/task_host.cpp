@@ -7,6 +7,7 @@
 #include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -228,13 +229,13 @@ QCoro::Task<> TaskHost::take()
     if (!self)
         co_return;
     const Api::DoneLook look = ApiClient::taskTaken(taskId, m_access.actorEmail);
-    const std::optional<Api::Failure> failure = taken ? std::nullopt : std::optional(taken.error());
-    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+    const Api::Result<> ran = co_await settleAction(this, *flight, taken, look);
     flight.reset();
-    if (!self || outcome == Api::Outcome::Gone)
+    if (!self)
         co_return;
-    if (outcome != Api::Outcome::Done) {
-        QToast::err(this, Api::outcomeWords(outcome, failure.value_or(Api::Failure{}), key.action));
+    if (!ran) {
+        if (saysSomething(ran))
+            QToast::err(this, ran.error().words);
         co_return;
     }
     co_await load();

@@ -16,6 +16,7 @@
 #include "core/ui/keys/search_list_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/retry_unknown.h"
+#include "core/ui/run_action.h"
 #include "core/ui/theme.h"
 #include "core/ui/tinted_pill.h"
 #include "shared/money.h"
@@ -832,17 +833,17 @@ QCoro::Task<> ToPlanDialog::submit()
     const Api::Result<> result = co_await ApiClient::taskToPlan(*flight, d->taskId, d->actorEmail, plan);
     if (!self)
         co_return;
-    const std::optional<Api::Failure> failure = result ? std::nullopt : std::optional(result.error());
     const Api::DoneLook look = ApiClient::taskInPlan(d->taskId);
-    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+    const Api::Result<> ran = co_await settleAction(this, *flight, result, look);
     flight.reset();
-    if (!self || outcome == Api::Outcome::Gone)
+    if (!self)
         co_return;
-    if (outcome == Api::Outcome::Done) {
+    if (ran) {
         accept();
         co_return;
     }
-    showSendError(Api::outcomeWords(outcome, *failure, key.action));
+    if (saysSomething(ran))
+        showSendError(ran.error().words);
 }
 
 // The invoice goes to the task chat once: a file whose answer did not come is looked for in the chat before
@@ -863,14 +864,14 @@ QCoro::Task<bool> ToPlanDialog::postInvoice()
         co_await ApiClient::taskChatFile(*flight, taskId, d->actorEmail, fileName, bytes, u"Счёт к оплате"_s);
     if (!self)
         co_return false;
-    const std::optional<Api::Failure> failure = posted ? std::nullopt : std::optional(posted.error());
     const Api::DoneLook look = ApiClient::taskChatFileHolds(taskId, d->actorEmail, fileName, sentAt);
-    const Api::Outcome outcome = co_await actionOutcome(this, *flight, failure, look);
+    const Api::Result<> ran = co_await settleAction(this, *flight, posted, look);
     flight.reset();
-    if (!self || outcome == Api::Outcome::Gone)
+    if (!self)
         co_return false;
-    if (outcome != Api::Outcome::Done) {
-        showSendError(Api::outcomeWords(outcome, *failure, key.action));
+    if (!ran) {
+        if (saysSomething(ran))
+            showSendError(ran.error().words);
         co_return false;
     }
     d->filePosted = true;

@@ -213,6 +213,15 @@ bool Flights::recordUnderWay(const QString &record) const
     return false;
 }
 
+bool Flights::anyUnderWay(const std::function<bool(const ActionKey &)> &which) const
+{
+    for (auto it = m_out.cbegin(); it != m_out.cend(); ++it) {
+        if (which(it.key()))
+            return true;
+    }
+    return false;
+}
+
 bool Flights::take(const QList<ActionKey> &keys)
 {
     for (const ActionKey &key : keys) {

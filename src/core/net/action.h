@@ -133,6 +133,8 @@ public:
     bool underWay(const ActionKey &key) const;
     // Any action about the record under way.
     bool recordUnderWay(const QString &record) const;
+    // Any action under way that `which` names (a screen's actions whose records it cannot list).
+    bool anyUnderWay(const std::function<bool(const ActionKey &)> &which) const;
     // Under way, and its answer did not come: the record is being read again.
     bool checking(const ActionKey &key) const;
     // Settled as unknown last time: a new start asks first.

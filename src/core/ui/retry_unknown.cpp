@@ -64,16 +64,6 @@ QCoro::Task<std::optional<Api::Flight>> takeRecordsFlight(QWidget *screen, QStri
     co_return flight;
 }
 
-QCoro::Task<Api::Outcome> actionOutcome(QWidget *screen, Api::Flight &flight,
-                                        std::optional<Api::Failure> failure, Api::DoneLook look)
-{
-    if (!failure)
-        co_return Api::Outcome::Done;
-    if (!failure->refused() && screen)
-        QToast::err(screen, QString::fromUtf8(Api::kActionChecking));
-    co_return co_await flight.settle(screen, *failure, std::move(look));
-}
-
 QCoro::Task<std::optional<Api::Flight>> takeRecordFlight(QWidget *screen, Api::ActionKey key)
 {
     if (Api::Flights::instance().recordUnderWay(key.record)) {
@@ -87,22 +77,4 @@ QCoro::Task<std::optional<Api::Flight>> takeRecordFlight(QWidget *screen, Api::A
     if (!flight && self && Api::Flights::instance().underWay(asked))
         QToast::err(screen, QString::fromUtf8(Api::kActionUnderWay));
     co_return flight;
-}
-
-QCoro::Task<ActionEnd> runAction(QWidget *screen, QString action, QStringList records, ActionSend send,
-                                 Api::DoneLook look)
-{
-    QPointer self(screen);
-    std::optional<Api::Flight> flight = co_await takeRecordsFlight(screen, action, records);
-    if (!self || !flight)
-        co_return ActionEnd{};
-    const Api::Result<> sent = co_await send(*flight);
-    const std::optional<Api::Failure> failure = sent ? std::nullopt : std::optional(sent.error());
-    const Api::Outcome outcome = co_await actionOutcome(self, *flight, failure, look);
-    if (!self)
-        co_return ActionEnd{};
-    ActionEnd end{outcome, QString()};
-    if (end.failed())
-        end.words = Api::outcomeWords(outcome, *failure, action);
-    co_return end;
 }

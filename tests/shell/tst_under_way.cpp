@@ -1,0 +1,185 @@
+// Screens whose action is held by the register rather than a flag of their own: while the action is out, a
+// screen opened again shows it under way and sends nothing for it.
+
+#include "core/net/action.h"
+#include "messenger/prod_chat.h"
+#include "procurement/kompl_tab.h"
+#include "shared/chat/chat_input.h"
+#include "shared/chat/composer_row.h"
+#include "support/failure_modes.h"
+#include "support/test_env.h"
+#include "support/test_time.h"
+
+#include <QJsonArray>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using Answer = LocalServer::Answer;
+
+namespace {
+
+const auto kHeld = u"action"_s;
+
+// One screen of the table: its routes, how it opens, how its action starts and how it shows it out.
+struct Screen
+{
+    virtual ~Screen() = default;
+    virtual QString actionPath() const = 0;
+    virtual void routes(LocalServer &server) const = 0;
+    virtual void open() = 0;
+    virtual void close() = 0;
+    virtual void start() = 0;
+    // The screen shows the action under way and offers nothing that would start it.
+    virtual bool showsUnderWay() const = 0;
+};
+
+QJsonObject komplTask(qint64 id)
+{
+    return {{u"id"_s, id},
+            {u"quilmoNum"_s, id + 50},
+            {u"projectId"_s, 10},
+            {u"subarea"_s, u"main"_s},
+            {u"title"_s, u"Пресс"_s},
+            {u"projectName"_s, u"Пресс"_s},
+            {u"partCount"_s, 3},
+            {u"komplState"_s, u"sent"_s}};
+}
+
+struct Kitting : Screen
+{
+    std::unique_ptr<KomplTab> tab;
+
+    QString actionPath() const override { return u"/prod/task/kompl"_s; }
+    void routes(LocalServer &server) const override
+    {
+        server.on("GET", u"/prod/kompl"_s, okAnswer({{u"tasks"_s, QJsonArray{komplTask(1)}}}));
+    }
+    void open() override
+    {
+        tab = std::make_unique<KomplTab>(u"admin@quilmo.local"_s, [](int) {});
+        tab->resize(1200, 700);
+        tab->show();
+        await(tab->_loadKompl());
+    }
+    void close() override { tab.reset(); }
+    QPushButton *accept() const
+    {
+        const QList<QPushButton *> buttons = tab->findChildren<QPushButton *>(u"komplAccept"_s);
+        return buttons.size() == 1 ? buttons.first() : nullptr;
+    }
+    void start() override
+    {
+        // Clicked as the person does, and sent past a disabled button too.
+        if (QPushButton *button = accept())
+            QTest::mouseClick(button, Qt::LeftButton);
+        if (QPushButton *button = accept())
+            emit button->clicked();
+    }
+    bool showsUnderWay() const override
+    {
+        QPushButton *button = accept();
+        return button && !button->isEnabled() && button->toolTip() == QString::fromUtf8(Api::kActionUnderWay);
+    }
+};
+
+struct Discussion : Screen
+{
+    std::unique_ptr<QWidget> window;
+    ProdChatDialog *panel = nullptr;
+    std::shared_ptr<bool> finished = std::make_shared<bool>(true);
+
+    QString actionPath() const override { return u"/prod/task/5/chat"_s; }
+    void routes(LocalServer &server) const override
+    {
+        server.on("GET", u"/prod/task/5/chat"_s, okAnswer({{u"messages"_s, QJsonArray{}}}));
+    }
+    void open() override
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(1500, 800);
+        window->show();
+        *finished = false;
+        [](QWidget *context, std::shared_ptr<bool> done) -> QCoro::Task<> {
+            co_await showProdChatPanel(context, u"Участок сборки"_s, 5, u"24-101"_s, u"master@quilmo.local"_s,
+                                       117);
+            *done = true;
+        }(window.get(), finished);
+        panel = openProdChatPanel(window.get());
+        QVERIFY(panel);
+        QVERIFY(QTest::qWaitFor([this] { return !panel->loading(); }, TestTime::ceilingMs()));
+    }
+    void close() override
+    {
+        window.reset();
+        QTRY_VERIFY(*finished);
+    }
+    void start() override
+    {
+        panel->input()->field()->setPlainText(u"Лист"_s);
+        panel->input()->field()->setFocus();
+        panel->input()->field()->moveCursor(QTextCursor::End);
+        QTest::keyClick(panel->input()->field(), Qt::Key_Return);
+    }
+    bool showsUnderWay() const override { return panel->sending(); }
+};
+
+using Make = std::function<std::unique_ptr<Screen>()>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Make)
+
+class TestUnderWay : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reopenedScreenShowsTheActionOut_data()
+    {
+        QTest::addColumn<Make>("make");
+        QTest::newRow("kitting acceptance") << Make([] { return std::make_unique<Kitting>(); });
+        QTest::newRow("production discussion") << Make([] { return std::make_unique<Discussion>(); });
+    }
+
+    void reopenedScreenShowsTheActionOut()
+    {
+        QFETCH(Make, make);
+        TestEnv env;
+        const std::unique_ptr<Screen> first = make();
+        const std::unique_ptr<Screen> again = make();
+        first->routes(env.server);
+        env.server.on("POST", first->actionPath(), okAnswer().held(kHeld));
+
+        first->open();
+        first->start();
+        QTRY_COMPARE_WITH_TIMEOUT(env.server.heldCount(kHeld), 1, TestTime::ceilingMs());
+        QVERIFY(first->showsUnderWay());
+        first->close();
+
+        // Held by the register, not the screen: the one opened again shows it and starts nothing.
+        again->open();
+        QVERIFY(again->showsUnderWay());
+        again->start();
+        QTRY_VERIFY_WITH_TIMEOUT(!TestEnv::requestsUnderWay(), TestTime::ceilingMs());
+        QCOMPARE(env.server.heldCount(kHeld), 1);
+
+        QCOMPARE(env.server.release(kHeld), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!again->showsUnderWay(), TestTime::ceilingMs());
+        again->close();
+        const auto posts = [&env, &first] {
+            int count = 0;
+            for (const LocalServer::Request &request : env.server.requestsTo(first->actionPath()))
+                count += request.method == "POST";
+            return count;
+        };
+        QCOMPARE(posts(), 1);
+    }
+};
+
+QTEST_MAIN(TestUnderWay)
+#include "tst_under_way.moc"
