@@ -8,6 +8,7 @@
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "core/ui/under_way.h"
 #include "shared/admin_controls.h"
 #include "shared/admin_icons.h"
 
@@ -27,6 +28,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kMargin = 28;
+constexpr auto kCleanup = "storage.cleanup";
 
 QLabel *heading(const QString &text, QWidget *parent)
 {
@@ -69,6 +71,10 @@ ServerStorageScreen::ServerStorageScreen(const QString &email, QWidget *parent)
     m_scroll->setStyleSheet(u"QScrollArea{background:transparent;}"_s);
     m_body = new LoadStatePage(m_scroll, {.busy = adminProgress, .failedName = u"failure"_s}, this);
     layout->addWidget(m_body, 1);
+    // A cleanup started from a screen closed since shows here until it is over.
+    followFlights(
+        this, [](const Api::ActionKey &key) { return key.action == QLatin1String(kCleanup); },
+        [this] { refresh(); });
 
     refresh();
     load();
@@ -92,12 +98,17 @@ QCoro::Task<> ServerStorageScreen::load()
     refresh();
 }
 
+bool ServerStorageScreen::cleaning() const
+{
+    return Api::Flights::instance().underWay({QString::fromUtf8(kCleanup), email});
+}
+
 void ServerStorageScreen::refresh()
 {
     m_refresh->setEnabled(!m_state.loading);
     if (m_clean) {
-        m_clean->setEnabled(!m_state.cleaning);
-        m_clean->setText(m_state.cleaning ? u"УБИРАЮ…"_s : u"УБРАТЬ"_s);
+        showUnderWay(m_clean, cleaning());
+        m_clean->setText(cleaning() ? u"УБИРАЮ…"_s : u"УБРАТЬ"_s);
     }
     if (m_state.loading) {
         m_body->showLoading();
@@ -212,7 +223,7 @@ QWidget *ServerStorageScreen::buildBanner(const StorageSummary &summary, QWidget
 
 QCoro::Task<> ServerStorageScreen::cleanup()
 {
-    if (!m_state.summary || m_state.summary->garbageCount == 0 || m_state.cleaning)
+    if (!m_state.summary || m_state.summary->garbageCount == 0 || cleaning())
         co_return;
     const StorageSummary held = *m_state.summary;
     QPointer self(this);
@@ -223,12 +234,11 @@ QCoro::Task<> ServerStorageScreen::cleanup()
     const bool yes = co_await askBeforeWiping(this, u"Убрать мусор?"_s, text, u"Убрать"_s);
     if (!self || !yes)
         co_return;
-    m_state.cleaning = true;
-    refresh();
     const QString actor = email;
-    const Api::ActionKey key{u"storage.cleanup"_s, actor};
+    const Api::ActionKey key{QString::fromUtf8(kCleanup), actor};
     std::optional<StorageCleanup> removed;
-    const ActionSend send = [actor, &removed](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+    const ActionSend send = [this, actor, &removed](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        refresh(); // the cleanup is out from here on
         const Api::Result<StorageCleanup> answer = co_await ApiClient::storageCleanup(flight, actor);
         if (answer)
             removed = *answer;
@@ -246,7 +256,6 @@ QCoro::Task<> ServerStorageScreen::cleanup()
     const Api::Result<> done = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
-    m_state.cleaning = false;
     refresh();
     if (!done) {
         if (!done.error().words.isEmpty())

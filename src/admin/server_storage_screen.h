@@ -29,12 +29,13 @@ private:
         std::optional<StorageSummary> summary;
         bool refused = false;
         bool loading = true;
-        bool cleaning = false;
     };
 
     QCoro::Task<> load();
     QCoro::Task<> cleanup();
     void refresh();
+    // A cleanup out from this screen or one opened before it: held by the register of actions.
+    bool cleaning() const;
     QWidget *buildPage(const StorageSummary &summary);
     QWidget *buildBanner(const StorageSummary &summary, QWidget *parent);
 

@@ -9,6 +9,7 @@
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "core/ui/under_way.h"
 #include "hr/hr_api.h"
 #include "hr/hr_card_parts.h"
 #include "hr/hr_icons.h"
@@ -53,6 +54,8 @@ const HrMemo *memoOf(const QList<HrMemo> &memos, qint64 id)
 constexpr int kFormWidth = 520;
 constexpr int kFormMinWidth = 420;
 constexpr int kListMinWidth = 380;
+// Every action of the screen is named so: one at a time, from whichever screen.
+constexpr auto kMemoActions = "hr.memo.";
 } // namespace
 
 HrMemoScreen::HrMemoScreen(const QString &email, QWidget *parent) : QWidget(parent), email(email)
@@ -84,6 +87,11 @@ HrMemoScreen::HrMemoScreen(const QString &email, QWidget *parent) : QWidget(pare
 
     m_form->setCanCreate(false);
     refresh();
+    // An action started from a screen closed since keeps this one waiting until it is over.
+    followFlights(
+        this, [](const Api::ActionKey &key) { return key.action.startsWith(QLatin1String(kMemoActions)); },
+        [this] { showBusy(); });
+    showBusy();
     hrLoadAndFollow(this, [this] { return load(); });
 }
 
@@ -205,9 +213,15 @@ void HrMemoScreen::showMemos()
     }
 }
 
-void HrMemoScreen::setBusy(bool busy)
+bool HrMemoScreen::isBusy() const
 {
-    m_busy = busy;
+    return Api::Flights::instance().anyUnderWay(
+        [](const Api::ActionKey &key) { return key.action.startsWith(QLatin1String(kMemoActions)); });
+}
+
+void HrMemoScreen::showBusy()
+{
+    const bool busy = isBusy();
     m_form->setBusy(busy);
     m_delegate->setBusy(busy);
     m_view->viewport()->update();
@@ -215,8 +229,11 @@ void HrMemoScreen::setBusy(bool busy)
 
 void HrMemoScreen::onAction(MemoAction action, const HrMemo &memo)
 {
-    if (m_busy)
+    if (isBusy()) {
+        // Out from this screen or from one closed since: said, and nothing started.
+        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
         return;
+    }
     switch (action) {
     case MemoAction::Sign:
         sign(memo.id);
@@ -240,12 +257,17 @@ QCoro::Task<Api::Result<>> HrMemoScreen::act(Api::ActionKey key, ActionSend send
         if (self)
             QToast::ok(self, words);
     };
-    co_return co_await runAction(this, key, send, look, told);
+    // The screen waits from the moment the action is out.
+    const ActionSend sending = [this, send](Api::Flight &flight) {
+        showBusy();
+        return send(flight);
+    };
+    co_return co_await runAction(this, key, sending, look, told);
 }
 
 QCoro::Task<> HrMemoScreen::create()
 {
-    if (m_busy)
+    if (isBusy())
         co_return;
     const HrMemoDraft draft = m_form->draft();
     const QString problem = memoFormCheck(draft);
@@ -255,7 +277,6 @@ QCoro::Task<> HrMemoScreen::create()
     }
     QPointer self(this);
     const qint64 editing = m_form->editingId();
-    setBusy(true);
     m_form->setMessage({});
     const QString actor = email;
     const QString reason = draft.reason.trimmed();
@@ -294,10 +315,14 @@ QCoro::Task<> HrMemoScreen::create()
         if (self)
             self->m_form->setMessage(words);
     };
-    const Api::Result<> answer = co_await runAction(this, key, send, look, told);
+    const ActionSend sending = [this, send](Api::Flight &flight) {
+        showBusy();
+        return send(flight);
+    };
+    const Api::Result<> answer = co_await runAction(this, key, sending, look, told);
     if (!self)
         co_return;
-    setBusy(false);
+    showBusy();
     if (!answer) {
         m_form->setMessage(answer.error().words);
         co_return;
@@ -312,7 +337,6 @@ QCoro::Task<> HrMemoScreen::create()
 QCoro::Task<> HrMemoScreen::sign(qint64 id)
 {
     QPointer self(this);
-    setBusy(true);
     m_form->setMessage({});
     const QString actor = email;
     const HrMemo *shown = memoOf(m_list.items, id);
@@ -328,7 +352,7 @@ QCoro::Task<> HrMemoScreen::sign(qint64 id)
     const Api::Result<> answer = co_await act(key, send, look);
     if (!self)
         co_return;
-    setBusy(false);
+    showBusy();
     if (answer)
         QToast::ok(this, u"Подписано"_s);
     else if (!answer.error().words.isEmpty())
@@ -349,9 +373,8 @@ QCoro::Task<> HrMemoScreen::reject(qint64 id)
         .shortMessage = u"Напишите причину — автору по ней исправлять."_s,
         .shortColor = Theme::kAmber};
     const auto reason = co_await ReasonDialog::ask(this, std::move(options));
-    if (!self || !reason || m_busy)
+    if (!self || !reason || isBusy())
         co_return;
-    setBusy(true);
     const QString actor = email;
     const QString why = *reason;
     const Api::ActionKey key{u"hr.memo.reject"_s, QString::number(id)};
@@ -365,7 +388,7 @@ QCoro::Task<> HrMemoScreen::reject(qint64 id)
     const Api::Result<> answer = co_await act(key, send, look);
     if (!self)
         co_return;
-    setBusy(false);
+    showBusy();
     if (answer)
         QToast::ok(this, u"Записка возвращена автору"_s);
     else if (!answer.error().words.isEmpty())
@@ -380,9 +403,8 @@ QCoro::Task<> HrMemoScreen::remove(HrMemo memo)
     const QString title = u"Удалить служебную записку?"_s;
     const QString text = memoDeleteText(memo);
     const bool yes = co_await confirmDelete(this, title, text, options);
-    if (!self || !yes || m_busy)
+    if (!self || !yes || isBusy())
         co_return;
-    setBusy(true);
     const QString actor = email;
     const qint64 id = memo.id;
     const Api::ActionKey key{u"hr.memo.delete"_s, QString::number(id)};
@@ -392,7 +414,7 @@ QCoro::Task<> HrMemoScreen::remove(HrMemo memo)
     const Api::Result<> answer = co_await act(key, send, look);
     if (!self)
         co_return;
-    setBusy(false);
+    showBusy();
     if (answer)
         QToast::ok(this, u"Записка удалена"_s);
     else if (!answer.error().words.isEmpty())

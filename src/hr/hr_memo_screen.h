@@ -31,7 +31,8 @@ public:
     const QString email;
 
     bool isLoading() const { return m_loading; }
-    bool isBusy() const { return m_busy; }
+    // An action on memos out, from this screen or one opened before it: held by the register of actions.
+    bool isBusy() const;
     MemoForm *form() const { return m_form; }
     MemoListModel *model() const { return m_model; }
     QLineEdit *search() const { return m_search; }
@@ -54,14 +55,14 @@ private:
     QCoro::Task<> sign(qint64 id);
     QCoro::Task<> reject(qint64 id);
     QCoro::Task<> remove(HrMemo memo);
-    void setBusy(bool busy);
+    // The form and the rows wait while isBusy().
+    void showBusy();
     void showMemos();
     void refresh();
 
     HrMemoList m_list;
     QList<HrEmployee> m_employees;
     bool m_loading = true;
-    bool m_busy = false;
     bool m_loadedOnce = false;
     QString m_loadError;
     LoadGeneration m_loads;

@@ -335,7 +335,7 @@ bool MemoCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QS
                                    const QModelIndex &index)
 {
     const std::optional<QPoint> at = rowClickAt(event, this);
-    if (!at || m_busy)
+    if (!at)
         return false;
     const HrMemo memo = m_model->memo(index.row());
     const MemoCardLayout l =

@@ -80,6 +80,7 @@ class MemoCardDelegate : public QStyledItemDelegate
 public:
     MemoCardDelegate(MemoListModel *model, QObject *parent);
 
+    // Busy, the buttons are drawn grey; a click still reaches the screen, which says what is under way.
     void setBusy(bool busy) { m_busy = busy; }
     bool isBusy() const { return m_busy; }
 

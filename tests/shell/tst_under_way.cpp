@@ -1,16 +1,24 @@
 // Screens whose action is held by the register rather than a flag of their own: while the action is out, a
 // screen opened again shows it under way and sends nothing for it.
 
+#include "admin/server_storage_screen.h"
 #include "core/net/action.h"
+#include "core/ui/navigator.h"
+#include "hr/hr_memo_screen.h"
+#include "hr/memo_card_delegate.h"
+#include "hr/memo_list_model.h"
 #include "messenger/prod_chat.h"
 #include "procurement/kompl_tab.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/composer_row.h"
 #include "support/failure_modes.h"
+#include "support/shown_dialogs.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
 
+#include <QComboBox>
 #include <QJsonArray>
+#include <QListView>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -128,6 +136,97 @@ struct Discussion : Screen
     bool showsUnderWay() const override { return panel->sending(); }
 };
 
+struct Storage : Screen
+{
+    std::unique_ptr<ServerStorageScreen> screen;
+
+    QString actionPath() const override { return u"/storage/cleanup"_s; }
+    void routes(LocalServer &server) const override
+    {
+        const QJsonObject summary{{u"ok"_s, true},
+                                  {u"disk"_s, QJsonObject{{u"total"_s, 1000}, {u"free"_s, 100}}},
+                                  {u"dbBytes"_s, 2048},
+                                  {u"groups"_s, QJsonArray{}},
+                                  {u"projects"_s, QJsonArray{}},
+                                  {u"orphans"_s, QJsonObject{{u"count"_s, 2}, {u"bytes"_s, 3072}}}};
+        server.on("GET", u"/storage/summary"_s, Answer::json(summary));
+    }
+    void open() override
+    {
+        screen = std::make_unique<ServerStorageScreen>(u"me@q"_s);
+        screen->resize(900, 800);
+        screen->show();
+        QVERIFY(QTest::qWaitFor([this] { return clean() != nullptr; }, TestTime::ceilingMs()));
+    }
+    void close() override { screen.reset(); }
+    QPushButton *clean() const { return screen->findChild<QPushButton *>(u"clean"_s); }
+    void start() override
+    {
+        // A disabled button takes no click; sent past it, the screen starts nothing either.
+        if (!clean()->isEnabled()) {
+            emit clean()->clicked();
+            return;
+        }
+        QTimer::singleShot(0, clean(), &QPushButton::click);
+        QDialog *question = nullptr;
+        QVERIFY(QTest::qWaitFor([&question] { return (question = shownDialog()) != nullptr; },
+                                TestTime::ceilingMs()));
+        QVERIFY(pressDialogButton(question, u"Убрать"_s));
+    }
+    bool showsUnderWay() const override
+    {
+        QPushButton *button = clean();
+        return button && !button->isEnabled() && button->toolTip() == QString::fromUtf8(Api::kActionUnderWay);
+    }
+};
+
+struct Memos : Screen
+{
+    std::unique_ptr<Navigator> navigator;
+    HrMemoScreen *screen = nullptr;
+
+    QString actionPath() const override { return u"/hr/memo/sign"_s; }
+    void routes(LocalServer &server) const override
+    {
+        const QJsonObject memo{{u"id"_s, 4},
+                               {u"kind"_s, u"premium"_s},
+                               {u"status"_s, u"approval"_s},
+                               {u"empFio"_s, u"Орлов Илья"_s},
+                               {u"createdBy"_s, u"admin@quilmo.local"_s}};
+        server.on("GET", u"/hr/memo/list"_s,
+                  okAnswer({{u"memos"_s, QJsonArray{memo}},
+                            {u"canCreate"_s, true},
+                            {u"canSign"_s, true},
+                            {u"canDelete"_s, false}}));
+        server.on("GET", u"/hr/employees"_s, okAnswer({{u"items"_s, QJsonArray{}}}));
+    }
+    void open() override
+    {
+        navigator = std::make_unique<Navigator>();
+        screen = new HrMemoScreen(u"hr@quilmo.local"_s);
+        navigator->push(screen);
+        navigator->resize(1400, 900);
+        navigator->show();
+        QVERIFY(QTest::qWaitFor([this] { return !screen->isLoading(); }, TestTime::ceilingMs()));
+    }
+    void close() override { navigator.reset(); }
+    void start() override
+    {
+        // The card's «Подписать», where the card paints it.
+        auto *view = screen->findChild<QListView *>(u"memos"_s);
+        const QModelIndex index = screen->model()->index(0);
+        const HrMemo &memo = screen->model()->memo(0);
+        MemoCardMetrics metrics;
+        const auto layout = memoCardLayout(memo, memoActions(memo, screen->model()->rights()),
+                                           view->visualRect(index), metrics);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, layout.button(MemoAction::Sign).center());
+    }
+    bool showsUnderWay() const override
+    {
+        return screen->isBusy() && !screen->findChild<QComboBox *>(u"kind"_s)->isEnabled();
+    }
+};
+
 using Make = std::function<std::unique_ptr<Screen>()>;
 
 } // namespace
@@ -144,6 +243,8 @@ private Q_SLOTS:
         QTest::addColumn<Make>("make");
         QTest::newRow("kitting acceptance") << Make([] { return std::make_unique<Kitting>(); });
         QTest::newRow("production discussion") << Make([] { return std::make_unique<Discussion>(); });
+        QTest::newRow("storage cleanup") << Make([] { return std::make_unique<Storage>(); });
+        QTest::newRow("memo signature") << Make([] { return std::make_unique<Memos>(); });
     }
 
     void reopenedScreenShowsTheActionOut()
