@@ -7,6 +7,7 @@
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
 #include "core/ui/divider_line.h"
+#include "core/ui/keys/first_stop.h"
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -179,7 +180,7 @@ QWidget *HomeScreen::buildHeader()
 {
     auto *header = new QWidget(this);
     header->setObjectName(u"homeHeader"_s);
-    Navigator::markChrome(header);
+    markChrome(header);
     header->setFixedHeight(kHeaderHeight);
     header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(u"#homeHeader{background:%1;border-bottom:1px solid %2;}"_s.arg(

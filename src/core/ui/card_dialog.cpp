@@ -1,5 +1,6 @@
 #include "core/ui/card_dialog.h"
 
+#include "core/ui/keys/first_stop.h"
 #include "core/ui/second_click.h"
 #include "core/ui/window_barrier.h"
 
@@ -57,6 +58,10 @@ void CardDialog::setVisible(bool visible)
         // it. Only the button named with setDefault answers Enter here.
         for (QPushButton *button : findChildren<QPushButton *>())
             button->setAutoDefault(false);
+        // Qt gives the first focus to the first stop of the chain, often an icon of the card's head (print,
+        // close): Enter or Space right away would act. A dialog that placed the focus itself keeps it.
+        if (!isVisible() && !focusWidget())
+            focusWhereOneWorks(this);
         QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
         if (window && window != m_over) {
             m_over = window;

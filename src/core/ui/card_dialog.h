@@ -28,6 +28,9 @@ struct CardFrame
 // button in focus. Only a dialog that names no action (a question) gives Enter to the button in focus. So
 // Enter in any state of a form does what its own action does, and only that.
 //
+// A dialog opens with the focus where one works on it (firstWorkingStop: a field, a list, a calendar), never
+// on an icon of its head, unless it placed the focus itself.
+//
 // A dialog closed by a click lets the second click of a double-click do nothing (SecondClick).
 class CardDialog : public QDialog
 {

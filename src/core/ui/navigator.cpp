@@ -1,45 +1,15 @@
 #include "core/ui/navigator.h"
 
 #include "core/platform/freed_memory.h"
+#include "core/ui/keys/first_stop.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
-#include <QScrollArea>
 
-#include <algorithm>
 #include <coroutine>
 
 namespace {
-
-constexpr char kChromeProperty[] = "screenChrome";
-
-bool inChrome(const QWidget *w, const QWidget *screen)
-{
-    for (; w && w != screen; w = w->parentWidget()) {
-        if (w->property(kChromeProperty).toBool())
-            return true;
-    }
-    return false;
-}
-
-bool takesTab(const QWidget *w, const QWidget *screen)
-{
-    return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(screen) && w->isEnabled() && !w->focusProxy();
-}
-
-// A scroll area around tiles or fields is no place to work: the focus given to it shows nowhere (it draws no
-// ring), and the keyboard rules pass it on only to a Tab. Its first stop follows it in the chain.
-bool aroundStops(const QWidget *w, const QWidget *screen)
-{
-    const auto *area = qobject_cast<const QScrollArea *>(w);
-    if (!area || !area->widget())
-        return false;
-    const auto inside = area->widget()->findChildren<QWidget *>();
-    return std::any_of(inside.cbegin(), inside.cend(),
-                       [screen](const QWidget *c) { return takesTab(c, screen); });
-}
 
 // Awaits the end of one screen: its pop, with the result it hands back, or the navigator going away with it.
 // The caller goes on at once, from the pop or the navigator's destructor: an event posted to the navigator
@@ -125,16 +95,10 @@ void Navigator::focusScreen(QWidget *screen, QWidget *placed)
         placed->setFocus(Qt::OtherFocusReason);
         return;
     }
-    for (QWidget *w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain()) {
-        if (!screen->isAncestorOf(w))
-            continue;
-        if (takesTab(w, screen) && !qobject_cast<QAbstractButton *>(w) && !inChrome(w, screen) &&
-            !aroundStops(w, screen)) {
-            w->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-    screen->setFocus(Qt::OtherFocusReason);
+    // Held by the screen until a stop shows: keys must not reach the screen below.
+    if (!firstWorkingStop(screen))
+        screen->setFocus(Qt::OtherFocusReason);
+    focusWhereOneWorks(screen);
 }
 
 void Navigator::keepFocusOnScreen(QWidget *old, QWidget *now)
@@ -157,11 +121,6 @@ void Navigator::keepFocusOnScreen(QWidget *old, QWidget *now)
             focusScreen(screen, nullptr);
         },
         Qt::QueuedConnection);
-}
-
-void Navigator::markChrome(QWidget *bar)
-{
-    bar->setProperty(kChromeProperty, true);
 }
 
 void Navigator::keyPressEvent(QKeyEvent *event)

@@ -33,9 +33,6 @@ public:
     void pop(const QVariant &result = QVariant());
     // Puts screen in place of the top one (the login screen giving way to the home panel).
     void replace(QWidget *screen);
-    // Marks a screen's bar of navigation (its title bar: the back arrow, the title, the bell): no place one
-    // works, so a screen never opens with the focus there.
-    static void markChrome(QWidget *bar);
 
     // Puts screen in place of the whole stack: nothing of the previous session stays below it (logout).
     void resetTo(QWidget *screen);
@@ -51,8 +48,9 @@ protected:
 
 private:
     void discard(QWidget *screen, const QVariant &result);
-    // The focus on `screen` as it shows: on `placed` when the screen put it there itself, else on its first
-    // stop outside its title bar that is no button, else on the screen (where keys do nothing).
+    // The focus on `screen` as it shows: on `placed` when the screen put it there itself, else where one
+    // works on it (focusWhereOneWorks), held by the screen itself (where keys do nothing) until such a stop
+    // shows: a screen that opens on a spinner gets the focus on its first stop once what it read is shown.
     static void focusScreen(QWidget *screen, QWidget *placed);
     // A control in focus that goes away leaves the focus where one works on the top screen, not in its
     // title bar.

@@ -2,6 +2,7 @@
 
 #include "core/ui/app_bell.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/keys/first_stop.h"
 #include "core/ui/navigator.h"
 #include "core/ui/theme.h"
 
@@ -20,7 +21,7 @@ ScreenTitleBar::ScreenTitleBar(const QString &title, QWidget *parent, Options op
     : QWidget(parent), m_row(new QHBoxLayout(this))
 {
     setObjectName(u"screenTitleBar"_s);
-    Navigator::markChrome(this);
+    markChrome(this);
     setFixedHeight(kBarHeight);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(u"#screenTitleBar{background:%1;border-bottom:1px solid %2;}"_s.arg(

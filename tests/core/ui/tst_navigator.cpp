@@ -1,5 +1,7 @@
 #include "core/ui/navigator.h"
 
+#include "core/ui/keys/first_stop.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,7 +29,7 @@ struct Screen
     explicit Screen(bool withField = true)
     {
         auto *bar = new QWidget;
-        Navigator::markChrome(bar);
+        markChrome(bar);
         (new QVBoxLayout(bar))->addWidget(back);
         auto *column = new QVBoxLayout(widget);
         column->addWidget(bar);
@@ -132,6 +134,36 @@ private Q_SLOTS:
         hub.widget->layout()->addWidget(scroll);
         navigator.push(hub.widget);
         QCOMPARE(navigator.focusWidget(), tile);
+    }
+
+    // A screen that opens on a spinner, its field shown once what it read comes, gets the focus there then;
+    // unless the person pressed a key meanwhile, whose focus it leaves where it is.
+    void screenReadingFirstTakesTheFocusOnceItsFieldShows_data()
+    {
+        QTest::addColumn<bool>("keyMeanwhile");
+        QTest::newRow("nothing pressed") << false;
+        QTest::newRow("a key pressed meanwhile") << true;
+    }
+    void screenReadingFirstTakesTheFocusOnceItsFieldShows()
+    {
+        QFETCH(bool, keyMeanwhile);
+        Navigator navigator;
+        navigator.resize(400, 300);
+        navigator.show();
+        QVERIFY(QTest::qWaitForWindowActive(&navigator));
+        navigator.push(new QWidget);
+        const Screen reading(false);
+        navigator.push(reading.widget);
+        QCOMPARE(navigator.focusWidget(), reading.widget);
+        if (keyMeanwhile)
+            QTest::keyClick(reading.widget, Qt::Key_Shift);
+        reading.field->show();
+        if (keyMeanwhile) {
+            QCoreApplication::processEvents();
+            QCOMPARE(navigator.focusWidget(), reading.widget);
+        } else {
+            QTRY_COMPARE(navigator.focusWidget(), reading.field);
+        }
     }
 
     // Escape that no control takes goes back one step, and the focus returns to the control that opened the

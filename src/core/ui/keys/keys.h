@@ -24,16 +24,20 @@
 // - handFocusInside (focus_inside.h): a panel given the focus hands it to where one works inside it, without
 //   the focus proxy that makes Tab jump over the stops before that widget.
 //
+// Read by the navigator and every dialog: firstWorkingStop (first_stop.h), where one works as a screen or a
+// dialog opens, outside the bars of navigation marked with markChrome.
+//
 // Read by the rest: isPlainEnter (enter_key.h), rowsOpenOnClick and rowsOpenOnKey (row_opens.h), and the
 // property kOpensByKeyProperty that marks a control whose click has its keys, for the look check's walk.
 //
 // The navigator (core/ui/navigator.h) carries the keys of the screen stack: a screen opens with the focus
-// where one works (never on a button that leaves), Escape goes back one step, and the focus returns to the
-// control that opened the screen.
+// where one works (never on a button that leaves; on a screen that first reads, once what it read shows),
+// Escape goes back one step, and the focus returns to the control that opened the screen.
 
 #include "core/ui/keys/enter_key.h"
 #include "core/ui/keys/enter_opens.h"
 #include "core/ui/keys/escape_closes.h"
+#include "core/ui/keys/first_stop.h"
 #include "core/ui/keys/focus_inside.h"
 #include "core/ui/keys/focus_ring.h"
 #include "core/ui/keys/keyboard_rules.h"
