@@ -1,4 +1,5 @@
 #include "core/ui/card_dialog.h"
+#include "core/ui/keys/first_stop.h"
 #include "core/ui/keys/focus_inside.h"
 #include "core/ui/keys/picker_keys.h"
 #include "core/ui/keys/tap_keys.h"
@@ -15,6 +16,7 @@
 #include <QStandardItemModel>
 #include <QStringListModel>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -81,6 +83,9 @@ void TestKeyboardWalk::faultsAreFound_data()
         << u"rowsByClick"_s << u"click only: QListView #rows: its rows open on a click, not on Enter"_s;
     QTest::newRow("grid that keeps Tab")
         << u"grid"_s << u"keeps tab: QTableView #grid: Tab does not leave it"_s;
+    QTest::newRow("title bar walked right to left")
+        << u"bar"_s
+        << u"tab order: QToolButton #refresh: reached after QToolButton #bell, which stands to its right"_s;
     QTest::newRow("panel whose focus proxy jumps over its button")
         << u"proxy"_s << u"proxy skips: QPushButton #clear \"Очистить\": Tab jumps from QWidget #panel"_s;
 }
@@ -92,6 +97,25 @@ void TestKeyboardWalk::faultsAreFound()
     QWidget page;
     page.resize(420, 360);
     auto *outer = new QVBoxLayout(&page);
+    // A title bar: the back arrow, the screen's own button and the bell at the right end, the bell made
+    // before the button when the fault is planted (as a bar makes its bell before the screen adds its own).
+    auto *bar = new QWidget;
+    markChrome(bar);
+    auto *barRow = new QHBoxLayout(bar);
+    const auto barButton = [bar](const QString &name) {
+        auto *button = new QToolButton(bar);
+        button->setObjectName(name);
+        return button;
+    };
+    barRow->addWidget(barButton(u"back"_s));
+    if (fault == u"bar") {
+        barRow->addWidget(barButton(u"bell"_s));
+        barRow->insertWidget(1, barButton(u"refresh"_s));
+    } else {
+        barRow->addWidget(barButton(u"refresh"_s));
+        barRow->addWidget(barButton(u"bell"_s));
+    }
+    outer->addWidget(bar);
     auto *scroll = new QScrollArea;
     scroll->setObjectName(u"form"_s);
     scroll->setWidgetResizable(true);

@@ -1,5 +1,6 @@
 #include "support/keyboard_walk.h"
 
+#include "core/ui/keys/first_stop.h"
 #include "core/ui/keys/picker_keys.h"
 #include "core/ui/keys/row_opens.h"
 #include "core/ui/keys/tap_keys.h"
@@ -184,6 +185,7 @@ public:
             before->setFocus(Qt::OtherFocusReason);
         if (form)
             compare(stops, visited);
+        compareBars(visited);
         compareClicks(clicked, stops, visited);
         return m_findings;
     }
@@ -349,6 +351,25 @@ private:
             if (wholeBefore(here, previous))
                 add(u"tab order"_s, reached.at(i),
                     u"reached after %1, which stands after it"_s.arg(nameOf(reached.at(i - 1))));
+        }
+    }
+
+    // A bar of navigation (a screen's title bar) is walked as it is drawn, left to right: the back arrow, the
+    // screen's own buttons, the bell at the right end.
+    void compareBars(const QList<QWidget *> &visited)
+    {
+        QWidget *previous = nullptr;
+        for (QWidget *w : visited) {
+            if (!shown(w) || !inChrome(w, m_window)) {
+                previous = nullptr;
+                continue;
+            }
+            const QRect here = placeOf(w, m_window);
+            if (previous && oneLine(here, placeOf(previous, m_window)) &&
+                here.right() <= placeOf(previous, m_window).left())
+                add(u"tab order"_s, w,
+                    u"reached after %1, which stands to its right"_s.arg(nameOf(previous)));
+            previous = w;
         }
     }
 

@@ -47,8 +47,11 @@ ScreenTitleBar::ScreenTitleBar(const QString &title, QWidget *parent, Options op
     caption->setFont(Theme::captionFont(kTitlePixels));
     row->addWidget(back);
     row->addWidget(caption, 1);
-    if (options.bell)
-        row->addWidget(appBell(this));
+    m_lastStop = back;
+    if (options.bell) {
+        m_bell = appBell(this);
+        row->addWidget(m_bell);
+    }
 }
 
 void ScreenTitleBar::addControl(QWidget *control)
@@ -56,6 +59,12 @@ void ScreenTitleBar::addControl(QWidget *control)
     control->setParent(this);
     // After the back arrow, the title and the controls added before.
     m_row->insertWidget(2 + m_controls++, control, 0, Qt::AlignVCenter);
+    // Tab walks the bar as it is drawn, left to right: the bell, made with the bar, comes after the controls
+    // the screen adds.
+    QWidget::setTabOrder(m_lastStop, control);
+    if (m_bell)
+        QWidget::setTabOrder(control, m_bell);
+    m_lastStop = control;
 }
 
 void ScreenTitleBar::setTitle(const QString &title)

@@ -31,4 +31,6 @@ private:
     QHBoxLayout *m_row;
     QLabel *m_caption;
     int m_controls = 0;
+    QWidget *m_bell = nullptr;
+    QWidget *m_lastStop = nullptr; // the back arrow or the control added last, in the order of Tab
 };
