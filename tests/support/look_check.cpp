@@ -957,9 +957,7 @@ private:
 
 double contrastRatio(const QColor &a, const QColor &b)
 {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return Theme::contrast(a, b);
 }
 
 QStringList lookFindings(QWidget *window)

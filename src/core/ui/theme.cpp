@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QPainter>
+
 #include <QPainterPath>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 
 namespace Theme {
 namespace {
@@ -63,6 +66,19 @@ void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QColor
         painter.drawPath(path);
     }
     painter.restore();
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const auto luminance = [&channel](const QColor &c) {
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QColor mix(const QColor &from, const QColor &to, qreal t)

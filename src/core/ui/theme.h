@@ -56,6 +56,8 @@ QFont bodyFont(qreal pixelSize, QFont::Weight weight = QFont::Normal);
 // widget's. A radius of 0 gives a square card with crisp corners.
 void paintCard(QPainter &painter, const QRectF &rect, qreal radius, const QColor &border = kBorder);
 
+// The contrast of two opaque colours as WCAG measures it, 1 … 21.
+double contrast(const QColor &a, const QColor &b);
 // The colour a fraction t of the way from one colour to another (hover and glow animations).
 QColor mix(const QColor &from, const QColor &to, qreal t);
 

@@ -58,6 +58,26 @@ const QWidget *scrollViewOf(const QWidget *control)
     return nullptr;
 }
 
+// The ring in the accent, or in the text colour around a control filled with a colour close to the accent (a
+// red action, a danger button, a green one): a ring of the button's own colour reads as a button grown by a
+// few pixels, not as the focus. The fill is read from the control as drawn, whatever style sheet drew it.
+QColor ringColour(QWidget *control)
+{
+    const QImage face = control->grab().toImage();
+    if (face.isNull())
+        return Theme::kAccent;
+    // Inside the edge, off the corners and the text: the middle of the left and right borders' insides.
+    const int y = face.height() / 2;
+    QColor fill = Theme::kBackground;
+    for (const int x : {3, face.width() - 4}) {
+        const QColor pixel = face.pixelColor(std::clamp(x, 0, face.width() - 1), y);
+        if (pixel.alpha() >= 128)
+            fill = Theme::mix(Theme::kBackground, QColor(pixel.rgb()), pixel.alphaF());
+    }
+    constexpr double kRingContrast = 3;
+    return Theme::contrast(Theme::kAccent, fill) >= kRingContrast ? Theme::kAccent : Theme::kText;
+}
+
 class Ring : public QWidget
 {
 public:
@@ -71,8 +91,9 @@ public:
     }
 
     // Around `control`, its corners running parallel to the control's own.
-    void surround(const QWidget *control)
+    void surround(QWidget *control)
     {
+        m_colour = ringColour(control);
         const QVariant corner = control->property(kCornerRadius);
         m_radius = (corner.isValid() ? corner.toReal() : kControlRadius) + kRingMargin - kRingWidth / 2.0;
         const QRect box(control->mapTo(parentWidget(), QPoint(0, 0)), control->size());
@@ -94,7 +115,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Theme::kAccent, kRingWidth));
+        painter.setPen(QPen(m_colour, kRingWidth));
         painter.setBrush(Qt::NoBrush);
         constexpr qreal half = kRingWidth / 2.0;
         const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
@@ -104,6 +125,7 @@ protected:
 
 private:
     qreal m_radius = kControlRadius;
+    QColor m_colour = Theme::kAccent;
 };
 
 class FocusRing : public QObject

@@ -1,4 +1,5 @@
 #include "core/ui/keys/focus_ring.h"
+#include "core/ui/theme.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,6 +17,8 @@ private Q_SLOTS:
     void initTestCase() { installFocusRing(*qApp); }
     void ring_data();
     void ring();
+    void ringStandsApartFromTheButton_data();
+    void ringStandsApartFromTheButton();
 };
 
 namespace {
@@ -118,6 +121,52 @@ void TestFocusRing::ring()
         }
     }
     QTRY_COMPARE(ringedControl(&window, names), ringed);
+}
+
+// Whatever a button is filled with (the accent of an action, the red of a deletion, a green, the card colour,
+// nothing), the ring around it stands apart from the window behind (3:1, the ring's neighbour on both sides)
+// and from the button (2:1 at least: no colour reaches 3:1 against both a mid-light fill and the dark window;
+// the accent around a red button reached 1:1).
+void TestFocusRing::ringStandsApartFromTheButton_data()
+{
+    QTest::addColumn<QColor>("fill");
+    QTest::newRow("accent") << Theme::kAccent;
+    QTest::newRow("danger") << Theme::kSalmon;
+    QTest::newRow("coral") << Theme::kCoral;
+    QTest::newRow("green") << Theme::kGreen;
+    QTest::newRow("card") << Theme::kSurface;
+    QTest::newRow("flat") << QColor(Qt::transparent);
+}
+
+void TestFocusRing::ringStandsApartFromTheButton()
+{
+    QFETCH(QColor, fill);
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette ground = window.palette();
+    ground.setColor(QPalette::Window, Theme::kBackground);
+    window.setPalette(ground);
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(20, 20, 20, 20);
+    auto *field = new QLineEdit;
+    column->addWidget(field);
+    auto *button = new QPushButton(u"Удалить"_s);
+    button->setObjectName(u"button"_s);
+    button->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 6px;"
+                          " padding: 6px 14px; }"_s.arg(Theme::css(fill), Theme::css(Theme::kText)));
+    column->addWidget(button);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QTRY_COMPARE(ringedControl(&window, {u"button"_s}), u"button"_s);
+    const auto *ring = window.findChild<QWidget *>(u"focusRing"_s);
+    const QImage shot = window.grab().toImage();
+    const QColor drawn = shot.pixelColor(ring->x() + 1, ring->y() + ring->height() / 2);
+    const QColor face = fill.alpha() ? fill : Theme::kBackground;
+    QVERIFY2(Theme::contrast(drawn, face) >= 2, qPrintable(drawn.name()));
+    QVERIFY2(Theme::contrast(drawn, Theme::kBackground) >= 3, qPrintable(drawn.name()));
 }
 
 QTEST_MAIN(TestFocusRing)
