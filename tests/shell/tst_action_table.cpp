@@ -1,11 +1,18 @@
 #include "core/net/action.h"
 #include "core/net/action_catalogue.h"
 #include "core/records/dict_edit_api.h"
+#include "core/records/task_api.h"
 #include "core/records/task_create_api.h"
+#include "core/records/task_docs_api.h"
+#include "core/session/account_api.h"
 #include "core/session/user_admin_api.h"
+#include "finance/cash_api.h"
+#include "finance/price_api.h"
 #include "hr/hire_api.h"
+#include "hr/hr_tab_api.h"
 #include "procurement/delivery_api.h"
 #include "procurement/pot_detail.h"
+#include "production/launch/production_launch_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
 
@@ -117,9 +124,239 @@ QCoro::Task<Started> taskAttach(Api::Flight &flight)
     co_return failureOf(co_await ApiClient::attachFile(flight, kActor, "bytes", u"a.txt"_s, 7, u"y7"_s));
 }
 
+// When a message or file the table sends was sent: a read holding it from then on shows it.
+constexpr qint64 kSentAt = 1'800'000'000'000;
+
+QCoro::Task<Started> hireApprove(Api::Flight &flight)
+{
+    co_return failureOf(co_await HireApi::approve(flight, kActor, 4, u"approval"_s, 0));
+}
+
+QCoro::Task<Started> hireReject(Api::Flight &flight)
+{
+    co_return failureOf(co_await HireApi::reject(flight, kActor, 4, u"Нет места"_s));
+}
+
+QCoro::Task<Started> hireCancel(Api::Flight &flight)
+{
+    co_return failureOf(co_await HireApi::cancel(flight, kActor, 4));
+}
+
+QCoro::Task<Started> hireOfficialDone(Api::Flight &flight)
+{
+    co_return failureOf(co_await HireApi::officialDone(flight, kActor, 4, u"2026-12-22"_s));
+}
+
+QCoro::Task<Started> hireSkudDone(Api::Flight &flight)
+{
+    co_return failureOf(co_await HireApi::skudDone(flight, kActor, 4));
+}
+
+QCoro::Task<Started> hireOform(Api::Flight &flight)
+{
+    co_return failureOf(co_await HireApi::createOform(flight, kActor, 12, u"н"_s));
+}
+
+QCoro::Task<Started> tabPlanFill(Api::Flight &flight)
+{
+    co_return failureOf(co_await TabApi::planFill(flight, kActor, u"Цех"_s, 2026, 12));
+}
+
+QCoro::Task<Started> cardPayLoad(Api::Flight &flight)
+{
+    co_return failureOf(co_await TabApi::cardPayLoad(flight, kActor, 2026, 12, u"pay.xlsx"_s, {}));
+}
+
+QCoro::Task<Started> salaryReject(Api::Flight &flight)
+{
+    co_return failureOf(co_await CashApi::salaryReject(flight, kActor, 2026, 12, u"Ошибка"_s, true));
+}
+
+QCoro::Task<Started> pricesSync(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::priceSync(flight, kActor));
+}
+
+QCoro::Task<Started> ownPassword(Api::Flight &flight)
+{
+    co_return failureOf(
+        co_await ApiClient::changePassword(flight, kActor, u"Старый-пароль-1"_s, u"Новый-пароль-1"_s));
+}
+
+QCoro::Task<Started> attachDxf(Api::Flight &flight)
+{
+    co_return failureOf(
+        co_await ApiClient::prodAttachDxf(flight, kActor, 3, u"КМ-1"_s, u"1"_s, u"a.dxf"_s, "dxf"));
+}
+
+QCoro::Task<Started> launchFinish(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::prodFinish(flight, 3));
+}
+
+QCoro::Task<Started> dictDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::dictDelete(flight, u"supplier"_s, 9, kActor));
+}
+
+QCoro::Task<Started> potAdjust(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::potAdjust(flight, u"p1"_s, u"250"_s, u"Сверка"_s, kActor));
+}
+
+QCoro::Task<Started> potAdjustDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::potAdjustDelete(flight, 6, u"p1"_s, kActor));
+}
+
+QCoro::Task<Started> potZero(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::potZero(flight, u"p1"_s, kActor));
+}
+
+QCoro::Task<Started> deliveryPercent(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::setDeliveryPercent(flight, 7, 60, kActor));
+}
+
+QCoro::Task<Started> taskTake(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::taskTake(flight, 7, kActor));
+}
+
+QCoro::Task<Started> taskDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::deleteTask(flight, 7, kActor));
+}
+
+QString codeWords(const QString &code)
+{
+    return code;
+}
+
+QCoro::Task<Started> taskCancel(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::cancelTask(flight, 7, kActor, u"Не нужна"_s, codeWords));
+}
+
+QCoro::Task<Started> taskUncancel(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::uncancelTask(flight, 7, kActor, codeWords));
+}
+
+QCoro::Task<Started> taskToPlan(Api::Flight &flight)
+{
+    TaskToPlan plan;
+    plan.supplier = u"АО Сталь"_s;
+    plan.summaScheta = u"1000"_s;
+    plan.summaKOplate = u"1000"_s;
+    plan.deliveryDate = u"2026-12-30"_s;
+    plan.nomerScheta = u"17"_s;
+    co_return failureOf(co_await ApiClient::taskToPlan(flight, 7, kActor, plan));
+}
+
+TaskEdit titleEdit()
+{
+    TaskEdit edit;
+    edit.title = u"Новое название"_s;
+    return edit;
+}
+
+QCoro::Task<Started> taskEdit(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::editTask(flight, 7, kActor, titleEdit()));
+}
+
+QCoro::Task<Started> taskChat(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::taskChatReply(flight, 7, kActor, u"Привет"_s, 0));
+}
+
+QCoro::Task<Started> taskChatFile(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::taskChatFile(flight, 7, kActor, u"a.pdf"_s, "pdf"));
+}
+
+QCoro::Task<Started> taskChatEdit(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::editTaskChatMessage(flight, 7, 30, kActor, u"Исправлено"_s));
+}
+
+QCoro::Task<Started> taskChatDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::deleteTaskMessage(flight, 7, 30, kActor));
+}
+
+QCoro::Task<Started> docAdd(Api::Flight &flight)
+{
+    co_return failureOf(
+        co_await ApiClient::addTaskDoc(flight, 7, kActor, kSentAt, u"upd"_s, u"УПД-5"_s, u"500.00"_s));
+}
+
+QCoro::Task<Started> docEdit(Api::Flight &flight)
+{
+    co_return failureOf(
+        co_await ApiClient::editTaskDoc(flight, 40, kActor, kSentAt, u"upd"_s, u"УПД-6"_s, u"500.00"_s));
+}
+
+QCoro::Task<Started> docDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::deleteTaskDoc(flight, 40, 7, kActor));
+}
+
+QCoro::Task<Started> docsFull(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::setDocsFull(flight, 7, true, kActor));
+}
+
 QJsonObject okWith(const QString &key, const QJsonArray &items)
 {
     return QJsonObject{{u"ok"_s, true}, {key, items}};
+}
+
+// The hiring request's card as its read answers it.
+QJsonObject hireCard(QJsonObject request)
+{
+    request.insert(u"id"_s, 4);
+    request.insert(u"fio"_s, u"Иванов Иван"_s);
+    return QJsonObject{{u"ok"_s, true}, {u"request"_s, request}, {u"log"_s, QJsonArray{}}};
+}
+
+// Supply task 7 as its read answers it: the task's fields and its discussion.
+QJsonObject taskRead(QJsonObject task, const QJsonArray &chat = {})
+{
+    task.insert(u"id"_s, 7);
+    task.insert(u"title"_s, task.value(u"title"_s).toString(u"Табличная задача"_s));
+    return QJsonObject{{u"ok"_s, true}, {u"task"_s, task}, {u"chat"_s, chat}};
+}
+
+QJsonObject chatMessage(qint64 id, const QString &text, const QString &fileName = {})
+{
+    QJsonObject message{
+        {u"id"_s, id}, {u"authorEmail"_s, kActor}, {u"text"_s, text}, {u"createdAt"_s, kSentAt}};
+    if (!fileName.isEmpty()) {
+        message.insert(u"fileId"_s, 3);
+        message.insert(u"fileName"_s, fileName);
+    }
+    return message;
+}
+
+// Supplier balance p1's statement as its read answers it.
+QJsonObject potStatement(const QJsonArray &adjusts, double balance)
+{
+    return QJsonObject{{u"ok"_s, true},         {u"key"_s, u"p1"_s},          {u"supplier"_s, u"АО Сталь"_s},
+                       {u"balance"_s, balance}, {u"inflows"_s, QJsonArray{}}, {u"outflows"_s, QJsonArray{}},
+                       {u"adjusts"_s, adjusts}};
+}
+
+QJsonObject potAdjustItem(qint64 id, int summa, const QString &comment)
+{
+    return QJsonObject{{u"id"_s, id}, {u"summa"_s, summa}, {u"comment"_s, comment}};
+}
+
+QJsonObject docItem(qint64 id, const QString &number)
+{
+    return QJsonObject{{u"id"_s, id}, {u"kind"_s, u"upd"_s}, {u"number"_s, number}, {u"docDate"_s, kSentAt}};
 }
 
 QJsonObject hireItem(qint64 id, const QString &kind, const QString &fio, const QString &dayKey,
@@ -235,6 +472,245 @@ const QList<Entry> &table()
          {},
          {}},
         {{u"task.attach"_s, u"7|a.txt"_s}, taskAttach, {}, u"/supply/attach-file"_s, {}, {}},
+        // Where no read can tell: one receipt, and the person told it may have been stored.
+        {{u"hr.hire.oform-create"_s, u"12"_s}, hireOform, {}, u"/hr/hire/oform-create"_s, {}, {}},
+        {{u"hr.tab.plan-fill"_s, u"Цех|2026-12"_s}, tabPlanFill, {}, u"/hr/tab/plan/fill"_s, {}, {}},
+        {{u"hr.card-pay.load"_s, u"2026-12"_s}, cardPayLoad, {}, u"/hr/card-pay/load"_s, {}, {}},
+        {{u"cash.salary.reject"_s, u"2026-12"_s}, salaryReject, {}, u"/cash/salary/reject"_s, {}, {}},
+        {{u"cost.prices.sync"_s, u"prices"_s}, pricesSync, {}, u"/cost/prices/sync"_s, {}, {}},
+        {{u"account.password"_s, kActor}, ownPassword, {}, u"/account/change-password"_s, {}, {}},
+        {{u"prod.attach-dxf"_s, u"3|a.dxf"_s}, attachDxf, {}, u"/prod/attach-dxf"_s, {}, {}},
+        {{u"prod.finish"_s, u"3"_s}, launchFinish, {}, u"/prod/finish"_s, {}, {}},
+        // Hiring steps: the request's card.
+        {{u"hr.hire.approve"_s, u"4"_s},
+         hireApprove,
+         [] { return HireApi::movedLook(kActor, 4, u"approval"_s); },
+         u"/hr/hire/approve"_s,
+         u"/hr/hire/4"_s,
+         [](bool stored) {
+             return hireCard({{u"status"_s, stored ? u"exec"_s : u"approval"_s}});
+         }},
+        {{u"hr.hire.reject"_s, u"4"_s},
+         hireReject,
+         [] { return HireApi::rejectedLook(kActor, 4, u"Нет места"_s); },
+         u"/hr/hire/reject"_s,
+         u"/hr/hire/4"_s,
+         [](bool stored) {
+             if (!stored)
+                 return hireCard({{u"status"_s, u"approval"_s}});
+             return hireCard({{u"status"_s, u"approval"_s},
+                              {u"rejectReason"_s, u"Нет места"_s},
+                              {u"rejectBy"_s, kActor}});
+         }},
+        {{u"hr.hire.cancel"_s, u"4"_s},
+         hireCancel,
+         [] { return HireApi::cancelledLook(kActor, 4); },
+         u"/hr/hire/cancel"_s,
+         u"/hr/hire/4"_s,
+         [](bool stored) {
+             return hireCard({{u"status"_s, stored ? u"cancelled"_s : u"approval"_s}});
+         }},
+        {{u"hr.hire.official-done"_s, u"4"_s},
+         hireOfficialDone,
+         [] { return HireApi::movedLook(kActor, 4, u"official"_s); },
+         u"/hr/hire/official-done"_s,
+         u"/hr/hire/4"_s,
+         [](bool stored) {
+             return hireCard({{u"status"_s, stored ? u"skud"_s : u"official"_s}});
+         }},
+        {{u"hr.hire.skud-done"_s, u"4"_s},
+         hireSkudDone,
+         [] { return HireApi::movedLook(kActor, 4, u"skud"_s); },
+         u"/hr/hire/skud-done"_s,
+         u"/hr/hire/4"_s,
+         [](bool stored) {
+             return hireCard({{u"status"_s, stored ? u"done"_s : u"skud"_s}});
+         }},
+        {{u"dict.delete"_s, u"supplier 9"_s},
+         dictDelete,
+         [] { return ApiClient::dictGoneLook(u"supplier"_s, 9); },
+         u"/dict/supplier/delete"_s,
+         u"/dict/supplier"_s,
+         [](bool stored) {
+             QJsonArray items{QJsonObject{{u"id"_s, 1}, {u"name"_s, u"АО Сталь"_s}}};
+             if (!stored)
+                 items << QJsonObject{{u"id"_s, 9}, {u"name"_s, u"ООО Табличное"_s}};
+             return okWith(u"items"_s, items);
+         }},
+        // Supplier balance p1: its statement.
+        {{u"pot.adjust"_s, u"pot p1|250|Сверка"_s},
+         potAdjust,
+         [] { return ApiClient::potAdjustedLook(u"p1"_s, {5}, u"250"_s, u"Сверка"_s); },
+         u"/supply/pot/adjust"_s,
+         u"/supply/pot"_s,
+         [](bool stored) {
+             QJsonArray adjusts{potAdjustItem(5, 100, u"Старая"_s)};
+             if (stored)
+                 adjusts << potAdjustItem(6, 250, u"Сверка"_s);
+             return potStatement(adjusts, stored ? 350 : 100);
+         }},
+        {{u"pot.adjust-delete"_s, u"pot adjust 6"_s},
+         potAdjustDelete,
+         [] { return ApiClient::potAdjustRemovedLook(u"p1"_s, 6); },
+         u"/supply/pot/adjust-delete"_s,
+         u"/supply/pot"_s,
+         [](bool stored) {
+             QJsonArray adjusts{potAdjustItem(5, 100, u"Старая"_s)};
+             if (!stored)
+                 adjusts << potAdjustItem(6, 250, u"Сверка"_s);
+             return potStatement(adjusts, stored ? 100 : 350);
+         }},
+        {{u"pot.zero"_s, u"pot p1"_s},
+         potZero,
+         [] { return ApiClient::potZeroedLook(u"p1"_s); },
+         u"/supply/pot/zero"_s,
+         u"/supply/pot"_s,
+         [](bool stored) {
+             if (stored)
+                 return potStatement({}, 0);
+             return potStatement({potAdjustItem(5, 100, u"Старая"_s)}, 100);
+         }},
+        {{u"supply.delivery"_s, u"7"_s},
+         deliveryPercent,
+         [] { return ApiClient::deliveryPercentLook(7, 60); },
+         u"/supply/set-delivery"_s,
+         u"/supply/deliveries"_s,
+         [](bool stored) {
+             return okWith(u"tasks"_s, {QJsonObject{{u"id"_s, 7}, {u"deliveryPercent"_s, stored ? 60 : 20}}});
+         }},
+        // Supply task 7: its own read.
+        {{u"task.take"_s, ApiClient::taskRecord(7)},
+         taskTake,
+         [] { return ApiClient::taskTaken(7, kActor); },
+         u"/desk/task/7/take"_s,
+         u"/desk/task/7"_s,
+         [](bool stored) {
+             if (!stored)
+                 return taskRead({{u"status"_s, u"new"_s}});
+             return taskRead({{u"status"_s, u"in_work"_s}, {u"assigneeEmail"_s, kActor}});
+         }},
+        {{u"task.delete"_s, ApiClient::taskRecord(7)},
+         taskDelete,
+         [] { return ApiClient::taskGone(7); },
+         u"/desk/task/7/delete"_s,
+         u"/desk/task/7"_s,
+         [](bool stored) {
+             if (stored)
+                 return QJsonObject{{u"ok"_s, false}, {u"error"_s, u"bad_id"_s}};
+             return taskRead({{u"status"_s, u"new"_s}});
+         }},
+        {{u"task.cancel"_s, ApiClient::taskRecord(7)},
+         taskCancel,
+         [] { return ApiClient::taskCancelled(7, true); },
+         u"/desk/task/7/cancel"_s,
+         u"/desk/task/7"_s,
+         [](bool stored) {
+             return taskRead({{u"status"_s, stored ? u"cancelled"_s : u"in_work"_s}});
+         }},
+        {{u"task.uncancel"_s, ApiClient::taskRecord(7)},
+         taskUncancel,
+         [] { return ApiClient::taskCancelled(7, false); },
+         u"/desk/task/7/uncancel"_s,
+         u"/desk/task/7"_s,
+         [](bool stored) {
+             return taskRead({{u"status"_s, stored ? u"in_work"_s : u"cancelled"_s}});
+         }},
+        {{u"task.to-plan"_s, ApiClient::taskRecord(7)},
+         taskToPlan,
+         [] { return ApiClient::taskInPlan(7); },
+         u"/desk/task/7/to-plan"_s,
+         u"/desk/task/7"_s,
+         [](bool stored) {
+             return taskRead({{u"status"_s, stored ? u"in_plan"_s : u"in_work"_s}});
+         }},
+        {{u"task.edit"_s, ApiClient::taskRecord(7)},
+         taskEdit,
+         [] { return ApiClient::taskEdited(7, titleEdit()); },
+         u"/desk/task/7/edit"_s,
+         u"/desk/task/7"_s,
+         [](bool stored) {
+             return taskRead({{u"title"_s, stored ? u"Новое название"_s : u"Табличная задача"_s}});
+         }},
+        {{u"task.chat"_s, u"7|Привет"_s},
+         taskChat,
+         [] { return ApiClient::taskChatHolds(7, kActor, u"Привет"_s, kSentAt); },
+         u"/desk/task/7/chat"_s,
+         u"/desk/task/7"_s,
+         [](bool stored) {
+             QJsonArray chat{chatMessage(29, u"Раньше"_s)};
+             if (stored)
+                 chat << chatMessage(30, u"Привет"_s);
+             return taskRead({}, chat);
+         }},
+        {{u"task.chat-file"_s, ApiClient::taskFileRecord(7, u"a.pdf"_s)},
+         taskChatFile,
+         [] { return ApiClient::taskChatFileHolds(7, kActor, u"a.pdf"_s, kSentAt); },
+         u"/desk/task/7/chat-file"_s,
+         u"/desk/task/7"_s,
+         [](bool stored) {
+             QJsonArray chat{chatMessage(29, u"Раньше"_s)};
+             if (stored)
+                 chat << chatMessage(30, {}, u"a.pdf"_s);
+             return taskRead({}, chat);
+         }},
+        {{u"task.chat-edit"_s, ApiClient::taskRecord(7)},
+         taskChatEdit,
+         [] { return ApiClient::taskMessageReads(7, 30, u"Исправлено"_s); },
+         u"/desk/task/7/chat/30/edit"_s,
+         u"/desk/task/7"_s,
+         [](bool stored) {
+             return taskRead({}, {chatMessage(30, stored ? u"Исправлено"_s : u"Опечатка"_s)});
+         }},
+        {{u"task.chat-delete"_s, ApiClient::taskRecord(7)},
+         taskChatDelete,
+         [] { return ApiClient::taskMessageGone(7, 30); },
+         u"/desk/task/7/chat/30/delete"_s,
+         u"/desk/task/7"_s,
+         [](bool stored) {
+             QJsonArray chat{chatMessage(29, u"Раньше"_s)};
+             if (!stored)
+                 chat << chatMessage(30, u"Лишнее"_s);
+             return taskRead({}, chat);
+         }},
+        // Supply task 7's closing documents.
+        {{u"task.doc-add"_s, ApiClient::taskDocsRecord(7)},
+         docAdd,
+         [] { return ApiClient::taskDocHeld(7, 0, u"upd"_s, u"УПД-5"_s, kSentAt); },
+         u"/supply/task/7/doc"_s,
+         u"/supply/task/7/docs"_s,
+         [](bool stored) {
+             QJsonArray docs{docItem(39, u"УПД-4"_s)};
+             if (stored)
+                 docs << docItem(40, u"УПД-5"_s);
+             return okWith(u"docs"_s, docs);
+         }},
+        {{u"task.doc-edit"_s, ApiClient::taskDocsRecord(7)},
+         docEdit,
+         [] { return ApiClient::taskDocHeld(7, 40, u"upd"_s, u"УПД-6"_s, kSentAt); },
+         u"/supply/doc/40/edit"_s,
+         u"/supply/task/7/docs"_s,
+         [](bool stored) { return okWith(u"docs"_s, {docItem(40, stored ? u"УПД-6"_s : u"УПД-5"_s)}); }},
+        {{u"task.doc-delete"_s, ApiClient::taskDocsRecord(7)},
+         docDelete,
+         [] { return ApiClient::taskDocGone(7, 40); },
+         u"/supply/doc/40/delete"_s,
+         u"/supply/task/7/docs"_s,
+         [](bool stored) {
+             QJsonArray docs{docItem(39, u"УПД-4"_s)};
+             if (!stored)
+                 docs << docItem(40, u"УПД-5"_s);
+             return okWith(u"docs"_s, docs);
+         }},
+        {{u"task.docs-full"_s, ApiClient::taskDocsRecord(7)},
+         docsFull,
+         [] { return ApiClient::taskDocsFull(7, true); },
+         u"/supply/task/7/docs-full"_s,
+         u"/supply/task/7/docs"_s,
+         [](bool stored) {
+             QJsonObject read = okWith(u"docs"_s, {docItem(40, u"УПД-5"_s)});
+             read.insert(u"docsFull"_s, stored);
+             return read;
+         }},
     };
     return entries;
 }
@@ -260,18 +736,7 @@ const QHash<QString, QString> &notYetInTable()
         {u"supply.mark-paid"_s, inScreen},
         {u"supply.payment-return"_s, inScreen},
         {u"supply.chat-send"_s, inScreen},
-        {u"task.chat"_s, u"not yet written: its look reads the whole task card"_s},
-        {u"pot.adjust"_s, later},
-        {u"pot.adjust-delete"_s, later},
-        {u"pot.zero"_s, later},
         {u"hr.employee.add"_s, later},
-        {u"hr.hire.approve"_s, later},
-        {u"hr.hire.reject"_s, later},
-        {u"hr.hire.cancel"_s, later},
-        {u"hr.hire.official-done"_s, later},
-        {u"hr.hire.skud-done"_s, later},
-        {u"hr.hire.oform-create"_s, later},
-        {u"supply.delivery"_s, later},
         {u"hr.employee.delete"_s, later},
         {u"hr.employee.fire"_s, later},
         {u"hr.employee.restore"_s, later},
@@ -281,12 +746,10 @@ const QHash<QString, QString> &notYetInTable()
         {u"hr.tab.sign"_s, later},
         {u"hr.tab.reject"_s, later},
         {u"hr.tab.reopen"_s, later},
-        {u"hr.tab.plan-fill"_s, later},
         {u"hr.tab.plan-set"_s, later},
         {u"hr.tab.plan-dept"_s, later},
         {u"hr.tab.rights"_s, later},
         {u"hr.tab.sign-all"_s, later},
-        {u"hr.card-pay.load"_s, later},
         {u"hr.calendar.set"_s, later},
         {u"hr.position.level"_s, later},
         {u"hr.memo.create"_s, later},
@@ -296,10 +759,8 @@ const QHash<QString, QString> &notYetInTable()
         {u"hr.memo.delete"_s, later},
         {u"cash.sheet.open"_s, later},
         {u"cash.salary.close"_s, later},
-        {u"cash.salary.reject"_s, later},
         {u"cost.price.save"_s, later},
         {u"cost.price.delete"_s, later},
-        {u"cost.prices.sync"_s, later},
         {u"cost.prices.import"_s, later},
         {u"cost.item.mass"_s, later},
         {u"release.upload"_s, later},
@@ -308,7 +769,6 @@ const QHash<QString, QString> &notYetInTable()
         {u"storage.cleanup"_s, later},
         {u"service.client.save"_s, later},
         {u"service.client.delete"_s, later},
-        {u"dict.delete"_s, later},
         {u"proekt.add"_s, later},
         {u"proekt.link"_s, later},
         {u"proekt.delete"_s, later},
@@ -330,23 +790,9 @@ const QHash<QString, QString> &notYetInTable()
         {u"account.name"_s, later},
         {u"account.avatar"_s, later},
         {u"account.avatar-delete"_s, later},
-        {u"account.password"_s, later},
         {u"admin.user.register"_s, later},
         {u"admin.user.name"_s, later},
         {u"admin.user.delete"_s, later},
-        {u"task.take"_s, later},
-        {u"task.delete"_s, later},
-        {u"task.cancel"_s, later},
-        {u"task.uncancel"_s, later},
-        {u"task.to-plan"_s, later},
-        {u"task.edit"_s, later},
-        {u"task.chat-file"_s, later},
-        {u"task.chat-edit"_s, later},
-        {u"task.chat-delete"_s, later},
-        {u"task.doc-add"_s, later},
-        {u"task.doc-edit"_s, later},
-        {u"task.doc-delete"_s, later},
-        {u"task.docs-full"_s, later},
         {u"prod.project-delete"_s, later},
         {u"prod.item-state"_s, later},
         {u"prod.items-stage"_s, later},
@@ -369,8 +815,6 @@ const QHash<QString, QString> &notYetInTable()
         {u"prod.create"_s, later},
         {u"prod.update"_s, later},
         {u"prod.import"_s, later},
-        {u"prod.attach-dxf"_s, later},
-        {u"prod.finish"_s, later},
     };
     return rows;
 }
@@ -461,7 +905,9 @@ void TestActionTable::settles()
         return refusal(kReason);
     });
     if (entry.read) {
-        env.server.on("GET", entry.readPath, [&](const LocalServer::Request &) {
+        // The settling read is named in the catalogue by its method and path.
+        const QByteArray readMethod = Api::actionKind(action)->settle.section(u' ', 0, 0).toLatin1();
+        env.server.on(readMethod, entry.readPath, [&](const LocalServer::Request &) {
             ++reads;
             const bool shown = stored;
             if (which == Case::StoredLate && !stored) {
