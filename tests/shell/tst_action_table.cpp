@@ -1,6 +1,7 @@
 #include "core/net/action.h"
 #include "core/net/action_catalogue.h"
 #include "core/records/dict_edit_api.h"
+#include "core/records/prod_api.h"
 #include "core/records/task_api.h"
 #include "core/records/task_create_api.h"
 #include "core/records/task_docs_api.h"
@@ -10,8 +11,11 @@
 #include "finance/price_api.h"
 #include "hr/hire_api.h"
 #include "hr/hr_tab_api.h"
+#include "logistics/logi_actions.h"
+#include "logistics/logi_api.h"
 #include "procurement/delivery_api.h"
 #include "procurement/pot_detail.h"
+#include "production/launch/launch_actions.h"
 #include "production/launch/production_launch_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
@@ -309,6 +313,124 @@ QCoro::Task<Started> docsFull(Api::Flight &flight)
     co_return failureOf(co_await ApiClient::setDocsFull(flight, 7, true, kActor));
 }
 
+LogiFields pickupFields()
+{
+    return {{u"kind"_s, u"pickup"_s}, {u"company"_s, u"ООО Груз"_s}, {u"address"_s, u"Ленина, 1"_s}};
+}
+
+LogiFields commentFields()
+{
+    return {{u"comment"_s, u"Позвонить"_s}};
+}
+
+const LogiPoint kPlace{55.75, 37.61};
+
+QCoro::Task<Started> logiCreate(Api::Flight &flight)
+{
+    co_return failureOf(co_await LogiApi::create(flight, kActor, pickupFields()));
+}
+
+QCoro::Task<Started> logiUpdate(Api::Flight &flight)
+{
+    co_return failureOf(co_await LogiApi::update(flight, kActor, 20, commentFields()));
+}
+
+QCoro::Task<Started> logiCancel(Api::Flight &flight)
+{
+    co_return failureOf(co_await LogiApi::cancel(flight, kActor, 20));
+}
+
+QList<qint64> routeIds()
+{
+    return {21, 20};
+}
+
+QCoro::Task<Started> logiRoute(Api::Flight &flight)
+{
+    co_return failureOf(co_await LogiApi::saveRoute(flight, kActor, u"2026-12-21"_s, routeIds()));
+}
+
+QCoro::Task<Started> logiDone(Api::Flight &flight)
+{
+    co_return failureOf(co_await LogiApi::done(flight, kActor, 20, true));
+}
+
+QCoro::Task<Started> logiPoint(Api::Flight &flight)
+{
+    co_return failureOf(co_await LogiApi::setPoint(flight, kActor, 20, kPlace.first, kPlace.second));
+}
+
+QCoro::Task<Started> logiBase(Api::Flight &flight)
+{
+    co_return failureOf(co_await LogiApi::setBase(flight, kActor, kPlace.first, kPlace.second));
+}
+
+NewProjectForm launchForm()
+{
+    NewProjectForm form;
+    form.num = u"П-100"_s;
+    form.machine = u"Станок"_s;
+    form.customer = u"АО Завод"_s;
+    form.city = u"Тула"_s;
+    return form;
+}
+
+QCoro::Task<Started> launchCreate(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::prodCreate(flight, kActor, launchForm()));
+}
+
+QCoro::Task<Started> launchUpdate(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::prodUpdate(flight, kActor, 3, launchForm()));
+}
+
+QCoro::Task<Started> launchImport(Api::Flight &flight)
+{
+    const Api::JsonBody body{{u"actorEmail"_s, kActor}, {u"num"_s, u"П-100"_s}};
+    co_return failureOf(co_await ApiClient::prodImport(flight, body));
+}
+
+QCoro::Task<Started> prodProjectDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::prodDeleteProject(flight, 3, kActor));
+}
+
+QCoro::Task<Started> prodTaskStage(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::prodMoveTask(flight, 15, u"bend"_s, kActor));
+}
+
+QCoro::Task<Started> prodTaskKompl(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::prodTaskKompl(flight, 15, u"send"_s, kActor));
+}
+
+QList<qint64> linkedItems()
+{
+    return {50, 51};
+}
+
+QCoro::Task<Started> prodSupplyLink(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::prodSupplyLink(flight, 7, linkedItems(), kActor));
+}
+
+QCoro::Task<Started> proektAdd(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::proektAdd(flight, u"П-200"_s, u"base"_s, kActor));
+}
+
+QCoro::Task<Started> proektLink(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::proektLink(flight, 11, kActor));
+}
+
+QCoro::Task<Started> proektDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::proektDelete(flight, 11, kActor));
+}
+
 QJsonObject okWith(const QString &key, const QJsonArray &items)
 {
     return QJsonObject{{u"ok"_s, true}, {key, items}};
@@ -357,6 +479,32 @@ QJsonObject potAdjustItem(qint64 id, int summa, const QString &comment)
 QJsonObject docItem(qint64 id, const QString &number)
 {
     return QJsonObject{{u"id"_s, id}, {u"kind"_s, u"upd"_s}, {u"number"_s, number}, {u"docDate"_s, kSentAt}};
+}
+
+// The logistics day as its read answers it.
+QJsonObject logiDay(const QJsonArray &pool, const QJsonArray &route = {}, const QJsonObject &base = {})
+{
+    QJsonObject day{{u"ok"_s, true}, {u"date"_s, u"2026-12-21"_s}, {u"pool"_s, pool}, {u"route"_s, route}};
+    if (!base.isEmpty())
+        day.insert(u"base"_s, base);
+    return day;
+}
+
+QJsonObject logiRequest(qint64 id, QJsonObject fields = {})
+{
+    fields.insert(u"id"_s, id);
+    fields.insert(u"createdBy"_s, kActor);
+    return fields;
+}
+
+QJsonObject launched(qint64 id, const QString &num, const QString &source, const QString &city = {})
+{
+    return QJsonObject{{u"id"_s, id},
+                       {u"num"_s, num},
+                       {u"source"_s, source},
+                       {u"machine"_s, u"Станок"_s},
+                       {u"customer"_s, u"АО Завод"_s},
+                       {u"city"_s, city}};
 }
 
 QJsonObject hireItem(qint64 id, const QString &kind, const QString &fio, const QString &dayKey,
@@ -711,6 +859,161 @@ const QList<Entry> &table()
              read.insert(u"docsFull"_s, stored);
              return read;
          }},
+        // Logistics: the day's read (a task's request would be read by its task).
+        {LogiActions::createKey(kActor, pickupFields()), logiCreate,
+         [] { return LogiActions::createdLook(kActor, pickupFields()); }, u"/logistics/create"_s,
+         u"/logistics/list"_s,
+         [](bool stored) {
+             QJsonArray pool{logiRequest(19, {{u"company"_s, u"ООО Груз"_s}})};
+             if (stored)
+                 pool << logiRequest(20, {{u"company"_s, u"ООО Груз"_s}, {u"address"_s, u"Ленина, 1"_s}});
+             return logiDay(pool);
+         }},
+        {LogiActions::requestKey(u"logi.update"_s, 20), logiUpdate,
+         [] { return LogiActions::updatedLook(kActor, 20, {}, commentFields()); }, u"/logistics/update"_s,
+         u"/logistics/list"_s,
+         [](bool stored) {
+             return logiDay({logiRequest(20, {{u"comment"_s, stored ? u"Позвонить"_s : u""_s}})});
+         }},
+        {LogiActions::requestKey(u"logi.cancel"_s, 20), logiCancel,
+         [] { return LogiActions::cancelledLook(kActor, 20, {}); }, u"/logistics/cancel"_s,
+         u"/logistics/list"_s,
+         [](bool stored) {
+             QJsonArray pool{logiRequest(19)};
+             if (!stored)
+                 pool << logiRequest(20);
+             return logiDay(pool);
+         }},
+        {LogiActions::routeKey(u"2026-12-21"_s), logiRoute,
+         [] { return LogiActions::routeLook(kActor, u"2026-12-21"_s, routeIds()); }, u"/logistics/route"_s,
+         u"/logistics/list"_s,
+         [](bool stored) {
+             return logiDay({}, {logiRequest(20, {{u"routeOrd"_s, stored ? 2 : 1}}),
+                                 logiRequest(21, {{u"routeOrd"_s, stored ? 1 : 2}})});
+         }},
+        {LogiActions::requestKey(u"logi.done"_s, 20), logiDone,
+         [] { return LogiActions::markedLook(kActor, 20, {}, true); }, u"/logistics/done"_s,
+         u"/logistics/list"_s,
+         [](bool stored) {
+             return logiDay({}, {logiRequest(20, {{u"status"_s, stored ? u"done"_s : u"route"_s}})});
+         }},
+        {LogiActions::requestKey(u"logi.point"_s, 20), logiPoint,
+         [] { return LogiActions::placedLook(kActor, 20, {}, kPlace); }, u"/logistics/point"_s,
+         u"/logistics/list"_s,
+         [](bool stored) {
+             return logiDay({logiRequest(
+                 20, {{u"lat"_s, stored ? kPlace.first : 0}, {u"lon"_s, stored ? kPlace.second : 0}})});
+         }},
+        {LogiActions::baseKey(), logiBase, [] { return LogiActions::baseLook(kActor, kPlace); },
+         u"/logistics/base"_s, u"/logistics/list"_s,
+         [](bool stored) {
+             if (!stored)
+                 return logiDay({});
+             return logiDay({}, {}, {{u"set"_s, true}, {u"lat"_s, kPlace.first}, {u"lon"_s, kPlace.second}});
+         }},
+        // Project launches: the launched projects' read.
+        {LaunchActions::createKey(u"П-100"_s), launchCreate,
+         [] { return LaunchActions::createdLook(u"П-100"_s); }, u"/prod/create"_s, u"/prod/projects"_s,
+         [](bool stored) {
+             QJsonArray items{launched(2, u"П-99"_s, u"manual"_s)};
+             if (stored)
+                 items << launched(3, u"П-100"_s, u"manual"_s);
+             return okWith(u"items"_s, items);
+         }},
+        {LaunchActions::updateKey(3), launchUpdate,
+         [] { return LaunchActions::updatedLook(3, launchForm()); }, u"/prod/update"_s, u"/prod/projects"_s,
+         [](bool stored) {
+             return okWith(u"items"_s,
+                           {launched(3, u"П-100"_s, u"manual"_s, stored ? u"Тула"_s : u"Орёл"_s)});
+         }},
+        {LaunchActions::importKey(u"П-100"_s), launchImport,
+         [] { return LaunchActions::importedLook(u"П-100"_s, std::make_shared<qint64>()); },
+         u"/prod/import"_s, u"/prod/projects"_s,
+         [](bool stored) {
+             QJsonArray items{launched(2, u"П-100"_s, u"manual"_s)};
+             if (stored)
+                 items << launched(3, u"П-100"_s, u"folder"_s);
+             return okWith(u"items"_s, items);
+         }},
+        // Production.
+        {{u"prod.project-delete"_s, ApiClient::prodProjectRecord(3)},
+         prodProjectDelete,
+         [] { return ApiClient::prodProjectGone(3); },
+         u"/prod/project/3/delete"_s,
+         u"/prod/projects"_s,
+         [](bool stored) {
+             QJsonArray items{launched(2, u"П-99"_s, u"folder"_s)};
+             if (!stored)
+                 items << launched(3, u"П-100"_s, u"folder"_s);
+             return okWith(u"items"_s, items);
+         }},
+        {{u"prod.task-stage"_s, ApiClient::prodTaskRecord(15)},
+         prodTaskStage,
+         [] { return ApiClient::prodTaskAtStage(15, u"cut"_s, u"bend"_s); },
+         u"/prod/task/15/stage"_s,
+         u"/prod/tasks"_s,
+         [](bool stored) {
+             QJsonArray items;
+             if (stored)
+                 items << QJsonObject{{u"id"_s, 15}, {u"area"_s, u"cut"_s}, {u"stage"_s, u"bend"_s}};
+             return okWith(u"items"_s, items);
+         }},
+        {{u"prod.task-kompl"_s, ApiClient::prodTaskRecord(15)},
+         prodTaskKompl,
+         [] { return ApiClient::prodTaskKomplState(15, u"sent"_s); },
+         u"/prod/task/kompl"_s,
+         u"/prod/kompl"_s,
+         [](bool stored) {
+             QJsonArray tasks;
+             if (stored)
+                 tasks << QJsonObject{{u"id"_s, 15}, {u"komplState"_s, u"sent"_s}};
+             return okWith(u"tasks"_s, tasks);
+         }},
+        {{u"prod.supply-link"_s, ApiClient::taskRecord(7)},
+         prodSupplyLink,
+         [] { return ApiClient::prodSupplyLinked(7, linkedItems()); },
+         u"/prod/supply-link"_s,
+         u"/prod/supply-task/7/items"_s,
+         [](bool stored) {
+             QJsonArray items{QJsonObject{{u"id"_s, 50}}};
+             if (stored)
+                 items << QJsonObject{{u"id"_s, 51}};
+             return okWith(u"items"_s, items);
+         }},
+        // Project numbers: their list.
+        {{u"proekt.add"_s, ApiClient::proektNumRecord(u"П-200"_s)},
+         proektAdd,
+         [] { return ApiClient::proektAddedLook(u"П-200"_s); },
+         u"/proekt/add"_s,
+         u"/proekt/list"_s,
+         [](bool stored) {
+             QJsonArray items{QJsonObject{{u"id"_s, 10}, {u"num"_s, u"П-199"_s}}};
+             if (stored)
+                 items << QJsonObject{{u"id"_s, 11}, {u"num"_s, u"П-200"_s}};
+             return okWith(u"items"_s, items);
+         }},
+        {{u"proekt.link"_s, ApiClient::proektRecord(11)},
+         proektLink,
+         [] { return ApiClient::proektLinkedLook(11); },
+         u"/proekt/link"_s,
+         u"/proekt/list"_s,
+         [](bool stored) {
+             QJsonObject item{{u"id"_s, 11}, {u"num"_s, u"П-200.1"_s}};
+             if (stored)
+                 item.insert(u"parentId"_s, 10);
+             return okWith(u"items"_s, {item});
+         }},
+        {{u"proekt.delete"_s, ApiClient::proektRecord(11)},
+         proektDelete,
+         [] { return ApiClient::proektGoneLook(11); },
+         u"/proekt/delete"_s,
+         u"/proekt/list"_s,
+         [](bool stored) {
+             QJsonArray items{QJsonObject{{u"id"_s, 10}, {u"num"_s, u"П-199"_s}}};
+             if (!stored)
+                 items << QJsonObject{{u"id"_s, 11}, {u"num"_s, u"П-200"_s}};
+             return okWith(u"items"_s, items);
+         }},
     };
     return entries;
 }
@@ -769,9 +1072,6 @@ const QHash<QString, QString> &notYetInTable()
         {u"storage.cleanup"_s, later},
         {u"service.client.save"_s, later},
         {u"service.client.delete"_s, later},
-        {u"proekt.add"_s, later},
-        {u"proekt.link"_s, later},
-        {u"proekt.delete"_s, later},
         {u"msgr.send"_s, later},
         {u"msgr.send-file"_s, later},
         {u"msgr.delete"_s, later},
@@ -793,28 +1093,14 @@ const QHash<QString, QString> &notYetInTable()
         {u"admin.user.register"_s, later},
         {u"admin.user.name"_s, later},
         {u"admin.user.delete"_s, later},
-        {u"prod.project-delete"_s, later},
         {u"prod.item-state"_s, later},
         {u"prod.items-stage"_s, later},
-        {u"prod.task-stage"_s, later},
         {u"prod.items-kompl"_s, later},
-        {u"prod.task-kompl"_s, later},
-        {u"prod.supply-link"_s, later},
         {u"prod.chat"_s, later},
         {u"prod.chat-file"_s, later},
         {u"chat.edit"_s, later},
         {u"prod.chat-delete"_s, later},
-        {u"logi.create"_s, later},
-        {u"logi.update"_s, later},
-        {u"logi.cancel"_s, later},
-        {u"logi.route"_s, later},
-        {u"logi.done"_s, later},
-        {u"logi.point"_s, later},
-        {u"logi.base"_s, later},
         {u"logi.plan"_s, later},
-        {u"prod.create"_s, later},
-        {u"prod.update"_s, later},
-        {u"prod.import"_s, later},
     };
     return rows;
 }
