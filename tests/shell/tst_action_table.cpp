@@ -1,11 +1,15 @@
 #include "core/net/action.h"
 #include "core/net/action_catalogue.h"
+#include "core/records/access_api.h"
 #include "core/records/dict_edit_api.h"
 #include "core/records/prod_api.h"
+#include "core/records/prod_chat_api.h"
+#include "core/records/register_api.h"
 #include "core/records/task_api.h"
 #include "core/records/task_create_api.h"
 #include "core/records/task_docs_api.h"
 #include "core/session/account_api.h"
+#include "core/session/name_api.h"
 #include "core/session/user_admin_api.h"
 #include "finance/cash_api.h"
 #include "finance/price_api.h"
@@ -13,6 +17,7 @@
 #include "hr/hr_tab_api.h"
 #include "logistics/logi_actions.h"
 #include "logistics/logi_api.h"
+#include "messenger/outgoing_texts.h"
 #include "procurement/delivery_api.h"
 #include "procurement/pot_detail.h"
 #include "production/launch/launch_actions.h"
@@ -431,6 +436,86 @@ QCoro::Task<Started> proektDelete(Api::Flight &flight)
     co_return failureOf(co_await ApiClient::proektDelete(flight, 11, kActor));
 }
 
+QCoro::Task<Started> msgrSend(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::sendMsgrMessage(flight, 5, kActor, u"Привет"_s, 0));
+}
+
+QCoro::Task<Started> msgrSendFile(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::sendMsgrFile(flight, 5, kActor, u"a.pdf"_s, "pdf", 0));
+}
+
+QCoro::Task<Started> msgrDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::deleteMessengerMessage(flight, 30, kActor));
+}
+
+QCoro::Task<Started> msgrEdit(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::editMessengerMessage(flight, 30, kActor, u"Исправлено"_s));
+}
+
+MsgrMessage sentText(const QString &text, const QString &fileName = {})
+{
+    MsgrMessage sent;
+    sent.text = text;
+    sent.fileName = fileName;
+    return sent;
+}
+
+QCoro::Task<Started> prodChat(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::prodTaskChatSend(flight, 15, kActor, u"Привет"_s));
+}
+
+QCoro::Task<Started> prodChatFile(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::prodTaskChatFile(flight, 15, kActor, u"a.pdf"_s, "pdf", {}));
+}
+
+QCoro::Task<Started> prodChatDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::prodTaskChatDelete(flight, 15, 30, kActor));
+}
+
+QCoro::Task<Started> ownName(Api::Flight &flight)
+{
+    co_return failureOf(co_await NameApi::setMine(flight, kActor, u"Иван"_s, u"Петров"_s));
+}
+
+QCoro::Task<Started> ownAvatar(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::uploadAvatar(flight, kActor, u"me.png"_s, "png"));
+}
+
+QCoro::Task<Started> ownAvatarDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::deleteAvatar(flight, kActor));
+}
+
+QCoro::Task<Started> userRegister(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::registerUser(flight, kActor, u"new@quilmo.local"_s, u"Иван"_s,
+                                                         u"Новый"_s, u"Пароль-1"_s));
+}
+
+QCoro::Task<Started> userName(Api::Flight &flight)
+{
+    co_return failureOf(
+        co_await NameApi::setFor(flight, kActor, u"worker@quilmo.local"_s, u"Пётр"_s, u"Рабочий"_s));
+}
+
+QCoro::Task<Started> userDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await NameApi::deleteUser(flight, kActor, u"worker@quilmo.local"_s));
+}
+
+QCoro::Task<Started> accessSet(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::setAccess(flight, kActor, u"8"_s, u"allowed"_s, true));
+}
+
 QJsonObject okWith(const QString &key, const QJsonArray &items)
 {
     return QJsonObject{{u"ok"_s, true}, {key, items}};
@@ -505,6 +590,28 @@ QJsonObject launched(qint64 id, const QString &num, const QString &source, const
                        {u"machine"_s, u"Станок"_s},
                        {u"customer"_s, u"АО Завод"_s},
                        {u"city"_s, city}};
+}
+
+// Chat 5 as its read answers it.
+QJsonObject chatRead(const QJsonArray &messages)
+{
+    return QJsonObject{{u"ok"_s, true}, {u"messages"_s, messages}, {u"members"_s, QJsonArray{}}};
+}
+
+// The users' list as its read answers it: worker (id 8) with these fields, and the actor.
+QJsonObject usersRead(const QJsonArray &more)
+{
+    QJsonArray users{QJsonObject{{u"id"_s, u"1"_s}, {u"email"_s, kActor}}};
+    for (const QJsonValue &user : more)
+        users << user;
+    return okWith(u"users"_s, users);
+}
+
+QJsonObject worker(QJsonObject fields = {})
+{
+    fields.insert(u"id"_s, u"8"_s);
+    fields.insert(u"email"_s, u"worker@quilmo.local"_s);
+    return fields;
 }
 
 QJsonObject hireItem(qint64 id, const QString &kind, const QString &fio, const QString &dayKey,
@@ -1003,6 +1110,144 @@ const QList<Entry> &table()
                  item.insert(u"parentId"_s, 10);
              return okWith(u"items"_s, {item});
          }},
+        // Messenger: chat 5's messages.
+        {{u"msgr.send"_s, u"5|Привет"_s},
+         msgrSend,
+         [] { return OutgoingTexts::look(5, kActor, sentText(u"Привет"_s), 29); },
+         u"/chats/5/send"_s,
+         u"/chats/5/messages"_s,
+         [](bool stored) {
+             QJsonArray messages{chatMessage(29, u"Привет"_s)};
+             if (stored)
+                 messages << chatMessage(30, u"Привет"_s);
+             return chatRead(messages);
+         }},
+        {{u"msgr.send-file"_s, u"5|a.pdf|3"_s},
+         msgrSendFile,
+         [] { return OutgoingTexts::look(5, kActor, sentText({}, u"a.pdf"_s), 29); },
+         u"/chats/5/send-file"_s,
+         u"/chats/5/messages"_s,
+         [](bool stored) {
+             QJsonArray messages{chatMessage(29, u"Раньше"_s)};
+             if (stored)
+                 messages << chatMessage(30, {}, u"a.pdf"_s);
+             return chatRead(messages);
+         }},
+        {{u"msgr.delete"_s, u"30"_s},
+         msgrDelete,
+         [] { return ApiClient::msgrMessageGone(5, kActor, 30); },
+         u"/chats/message/30/delete"_s,
+         u"/chats/5/messages"_s,
+         [](bool stored) {
+             QJsonArray messages{chatMessage(29, u"Раньше"_s)};
+             if (!stored)
+                 messages << chatMessage(30, u"Лишнее"_s);
+             return chatRead(messages);
+         }},
+        {{u"chat.edit"_s, u"30"_s},
+         msgrEdit,
+         [] { return ApiClient::messengerMessageReads(5, kActor, 30, u"Исправлено"_s); },
+         u"/chats/message/30/edit"_s,
+         u"/chats/5/messages"_s,
+         [](bool stored) { return chatRead({chatMessage(30, stored ? u"Исправлено"_s : u"Опечатка"_s)}); }},
+        // The production task's discussion.
+        {{u"prod.chat"_s, ApiClient::prodChatRecord(15) + u"|Привет"_s},
+         prodChat,
+         [] { return ApiClient::prodChatHolds(15, kActor, u"Привет"_s, {}, kSentAt); },
+         u"/prod/task/15/chat"_s,
+         u"/prod/task/15/chat"_s,
+         [](bool stored) {
+             QJsonArray messages{chatMessage(29, u"Раньше"_s)};
+             if (stored)
+                 messages << chatMessage(30, u"Привет"_s);
+             return okWith(u"messages"_s, messages);
+         }},
+        {{u"prod.chat-file"_s, ApiClient::prodChatRecord(15) + u"|a.pdf"_s},
+         prodChatFile,
+         [] { return ApiClient::prodChatHolds(15, kActor, {}, u"a.pdf"_s, kSentAt); },
+         u"/prod/task/15/chat-file"_s,
+         u"/prod/task/15/chat"_s,
+         [](bool stored) {
+             QJsonArray messages{chatMessage(29, u"Раньше"_s)};
+             if (stored)
+                 messages << chatMessage(30, {}, u"a.pdf"_s);
+             return okWith(u"messages"_s, messages);
+         }},
+        {{u"prod.chat-delete"_s, ApiClient::prodChatRecord(15)},
+         prodChatDelete,
+         [] { return ApiClient::prodChatMessageGone(15, 30); },
+         u"/prod/task/15/chat/30/delete"_s,
+         u"/prod/task/15/chat"_s,
+         [](bool stored) {
+             QJsonArray messages{chatMessage(29, u"Раньше"_s)};
+             if (!stored)
+                 messages << chatMessage(30, u"Лишнее"_s);
+             return okWith(u"messages"_s, messages);
+         }},
+        // The own account.
+        {{u"account.name"_s, kActor},
+         ownName,
+         [] { return NameApi::mineShows(kActor, u"Иван"_s, u"Петров"_s, std::make_shared<MyName>()); },
+         u"/me/name"_s,
+         u"/me/name"_s,
+         [](bool stored) {
+             return QJsonObject{
+                 {u"ok"_s, true}, {u"first"_s, u"Иван"_s}, {u"last"_s, stored ? u"Петров"_s : u"Иванов"_s}};
+         }},
+        {{u"account.avatar"_s, kActor},
+         ownAvatar,
+         [] { return ApiClient::avatarShows(kActor, true, 2); },
+         u"/user/avatar"_s,
+         u"/user/avatars"_s,
+         [](bool stored) {
+             return QJsonObject{{u"ok"_s, true}, {u"versions"_s, QJsonObject{{kActor, stored ? 3 : 2}}}};
+         }},
+        {{u"account.avatar-delete"_s, kActor},
+         ownAvatarDelete,
+         [] { return ApiClient::avatarShows(kActor, false, 0); },
+         u"/user/avatar/delete"_s,
+         u"/user/avatars"_s,
+         [](bool stored) {
+             QJsonObject versions;
+             if (!stored)
+                 versions.insert(kActor, 2);
+             return QJsonObject{{u"ok"_s, true}, {u"versions"_s, versions}};
+         }},
+        // Users: the users' list.
+        {{u"admin.user.register"_s, u"new@quilmo.local"_s},
+         userRegister,
+         [] { return ApiClient::userListed(kActor, u"new@quilmo.local"_s); },
+         u"/admin/user/register"_s,
+         u"/access/users"_s,
+         [](bool stored) {
+             QJsonArray more;
+             if (stored)
+                 more << QJsonObject{{u"id"_s, u"9"_s}, {u"email"_s, u"new@quilmo.local"_s}};
+             return usersRead(more);
+         }},
+        {{u"admin.user.name"_s, u"worker@quilmo.local"_s},
+         userName,
+         [] { return ApiClient::userNamedLook(kActor, u"worker@quilmo.local"_s, u"Пётр"_s, u"Рабочий"_s); },
+         u"/admin/user/name"_s,
+         u"/access/users"_s,
+         [](bool stored) {
+             return usersRead({worker(
+                 {{u"first_name"_s, u"Пётр"_s}, {u"last_name"_s, stored ? u"Рабочий"_s : u"Слесарь"_s}})});
+         }},
+        {{u"admin.user.delete"_s, u"worker@quilmo.local"_s},
+         userDelete,
+         [] { return ApiClient::userGoneLook(kActor, u"worker@quilmo.local"_s); },
+         u"/admin/user/delete"_s,
+         u"/access/users"_s,
+         [](bool stored) { return usersRead(stored ? QJsonArray{} : QJsonArray{worker()}); }},
+        {{u"access.set"_s, u"8 allowed"_s},
+         accessSet,
+         [] { return ApiClient::rightHoldsLook(kActor, u"8"_s, u"allowed"_s, true); },
+         u"/access/set"_s,
+         u"/access/users"_s,
+         [](bool stored) {
+             return usersRead({worker({{u"allowed"_s, stored}})});
+         }},
         {{u"proekt.delete"_s, ApiClient::proektRecord(11)},
          proektDelete,
          [] { return ApiClient::proektGoneLook(11); },
@@ -1030,7 +1275,6 @@ const QHash<QString, QString> &notYetInTable()
         {u"cash.add"_s, inScreen},
         {u"hr.employee.update"_s, inScreen},
         {u"hr.tab.day"_s, inScreen},
-        {u"access.set"_s, inScreen},
         {u"supply.order"_s, inScreen},
         {u"supply.to-approval"_s, inScreen},
         {u"supply.rework"_s, inScreen},
@@ -1072,9 +1316,6 @@ const QHash<QString, QString> &notYetInTable()
         {u"storage.cleanup"_s, later},
         {u"service.client.save"_s, later},
         {u"service.client.delete"_s, later},
-        {u"msgr.send"_s, later},
-        {u"msgr.send-file"_s, later},
-        {u"msgr.delete"_s, later},
         {u"chat.seen"_s, later},
         {u"notif.read"_s, later},
         {u"notif.read-all"_s, later},
@@ -1087,19 +1328,9 @@ const QHash<QString, QString> &notYetInTable()
         {u"chat.update"_s, later},
         {u"chat.members"_s, later},
         {u"chat.delete"_s, later},
-        {u"account.name"_s, later},
-        {u"account.avatar"_s, later},
-        {u"account.avatar-delete"_s, later},
-        {u"admin.user.register"_s, later},
-        {u"admin.user.name"_s, later},
-        {u"admin.user.delete"_s, later},
         {u"prod.item-state"_s, later},
         {u"prod.items-stage"_s, later},
         {u"prod.items-kompl"_s, later},
-        {u"prod.chat"_s, later},
-        {u"prod.chat-file"_s, later},
-        {u"chat.edit"_s, later},
-        {u"prod.chat-delete"_s, later},
         {u"logi.plan"_s, later},
     };
     return rows;
@@ -1115,6 +1346,15 @@ const Entry *entryFor(const QString &action)
 }
 
 enum class Case { Dropped, StoredLate, Refused };
+
+// The actions the server received at the path: its reads there (the own name is read where it is sent) are
+// not receipts.
+qsizetype receipts(const LocalServer &server, const QString &path)
+{
+    const QList<LocalServer::Request> requests = server.requestsTo(path);
+    return std::count_if(requests.cbegin(), requests.cend(),
+                         [](const LocalServer::Request &request) { return request.method == "POST"; });
+}
 
 } // namespace
 
@@ -1214,7 +1454,7 @@ void TestActionTable::settles()
 
     const Started failure = await(entry.start(*flight));
     QVERIFY2(failure, "the server never answered done");
-    QTRY_COMPARE(env.server.requestsTo(entry.path).size(), 1);
+    QTRY_COMPARE(receipts(env.server, entry.path), 1);
     const Api::DoneLook look = entry.look ? entry.look() : Api::DoneLook{};
     QObject owner;
     const Api::Outcome outcome = await(flight->settle(&owner, *failure, look));
@@ -1245,7 +1485,7 @@ void TestActionTable::settles()
     env.server.release(u"store"_s);
     QTRY_VERIFY(!TestEnv::requestsUnderWay());
     // One receipt per press, whatever the case.
-    QCOMPARE(env.server.requestsTo(entry.path).size(), 1);
+    QCOMPARE(receipts(env.server, entry.path), 1);
 }
 
 QTEST_MAIN(TestActionTable)
