@@ -1,6 +1,7 @@
 #include "core/net/action.h"
 #include "core/net/action_catalogue.h"
 #include "core/records/access_api.h"
+#include "core/records/chat_list_api.h"
 #include "core/records/dict_edit_api.h"
 #include "core/records/prod_api.h"
 #include "core/records/prod_chat_api.h"
@@ -516,6 +517,60 @@ QCoro::Task<Started> accessSet(Api::Flight &flight)
     co_return failureOf(co_await ApiClient::setAccess(flight, kActor, u"8"_s, u"allowed"_s, true));
 }
 
+QList<qint64> stagedItems()
+{
+    return {50};
+}
+
+QCoro::Task<Started> prodItemsStage(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::prodItemsStage(flight, stagedItems(), u"bend"_s, kActor));
+}
+
+QCoro::Task<Started> prodItemsKompl(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::prodItemsKompl(flight, 15, stagedItems(), kActor));
+}
+
+QCoro::Task<Started> prodItemState(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::prodSetItemState(flight, 50, u"done"_s, kActor));
+}
+
+QCoro::Task<Started> groupCreate(Api::Flight &flight)
+{
+    const QStringList members{u"worker@quilmo.local"_s};
+    co_return failureOf(co_await ApiClient::createChat(flight, kActor, {}, members, u"Бригада"_s));
+}
+
+QCoro::Task<Started> groupPicture(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::uploadGroupAvatar(flight, 5, kActor, u"g.png"_s, "png"));
+}
+
+QCoro::Task<Started> groupPictureDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::deleteGroupAvatar(flight, 5, kActor));
+}
+
+QCoro::Task<Started> groupRename(Api::Flight &flight)
+{
+    const std::optional<QString> title = u"Новое имя"_s;
+    const std::optional<QString> descr;
+    co_return failureOf(co_await ApiClient::updateGroup(flight, 5, kActor, descr, title));
+}
+
+QCoro::Task<Started> groupAddMember(Api::Flight &flight)
+{
+    co_return failureOf(
+        co_await ApiClient::changeGroupMember(flight, 5, kActor, u"worker@quilmo.local"_s, u"add"_s));
+}
+
+QCoro::Task<Started> groupDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::deleteGroup(flight, 5, kActor));
+}
+
 QJsonObject okWith(const QString &key, const QJsonArray &items)
 {
     return QJsonObject{{u"ok"_s, true}, {key, items}};
@@ -612,6 +667,33 @@ QJsonObject worker(QJsonObject fields = {})
     fields.insert(u"id"_s, u"8"_s);
     fields.insert(u"email"_s, u"worker@quilmo.local"_s);
     return fields;
+}
+
+// Project 3's tree as its read answers it: item 50 with these fields.
+QJsonObject projectTree(QJsonObject item)
+{
+    item.insert(u"id"_s, 50);
+    return okWith(u"items"_s, {item});
+}
+
+// Group 5's details as their read answers them.
+QJsonObject groupInfo(QJsonObject info, const QJsonArray &members = {})
+{
+    info.insert(u"ok"_s, true);
+    info.insert(u"members"_s, members);
+    return info;
+}
+
+// The user's chat list as its read answers it.
+QJsonObject chatList(const QJsonArray &groups)
+{
+    return QJsonObject{{u"chats"_s, groups}, {u"contacts"_s, QJsonArray{}}};
+}
+
+QJsonObject groupSummary(qint64 id, const QString &title)
+{
+    return QJsonObject{
+        {u"id"_s, id}, {u"kind"_s, u"group"_s}, {u"title"_s, title}, {u"updatedAt"_s, kSentAt}};
 }
 
 QJsonObject hireItem(qint64 id, const QString &kind, const QString &fio, const QString &dayKey,
@@ -1087,6 +1169,89 @@ const QList<Entry> &table()
                  items << QJsonObject{{u"id"_s, 51}};
              return okWith(u"items"_s, items);
          }},
+        // A project's items: its tree.
+        {{u"prod.items-stage"_s, ApiClient::prodItemRecords({50}).first()},
+         prodItemsStage,
+         [] { return ApiClient::prodItemsAtStage(3, stagedItems(), u"bend"_s); },
+         u"/prod/items/stage"_s,
+         u"/prod/project/3"_s,
+         [](bool stored) {
+             return projectTree({{u"areaStage"_s, stored ? u"bend"_s : u"cut"_s}});
+         }},
+        {{u"prod.items-kompl"_s, ApiClient::prodItemRecords({50}).first()},
+         prodItemsKompl,
+         [] { return ApiClient::prodItemsKomplSent(3, stagedItems()); },
+         u"/prod/items/kompl"_s,
+         u"/prod/project/3"_s,
+         [](bool stored) {
+             return projectTree({{u"delivery"_s, stored ? u"Склад"_s : u""_s}});
+         }},
+        {{u"prod.item-state"_s, ApiClient::prodItemRecords({50}).first()},
+         prodItemState,
+         [] { return ApiClient::prodItemsInState(3, stagedItems(), u"done"_s); },
+         u"/prod/item/state"_s,
+         u"/prod/project/3"_s,
+         [](bool stored) {
+             return projectTree({{u"state"_s, stored ? u"done"_s : u"wait"_s}});
+         }},
+        // Groups: their details, or the user's chat list.
+        {{u"chat.create"_s, u"Бригада|"_s + kActor},
+         groupCreate,
+         [] { return ApiClient::groupCreated(kActor, u"Бригада"_s, kSentAt, std::make_shared<qint64>(0)); },
+         u"/chats/create"_s,
+         u"/chats"_s,
+         [](bool stored) {
+             QJsonArray groups{groupSummary(4, u"Склад"_s)};
+             if (stored)
+                 groups << groupSummary(5, u"Бригада"_s);
+             return chatList(groups);
+         }},
+        {{u"chat.avatar"_s, ApiClient::groupRecord(5)},
+         groupPicture,
+         [] { return ApiClient::groupPictureNew(5, kActor, 2); },
+         u"/chats/5/avatar"_s,
+         u"/chats/5/info"_s,
+         [](bool stored) {
+             return groupInfo({{u"avatarVer"_s, stored ? 3 : 2}});
+         }},
+        {{u"chat.avatar-delete"_s, ApiClient::groupRecord(5)},
+         groupPictureDelete,
+         [] { return ApiClient::groupPictureGone(5, kActor); },
+         u"/chats/5/avatar/delete"_s,
+         u"/chats/5/info"_s,
+         [](bool stored) {
+             return groupInfo({{u"avatarVer"_s, stored ? 0 : 2}});
+         }},
+        {{u"chat.update"_s, ApiClient::groupRecord(5)},
+         groupRename,
+         [] { return ApiClient::groupRenamed(5, kActor, u"Новое имя"_s, std::nullopt); },
+         u"/chats/5/update"_s,
+         u"/chats/5/info"_s,
+         [](bool stored) {
+             return groupInfo({{u"title"_s, stored ? u"Новое имя"_s : u"Бригада"_s}, {u"descr"_s, u"Цех"_s}});
+         }},
+        {{u"chat.members"_s, ApiClient::groupRecord(5)},
+         groupAddMember,
+         [] { return ApiClient::groupHolds(5, kActor, u"worker@quilmo.local"_s, true); },
+         u"/chats/5/members"_s,
+         u"/chats/5/info"_s,
+         [](bool stored) {
+             QJsonArray members{QJsonObject{{u"email"_s, kActor}}};
+             if (stored)
+                 members << QJsonObject{{u"email"_s, u"Worker@quilmo.local"_s}};
+             return groupInfo({{u"title"_s, u"Бригада"_s}}, members);
+         }},
+        {{u"chat.delete"_s, ApiClient::groupRecord(5)},
+         groupDelete,
+         [] { return ApiClient::groupUnlisted(kActor, 5); },
+         u"/chats/5/delete"_s,
+         u"/chats"_s,
+         [](bool stored) {
+             QJsonArray groups{groupSummary(4, u"Склад"_s)};
+             if (!stored)
+                 groups << groupSummary(5, u"Бригада"_s);
+             return chatList(groups);
+         }},
         // Project numbers: their list.
         {{u"proekt.add"_s, ApiClient::proektNumRecord(u"П-200"_s)},
          proektAdd,
@@ -1322,15 +1487,6 @@ const QHash<QString, QString> &notYetInTable()
         {u"presence.ping"_s, later},
         {u"presence.offline"_s, later},
         {u"chat.open-direct"_s, later},
-        {u"chat.create"_s, later},
-        {u"chat.avatar"_s, later},
-        {u"chat.avatar-delete"_s, later},
-        {u"chat.update"_s, later},
-        {u"chat.members"_s, later},
-        {u"chat.delete"_s, later},
-        {u"prod.item-state"_s, later},
-        {u"prod.items-stage"_s, later},
-        {u"prod.items-kompl"_s, later},
         {u"logi.plan"_s, later},
     };
     return rows;
