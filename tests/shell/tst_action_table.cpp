@@ -15,7 +15,9 @@
 #include "finance/cash_api.h"
 #include "finance/price_api.h"
 #include "hr/hire_api.h"
+#include "hr/hr_employee.h"
 #include "hr/hr_tab_api.h"
+#include "hr/hr_vac_api.h"
 #include "logistics/logi_actions.h"
 #include "logistics/logi_api.h"
 #include "messenger/outgoing_texts.h"
@@ -571,6 +573,48 @@ QCoro::Task<Started> groupDelete(Api::Flight &flight)
     co_return failureOf(co_await ApiClient::deleteGroup(flight, 5, kActor));
 }
 
+QCoro::Task<Started> staffAdd(Api::Flight &flight)
+{
+    const Api::JsonBody fields{{u"fio"_s, u"Сидоров Сидор"_s}, {u"birthDate"_s, u"1990-05-01"_s}};
+    co_return failureOf(co_await HrApi::add(flight, kActor, fields));
+}
+
+QJsonObject staffEdit()
+{
+    return QJsonObject{{u"phone"_s, u"+7 900 000-00-00"_s}};
+}
+
+QCoro::Task<Started> staffUpdate(Api::Flight &flight)
+{
+    const Api::JsonBody fields{{u"phone"_s, u"+7 900 000-00-00"_s}};
+    co_return failureOf(co_await HrApi::update(flight, kActor, 12, fields));
+}
+
+QCoro::Task<Started> staffDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await HrApi::deleteEmployee(flight, kActor, 12));
+}
+
+QCoro::Task<Started> staffFire(Api::Flight &flight)
+{
+    co_return failureOf(co_await HrApi::fire(flight, kActor, 12, u"2026-12-25"_s));
+}
+
+QCoro::Task<Started> staffRestore(Api::Flight &flight)
+{
+    co_return failureOf(co_await HrApi::restore(flight, kActor, 12));
+}
+
+QCoro::Task<Started> vacAdd(Api::Flight &flight)
+{
+    co_return failureOf(co_await VacApi::add(flight, kActor, 12, u"2026-07-01"_s, u"2026-07-14"_s, {}));
+}
+
+QCoro::Task<Started> vacDel(Api::Flight &flight)
+{
+    co_return failureOf(co_await VacApi::del(flight, kActor, 70));
+}
+
 QJsonObject okWith(const QString &key, const QJsonArray &items)
 {
     return QJsonObject{{u"ok"_s, true}, {key, items}};
@@ -696,6 +740,31 @@ QJsonObject groupSummary(qint64 id, const QString &title)
         {u"id"_s, id}, {u"kind"_s, u"group"_s}, {u"title"_s, title}, {u"updatedAt"_s, kSentAt}};
 }
 
+// Person 12's card as its read answers it.
+QJsonObject staffCard(QJsonObject employee)
+{
+    employee.insert(u"id"_s, 12);
+    employee.insert(u"fio"_s, u"Петров Пётр"_s);
+    return QJsonObject{{u"ok"_s, true}, {u"employee"_s, employee}};
+}
+
+QJsonObject staffItem(qint64 id, const QString &fio)
+{
+    return QJsonObject{{u"id"_s, id}, {u"fio"_s, fio}};
+}
+
+// The vacation plan of 2026 as its read answers it: person 12's segments.
+QJsonObject vacPlan(const QJsonArray &segments)
+{
+    const QJsonObject row{{u"empId"_s, 12}, {u"fio"_s, u"Петров Пётр"_s}, {u"segments"_s, segments}};
+    return okWith(u"rows"_s, {row});
+}
+
+QJsonObject vacSegment(qint64 id, const QString &from, const QString &to)
+{
+    return QJsonObject{{u"id"_s, id}, {u"from"_s, from}, {u"to"_s, to}};
+}
+
 QJsonObject hireItem(qint64 id, const QString &kind, const QString &fio, const QString &dayKey,
                      const QString &day)
 {
@@ -818,6 +887,76 @@ const QList<Entry> &table()
         {{u"account.password"_s, kActor}, ownPassword, {}, u"/account/change-password"_s, {}, {}},
         {{u"prod.attach-dxf"_s, u"3|a.dxf"_s}, attachDxf, {}, u"/prod/attach-dxf"_s, {}, {}},
         {{u"prod.finish"_s, u"3"_s}, launchFinish, {}, u"/prod/finish"_s, {}, {}},
+        // The staff: a person's card, or the staff list.
+        {{u"hr.employee.add"_s, u"сидоров сидор|1990-05-01"_s},
+         staffAdd,
+         [] { return HrApi::namesakeAddedLook(kActor, u"Сидоров Сидор"_s, {3}); },
+         u"/hr/employee/add"_s,
+         u"/hr/employees"_s,
+         [](bool stored) {
+             QJsonArray items{staffItem(3, u"Сидоров Сидор"_s)};
+             if (stored)
+                 items << staffItem(13, u"Сидоров Сидор"_s);
+             return okWith(u"items"_s, items);
+         }},
+        {{u"hr.employee.update"_s, u"12"_s},
+         staffUpdate,
+         [] { return HrApi::carriesLook(kActor, 12, staffEdit()); },
+         u"/hr/employee/update"_s,
+         u"/hr/employee/12"_s,
+         [](bool stored) {
+             return staffCard({{u"phone"_s, stored ? u"+7 900 000-00-00"_s : u"+7 900 111-11-11"_s}});
+         }},
+        {{u"hr.employee.delete"_s, u"12"_s},
+         staffDelete,
+         [] { return HrApi::staffLacksLook(kActor, 12); },
+         u"/hr/employee/delete"_s,
+         u"/hr/employees"_s,
+         [](bool stored) {
+             QJsonArray items{staffItem(3, u"Сидоров Сидор"_s)};
+             if (!stored)
+                 items << staffItem(12, u"Петров Пётр"_s);
+             return okWith(u"items"_s, items);
+         }},
+        {{u"hr.employee.fire"_s, u"12"_s},
+         staffFire,
+         [] { return HrApi::firedLook(kActor, 12, true); },
+         u"/hr/employee/fire"_s,
+         u"/hr/employee/12"_s,
+         [](bool stored) {
+             return staffCard({{u"status"_s, stored ? u"fired"_s : u"active"_s}});
+         }},
+        {{u"hr.employee.restore"_s, u"12"_s},
+         staffRestore,
+         [] { return HrApi::firedLook(kActor, 12, false); },
+         u"/hr/employee/restore"_s,
+         u"/hr/employee/12"_s,
+         [](bool stored) {
+             return staffCard({{u"status"_s, stored ? u"active"_s : u"fired"_s}});
+         }},
+        // Vacations: the plan of the year.
+        {{u"hr.vac.add"_s, u"12|2026-07-01|2026-07-14"_s},
+         vacAdd,
+         [] { return VacApi::holdsLook(kActor, 2026, 12, u"2026-07-01"_s, u"2026-07-14"_s); },
+         u"/hr/vac-plan/add"_s,
+         u"/hr/vac-plan"_s,
+         [](bool stored) {
+             QJsonArray segments{vacSegment(69, u"2026-03-01"_s, u"2026-03-07"_s)};
+             if (stored)
+                 segments << vacSegment(70, u"2026-07-01"_s, u"2026-07-14"_s);
+             return vacPlan(segments);
+         }},
+        {{u"hr.vac.del"_s, u"70"_s},
+         vacDel,
+         [] { return VacApi::goneLook(kActor, 2026, 70); },
+         u"/hr/vac-plan/del"_s,
+         u"/hr/vac-plan"_s,
+         [](bool stored) {
+             QJsonArray segments{vacSegment(69, u"2026-03-01"_s, u"2026-03-07"_s)};
+             if (!stored)
+                 segments << vacSegment(70, u"2026-07-01"_s, u"2026-07-14"_s);
+             return vacPlan(segments);
+         }},
         // Hiring steps: the request's card.
         {{u"hr.hire.approve"_s, u"4"_s},
          hireApprove,
@@ -1438,7 +1577,6 @@ const QHash<QString, QString> &notYetInTable()
         u"moved to the flight after the table was written; its entry is not written yet"_s;
     static const QHash<QString, QString> rows{
         {u"cash.add"_s, inScreen},
-        {u"hr.employee.update"_s, inScreen},
         {u"hr.tab.day"_s, inScreen},
         {u"supply.order"_s, inScreen},
         {u"supply.to-approval"_s, inScreen},
@@ -1448,12 +1586,6 @@ const QHash<QString, QString> &notYetInTable()
         {u"supply.mark-paid"_s, inScreen},
         {u"supply.payment-return"_s, inScreen},
         {u"supply.chat-send"_s, inScreen},
-        {u"hr.employee.add"_s, later},
-        {u"hr.employee.delete"_s, later},
-        {u"hr.employee.fire"_s, later},
-        {u"hr.employee.restore"_s, later},
-        {u"hr.vac.add"_s, later},
-        {u"hr.vac.del"_s, later},
         {u"hr.tab.ready"_s, later},
         {u"hr.tab.sign"_s, later},
         {u"hr.tab.reject"_s, later},
