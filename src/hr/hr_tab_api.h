@@ -58,6 +58,12 @@ QCoro::Task<Api::Result<HrTabMonth>> month(QString actorEmail, QString dept, int
 // The sheet a by-id answer points to.
 QCoro::Task<Api::Result<HrTabPlace>> byId(QString actorEmail, qint64 id);
 QCoro::Task<Api::Result<>> setDay(Api::Flight &flight, QString actorEmail, QString dept, HrTabDayEdit edit);
+// The reads that settle a sheet action sent without an answer: the month holds the day as it was written; the
+// sheet's status is no longer `before` (a step taken); no sheet of the month waits at `stage` for this
+// signer.
+Api::DoneLook dayWrittenLook(QString actorEmail, QString dept, HrTabDayEdit edit);
+Api::DoneLook statusMovedLook(QString actorEmail, QString dept, int year, int month, QString before);
+Api::DoneLook signedAllLook(QString actorEmail, int year, int month, QString stage);
 QCoro::Task<Api::Result<HrTabStep>> ready(Api::Flight &flight, QString actorEmail, qint64 id);
 QCoro::Task<Api::Result<HrTabStep>> sign(Api::Flight &flight, QString actorEmail, qint64 id);
 QCoro::Task<Api::Result<HrTabStep>> reject(Api::Flight &flight, QString actorEmail, qint64 id,

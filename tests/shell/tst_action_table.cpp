@@ -15,9 +15,11 @@
 #include "finance/cash_api.h"
 #include "finance/price_api.h"
 #include "hr/hire_api.h"
+#include "hr/hr_calendar_api.h"
 #include "hr/hr_employee.h"
 #include "hr/hr_tab_api.h"
 #include "hr/hr_vac_api.h"
+#include "hr/memo_api.h"
 #include "logistics/logi_actions.h"
 #include "logistics/logi_api.h"
 #include "messenger/outgoing_texts.h"
@@ -615,6 +617,93 @@ QCoro::Task<Started> vacDel(Api::Flight &flight)
     co_return failureOf(co_await VacApi::del(flight, kActor, 70));
 }
 
+QCoro::Task<Started> tabReady(Api::Flight &flight)
+{
+    co_return failureOf(co_await TabApi::ready(flight, kActor, 31));
+}
+
+QCoro::Task<Started> tabSign(Api::Flight &flight)
+{
+    co_return failureOf(co_await TabApi::sign(flight, kActor, 31));
+}
+
+QCoro::Task<Started> tabReject(Api::Flight &flight)
+{
+    co_return failureOf(co_await TabApi::reject(flight, kActor, 31, u"Пересчитать"_s));
+}
+
+QCoro::Task<Started> tabReopen(Api::Flight &flight)
+{
+    co_return failureOf(co_await TabApi::reopen(flight, kActor, 31, u"Ошибка в часах"_s));
+}
+
+HrTabDayEdit dayEdit()
+{
+    HrTabDayEdit edit;
+    edit.empId = 12;
+    edit.ymd = u"2026-12-01"_s;
+    edit.hours = 8;
+    return edit;
+}
+
+QCoro::Task<Started> tabDay(Api::Flight &flight)
+{
+    co_return failureOf(co_await TabApi::setDay(flight, kActor, u"Цех"_s, dayEdit()));
+}
+
+QCoro::Task<Started> tabSignAll(Api::Flight &flight)
+{
+    co_return failureOf(co_await TabApi::signAll(flight, kActor, 2026, 12, u"check"_s));
+}
+
+QCoro::Task<Started> calendarSet(Api::Flight &flight)
+{
+    co_return failureOf(co_await HrApi::calendarSet(flight, kActor, 2026, 12, 22, 176));
+}
+
+HrMemoDraft memoDraft()
+{
+    HrMemoDraft draft;
+    draft.kind = u"premium"_s;
+    draft.empId = 12;
+    draft.reason = u"За план"_s;
+    draft.amount = u"5000"_s;
+    return draft;
+}
+
+QCoro::Task<Started> memoCreate(Api::Flight &flight)
+{
+    co_return failureOf(co_await MemoApi::create(flight, kActor, memoDraft()));
+}
+
+QCoro::Task<Started> memoUpdate(Api::Flight &flight)
+{
+    co_return failureOf(co_await MemoApi::update(flight, kActor, 60, memoDraft()));
+}
+
+QCoro::Task<Started> memoSign(Api::Flight &flight)
+{
+    co_return failureOf(co_await MemoApi::sign(flight, kActor, 60));
+}
+
+QCoro::Task<Started> memoReject(Api::Flight &flight)
+{
+    co_return failureOf(co_await MemoApi::reject(flight, kActor, 60, u"Нет основания"_s));
+}
+
+QCoro::Task<Started> memoDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await MemoApi::remove(flight, kActor, 60));
+}
+
+HrMemo memoBefore()
+{
+    HrMemo memo;
+    memo.id = 60;
+    memo.status = u"approval"_s;
+    return memo;
+}
+
 QJsonObject okWith(const QString &key, const QJsonArray &items)
 {
     return QJsonObject{{u"ok"_s, true}, {key, items}};
@@ -763,6 +852,23 @@ QJsonObject vacPlan(const QJsonArray &segments)
 QJsonObject vacSegment(qint64 id, const QString &from, const QString &to)
 {
     return QJsonObject{{u"id"_s, id}, {u"from"_s, from}, {u"to"_s, to}};
+}
+
+// The sheet of Цех for December 2026 as its read answers it.
+QJsonObject tabMonth(const QString &status, const QJsonArray &days = {})
+{
+    const QJsonObject sheet{{u"id"_s, 31}, {u"dept"_s, u"Цех"_s}, {u"status"_s, status}};
+    return QJsonObject{
+        {u"ok"_s, true}, {u"sheet"_s, sheet}, {u"employees"_s, QJsonArray{}}, {u"days"_s, days}};
+}
+
+QJsonObject memoItem(qint64 id, QJsonObject fields = {})
+{
+    fields.insert(u"id"_s, id);
+    fields.insert(u"kind"_s, u"premium"_s);
+    fields.insert(u"empId"_s, 12);
+    fields.insert(u"reason"_s, fields.value(u"reason"_s).toString(u"За план"_s));
+    return fields;
 }
 
 QJsonObject hireItem(qint64 id, const QString &kind, const QString &fio, const QString &dayKey,
@@ -956,6 +1062,113 @@ const QList<Entry> &table()
              if (!stored)
                  segments << vacSegment(70, u"2026-07-01"_s, u"2026-07-14"_s);
              return vacPlan(segments);
+         }},
+        // Time sheets: the month's sheet, or the sheets waiting for the signer.
+        {{u"hr.tab.ready"_s, u"31"_s},
+         tabReady,
+         [] { return TabApi::statusMovedLook(kActor, u"Цех"_s, 2026, 12, u"draft"_s); },
+         u"/hr/tab/ready"_s,
+         u"/hr/tab/month"_s,
+         [](bool stored) { return tabMonth(stored ? u"check"_s : u"draft"_s); }},
+        {{u"hr.tab.sign"_s, u"31"_s},
+         tabSign,
+         [] { return TabApi::statusMovedLook(kActor, u"Цех"_s, 2026, 12, u"check"_s); },
+         u"/hr/tab/sign"_s,
+         u"/hr/tab/month"_s,
+         [](bool stored) { return tabMonth(stored ? u"sign"_s : u"check"_s); }},
+        {{u"hr.tab.reject"_s, u"31"_s},
+         tabReject,
+         [] { return TabApi::statusMovedLook(kActor, u"Цех"_s, 2026, 12, u"check"_s); },
+         u"/hr/tab/reject"_s,
+         u"/hr/tab/month"_s,
+         [](bool stored) { return tabMonth(stored ? u"draft"_s : u"check"_s); }},
+        {{u"hr.tab.reopen"_s, u"31"_s},
+         tabReopen,
+         [] { return TabApi::statusMovedLook(kActor, u"Цех"_s, 2026, 12, u"closed"_s); },
+         u"/hr/tab/reopen"_s,
+         u"/hr/tab/month"_s,
+         [](bool stored) { return tabMonth(stored ? u"draft"_s : u"closed"_s); }},
+        {{u"hr.tab.day"_s, u"Цех|12|2026-12-01"_s},
+         tabDay,
+         [] { return TabApi::dayWrittenLook(kActor, u"Цех"_s, dayEdit()); },
+         u"/hr/tab/day"_s,
+         u"/hr/tab/month"_s,
+         [](bool stored) {
+             const QJsonObject day{
+                 {u"empId"_s, 12}, {u"ymd"_s, u"2026-12-01"_s}, {u"hours"_s, stored ? 8 : 4}};
+             return tabMonth(u"draft"_s, {day});
+         }},
+        {{u"hr.tab.sign-all"_s, u"2026-12|check"_s},
+         tabSignAll,
+         [] { return TabApi::signedAllLook(kActor, 2026, 12, u"check"_s); },
+         u"/hr/tab/sign-all"_s,
+         u"/hr/tab/pending"_s,
+         [](bool stored) {
+             const QJsonObject sheet{{u"id"_s, 31},
+                                     {u"year"_s, 2026},
+                                     {u"month"_s, 12},
+                                     {u"status"_s, stored ? u"sign"_s : u"check"_s},
+                                     {u"canSign"_s, true}};
+             return okWith(u"sheets"_s, {sheet});
+         }},
+        {{u"hr.calendar.set"_s, u"2026-12"_s},
+         calendarSet,
+         [] { return HrApi::calendarHoldsLook(kActor, 2026, 12, 22, 176); },
+         u"/hr/calendar/set"_s,
+         u"/hr/calendar"_s,
+         [](bool stored) {
+             const QJsonObject month{
+                 {u"month"_s, 12}, {u"workDays"_s, stored ? 22 : 21}, {u"normHours"_s, 176}};
+             return okWith(u"months"_s, {month});
+         }},
+        // Memos: their list.
+        {{u"hr.memo.create"_s, u"12|premium|За план"_s},
+         memoCreate,
+         [] { return MemoApi::createdLook(kActor, {59}, memoDraft()); },
+         u"/hr/memo/create"_s,
+         u"/hr/memo/list"_s,
+         [](bool stored) {
+             QJsonArray memos{memoItem(59)};
+             if (stored)
+                 memos << memoItem(60);
+             return okWith(u"memos"_s, memos);
+         }},
+        {{u"hr.memo.update"_s, u"60"_s},
+         memoUpdate,
+         [] { return MemoApi::updatedLook(kActor, 60, memoDraft()); },
+         u"/hr/memo/update"_s,
+         u"/hr/memo/list"_s,
+         [](bool stored) {
+             return okWith(u"memos"_s,
+                           {memoItem(60, {{u"reason"_s, stored ? u"За план"_s : u"Черновик"_s}})});
+         }},
+        {{u"hr.memo.sign"_s, u"60"_s},
+         memoSign,
+         [] { return MemoApi::signedLook(kActor, 60, memoBefore()); },
+         u"/hr/memo/sign"_s,
+         u"/hr/memo/list"_s,
+         [](bool stored) {
+             return okWith(u"memos"_s, {memoItem(60, {{u"status"_s, stored ? u"exec"_s : u"approval"_s}})});
+         }},
+        {{u"hr.memo.reject"_s, u"60"_s},
+         memoReject,
+         [] { return MemoApi::returnedLook(kActor, 60); },
+         u"/hr/memo/reject"_s,
+         u"/hr/memo/list"_s,
+         [](bool stored) {
+             return okWith(u"memos"_s,
+                           {memoItem(60, {{u"status"_s, stored ? u"returned"_s : u"approval"_s}})});
+         }},
+        {{u"hr.memo.delete"_s, u"60"_s},
+         memoDelete,
+         [] { return MemoApi::goneLook(kActor, 60); },
+         u"/hr/memo/delete"_s,
+         u"/hr/memo/list"_s,
+         [](bool stored) {
+             QJsonArray memos{memoItem(59)};
+             if (!stored)
+                 memos << memoItem(60);
+             return okWith(u"memos"_s, memos);
          }},
         // Hiring steps: the request's card.
         {{u"hr.hire.approve"_s, u"4"_s},
@@ -1577,7 +1790,6 @@ const QHash<QString, QString> &notYetInTable()
         u"moved to the flight after the table was written; its entry is not written yet"_s;
     static const QHash<QString, QString> rows{
         {u"cash.add"_s, inScreen},
-        {u"hr.tab.day"_s, inScreen},
         {u"supply.order"_s, inScreen},
         {u"supply.to-approval"_s, inScreen},
         {u"supply.rework"_s, inScreen},
@@ -1586,21 +1798,10 @@ const QHash<QString, QString> &notYetInTable()
         {u"supply.mark-paid"_s, inScreen},
         {u"supply.payment-return"_s, inScreen},
         {u"supply.chat-send"_s, inScreen},
-        {u"hr.tab.ready"_s, later},
-        {u"hr.tab.sign"_s, later},
-        {u"hr.tab.reject"_s, later},
-        {u"hr.tab.reopen"_s, later},
         {u"hr.tab.plan-set"_s, later},
         {u"hr.tab.plan-dept"_s, later},
         {u"hr.tab.rights"_s, later},
-        {u"hr.tab.sign-all"_s, later},
-        {u"hr.calendar.set"_s, later},
         {u"hr.position.level"_s, later},
-        {u"hr.memo.create"_s, later},
-        {u"hr.memo.update"_s, later},
-        {u"hr.memo.sign"_s, later},
-        {u"hr.memo.reject"_s, later},
-        {u"hr.memo.delete"_s, later},
         {u"cash.sheet.open"_s, later},
         {u"cash.salary.close"_s, later},
         {u"cost.price.save"_s, later},
