@@ -1,3 +1,4 @@
+#include "admin/storage_api.h"
 #include "core/net/action.h"
 #include "core/net/action_catalogue.h"
 #include "core/records/access_api.h"
@@ -27,6 +28,7 @@
 #include "procurement/pot_detail.h"
 #include "production/launch/launch_actions.h"
 #include "production/launch/production_launch_api.h"
+#include "service/service_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
 
@@ -696,6 +698,59 @@ QCoro::Task<Started> memoDelete(Api::Flight &flight)
     co_return failureOf(co_await MemoApi::remove(flight, kActor, 60));
 }
 
+QCoro::Task<Started> cashSheetOpen(Api::Flight &flight)
+{
+    co_return failureOf(co_await CashApi::sheetOpen(flight, kActor, 2026, 12));
+}
+
+QCoro::Task<Started> salaryClose(Api::Flight &flight)
+{
+    co_return failureOf(co_await CashApi::salaryClose(flight, kActor, 81, 12));
+}
+
+QCoro::Task<Started> priceSave(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::priceSave(flight, u"Ст3"_s, u"4"_s, kActor, u"sheet"_s, 95.5));
+}
+
+QCoro::Task<Started> priceDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::priceDelete(flight, 90, kActor));
+}
+
+QList<PriceImportItem> importedPrices()
+{
+    return {{u"Ст3"_s, u"4"_s, 95.5}, {u"Ст3"_s, u"6"_s, 97}};
+}
+
+QCoro::Task<Started> pricesImport(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::priceImport(flight, importedPrices(), kActor, u"sheet"_s));
+}
+
+ServiceClient newClient()
+{
+    ServiceClient client;
+    client.name = u"ООО Клиент"_s;
+    client.city = u"Тула"_s;
+    return client;
+}
+
+QCoro::Task<Started> clientSave(Api::Flight &flight)
+{
+    co_return failureOf(co_await ServiceApi::save(flight, kActor, newClient()));
+}
+
+QCoro::Task<Started> clientDelete(Api::Flight &flight)
+{
+    co_return failureOf(co_await ServiceApi::deleteClient(flight, kActor, 44));
+}
+
+QCoro::Task<Started> storageCleanup(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::storageCleanup(flight, kActor));
+}
+
 HrMemo memoBefore()
 {
     HrMemo memo;
@@ -869,6 +924,17 @@ QJsonObject memoItem(qint64 id, QJsonObject fields = {})
     fields.insert(u"empId"_s, 12);
     fields.insert(u"reason"_s, fields.value(u"reason"_s).toString(u"За план"_s));
     return fields;
+}
+
+QJsonObject priceRow(qint64 id, const QString &thickness, double price)
+{
+    return QJsonObject{
+        {u"id"_s, id}, {u"material"_s, u"Ст3"_s}, {u"thickness"_s, thickness}, {u"price"_s, price}};
+}
+
+QJsonObject clientItem(qint64 id, const QString &name, const QString &city)
+{
+    return QJsonObject{{u"id"_s, id}, {u"name"_s, name}, {u"city"_s, city}, {u"equipment"_s, QJsonArray{}}};
 }
 
 QJsonObject hireItem(qint64 id, const QString &kind, const QString &fio, const QString &dayKey,
@@ -1120,6 +1186,89 @@ const QList<Entry> &table()
              const QJsonObject month{
                  {u"month"_s, 12}, {u"workDays"_s, stored ? 22 : 21}, {u"normHours"_s, 176}};
              return okWith(u"months"_s, {month});
+         }},
+        // Cash desk: its sheets, or the salary sheet.
+        {{u"cash.sheet.open"_s, u"2026-12"_s},
+         cashSheetOpen,
+         [] { return CashApi::sheetOpenedLook(kActor, 2026, 12, std::make_shared<qint64>(0)); },
+         u"/cash/sheet/open"_s,
+         u"/cash/state"_s,
+         [](bool stored) {
+             QJsonArray sheets{QJsonObject{{u"id"_s, 79}, {u"year"_s, 2026}, {u"month"_s, 11}}};
+             if (stored)
+                 sheets << QJsonObject{{u"id"_s, 80}, {u"year"_s, 2026}, {u"month"_s, 12}};
+             return QJsonObject{{u"ok"_s, true}, {u"ops"_s, QJsonArray{}}, {u"sheets"_s, sheets}};
+         }},
+        {{u"cash.salary.close"_s, u"81|12"_s},
+         salaryClose,
+         [] { return CashApi::salaryClosedLook(kActor, 81, 12, true); },
+         u"/cash/salary/close"_s,
+         u"/cash/salary/81"_s,
+         [](bool stored) {
+             const QJsonObject row{{u"empId"_s, 12}, {u"closed"_s, stored}};
+             return QJsonObject{
+                 {u"ok"_s, true}, {u"sheet"_s, QJsonObject{{u"id"_s, 81}}}, {u"rows"_s, QJsonArray{row}}};
+         }},
+        // Purchase prices: the section's list.
+        {{u"cost.price.save"_s, u"sheet|Ст3|4"_s},
+         priceSave,
+         [] { return ApiClient::priceHeldLook(u"sheet"_s, u"Ст3"_s, u"4"_s, 95.5); },
+         u"/cost/price"_s,
+         u"/cost/prices"_s,
+         [](bool stored) { return okWith(u"prices"_s, {priceRow(90, u"4"_s, stored ? 95.5 : 90)}); }},
+        {{u"cost.price.delete"_s, u"90"_s},
+         priceDelete,
+         [] { return ApiClient::priceGoneLook(u"sheet"_s, 90); },
+         u"/cost/price/delete"_s,
+         u"/cost/prices"_s,
+         [](bool stored) {
+             QJsonArray prices{priceRow(91, u"6"_s, 97)};
+             if (!stored)
+                 prices << priceRow(90, u"4"_s, 90);
+             return okWith(u"prices"_s, prices);
+         }},
+        {{u"cost.prices.import"_s, u"sheet|prices.xlsx"_s},
+         pricesImport,
+         [] { return ApiClient::pricesImportedLook(u"sheet"_s, importedPrices()); },
+         u"/cost/prices/import"_s,
+         u"/cost/prices"_s,
+         [](bool stored) {
+             // Half loaded is not loaded: the first price stands before, the second only once stored.
+             QJsonArray prices{priceRow(90, u"4"_s, 95.5)};
+             if (stored)
+                 prices << priceRow(91, u"6"_s, 97);
+             return okWith(u"prices"_s, prices);
+         }},
+        // Service clients: their register.
+        {{u"service.client.save"_s, u"new|ООО Клиент"_s},
+         clientSave,
+         [] { return ServiceApi::savedLook(kActor, newClient()); },
+         u"/service/client/save"_s,
+         u"/service/clients"_s,
+         [](bool stored) {
+             QJsonArray items{clientItem(43, u"АО Завод"_s, u"Тула"_s)};
+             if (stored)
+                 items << clientItem(44, u"ООО Клиент"_s, u"Тула"_s);
+             return okWith(u"items"_s, items);
+         }},
+        {{u"service.client.delete"_s, u"44"_s},
+         clientDelete,
+         [] { return ServiceApi::goneLook(kActor, 44); },
+         u"/service/client/delete"_s,
+         u"/service/clients"_s,
+         [](bool stored) {
+             QJsonArray items{clientItem(43, u"АО Завод"_s, u"Тула"_s)};
+             if (!stored)
+                 items << clientItem(44, u"ООО Клиент"_s, u"Тула"_s);
+             return okWith(u"items"_s, items);
+         }},
+        {{u"storage.cleanup"_s, kActor},
+         storageCleanup,
+         [] { return ApiClient::storageCleanedLook(kActor); },
+         u"/storage/cleanup"_s,
+         u"/storage/summary"_s,
+         [](bool stored) {
+             return QJsonObject{{u"ok"_s, true}, {u"orphans"_s, QJsonObject{{u"count"_s, stored ? 0 : 3}}}};
          }},
         // Memos: their list.
         {{u"hr.memo.create"_s, u"12|premium|За план"_s},
@@ -1802,18 +1951,10 @@ const QHash<QString, QString> &notYetInTable()
         {u"hr.tab.plan-dept"_s, later},
         {u"hr.tab.rights"_s, later},
         {u"hr.position.level"_s, later},
-        {u"cash.sheet.open"_s, later},
-        {u"cash.salary.close"_s, later},
-        {u"cost.price.save"_s, later},
-        {u"cost.price.delete"_s, later},
-        {u"cost.prices.import"_s, later},
         {u"cost.item.mass"_s, later},
         {u"release.upload"_s, later},
         {u"release.setup"_s, later},
         {u"release.apk"_s, later},
-        {u"storage.cleanup"_s, later},
-        {u"service.client.save"_s, later},
-        {u"service.client.delete"_s, later},
         {u"chat.seen"_s, later},
         {u"notif.read"_s, later},
         {u"notif.read-all"_s, later},
