@@ -1,6 +1,7 @@
 #include "admin/storage_api.h"
 #include "core/net/action.h"
 #include "core/net/action_catalogue.h"
+#include "core/realtime/notification_api.h"
 #include "core/records/access_api.h"
 #include "core/records/chat_list_api.h"
 #include "core/records/dict_edit_api.h"
@@ -12,6 +13,7 @@
 #include "core/records/task_docs_api.h"
 #include "core/session/account_api.h"
 #include "core/session/name_api.h"
+#include "core/session/presence_api.h"
 #include "core/session/user_admin_api.h"
 #include "finance/cash_api.h"
 #include "finance/price_api.h"
@@ -33,6 +35,7 @@
 #include "support/test_env.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <QTimer>
 #include <QtTest>
 
@@ -751,6 +754,43 @@ QCoro::Task<Started> storageCleanup(Api::Flight &flight)
     co_return failureOf(co_await ApiClient::storageCleanup(flight, kActor));
 }
 
+QCoro::Task<Started> chatSeen(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::markChatSeen(flight, 5, kActor));
+}
+
+QCoro::Task<Started> notifRead(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::markNotificationRead(flight, kActor, 100));
+}
+
+QCoro::Task<Started> notifReadAll(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::markAllNotificationsRead(flight, kActor));
+}
+
+QCoro::Task<Started> presencePing(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::presencePing(flight, kActor));
+}
+
+QCoro::Task<Started> presenceOffline(Api::Flight &flight)
+{
+    // Sent on leaving, its outcome asked by nobody.
+    co_await ApiClient::presenceOffline(flight, kActor);
+    co_return std::nullopt;
+}
+
+QList<LogiPoint> plannedPoints()
+{
+    return {{55.7, 37.6}, kPlace};
+}
+
+QCoro::Task<Started> logiPlan(Api::Flight &flight)
+{
+    co_return failureOf(co_await LogiApi::plan(flight, kActor, plannedPoints(), false));
+}
+
 HrMemo memoBefore()
 {
     HrMemo memo;
@@ -1319,6 +1359,13 @@ const QList<Entry> &table()
                  memos << memoItem(60);
              return okWith(u"memos"_s, memos);
          }},
+        // Background actions: see background().
+        {{u"chat.seen"_s, u"5"_s}, chatSeen, {}, u"/chats/5/seen"_s, {}, {}},
+        {ApiClient::readMarkKey(100, 0), notifRead, {}, u"/notifications/read"_s, {}, {}},
+        {{u"notif.read-all"_s, kActor}, notifReadAll, {}, u"/notifications/read-all"_s, {}, {}},
+        {{u"presence.ping"_s, kActor}, presencePing, {}, u"/presence/ping"_s, {}, {}},
+        {{u"presence.offline"_s, kActor}, presenceOffline, {}, u"/presence/offline"_s, {}, {}},
+        {{u"logi.plan"_s, u"plan"_s}, logiPlan, {}, u"/logistics/plan"_s, {}, {}},
         // Hiring steps: the request's card.
         {{u"hr.hire.approve"_s, u"4"_s},
          hireApprove,
@@ -1955,15 +2002,18 @@ const QHash<QString, QString> &notYetInTable()
         {u"release.upload"_s, later},
         {u"release.setup"_s, later},
         {u"release.apk"_s, later},
-        {u"chat.seen"_s, later},
-        {u"notif.read"_s, later},
-        {u"notif.read-all"_s, later},
-        {u"presence.ping"_s, later},
-        {u"presence.offline"_s, later},
         {u"chat.open-direct"_s, later},
-        {u"logi.plan"_s, later},
     };
     return rows;
+}
+
+// Actions nobody waits for: marks and presence, sent again at the next occasion, and a route plan that stores
+// nothing. They are never settled nor said: a start is one receipt, and the key is free once it is dropped.
+bool background(const QString &action)
+{
+    static const QSet<QString> names{u"chat.seen"_s,     u"notif.read"_s,       u"notif.read-all"_s,
+                                     u"presence.ping"_s, u"presence.offline"_s, u"logi.plan"_s};
+    return names.contains(action);
 }
 
 const Entry *entryFor(const QString &action)
@@ -2022,8 +2072,9 @@ void TestActionTable::everyRowIsInTheTable()
         const Api::ActionKind *kind = Api::actionKind(entry.key.action);
         QVERIFY2(kind, qPrintable(entry.key.action));
         QVERIFY2(Api::pathMatches(*kind, entry.path), qPrintable(entry.path));
-        // A row that names a settling read is started with a look, one that names none without.
-        QCOMPARE(bool(entry.look), !kind->settle.isEmpty());
+        // A row that names a settling read is started with a look, one that names none without; a
+        // background action is started with none.
+        QCOMPARE(bool(entry.look), !kind->settle.isEmpty() && !background(entry.key.action));
     }
 }
 
@@ -2034,6 +2085,8 @@ void TestActionTable::settles_data()
     for (const Entry &entry : table()) {
         const QByteArray name = entry.key.action.toUtf8();
         QTest::newRow(name + ": dropped after stored") << entry.key.action << Case::Dropped;
+        if (background(entry.key.action))
+            continue;
         QTest::newRow(name + ": stored after the client gave up") << entry.key.action << Case::StoredLate;
         QTest::newRow(name + ": refused") << entry.key.action << Case::Refused;
     }
@@ -2083,8 +2136,17 @@ void TestActionTable::settles()
     QVERIFY(!Api::Flight::take(entry.key));
 
     const Started failure = await(entry.start(*flight));
-    QVERIFY2(failure, "the server never answered done");
     QTRY_COMPARE(receipts(env.server, entry.path), 1);
+    if (background(action)) {
+        // Dropped unsaid: the key is free for the next occasion, and nothing asks first then.
+        flight.reset();
+        QVERIFY(!Api::Flights::instance().underWay(entry.key));
+        QVERIFY(!Api::Flights::instance().leftUnknown(entry.key));
+        QTRY_VERIFY(!TestEnv::requestsUnderWay());
+        QCOMPARE(receipts(env.server, entry.path), 1);
+        return;
+    }
+    QVERIFY2(failure, "the server never answered done");
     const Api::DoneLook look = entry.look ? entry.look() : Api::DoneLook{};
     QObject owner;
     const Api::Outcome outcome = await(flight->settle(&owner, *failure, look));
