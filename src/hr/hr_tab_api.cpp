@@ -5,6 +5,7 @@
 #include "hr/hr_tab_review_rules.h"
 
 #include <QJsonArray>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -273,4 +274,29 @@ Api::DoneLook signedAllLook(QString actorEmail, int year, int month, QString sta
     };
 }
 
+Api::DoneLook planDeptLook(QString actorEmail, QString dept, bool on,
+                           std::function<void(const HrTabPlanDepts &)> shown)
+{
+    return [actorEmail, dept, on, shown]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<HrTabPlanDepts> read = co_await planDepts(actorEmail);
+        co_return read.map([&](const HrTabPlanDepts &list) {
+            const bool made = list.on.contains(dept) == on;
+            if (made)
+                shown(list);
+            return made;
+        });
+    };
+}
+
 } // namespace TabApi
+
+Api::DoneLook HrApi::tabRightsLook(QString actorEmail, QString email, QStringList depts)
+{
+    return [actorEmail, email, depts]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QStringList> read = co_await tabRights(actorEmail, email);
+        co_return read.map([&depts](const QStringList &stored) {
+            return QSet<QString>(stored.cbegin(), stored.cend()) ==
+                   QSet<QString>(depts.cbegin(), depts.cend());
+        });
+    };
+}

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include <QCoro/QCoroTask>
@@ -64,6 +65,9 @@ QCoro::Task<Api::Result<>> setDay(Api::Flight &flight, QString actorEmail, QStri
 Api::DoneLook dayWrittenLook(QString actorEmail, QString dept, HrTabDayEdit edit);
 Api::DoneLook statusMovedLook(QString actorEmail, QString dept, int year, int month, QString before);
 Api::DoneLook signedAllLook(QString actorEmail, int year, int month, QString stage);
+// The department marked (or unmarked) for planning; `shown` gets the list read then.
+Api::DoneLook planDeptLook(QString actorEmail, QString dept, bool on,
+                           std::function<void(const HrTabPlanDepts &)> shown);
 QCoro::Task<Api::Result<HrTabStep>> ready(Api::Flight &flight, QString actorEmail, qint64 id);
 QCoro::Task<Api::Result<HrTabStep>> sign(Api::Flight &flight, QString actorEmail, qint64 id);
 QCoro::Task<Api::Result<HrTabStep>> reject(Api::Flight &flight, QString actorEmail, qint64 id,
@@ -96,6 +100,8 @@ namespace HrApi {
 
 // The departments whose sheet the acting user keeps (or, with `email`, that user).
 QCoro::Task<Api::Result<QStringList>> tabRights(QString actorEmail, QString email = {});
+// The read that settles rights set without an answer: the user's departments are the ones sent.
+Api::DoneLook tabRightsLook(QString actorEmail, QString email, QStringList depts);
 QCoro::Task<Api::Result<>> tabRightsSet(Api::Flight &flight, QString actorEmail, QString email,
                                         QStringList depts);
 

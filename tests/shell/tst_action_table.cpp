@@ -23,6 +23,7 @@
 #include "hr/hr_tab_api.h"
 #include "hr/hr_vac_api.h"
 #include "hr/memo_api.h"
+#include "hr/position_levels_api.h"
 #include "logistics/logi_actions.h"
 #include "logistics/logi_api.h"
 #include "messenger/outgoing_texts.h"
@@ -791,6 +792,22 @@ QCoro::Task<Started> logiPlan(Api::Flight &flight)
     co_return failureOf(co_await LogiApi::plan(flight, kActor, plannedPoints(), false));
 }
 
+QCoro::Task<Started> tabRights(Api::Flight &flight)
+{
+    const QStringList depts{u"Цех"_s, u"Склад"_s};
+    co_return failureOf(co_await HrApi::tabRightsSet(flight, kActor, u"worker@quilmo.local"_s, depts));
+}
+
+QCoro::Task<Started> positionLevel(Api::Flight &flight)
+{
+    co_return failureOf(co_await HrApi::positionLevelSet(flight, kActor, u"Мастер"_s, 2));
+}
+
+QCoro::Task<Started> planDept(Api::Flight &flight)
+{
+    co_return failureOf(co_await TabApi::planDeptSet(flight, kActor, u"Цех"_s, true));
+}
+
 HrMemo memoBefore()
 {
     HrMemo memo;
@@ -1309,6 +1326,38 @@ const QList<Entry> &table()
          u"/storage/summary"_s,
          [](bool stored) {
              return QJsonObject{{u"ok"_s, true}, {u"orphans"_s, QJsonObject{{u"count"_s, stored ? 0 : 3}}}};
+         }},
+        {{u"hr.tab.rights"_s, u"worker@quilmo.local"_s},
+         tabRights,
+         [] {
+             return HrApi::tabRightsLook(kActor, u"worker@quilmo.local"_s, {u"Склад"_s, u"Цех"_s});
+         },
+         u"/hr/tab/rights/set"_s,
+         u"/hr/tab/rights"_s,
+         [](bool stored) {
+             QJsonArray depts{u"Цех"_s};
+             if (stored)
+                 depts << u"Склад"_s;
+             return okWith(u"depts"_s, depts);
+         }},
+        {{u"hr.tab.plan-dept"_s, u"Цех"_s},
+         planDept,
+         [] { return TabApi::planDeptLook(kActor, u"Цех"_s, true, [](const HrTabPlanDepts &) {}); },
+         u"/hr/tab/plan-depts/set"_s,
+         u"/hr/tab/plan-depts"_s,
+         [](bool stored) {
+             QJsonObject read = okWith(u"all"_s, {u"Цех"_s, u"Склад"_s});
+             read.insert(u"on"_s, stored ? QJsonArray{u"Цех"_s} : QJsonArray{});
+             return read;
+         }},
+        {{u"hr.position.level"_s, u"Мастер"_s},
+         positionLevel,
+         [] { return HrApi::positionLevelLook(kActor, u"Мастер"_s, 2, [](const QList<PositionLevel> &) {}); },
+         u"/hr/positions/levels/set"_s,
+         u"/hr/positions/levels"_s,
+         [](bool stored) {
+             const QJsonObject row{{u"position"_s, u"Мастер"_s}, {u"level"_s, stored ? 2 : 0}};
+             return okWith(u"positions"_s, {row});
          }},
         // Memos: their list.
         {{u"hr.memo.create"_s, u"12|premium|За план"_s},
@@ -1995,9 +2044,6 @@ const QHash<QString, QString> &notYetInTable()
         {u"supply.payment-return"_s, inScreen},
         {u"supply.chat-send"_s, inScreen},
         {u"hr.tab.plan-set"_s, later},
-        {u"hr.tab.plan-dept"_s, later},
-        {u"hr.tab.rights"_s, later},
-        {u"hr.position.level"_s, later},
         {u"cost.item.mass"_s, later},
         {u"release.upload"_s, later},
         {u"release.setup"_s, later},
