@@ -1,4 +1,5 @@
 #include "admin/storage_api.h"
+#include "admin/upload_api.h"
 #include "core/net/action.h"
 #include "core/net/action_catalogue.h"
 #include "core/realtime/notification_api.h"
@@ -37,6 +38,7 @@
 
 #include <QJsonArray>
 #include <QSet>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QtTest>
 
@@ -808,6 +810,32 @@ QCoro::Task<Started> planDept(Api::Flight &flight)
     co_return failureOf(co_await TabApi::planDeptSet(flight, kActor, u"Цех"_s, true));
 }
 
+// The file an upload streams, kept for the whole run.
+QString uploadedFile()
+{
+    static QTemporaryFile file;
+    if (!file.isOpen() && file.open()) {
+        file.write("package");
+        file.flush();
+    }
+    return file.fileName();
+}
+
+QCoro::Task<Started> releaseUpload(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::uploadRelease(flight, kActor, uploadedFile(), {}, u"1.2.3"_s));
+}
+
+QCoro::Task<Started> setupUpload(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::uploadSetup(flight, kActor, uploadedFile(), u"1.2.3"_s));
+}
+
+QCoro::Task<Started> apkUpload(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::uploadApk(flight, kActor, uploadedFile(), {}, u"1.2.3"_s));
+}
+
 HrMemo memoBefore()
 {
     HrMemo memo;
@@ -1358,6 +1386,33 @@ const QList<Entry> &table()
          [](bool stored) {
              const QJsonObject row{{u"position"_s, u"Мастер"_s}, {u"level"_s, stored ? 2 : 0}};
              return okWith(u"positions"_s, {row});
+         }},
+        // Releases: the versions the server holds.
+        {{u"release.upload"_s, u"1.2.3"_s},
+         releaseUpload,
+         [] { return ApiClient::releaseHeldLook(u"1.2.3"_s); },
+         u"/release/upload"_s,
+         u"/version"_s,
+         [](bool stored) {
+             return QJsonObject{{u"version"_s, stored ? u"1.2.3"_s : u"1.2.2"_s}};
+         }},
+        {{u"release.setup"_s, u"1.2.3"_s},
+         setupUpload,
+         [] { return ApiClient::setupHeldLook(u"1.2.3"_s); },
+         u"/release/upload-setup"_s,
+         u"/version"_s,
+         [](bool stored) {
+             return QJsonObject{{u"version"_s, u"1.2.3"_s},
+                                {u"hasSetup"_s, true},
+                                {u"setupVersion"_s, stored ? u"1.2.3"_s : u"1.2.2"_s}};
+         }},
+        {{u"release.apk"_s, u"1.2.3"_s},
+         apkUpload,
+         [] { return ApiClient::apkHeldLook(u"1.2.3"_s); },
+         u"/release/upload-apk"_s,
+         u"/version-android"_s,
+         [](bool stored) {
+             return QJsonObject{{u"version"_s, stored ? u"1.2.3"_s : u"1.2.2"_s}};
          }},
         // Memos: their list.
         {{u"hr.memo.create"_s, u"12|premium|За план"_s},
@@ -2045,9 +2100,6 @@ const QHash<QString, QString> &notYetInTable()
         {u"supply.chat-send"_s, inScreen},
         {u"hr.tab.plan-set"_s, later},
         {u"cost.item.mass"_s, later},
-        {u"release.upload"_s, later},
-        {u"release.setup"_s, later},
-        {u"release.apk"_s, later},
         {u"chat.open-direct"_s, later},
     };
     return rows;
