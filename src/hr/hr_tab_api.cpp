@@ -274,6 +274,26 @@ Api::DoneLook signedAllLook(QString actorEmail, int year, int month, QString sta
     };
 }
 
+Api::DoneLook planDayLook(QString actorEmail, QString dept, int year, int month, HrTabPlanDay day,
+                          std::function<void(const HrTabPlan &)> shown)
+{
+    return [actorEmail, dept, year, month, day, shown]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<HrTabMonth> read = co_await TabApi::month(actorEmail, dept, year, month);
+        co_return read.map([&](const HrTabMonth &sheet) {
+            const HrTabPlanDays days = sheet.plan.value(day.empId);
+            const auto found = days.constFind(day.ymd);
+            // Neither a day off nor hours: the day is erased.
+            const bool made = !day.dayOff && day.hours <= 0
+                                  ? found == days.cend()
+                                  : found != days.cend() && found->dayOff == day.dayOff &&
+                                        (day.dayOff || qFuzzyCompare(found->hours, day.hours));
+            if (made)
+                shown(sheet.plan);
+            return made;
+        });
+    };
+}
+
 Api::DoneLook planDeptLook(QString actorEmail, QString dept, bool on,
                            std::function<void(const HrTabPlanDepts &)> shown)
 {

@@ -65,6 +65,10 @@ QCoro::Task<Api::Result<>> setDay(Api::Flight &flight, QString actorEmail, QStri
 Api::DoneLook dayWrittenLook(QString actorEmail, QString dept, HrTabDayEdit edit);
 Api::DoneLook statusMovedLook(QString actorEmail, QString dept, int year, int month, QString before);
 Api::DoneLook signedAllLook(QString actorEmail, int year, int month, QString stage);
+// The month's plan holds the day as set (neither a day off nor hours: the day erased); `shown` gets the plan
+// read then.
+Api::DoneLook planDayLook(QString actorEmail, QString dept, int year, int month, HrTabPlanDay day,
+                          std::function<void(const HrTabPlan &)> shown);
 // The department marked (or unmarked) for planning; `shown` gets the list read then.
 Api::DoneLook planDeptLook(QString actorEmail, QString dept, bool on,
                            std::function<void(const HrTabPlanDepts &)> shown);

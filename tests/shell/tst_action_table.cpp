@@ -30,6 +30,7 @@
 #include "messenger/outgoing_texts.h"
 #include "procurement/delivery_api.h"
 #include "procurement/pot_detail.h"
+#include "procurement/supply_chat_api.h"
 #include "production/launch/launch_actions.h"
 #include "production/launch/production_launch_api.h"
 #include "service/service_api.h"
@@ -836,6 +837,16 @@ QCoro::Task<Started> apkUpload(Api::Flight &flight)
     co_return failureOf(co_await ApiClient::uploadApk(flight, kActor, uploadedFile(), {}, u"1.2.3"_s));
 }
 
+QCoro::Task<Started> planSet(Api::Flight &flight)
+{
+    co_return failureOf(co_await TabApi::planSet(flight, kActor, u"Цех"_s, 12, u"2026-12-02"_s, 11, false));
+}
+
+QCoro::Task<Started> supplyChatSend(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::chatSend(flight, u"ext-1"_s, u"Привет"_s, kActor));
+}
+
 HrMemo memoBefore()
 {
     HrMemo memo;
@@ -1248,6 +1259,21 @@ const QList<Entry> &table()
              const QJsonObject day{
                  {u"empId"_s, 12}, {u"ymd"_s, u"2026-12-01"_s}, {u"hours"_s, stored ? 8 : 4}};
              return tabMonth(u"draft"_s, {day});
+         }},
+        {{u"hr.tab.plan-set"_s, u"Цех|12|2026-12-02"_s},
+         planSet,
+         [] {
+             return TabApi::planDayLook(kActor, u"Цех"_s, 2026, 12, {12, u"2026-12-02"_s, 11, false},
+                                        [](const HrTabPlan &) {});
+         },
+         u"/hr/tab/plan/set"_s,
+         u"/hr/tab/month"_s,
+         [](bool stored) {
+             QJsonObject read = tabMonth(u"draft"_s);
+             const QJsonObject day{
+                 {u"empId"_s, 12}, {u"ymd"_s, u"2026-12-02"_s}, {u"hours"_s, stored ? 11 : 8}};
+             read.insert(u"plan"_s, QJsonArray{day});
+             return read;
          }},
         {{u"hr.tab.sign-all"_s, u"2026-12|check"_s},
          tabSignAll,
@@ -1927,6 +1953,19 @@ const QList<Entry> &table()
                  item.insert(u"parentId"_s, 10);
              return okWith(u"items"_s, {item});
          }},
+        {{u"supply.chat-send"_s, u"ext-1|Привет"_s},
+         supplyChatSend,
+         [] { return ApiClient::chatHoldsLook(u"ext-1"_s, kActor, u"Привет"_s, kSentAt); },
+         u"/supply/chat-send"_s,
+         u"/supply/chat/ext-1"_s,
+         [](bool stored) {
+             QJsonArray messages{
+                 QJsonObject{{u"authorEmail"_s, kActor}, {u"text"_s, u"Привет"_s}, {u"ts"_s, 1}}};
+             if (stored)
+                 messages << QJsonObject{
+                     {u"authorEmail"_s, kActor}, {u"text"_s, u"Привет"_s}, {u"ts"_s, kSentAt}};
+             return okWith(u"messages"_s, messages);
+         }},
         // Messenger: chat 5's messages.
         {{u"msgr.send"_s, u"5|Привет"_s},
          msgrSend,
@@ -2084,23 +2123,27 @@ const QList<Entry> &table()
 // whose three cases nobody checks.
 const QHash<QString, QString> &notYetInTable()
 {
-    static const QString inScreen =
-        u"its settling look is built inside its screen; the table needs it from the operation's module"_s;
-    static const QString later =
-        u"moved to the flight after the table was written; its entry is not written yet"_s;
+    static const QString supplyMove = u"its look is made by SupplyMoves::settle from the host screen's list "
+                                      u"read and the move's own test of "
+                                      u"the rows; the table needs both from the supply module"_s;
     static const QHash<QString, QString> rows{
-        {u"cash.add"_s, inScreen},
-        {u"supply.order"_s, inScreen},
-        {u"supply.to-approval"_s, inScreen},
-        {u"supply.rework"_s, inScreen},
-        {u"supply.finance-approve"_s, inScreen},
-        {u"supply.approval-return"_s, inScreen},
-        {u"supply.mark-paid"_s, inScreen},
-        {u"supply.payment-return"_s, inScreen},
-        {u"supply.chat-send"_s, inScreen},
-        {u"hr.tab.plan-set"_s, later},
-        {u"cost.item.mass"_s, later},
-        {u"chat.open-direct"_s, later},
+        {u"cash.add"_s,
+         u"its look is built inside the cash screen from the desk it shows (the operations before the post); "
+         u"the table needs it from the cash module"_s},
+        {u"supply.order"_s, supplyMove},
+        {u"supply.to-approval"_s, supplyMove},
+        {u"supply.rework"_s, supplyMove},
+        {u"supply.finance-approve"_s, supplyMove},
+        {u"supply.approval-return"_s, supplyMove},
+        {u"supply.mark-paid"_s, supplyMove},
+        {u"supply.payment-return"_s, supplyMove},
+        {u"cost.item.mass"_s,
+         u"its look is built inside the cost screen, and its read is the project's cost details, read "
+         u"straight "
+         u"from the answer's bytes; the table needs the look from the cost module and a details fixture"_s},
+        {u"chat.open-direct"_s,
+         u"never settled: opened again, the server answers the chat the two already have, so the screen says "
+         u"the failure and the next press is the check"_s},
     };
     return rows;
 }
