@@ -281,12 +281,7 @@ QCoro::Task<> AccessScreen::toggleDept(std::shared_ptr<AppUser> user, QString na
     const ActionSend send = [actor, email, next](Api::Flight &flight) {
         return HrApi::tabRightsSet(flight, actor, email, next);
     };
-    const Api::DoneLook look = [actor, email, next]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<QStringList> read = co_await HrApi::tabRights(actor, email);
-        co_return read.map([&next](const QStringList &depts) {
-            return QSet<QString>(depts.cbegin(), depts.cend()) == QSet<QString>(next.cbegin(), next.cend());
-        });
-    };
+    const Api::DoneLook look = HrApi::tabRightsLook(actor, email, next);
     const Api::Result<> answer = co_await runAction(this, key, send, look);
     if (!self)
         co_return;

@@ -20,55 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Whether the stored rights of the user hold the value: "allowed" is the login, any other key a right.
-QCoro::Task<Api::Result<bool>> rightHolds(QString actorEmail, QString userId, QString key, bool value)
-{
-    const Api::Result<QList<AppUser>> users = co_await ApiClient::fetchAccessUsers(actorEmail);
-    if (!users)
-        co_return Api::fail(users.error());
-    for (const AppUser &user : *users) {
-        if (user.id != userId)
-            continue;
-        if (key == u"allowed")
-            co_return user.allowed == value;
-        bool RightFlags::*field = rightField(key);
-        co_return field &&user.*field == value;
-    }
-    co_return false;
-}
-
-Api::DoneLook rightHoldsLook(const QString &actorEmail, const QString &userId, const QString &key, bool value)
-{
-    return [actorEmail, userId, key, value] { return rightHolds(actorEmail, userId, key, value); };
-}
-
-// The stored record of the user by e-mail shows what the action wrote: none listed is not shown.
-Api::DoneLook userHolds(const QString &actorEmail, const QString &userEmail,
-                        std::function<bool(const AppUser &)> shows)
-{
-    return [actorEmail, userEmail, shows]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<QList<AppUser>> users = co_await ApiClient::fetchAccessUsers(actorEmail);
-        co_return users.map([&](const QList<AppUser> &read) {
-            return std::any_of(read.cbegin(), read.cend(), [&](const AppUser &user) {
-                return user.email.compare(userEmail, Qt::CaseInsensitive) == 0 && shows(user);
-            });
-        });
-    };
-}
-
-// The users' list no longer holds the e-mail.
-Api::DoneLook userGone(const QString &actorEmail, const QString &userEmail)
-{
-    return [actorEmail, userEmail]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<QList<AppUser>> users = co_await ApiClient::fetchAccessUsers(actorEmail);
-        co_return users.map([&](const QList<AppUser> &read) {
-            return std::none_of(read.cbegin(), read.cend(), [&](const AppUser &user) {
-                return user.email.compare(userEmail, Qt::CaseInsensitive) == 0;
-            });
-        });
-    };
-}
-
 // One switch of one user's right is one action, whichever screen shows the user.
 Api::ActionKey rightKey(const QString &userId, const QString &key)
 {
@@ -106,7 +57,7 @@ QCoro::Task<> AccessScreen::togglePerm(std::shared_ptr<AppUser> user, QString ke
     const Api::Result<> done = co_await ApiClient::setAccess(*flight, email, userId, key, value);
     if (!self)
         co_return;
-    const Api::DoneLook look = rightHoldsLook(email, userId, key, value);
+    const Api::DoneLook look = ApiClient::rightHoldsLook(email, userId, key, value);
     const Api::Result<> ran = co_await settled(*flight, done, look);
     if (!self)
         co_return;
@@ -150,7 +101,7 @@ QCoro::Task<> AccessScreen::toggle(std::shared_ptr<AppUser> user, bool value)
     const Api::Result<> done = co_await ApiClient::setAccess(*flight, email, userId, key, value);
     if (!self)
         co_return;
-    const Api::DoneLook look = rightHoldsLook(email, userId, key, value);
+    const Api::DoneLook look = ApiClient::rightHoldsLook(email, userId, key, value);
     const Api::Result<> ran = co_await settled(*flight, done, look);
     if (!self)
         co_return;
@@ -250,10 +201,7 @@ QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString f
     if (!self)
         co_return;
     // Built outside the coroutine's awaited call: the stored name of the user read back.
-    const QString target = user->email;
-    const Api::DoneLook look = userHolds(email, target, [first, last](const AppUser &stored) {
-        return stored.firstName == first && stored.lastName == last;
-    });
+    const Api::DoneLook look = ApiClient::userNamedLook(email, user->email, first, last);
     const Api::Result<> ran = co_await settled(*flight, sent, look);
     if (!self)
         co_return;
@@ -335,8 +283,7 @@ QCoro::Task<> AccessScreen::deleteUser(std::shared_ptr<AppUser> user)
     const Api::Result<> sent = co_await NameApi::deleteUser(*flight, email, user->email);
     if (!self)
         co_return;
-    const QString target = user->email;
-    const Api::DoneLook look = userGone(email, target);
+    const Api::DoneLook look = ApiClient::userGoneLook(email, user->email);
     const Api::Result<> ran = co_await settled(*flight, sent, look);
     if (!self)
         co_return;

@@ -186,10 +186,7 @@ QCoro::Task<> ApkUploadScreen::upload()
     const UploadSend upload = [actor, path, notes, version, progress](Api::Flight &flight) {
         return ApiClient::uploadApk(flight, actor, path, notes, version, progress);
     };
-    const Api::DoneLook look = [version]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<AndroidRelease> held = co_await ApiClient::androidVersion();
-        co_return held.map([&version](const AndroidRelease &release) { return release.version == version; });
-    };
+    const Api::DoneLook look = ApiClient::apkHeldLook(version);
     const Api::Result<QString> result = co_await runUpload(this, key, upload, look);
     if (!self)
         co_return;

@@ -188,10 +188,7 @@ QCoro::Task<> ReleaseUploadScreen::upload()
         const UploadSend upload = [actor, path, notes, version, progress](Api::Flight &flight) {
             return ApiClient::uploadRelease(flight, actor, path, notes, version, progress);
         };
-        const Api::DoneLook look = [version]() -> QCoro::Task<Api::Result<bool>> {
-            const Api::Result<VersionInfo> held = co_await ApiClient::latestVersion();
-            co_return held.map([&version](const VersionInfo &latest) { return latest.version == version; });
-        };
+        const Api::DoneLook look = ApiClient::releaseHeldLook(version);
         result = co_await runUpload(this, key, upload, look);
         if (!self)
             co_return;
@@ -208,12 +205,7 @@ QCoro::Task<> ReleaseUploadScreen::upload()
         const UploadSend upload = [actor, path, version, progress](Api::Flight &flight) {
             return ApiClient::uploadSetup(flight, actor, path, version, progress);
         };
-        const Api::DoneLook look = [version]() -> QCoro::Task<Api::Result<bool>> {
-            const Api::Result<VersionInfo> held = co_await ApiClient::latestVersion();
-            co_return held.map([&version](const VersionInfo &latest) {
-                return latest.hasSetup && latest.setupVersion == version;
-            });
-        };
+        const Api::DoneLook look = ApiClient::setupHeldLook(version);
         result = co_await runUpload(this, key, upload, look);
         if (!self)
             co_return;

@@ -244,11 +244,7 @@ QCoro::Task<> ServerStorageScreen::cleanup()
             removed = *answer;
         co_return answer.map([](const StorageCleanup &) {});
     };
-    // Cleaned: the server counts no garbage folders any more.
-    const Api::DoneLook look = [actor]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<StorageSummary> summary = co_await ApiClient::storageSummary(actor);
-        co_return summary.map([](const StorageSummary &read) { return read.garbageCount == 0; });
-    };
+    const Api::DoneLook look = ApiClient::storageCleanedLook(actor);
     const ActionTold told = [self](const QString &words) {
         if (self)
             QToast::ok(self, words);

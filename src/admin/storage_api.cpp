@@ -140,4 +140,12 @@ QCoro::Task<Api::Result<StorageCleanup>> storageCleanup(Api::Flight &flight, QSt
     });
 }
 
+Api::DoneLook storageCleanedLook(QString email)
+{
+    return [email]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<StorageSummary> summary = co_await storageSummary(email);
+        co_return summary.map([](const StorageSummary &read) { return read.garbageCount == 0; });
+    };
+}
+
 } // namespace ApiClient

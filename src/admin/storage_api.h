@@ -58,5 +58,7 @@ namespace ApiClient {
 QCoro::Task<Api::Result<StorageSummary>> storageSummary(QString email);
 // POST /storage/cleanup (120 s): removes the folders of projects that no longer exist.
 QCoro::Task<Api::Result<StorageCleanup>> storageCleanup(Api::Flight &flight, QString email);
+// The read that settles a cleanup sent without an answer: the server counts no garbage folders any more.
+Api::DoneLook storageCleanedLook(QString email);
 
 } // namespace ApiClient

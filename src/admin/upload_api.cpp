@@ -3,6 +3,7 @@
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/reply_failure.h"
+#include "core/net/version_api.h"
 
 #include <QFile>
 #include <QLocale>
@@ -143,6 +144,32 @@ QCoro::Task<Api::Result<AndroidRelease>> androidVersion()
 {
     const Api::Reply reply = co_await Api::get(u"/version-android"_s, std::chrono::seconds(20));
     co_return Api::readObject(reply, Api::kStatus200).map(AndroidRelease::fromJson);
+}
+
+Api::DoneLook releaseHeldLook(QString version)
+{
+    return [version]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<VersionInfo> held = co_await latestVersion();
+        co_return held.map([&version](const VersionInfo &latest) { return latest.version == version; });
+    };
+}
+
+Api::DoneLook setupHeldLook(QString version)
+{
+    return [version]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<VersionInfo> held = co_await latestVersion();
+        co_return held.map([&version](const VersionInfo &latest) {
+            return latest.hasSetup && latest.setupVersion == version;
+        });
+    };
+}
+
+Api::DoneLook apkHeldLook(QString version)
+{
+    return [version]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<AndroidRelease> held = co_await androidVersion();
+        co_return held.map([&version](const AndroidRelease &release) { return release.version == version; });
+    };
 }
 
 } // namespace ApiClient

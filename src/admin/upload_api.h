@@ -31,5 +31,10 @@ QCoro::Task<Api::Result<QString>> uploadApk(Api::Flight &flight, QString email, 
                                             QString notes, QString version, Api::Progress progress = {});
 // GET /version-android (20 s): the package on the server.
 QCoro::Task<Api::Result<AndroidRelease>> androidVersion();
+// The reads that settle an upload sent without an answer: the server's latest version is `version`; its
+// installer is of `version`; its Android package is of `version`.
+Api::DoneLook releaseHeldLook(QString version);
+Api::DoneLook setupHeldLook(QString version);
+Api::DoneLook apkHeldLook(QString version);
 
 } // namespace ApiClient

@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace CashApi {
@@ -261,6 +263,34 @@ QString loadErrorText(const QString &code)
 QString openErrorText(const QString &code)
 {
     return errorTexts().value(code, u"Не удалось открыть ведомость авансов."_s);
+}
+
+Api::DoneLook sheetOpenedLook(QString actor, int year, int month, std::shared_ptr<qint64> found)
+{
+    return [actor, year, month, found]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<CashState> read = co_await state(actor, QString(), QString());
+        co_return read.map([&](const CashState &desk) {
+            for (const CashSheet &sheet : desk.sheets) {
+                if (!sheet.isSalary() && sheet.year == year && sheet.month == month) {
+                    *found = sheet.id;
+                    return true;
+                }
+            }
+            return false;
+        });
+    };
+}
+
+Api::DoneLook salaryClosedLook(QString actor, qint64 sheetId, qint64 empId, bool closed)
+{
+    return [actor, sheetId, empId, closed]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<CashSalaryRead> read = co_await salary(actor, sheetId);
+        co_return read.map([&](const CashSalaryRead &sheet) {
+            return std::any_of(sheet.rows.cbegin(), sheet.rows.cend(), [&](const CashSalaryRow &line) {
+                return line.empId == empId && line.closed == closed;
+            });
+        });
+    };
 }
 
 } // namespace CashApi

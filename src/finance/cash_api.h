@@ -11,6 +11,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
+
 // A payment booked: its operation's id, and whether its signature picture was stored.
 struct CashAdded
 {
@@ -80,6 +82,10 @@ QCoro::Task<Api::Result<CashSalaryClosed>> salaryClose(Api::Flight &flight, QStr
 // The refusal "confirm_wipe" is the server's question, answered as a value with `wipeAsked`.
 QCoro::Task<Api::Result<CashSalaryReturned>> salaryReject(Api::Flight &flight, QString actor, int year,
                                                           int month, QString reason, bool wipePaid = false);
+// The reads that settle a change sent without an answer: the desk lists the month's advance sheet (`found`
+// gets its id); the salary sheet shows the person's line closed (or, `closed` false, open again).
+Api::DoneLook sheetOpenedLook(QString actor, int year, int month, std::shared_ptr<qint64> found);
+Api::DoneLook salaryClosedLook(QString actor, qint64 sheetId, qint64 empId, bool closed);
 
 // The address of an operation's stored signature picture.
 QString signUrl(const QString &actor, qint64 opId);

@@ -375,14 +375,7 @@ QCoro::Task<> CashSalaryScreen::close(CashSalaryRow row)
             closed = *reply;
         co_return reply.map([](const CashSalaryClosed &) {});
     };
-    const Api::DoneLook look = [actor, sheetId, empId, reopen]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<CashSalaryRead> read = co_await CashApi::salary(actor, sheetId);
-        co_return read.map([&](const CashSalaryRead &sheet) {
-            return std::any_of(sheet.rows.cbegin(), sheet.rows.cend(), [&](const CashSalaryRow &line) {
-                return line.empId == empId && line.closed != reopen;
-            });
-        });
-    };
+    const Api::DoneLook look = CashApi::salaryClosedLook(actor, sheetId, empId, !reopen);
     const ActionTold told = [self](const QString &words) {
         if (self)
             QToast::ok(self, words);

@@ -503,19 +503,8 @@ QCoro::Task<> CashScreen::openSheet()
             sheetId = *opened;
         co_return opened.map([](qint64) {});
     };
-    // The desk's list of sheets shows the month's advance sheet once it is open.
-    const Api::DoneLook look = [actor, year, monthNumber, &sheetId]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<CashState> read = co_await CashApi::state(actor, QString(), QString());
-        co_return read.map([&](const CashState &desk) {
-            for (const CashSheet &sheet : desk.sheets) {
-                if (!sheet.isSalary() && sheet.year == year && sheet.month == monthNumber) {
-                    sheetId = sheet.id;
-                    return true;
-                }
-            }
-            return false;
-        });
-    };
+    const auto found = std::make_shared<qint64>(0);
+    const Api::DoneLook look = CashApi::sheetOpenedLook(actor, year, monthNumber, found);
     const ActionTold told = [self](const QString &words) {
         if (self)
             QToast::ok(self, words);
@@ -524,6 +513,8 @@ QCoro::Task<> CashScreen::openSheet()
     if (!self)
         co_return;
     setBusy(false);
+    if (!sheetId && *found >= 1)
+        sheetId = *found;
     if (!opened || !sheetId) {
         if (!opened && !opened.error().words.isEmpty())
             QToast::err(this, opened.error().words);

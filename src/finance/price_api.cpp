@@ -6,6 +6,8 @@
 #include "core/records/record_list.h"
 #include "finance/cost_api.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -78,6 +80,50 @@ QCoro::Task<Api::Result<PriceImportCounts>> priceImport(Api::Flight &flight, QLi
     co_return answer.map([](const QJsonObject &counts) {
         const auto count = [&](const char16_t *key) { return Api::asInt32(counts.value(QStringView(key))); };
         return PriceImportCounts{count(u"updated"), count(u"added"), count(u"same"), count(u"skipped")};
+    });
+}
+
+namespace {
+
+// A read of a section's price list that shows an action done by `test`.
+template <typename Test> Api::DoneLook priceLook(QString section, Test test)
+{
+    return [section, test]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<PriceItem>> read = co_await priceList(section);
+        co_return read.map([&test](const QList<PriceItem> &items) { return bool(test(items)); });
+    };
+}
+
+bool holds(const QList<PriceItem> &items, const QString &material, const QString &thickness, double price)
+{
+    return std::any_of(items.cbegin(), items.cend(), [&](const PriceItem &row) {
+        return row.material == material && row.thickness == thickness && qFuzzyCompare(row.price, price);
+    });
+}
+
+} // namespace
+
+Api::DoneLook priceHeldLook(QString section, QString material, QString thickness, double price)
+{
+    return priceLook(std::move(section), [material, thickness, price](const QList<PriceItem> &items) {
+        return holds(items, material, thickness, price);
+    });
+}
+
+Api::DoneLook priceGoneLook(QString section, qint64 id)
+{
+    return priceLook(std::move(section), [id](const QList<PriceItem> &items) {
+        return std::none_of(items.cbegin(), items.cend(),
+                            [id](const PriceItem &row) { return row.id == id; });
+    });
+}
+
+Api::DoneLook pricesImportedLook(QString section, QList<PriceImportItem> items)
+{
+    return priceLook(std::move(section), [items](const QList<PriceItem> &list) {
+        return std::all_of(items.cbegin(), items.cend(), [&list](const PriceImportItem &item) {
+            return holds(list, item.material, item.thickness, item.price);
+        });
     });
 }
 

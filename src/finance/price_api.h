@@ -28,5 +28,10 @@ QCoro::Task<Api::Result<int>> priceSync(Api::Flight &flight, QString actorEmail)
 // POST /cost/prices/import {section, actorEmail, items} (120 s).
 QCoro::Task<Api::Result<PriceImportCounts>> priceImport(Api::Flight &flight, QList<PriceImportItem> items,
                                                         QString actorEmail, QString section);
+// The reads that settle a change sent without an answer, each a read of the section's list: it holds the
+// price of that material and thickness; it no longer holds the row; it holds every price of the file.
+Api::DoneLook priceHeldLook(QString section, QString material, QString thickness, double price);
+Api::DoneLook priceGoneLook(QString section, qint64 id);
+Api::DoneLook pricesImportedLook(QString section, QList<PriceImportItem> items);
 
 } // namespace ApiClient

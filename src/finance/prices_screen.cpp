@@ -30,15 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A read of a section's price list that shows an action done by `test`.
-Api::DoneLook priceLook(QString section, std::function<bool(const QList<PriceItem> &)> test)
-{
-    return [section, test]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<QList<PriceItem>> read = co_await ApiClient::priceList(section);
-        co_return read.map([&test](const QList<PriceItem> &items) { return test(items); });
-    };
-}
-
 QString hintOf(const QString &section)
 {
     if (section == u"sheet")
@@ -350,12 +341,7 @@ QCoro::Task<> PricesScreen::_edit(PriceItem item)
     const ActionSend send = [material, thickness, actor, section, value](Api::Flight &flight) {
         return ApiClient::priceSave(flight, material, thickness, actor, section, value);
     };
-    const Api::DoneLook look = priceLook(section, [material, thickness,
-                                                   value](const QList<PriceItem> &items) {
-        return std::any_of(items.cbegin(), items.cend(), [&](const PriceItem &row) {
-            return row.material == material && row.thickness == thickness && qFuzzyCompare(row.price, value);
-        });
-    });
+    const Api::DoneLook look = ApiClient::priceHeldLook(section, material, thickness, value);
     const Api::Result<> saved = co_await act(key, send, look);
     if (!self)
         co_return;
@@ -381,10 +367,7 @@ QCoro::Task<> PricesScreen::_delete(PriceItem item)
     const ActionSend send = [id, actor](Api::Flight &flight) {
         return ApiClient::priceDelete(flight, id, actor);
     };
-    const Api::DoneLook look = priceLook(m_section, [id](const QList<PriceItem> &items) {
-        return std::none_of(items.cbegin(), items.cend(),
-                            [id](const PriceItem &row) { return row.id == id; });
-    });
+    const Api::DoneLook look = ApiClient::priceGoneLook(m_section, id);
     const Api::Result<> deleted = co_await act(key, send, look);
     if (!self)
         co_return;
@@ -490,15 +473,7 @@ QCoro::Task<> PricesScreen::_importTemplate()
             counts = *read;
         co_return read.map([](const PriceImportCounts &) {});
     };
-    // Loaded: the list holds every price of the file.
-    const Api::DoneLook look = priceLook(section, [items](const QList<PriceItem> &list) {
-        return std::all_of(items.cbegin(), items.cend(), [&list](const PriceImportItem &item) {
-            return std::any_of(list.cbegin(), list.cend(), [&item](const PriceItem &row) {
-                return row.material == item.material && row.thickness == item.thickness &&
-                       qFuzzyCompare(row.price, item.price);
-            });
-        });
-    });
+    const Api::DoneLook look = ApiClient::pricesImportedLook(section, items);
     const Api::Result<> loaded = co_await act(key, send, look);
     if (!self)
         co_return;

@@ -47,3 +47,16 @@ QString HrCalendar::_num(double value)
         text.chop(1);
     return text.replace(u'.', u',');
 }
+
+Api::DoneLook HrApi::calendarHoldsLook(QString actorEmail, int year, int month, int workDays,
+                                       double normHours)
+{
+    return [actorEmail, year, month, workDays, normHours]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<HrMonth>> read = co_await calendar(actorEmail, year);
+        co_return read.map([&](const QList<HrMonth> &months) {
+            return std::any_of(months.cbegin(), months.cend(), [&](const HrMonth &m) {
+                return m.month == month && m.workDays == workDays && qFuzzyCompare(m.normHours, normHours);
+            });
+        });
+    };
+}

@@ -26,6 +26,9 @@ namespace HrApi {
 
 // The months of a year the calendar has; a failed read is never mistaken for a year with nothing filled in.
 QCoro::Task<Api::Result<QList<HrMonth>>> calendar(QString actorEmail, int year);
+// The read that settles a month set without an answer: the year's calendar holds the month with those
+// working days and norm.
+Api::DoneLook calendarHoldsLook(QString actorEmail, int year, int month, int workDays, double normHours);
 QCoro::Task<Api::Result<>> calendarSet(Api::Flight &flight, QString actorEmail, int year, int month,
                                        int workDays, double normHours);
 

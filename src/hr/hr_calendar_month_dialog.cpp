@@ -92,14 +92,7 @@ QCoro::Task<> HrCalendarMonthDialog::save()
     const ActionSend send = [actor, year, month, days, norm](Api::Flight &flight) {
         return HrApi::calendarSet(flight, actor, year, month, days, norm);
     };
-    const Api::DoneLook look = [actor, year, month, days, norm]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<QList<HrMonth>> read = co_await HrApi::calendar(actor, year);
-        co_return read.map([&](const QList<HrMonth> &months) {
-            return std::any_of(months.cbegin(), months.cend(), [&](const HrMonth &m) {
-                return m.month == month && m.workDays == days && qFuzzyCompare(m.normHours, norm);
-            });
-        });
-    };
+    const Api::DoneLook look = HrApi::calendarHoldsLook(actor, year, month, days, norm);
     const ActionTold told = [self](const QString &words) {
         if (self)
             self->showError(words);

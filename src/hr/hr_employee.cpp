@@ -3,6 +3,7 @@
 #include "core/records/record_id.h"
 #include "core/records/record_list.h"
 #include "hr/hr_api.h"
+#include "shared/money.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,6 +13,40 @@ namespace {
 Api::QueryItems actorQuery(const QString &actorEmail)
 {
     return {{u"actor"_s, actorEmail}};
+}
+
+// The same amount to the kopeck; one that did not read is the same only as the same value sent.
+bool sameAmount(const Api::Read<double> &stored, const Api::Read<double> &sent)
+{
+    if (stored && sent)
+        return kopecksOf(*stored) == kopecksOf(*sent);
+    return !stored && !sent && stored.sent() == sent.sent();
+}
+
+// Whether the stored card carries every field the edit sent: an edit whose answer never came was made.
+bool carries(const HrEmployee &stored, const QJsonObject &sent)
+{
+    const HrEmployee want = HrEmployee::fromJson(sent);
+    const auto same = [&sent](const char *key, bool equal) {
+        return !sent.contains(QLatin1String(key)) || equal;
+    };
+    return same("fio", stored.fio.trimmed() == want.fio) &&
+           same("birthDate", stored.birthDate == want.birthDate) &&
+           same("position", stored.position == want.position) &&
+           same("razryad", stored.razryad.trimmed() == want.razryad) &&
+           same("phone", stored.phone.trimmed() == want.phone) &&
+           same("hireDate", stored.hireDate == want.hireDate) &&
+           same("userEmail", stored.userEmail.trimmed().compare(want.userEmail, Qt::CaseInsensitive) == 0) &&
+           same("note", stored.note.trimmed() == want.note) &&
+           same("payMode", stored.payMode == want.payMode) &&
+           same("rate", sameAmount(stored.rate, want.rate)) &&
+           same("officialSalary", sameAmount(stored.officialSalary, want.officialSalary)) &&
+           same("chiefPosition", stored.chiefPosition == want.chiefPosition) &&
+           same("schedule", stored.schedule == want.schedule) &&
+           same("vacationStart", sameAmount(stored.vacationStart, want.vacationStart)) &&
+           same("debtStart", sameAmount(stored.debtStart, want.debtStart)) &&
+           same("officialDate", stored.officialDate == want.officialDate) &&
+           same("official", stored.official == want.official) && same("dept", stored.dept == want.dept);
 }
 
 } // namespace
@@ -103,6 +138,54 @@ QCoro::Task<Api::Result<>> restore(Api::Flight &flight, QString actorEmail, qint
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/hr/employee/restore"_s, body, kTimeout));
     co_return Api::readAction(reply, rule());
+}
+
+QCoro::Task<Api::Result<QSet<qint64>>> namesakeIds(QString actorEmail, QString fio)
+{
+    const Api::Result<HrStaff> staff = co_await employees(actorEmail, true);
+    co_return staff.map([&fio](const HrStaff &read) {
+        QSet<qint64> ids;
+        for (const HrEmployee &e : read.items) {
+            if (e.fio.trimmed().compare(fio, Qt::CaseInsensitive) == 0)
+                ids.insert(e.id);
+        }
+        return ids;
+    });
+}
+
+Api::DoneLook namesakeAddedLook(QString actorEmail, QString fio, QSet<qint64> known)
+{
+    return [actorEmail, fio, known]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QSet<qint64>> now = co_await namesakeIds(actorEmail, fio);
+        co_return now.map([&known](const QSet<qint64> &ids) { return !(ids - known).isEmpty(); });
+    };
+}
+
+Api::DoneLook carriesLook(QString actorEmail, qint64 id, QJsonObject sent)
+{
+    return [actorEmail, id, sent]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<HrCard> card = co_await employee(actorEmail, id);
+        co_return card.map([&sent](const HrCard &read) { return carries(read.employee, sent); });
+    };
+}
+
+Api::DoneLook firedLook(QString actorEmail, qint64 id, bool fired)
+{
+    return [actorEmail, id, fired]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<HrCard> card = co_await employee(actorEmail, id);
+        co_return card.map([fired](const HrCard &read) { return read.employee.isFired() == fired; });
+    };
+}
+
+Api::DoneLook staffLacksLook(QString actorEmail, qint64 id)
+{
+    return [actorEmail, id]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<HrStaff> staff = co_await employees(actorEmail, true);
+        co_return staff.map([id](const HrStaff &read) {
+            return std::none_of(read.items.cbegin(), read.items.cend(),
+                                [id](const HrEmployee &e) { return e.id == id; });
+        });
+    };
 }
 
 } // namespace HrApi

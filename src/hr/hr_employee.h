@@ -7,6 +7,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -53,5 +54,15 @@ QCoro::Task<Api::Result<>> update(Api::Flight &flight, QString actorEmail, qint6
 QCoro::Task<Api::Result<>> deleteEmployee(Api::Flight &flight, QString actorEmail, qint64 id);
 QCoro::Task<Api::Result<>> fire(Api::Flight &flight, QString actorEmail, qint64 id, QString fireDate);
 QCoro::Task<Api::Result<>> restore(Api::Flight &flight, QString actorEmail, qint64 id);
+
+// The ids of the people on the staff, the fired included, named `fio` (case aside).
+QCoro::Task<Api::Result<QSet<qint64>>> namesakeIds(QString actorEmail, QString fio);
+// The reads that settle a staff action sent without an answer: a person named `fio` not among `known` (read
+// before the add); the card carrying every field the edit sent; the card reading as fired (or, `fired`
+// false, as working again); the staff, the fired included, no longer holding the person.
+Api::DoneLook namesakeAddedLook(QString actorEmail, QString fio, QSet<qint64> known);
+Api::DoneLook carriesLook(QString actorEmail, qint64 id, QJsonObject sent);
+Api::DoneLook firedLook(QString actorEmail, qint64 id, bool fired);
+Api::DoneLook staffLacksLook(QString actorEmail, qint64 id);
 
 } // namespace HrApi

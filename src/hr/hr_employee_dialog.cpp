@@ -32,54 +32,6 @@ namespace {
 const auto kCasual = u"Приходящий"_s;
 constexpr int kWidth = 640;
 
-// The same amount to the kopeck; one that did not read is the same only as the same value sent.
-bool sameAmount(const Api::Read<double> &stored, const Api::Read<double> &sent)
-{
-    if (stored && sent)
-        return kopecksOf(*stored) == kopecksOf(*sent);
-    return !stored && !sent && stored.sent() == sent.sent();
-}
-
-// Whether the stored card carries every field the edit sent: an edit whose answer never came was made.
-bool carries(const HrEmployee &stored, const QJsonObject &sent)
-{
-    const HrEmployee want = HrEmployee::fromJson(sent);
-    const auto same = [&sent](const char *key, bool equal) {
-        return !sent.contains(QLatin1String(key)) || equal;
-    };
-    return same("fio", stored.fio.trimmed() == want.fio) &&
-           same("birthDate", stored.birthDate == want.birthDate) &&
-           same("position", stored.position == want.position) &&
-           same("razryad", stored.razryad.trimmed() == want.razryad) &&
-           same("phone", stored.phone.trimmed() == want.phone) &&
-           same("hireDate", stored.hireDate == want.hireDate) &&
-           same("userEmail", stored.userEmail.trimmed().compare(want.userEmail, Qt::CaseInsensitive) == 0) &&
-           same("note", stored.note.trimmed() == want.note) &&
-           same("payMode", stored.payMode == want.payMode) &&
-           same("rate", sameAmount(stored.rate, want.rate)) &&
-           same("officialSalary", sameAmount(stored.officialSalary, want.officialSalary)) &&
-           same("chiefPosition", stored.chiefPosition == want.chiefPosition) &&
-           same("schedule", stored.schedule == want.schedule) &&
-           same("vacationStart", sameAmount(stored.vacationStart, want.vacationStart)) &&
-           same("debtStart", sameAmount(stored.debtStart, want.debtStart)) &&
-           same("officialDate", stored.officialDate == want.officialDate) &&
-           same("official", stored.official == want.official) && same("dept", stored.dept == want.dept);
-}
-
-// The ids of the people on the staff, the fired included, named `fio` (case aside).
-QCoro::Task<Api::Result<QSet<qint64>>> namesakeIds(QString actor, QString fio)
-{
-    const Api::Result<HrStaff> staff = co_await HrApi::employees(actor, true);
-    co_return staff.map([&fio](const HrStaff &read) {
-        QSet<qint64> ids;
-        for (const HrEmployee &e : read.items) {
-            if (e.fio.trimmed().compare(fio, Qt::CaseInsensitive) == 0)
-                ids.insert(e.id);
-        }
-        return ids;
-    });
-}
-
 QLineEdit *input(const QString &hint, QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
@@ -592,7 +544,7 @@ QCoro::Task<Api::Result<>> HrEmployeeDialog::addNew(Api::JsonBody fields, bool f
         setError(QString::fromUtf8(Api::kActionUnderWay));
         co_return Api::fail(Api::Failure{Api::FailureKind::Refused, QString::fromUtf8(Api::kActionUnderWay)});
     }
-    const Api::Result<QSet<qint64>> before = co_await namesakeIds(actor, fio);
+    const Api::Result<QSet<qint64>> before = co_await HrApi::namesakeIds(actor, fio);
     if (!self)
         co_return Api::fail(Api::Failure{});
     const ActionSend send = [actor, fields, force,
@@ -602,13 +554,7 @@ QCoro::Task<Api::Result<>> HrEmployeeDialog::addNew(Api::JsonBody fields, bool f
             namesake = added->namesake;
         co_return added.map([](const HrAdded &) {});
     };
-    Api::DoneLook look;
-    if (before) {
-        look = [actor, fio, known = *before]() -> QCoro::Task<Api::Result<bool>> {
-            const Api::Result<QSet<qint64>> now = co_await namesakeIds(actor, fio);
-            co_return now.map([&known](const QSet<qint64> &ids) { return !(ids - known).isEmpty(); });
-        };
-    }
+    const Api::DoneLook look = before ? HrApi::namesakeAddedLook(actor, fio, *before) : Api::DoneLook{};
     const ActionTold told = [self](const QString &words) {
         if (self) {
             self->m_checking = true;
@@ -628,11 +574,7 @@ QCoro::Task<> HrEmployeeDialog::settleEdit(Api::Flight flight, Api::JsonBody fie
         setError(words);
     };
     const QJsonObject sent = Api::parseObject(fields.toJson()).value_or(QJsonObject{});
-    const Api::DoneLook look = [actor = m_actorEmail, id = m_employee->id,
-                                sent]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<HrCard> card = co_await HrApi::employee(actor, id);
-        co_return card.map([&sent](const HrCard &read) { return carries(read.employee, sent); });
-    };
+    const Api::DoneLook look = HrApi::carriesLook(m_actorEmail, m_employee->id, sent);
     const Api::Result<> answer = Api::fail(failure);
     const Api::Result<> ran = co_await settleAction(this, flight, answer, look, told);
     if (!self || !isVisible() || (!ran && !saysSomething(ran)))

@@ -212,27 +212,6 @@ QWidget *HrEmployeeScreen::buildBody()
     return page;
 }
 
-namespace {
-
-// Whether the person's card reads as fired (or, with `fired` false, as working again).
-QCoro::Task<Api::Result<bool>> firedReads(QString actor, qint64 id, bool fired)
-{
-    const Api::Result<HrCard> card = co_await HrApi::employee(actor, id);
-    co_return card.map([fired](const HrCard &read) { return read.employee.isFired() == fired; });
-}
-
-// Whether the staff, the fired included, no longer holds the person.
-QCoro::Task<Api::Result<bool>> staffLacks(QString actor, qint64 id)
-{
-    const Api::Result<HrStaff> staff = co_await HrApi::employees(actor, true);
-    co_return staff.map([id](const HrStaff &read) {
-        return std::none_of(read.items.cbegin(), read.items.cend(),
-                            [id](const HrEmployee &e) { return e.id == id; });
-    });
-}
-
-} // namespace
-
 void HrEmployeeScreen::snack(const QString &text)
 {
     showMessage(this, text);
@@ -286,7 +265,7 @@ QCoro::Task<> HrEmployeeScreen::fire()
     const ActionSend send = [actor, id, iso](Api::Flight &flight) {
         return HrApi::fire(flight, actor, id, iso);
     };
-    const Api::DoneLook look = [actor, id] { return firedReads(actor, id, true); };
+    const Api::DoneLook look = HrApi::firedLook(actor, id, true);
     co_await act(key, send, look);
 }
 
@@ -296,7 +275,7 @@ QCoro::Task<> HrEmployeeScreen::restore()
     const qint64 id = employeeId;
     const Api::ActionKey key{u"hr.employee.restore"_s, QString::number(id)};
     const ActionSend send = [actor, id](Api::Flight &flight) { return HrApi::restore(flight, actor, id); };
-    const Api::DoneLook look = [actor, id] { return firedReads(actor, id, false); };
+    const Api::DoneLook look = HrApi::firedLook(actor, id, false);
     co_await act(key, send, look);
 }
 
@@ -320,7 +299,7 @@ QCoro::Task<> HrEmployeeScreen::remove()
     const ActionSend send = [actor, id](Api::Flight &flight) {
         return HrApi::deleteEmployee(flight, actor, id);
     };
-    const Api::DoneLook look = [actor, id] { return staffLacks(actor, id); };
+    const Api::DoneLook look = HrApi::staffLacksLook(actor, id);
     const ActionTold told = [self](const QString &words) {
         if (self)
             self->snack(words);

@@ -36,21 +36,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A read of the memo list that shows an action done by `test`.
-Api::DoneLook memoLook(QString actor, std::function<bool(const QList<HrMemo> &)> test)
-{
-    return [actor, test]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<HrMemoList> read = co_await MemoApi::list(actor);
-        co_return read.map([&test](const HrMemoList &list) { return test(list.items); });
-    };
-}
-
-const HrMemo *memoOf(const QList<HrMemo> &memos, qint64 id)
-{
-    const auto found =
-        std::find_if(memos.cbegin(), memos.cend(), [id](const HrMemo &memo) { return memo.id == id; });
-    return found == memos.cend() ? nullptr : &*found;
-}
 constexpr int kFormWidth = 520;
 constexpr int kFormMinWidth = 420;
 constexpr int kListMinWidth = 380;
@@ -288,11 +273,7 @@ QCoro::Task<> HrMemoScreen::create()
         send = [actor, editing, draft](Api::Flight &flight) {
             return MemoApi::update(flight, actor, editing, draft);
         };
-        look = memoLook(actor, [editing, draft, reason](const QList<HrMemo> &memos) {
-            const HrMemo *memo = memoOf(memos, editing);
-            return memo && memo->kind == draft.kind && memo->empId == draft.empId &&
-                   memo->reason.trimmed() == reason;
-        });
+        look = MemoApi::updatedLook(actor, editing, draft);
     } else {
         // A new memo is told apart by its person, kind and text; one stored without an answer is such a memo
         // that the list shown before did not hold.
@@ -304,12 +285,7 @@ QCoro::Task<> HrMemoScreen::create()
         QSet<qint64> known;
         for (const HrMemo &memo : std::as_const(m_list.items))
             known.insert(memo.id);
-        look = memoLook(actor, [known, draft, reason](const QList<HrMemo> &memos) {
-            return std::any_of(memos.cbegin(), memos.cend(), [&](const HrMemo &memo) {
-                return !known.contains(memo.id) && memo.kind == draft.kind && memo.empId == draft.empId &&
-                       memo.reason.trimmed() == reason;
-            });
-        });
+        look = MemoApi::createdLook(actor, known, draft);
     }
     const ActionTold told = [self](const QString &words) {
         if (self)
@@ -339,16 +315,11 @@ QCoro::Task<> HrMemoScreen::sign(qint64 id)
     QPointer self(this);
     m_form->setMessage({});
     const QString actor = email;
-    const HrMemo *shown = memoOf(m_list.items, id);
+    const HrMemo *shown = MemoApi::memoOf(m_list.items, id);
     const HrMemo before = shown ? *shown : HrMemo{};
     const Api::ActionKey key{u"hr.memo.sign"_s, QString::number(id)};
     const ActionSend send = [actor, id](Api::Flight &flight) { return MemoApi::sign(flight, actor, id); };
-    // Signed: the memo moved on, or one more signature stands on it.
-    const Api::DoneLook look = memoLook(actor, [id, before](const QList<HrMemo> &memos) {
-        const HrMemo *memo = memoOf(memos, id);
-        return memo && (memo->status != before.status || memo->approveBy != before.approveBy ||
-                        memo->execBy != before.execBy || memo->genBy != before.genBy);
-    });
+    const Api::DoneLook look = MemoApi::signedLook(actor, id, before);
     const Api::Result<> answer = co_await act(key, send, look);
     if (!self)
         co_return;
@@ -381,10 +352,7 @@ QCoro::Task<> HrMemoScreen::reject(qint64 id)
     const ActionSend send = [actor, id, why](Api::Flight &flight) {
         return MemoApi::reject(flight, actor, id, why);
     };
-    const Api::DoneLook look = memoLook(actor, [id](const QList<HrMemo> &memos) {
-        const HrMemo *memo = memoOf(memos, id);
-        return memo && memo->isReturned();
-    });
+    const Api::DoneLook look = MemoApi::returnedLook(actor, id);
     const Api::Result<> answer = co_await act(key, send, look);
     if (!self)
         co_return;
@@ -409,8 +377,7 @@ QCoro::Task<> HrMemoScreen::remove(HrMemo memo)
     const qint64 id = memo.id;
     const Api::ActionKey key{u"hr.memo.delete"_s, QString::number(id)};
     const ActionSend send = [actor, id](Api::Flight &flight) { return MemoApi::remove(flight, actor, id); };
-    const Api::DoneLook look =
-        memoLook(actor, [id](const QList<HrMemo> &memos) { return memoOf(memos, id) == nullptr; });
+    const Api::DoneLook look = MemoApi::goneLook(actor, id);
     const Api::Result<> answer = co_await act(key, send, look);
     if (!self)
         co_return;

@@ -113,15 +113,8 @@ QCoro::Task<> HrPlanDeptsScreen::toggle(QString dept, bool on)
         co_return answer.map([](const HrTabPlanDepts &) {});
     };
     // The list read back also becomes the list shown.
-    const Api::DoneLook look = [actor, dept, on, &depts]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<HrTabPlanDepts> read = co_await TabApi::planDepts(actor);
-        co_return read.map([&](const HrTabPlanDepts &list) {
-            const bool made = list.on.contains(dept) == on;
-            if (made)
-                depts = list;
-            return made;
-        });
-    };
+    const Api::DoneLook look =
+        TabApi::planDeptLook(actor, dept, on, [&depts](const HrTabPlanDepts &list) { depts = list; });
     const ActionTold told = [self](const QString &words) {
         if (self) {
             self->m_error = words;

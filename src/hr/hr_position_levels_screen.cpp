@@ -147,17 +147,8 @@ QCoro::Task<> HrPositionLevelsScreen::set(QString position, int level)
         co_return answer.map([](const QList<PositionLevel> &) {});
     };
     // The levels read back also become the levels shown.
-    const Api::DoneLook look = [actor, position, level, &levels]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<QList<PositionLevel>> read = co_await HrApi::positionLevels(actor);
-        co_return read.map([&](const QList<PositionLevel> &list) {
-            const bool made = std::any_of(list.cbegin(), list.cend(), [&](const PositionLevel &row) {
-                return row.position == position && row.level == level;
-            });
-            if (made)
-                levels = list;
-            return made;
-        });
-    };
+    const Api::DoneLook look = HrApi::positionLevelLook(
+        actor, position, level, [&levels](const QList<PositionLevel> &list) { levels = list; });
     const ActionTold told = [self](const QString &words) {
         if (self) {
             self->m_error = words;

@@ -2,8 +2,10 @@
 
 #include "core/records/record_list.h"
 #include "hr/hr_api.h"
+#include "hr/hr_tab_review_rules.h"
 
 #include <QJsonArray>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -229,4 +231,92 @@ QCoro::Task<Api::Result<HrTabCount>> cardPayLoad(Api::Flight &flight, QString ac
                                Api::ActionRequest::post(u"/hr/card-pay/load"_s, body, HrApi::kTimeout));
 }
 
+namespace {
+
+// Whether the sheet as read holds the day as it was written.
+bool dayHolds(const HrTabMonth &month, const HrTabDayEdit &edit)
+{
+    const auto tenths = [](double hours) { return qRound64(hours * 10); };
+    const HrTabDay *day = month.dayAt(edit.empId, edit.ymd);
+    if (!day)
+        return edit.mark.isEmpty() && tenths(edit.hours) <= 0 && tenths(edit.nightHours) <= 0 &&
+               !edit.compLeave;
+    return day->mark == edit.mark && tenths(day->hours) == tenths(edit.hours) &&
+           tenths(day->nightHours) == tenths(edit.nightHours) && day->compLeave == edit.compLeave;
+}
+
+} // namespace
+
+Api::DoneLook dayWrittenLook(QString actorEmail, QString dept, HrTabDayEdit edit)
+{
+    return [actorEmail, dept, edit]() -> QCoro::Task<Api::Result<bool>> {
+        const QDate day = QDate::fromString(edit.ymd, Qt::ISODate);
+        const auto read = co_await month(actorEmail, dept, day.year(), day.month());
+        co_return read.map([&edit](const HrTabMonth &sheet) { return dayHolds(sheet, edit); });
+    };
+}
+
+Api::DoneLook statusMovedLook(QString actorEmail, QString dept, int year, int month, QString before)
+{
+    return [actorEmail, dept, year, month, before]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<HrTabMonth> read = co_await TabApi::month(actorEmail, dept, year, month);
+        co_return read.map([&before](const HrTabMonth &sheet) { return sheet.sheet.status != before; });
+    };
+}
+
+Api::DoneLook signedAllLook(QString actorEmail, int year, int month, QString stage)
+{
+    return [actorEmail, year, month, stage]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<HrTabPending> read = co_await pending(actorEmail);
+        co_return read.map([&](const HrTabPending &sheets) {
+            return hrReviewSignAllCount(sheets.items, {year, month}, stage) == 0;
+        });
+    };
+}
+
+Api::DoneLook planDayLook(QString actorEmail, QString dept, int year, int month, HrTabPlanDay day,
+                          std::function<void(const HrTabPlan &)> shown)
+{
+    return [actorEmail, dept, year, month, day, shown]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<HrTabMonth> read = co_await TabApi::month(actorEmail, dept, year, month);
+        co_return read.map([&](const HrTabMonth &sheet) {
+            const HrTabPlanDays days = sheet.plan.value(day.empId);
+            const auto found = days.constFind(day.ymd);
+            // Neither a day off nor hours: the day is erased.
+            const bool made = !day.dayOff && day.hours <= 0
+                                  ? found == days.cend()
+                                  : found != days.cend() && found->dayOff == day.dayOff &&
+                                        (day.dayOff || qFuzzyCompare(found->hours, day.hours));
+            if (made)
+                shown(sheet.plan);
+            return made;
+        });
+    };
+}
+
+Api::DoneLook planDeptLook(QString actorEmail, QString dept, bool on,
+                           std::function<void(const HrTabPlanDepts &)> shown)
+{
+    return [actorEmail, dept, on, shown]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<HrTabPlanDepts> read = co_await planDepts(actorEmail);
+        co_return read.map([&](const HrTabPlanDepts &list) {
+            const bool made = list.on.contains(dept) == on;
+            if (made)
+                shown(list);
+            return made;
+        });
+    };
+}
+
 } // namespace TabApi
+
+Api::DoneLook HrApi::tabRightsLook(QString actorEmail, QString email, QStringList depts)
+{
+    return [actorEmail, email, depts]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QStringList> read = co_await tabRights(actorEmail, email);
+        co_return read.map([&depts](const QStringList &stored) {
+            return QSet<QString>(stored.cbegin(), stored.cend()) ==
+                   QSet<QString>(depts.cbegin(), depts.cend());
+        });
+    };
+}

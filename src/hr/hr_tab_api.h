@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include <QCoro/QCoroTask>
@@ -58,6 +59,19 @@ QCoro::Task<Api::Result<HrTabMonth>> month(QString actorEmail, QString dept, int
 // The sheet a by-id answer points to.
 QCoro::Task<Api::Result<HrTabPlace>> byId(QString actorEmail, qint64 id);
 QCoro::Task<Api::Result<>> setDay(Api::Flight &flight, QString actorEmail, QString dept, HrTabDayEdit edit);
+// The reads that settle a sheet action sent without an answer: the month holds the day as it was written; the
+// sheet's status is no longer `before` (a step taken); no sheet of the month waits at `stage` for this
+// signer.
+Api::DoneLook dayWrittenLook(QString actorEmail, QString dept, HrTabDayEdit edit);
+Api::DoneLook statusMovedLook(QString actorEmail, QString dept, int year, int month, QString before);
+Api::DoneLook signedAllLook(QString actorEmail, int year, int month, QString stage);
+// The month's plan holds the day as set (neither a day off nor hours: the day erased); `shown` gets the plan
+// read then.
+Api::DoneLook planDayLook(QString actorEmail, QString dept, int year, int month, HrTabPlanDay day,
+                          std::function<void(const HrTabPlan &)> shown);
+// The department marked (or unmarked) for planning; `shown` gets the list read then.
+Api::DoneLook planDeptLook(QString actorEmail, QString dept, bool on,
+                           std::function<void(const HrTabPlanDepts &)> shown);
 QCoro::Task<Api::Result<HrTabStep>> ready(Api::Flight &flight, QString actorEmail, qint64 id);
 QCoro::Task<Api::Result<HrTabStep>> sign(Api::Flight &flight, QString actorEmail, qint64 id);
 QCoro::Task<Api::Result<HrTabStep>> reject(Api::Flight &flight, QString actorEmail, qint64 id,
@@ -90,6 +104,8 @@ namespace HrApi {
 
 // The departments whose sheet the acting user keeps (or, with `email`, that user).
 QCoro::Task<Api::Result<QStringList>> tabRights(QString actorEmail, QString email = {});
+// The read that settles rights set without an answer: the user's departments are the ones sent.
+Api::DoneLook tabRightsLook(QString actorEmail, QString email, QStringList depts);
 QCoro::Task<Api::Result<>> tabRightsSet(Api::Flight &flight, QString actorEmail, QString email,
                                         QStringList depts);
 

@@ -226,21 +226,9 @@ QCoro::Task<Api::Result<>> HrTabPlanDialog::setDay(qint64 empId, QString date, d
         co_return answer.map([](const HrTabPlan &) {});
     };
     // The month's plan read back also becomes the plan shown.
-    const Api::DoneLook look = [actor, dept, year, month, empId, date, hours, dayOff,
-                                &plan]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<HrTabMonth> read = co_await TabApi::month(actor, dept, year, month);
-        co_return read.map([&](const HrTabMonth &sheet) {
-            const HrTabPlanDays days = sheet.plan.value(empId);
-            const auto found = days.constFind(date);
-            // Neither a day off nor hours: the day is erased.
-            const bool made = !dayOff && hours <= 0 ? found == days.cend()
-                                                    : found != days.cend() && found->dayOff == dayOff &&
-                                                          (dayOff || qFuzzyCompare(found->hours, hours));
-            if (made)
-                plan = sheet.plan;
-            return made;
-        });
-    };
+    const HrTabPlanDay day{empId, date, hours, dayOff};
+    const Api::DoneLook look =
+        TabApi::planDayLook(actor, dept, year, month, day, [&plan](const HrTabPlan &read) { plan = read; });
     QPointer self(this);
     const ActionTold told = [self](const QString &words) {
         if (self)

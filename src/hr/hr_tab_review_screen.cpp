@@ -390,12 +390,7 @@ QCoro::Task<> HrTabReviewScreen::signAll(int year, int month, QString stage)
         co_return answer.map([](const HrTabCount &) {});
     };
     // Done once no sheet of the month waits at that stage for this signer.
-    const Api::DoneLook look = [actor, year, month, stage]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<HrTabPending> pending = co_await TabApi::pending(actor);
-        co_return pending.map([&](const HrTabPending &read) {
-            return hrReviewSignAllCount(read.items, {year, month}, stage) == 0;
-        });
-    };
+    const Api::DoneLook look = TabApi::signedAllLook(actor, year, month, stage);
     const ActionTold told = [self](const QString &words) {
         if (self)
             QToast::ok(self, words);

@@ -56,18 +56,6 @@ QString dayRecord(const QString &dept, qint64 empId, const QString &ymd)
     return u"%1|%2|%3"_s.arg(dept).arg(empId).arg(ymd);
 }
 
-// Whether the sheet as read holds the day as it was written.
-bool dayHolds(const HrTabMonth &month, const HrTabDayEdit &edit)
-{
-    const auto tenths = [](double hours) { return qRound64(hours * 10); };
-    const HrTabDay *day = month.dayAt(edit.empId, edit.ymd);
-    if (!day)
-        return edit.mark.isEmpty() && tenths(edit.hours) <= 0 && tenths(edit.nightHours) <= 0 &&
-               !edit.compLeave;
-    return day->mark == edit.mark && tenths(day->hours) == tenths(edit.hours) &&
-           tenths(day->nightHours) == tenths(edit.nightHours) && day->compLeave == edit.compLeave;
-}
-
 constexpr int kMargin = 20;
 
 QIcon redDot()
@@ -501,15 +489,7 @@ QCoro::Task<> HrTabScreen::runStep(Api::ActionKey key, Request request, Api::Don
 
 Api::DoneLook HrTabScreen::statusMoved() const
 {
-    const QString actor = email;
-    const QString dept = m_dept;
-    const int year = m_year;
-    const int month = m_month;
-    const QString before = data().sheet.status;
-    return [actor, dept, year, month, before]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<HrTabMonth> read = co_await TabApi::month(actor, dept, year, month);
-        co_return read.map([&before](const HrTabMonth &sheet) { return sheet.sheet.status != before; });
-    };
+    return TabApi::statusMovedLook(email, m_dept, m_year, m_month, data().sheet.status);
 }
 
 QCoro::Task<> HrTabScreen::ready()
@@ -854,11 +834,7 @@ QCoro::Task<> HrTabScreen::setDay(HrTabDayEdit edit)
     // The server may have written the day all the same: the sheet is read again before the day is offered
     // again, so a value it holds stays on screen.
     const ActionTold told = [this](const QString &words) { okMsg(words); };
-    const Api::DoneLook look = [email = email, dept, edit]() -> QCoro::Task<Api::Result<bool>> {
-        const QDate day = QDate::fromString(edit.ymd, Qt::ISODate);
-        const auto month = co_await TabApi::month(email, dept, day.year(), day.month());
-        co_return month.map([&edit](const HrTabMonth &read) { return dayHolds(read, edit); });
-    };
+    const Api::DoneLook look = TabApi::dayWrittenLook(email, dept, edit);
     const Api::Result<> ran = co_await settleAction(this, *flight, answer, look, told);
     if (!self || (!ran && !saysSomething(ran)))
         co_return;

@@ -153,4 +153,38 @@ QString errorText(const QString &code)
     return words(code, 0);
 }
 
+Api::DoneLook holdsLook(QString actor, int year, qint64 empId, QString from, QString to)
+{
+    return [actor, year, empId, from, to]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<VacPlan> plan = co_await load(actor, year);
+        co_return plan.map([&](const VacPlan &read) {
+            for (const VacRow &row : read.items) {
+                if (row.empId != empId)
+                    continue;
+                for (const VacSeg &seg : row.segments) {
+                    if (seg.from == from && seg.to == to)
+                        return true;
+                }
+            }
+            return false;
+        });
+    };
+}
+
+Api::DoneLook goneLook(QString actor, int year, qint64 segmentId)
+{
+    return [actor, year, segmentId]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<VacPlan> plan = co_await load(actor, year);
+        co_return plan.map([&](const VacPlan &read) {
+            for (const VacRow &row : read.items) {
+                for (const VacSeg &seg : row.segments) {
+                    if (seg.id == segmentId)
+                        return false;
+                }
+            }
+            return true;
+        });
+    };
+}
+
 } // namespace VacApi

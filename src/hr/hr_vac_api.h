@@ -74,6 +74,10 @@ QCoro::Task<Api::Result<double>> leftOn(QString actor, qint64 empId, QString dat
 QCoro::Task<Api::Result<>> add(Api::Flight &flight, QString actor, qint64 empId, QString from, QString to,
                                QString note);
 QCoro::Task<Api::Result<>> del(Api::Flight &flight, QString actor, qint64 id);
+// The reads that settle a plan change sent without an answer: the plan of the year shows the person with the
+// segment `from`–`to`, or no longer shows the segment.
+Api::DoneLook holdsLook(QString actor, int year, qint64 empId, QString from, QString to);
+Api::DoneLook goneLook(QString actor, int year, qint64 segmentId);
 
 // The sentence for a refusal code (exact, case-sensitive); any other text as it is, the empty one a short
 // general sentence.

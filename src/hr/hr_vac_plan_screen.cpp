@@ -263,38 +263,6 @@ QCoro::Task<> HrVacPlanScreen::_load(bool quiet)
 
 namespace {
 
-// Whether the plan of the year shows the person with the segment `from`–`to`.
-QCoro::Task<Api::Result<bool>> vacHolds(QString actor, int year, qint64 empId, QString from, QString to)
-{
-    const Api::Result<VacPlan> plan = co_await VacApi::load(actor, year);
-    co_return plan.map([&](const VacPlan &read) {
-        for (const VacRow &row : read.items) {
-            if (row.empId != empId)
-                continue;
-            for (const VacSeg &seg : row.segments) {
-                if (seg.from == from && seg.to == to)
-                    return true;
-            }
-        }
-        return false;
-    });
-}
-
-// Whether the plan of the year still shows the segment.
-QCoro::Task<Api::Result<bool>> vacGone(QString actor, int year, qint64 segmentId)
-{
-    const Api::Result<VacPlan> plan = co_await VacApi::load(actor, year);
-    co_return plan.map([&](const VacPlan &read) {
-        for (const VacRow &row : read.items) {
-            for (const VacSeg &seg : row.segments) {
-                if (seg.id == segmentId)
-                    return false;
-            }
-        }
-        return true;
-    });
-}
-
 // The year a segment's date falls in; the shown year for one that does not read.
 int vacYearOf(const QString &date, int shown)
 {
@@ -315,7 +283,7 @@ QCoro::Task<Api::Result<>> HrVacPlanScreen::_apiAdd(VacRow row, QString from, QS
     const ActionSend send = [who, empId, from, to, note](Api::Flight &flight) {
         return VacApi::add(flight, who, empId, from, to, note);
     };
-    const Api::DoneLook look = [who, year, empId, from, to] { return vacHolds(who, year, empId, from, to); };
+    const Api::DoneLook look = VacApi::holdsLook(who, year, empId, from, to);
     const ActionTold told = [self](const QString &words) {
         if (self)
             self->_say(words);
@@ -335,7 +303,7 @@ QCoro::Task<Api::Result<>> HrVacPlanScreen::_apiDel(VacRow row, VacSeg segment)
     const int year = vacYearOf(segment.from, m_year);
     const Api::ActionKey key{u"hr.vac.del"_s, QString::number(id)};
     const ActionSend send = [who, id](Api::Flight &flight) { return VacApi::del(flight, who, id); };
-    const Api::DoneLook look = [who, year, id] { return vacGone(who, year, id); };
+    const Api::DoneLook look = VacApi::goneLook(who, year, id);
     const ActionTold told = [self](const QString &words) {
         if (self)
             self->_say(words);

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -182,6 +184,73 @@ QString errorText(const QString &code)
         {u"not_returned"_s, u"Править можно только записку, возвращённую на доработку."_s},
     };
     return texts.value(code, u"Не удалось выполнить действие."_s);
+}
+
+const HrMemo *memoOf(const QList<HrMemo> &memos, qint64 id)
+{
+    const auto found =
+        std::find_if(memos.cbegin(), memos.cend(), [id](const HrMemo &memo) { return memo.id == id; });
+    return found == memos.cend() ? nullptr : &*found;
+}
+
+namespace {
+
+// A read of the memo list that shows an action done by `test`.
+template <typename Test> Api::DoneLook memoLook(QString actor, Test test)
+{
+    return [actor, test]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<HrMemoList> read = co_await list(actor);
+        co_return read.map([&test](const HrMemoList &memos) { return bool(test(memos.items)); });
+    };
+}
+
+bool asDrafted(const HrMemo &memo, const HrMemoDraft &draft)
+{
+    return memo.kind == draft.kind && memo.empId == draft.empId &&
+           memo.reason.trimmed() == draft.reason.trimmed();
+}
+
+} // namespace
+
+Api::DoneLook createdLook(QString actor, QSet<qint64> known, HrMemoDraft draft)
+{
+    return memoLook(std::move(actor), [known, draft](const QList<HrMemo> &memos) {
+        return std::any_of(memos.cbegin(), memos.cend(), [&](const HrMemo &memo) {
+            return !known.contains(memo.id) && asDrafted(memo, draft);
+        });
+    });
+}
+
+Api::DoneLook updatedLook(QString actor, qint64 id, HrMemoDraft draft)
+{
+    return memoLook(std::move(actor), [id, draft](const QList<HrMemo> &memos) {
+        const HrMemo *memo = memoOf(memos, id);
+        return memo && asDrafted(*memo, draft);
+    });
+}
+
+Api::DoneLook signedLook(QString actor, qint64 id, HrMemo before)
+{
+    // Signed: the memo moved on, or one more signature stands on it.
+    return memoLook(std::move(actor), [id, before](const QList<HrMemo> &memos) {
+        const HrMemo *memo = memoOf(memos, id);
+        return memo && (memo->status != before.status || memo->approveBy != before.approveBy ||
+                        memo->execBy != before.execBy || memo->genBy != before.genBy);
+    });
+}
+
+Api::DoneLook returnedLook(QString actor, qint64 id)
+{
+    return memoLook(std::move(actor), [id](const QList<HrMemo> &memos) {
+        const HrMemo *memo = memoOf(memos, id);
+        return memo && memo->isReturned();
+    });
+}
+
+Api::DoneLook goneLook(QString actor, qint64 id)
+{
+    return memoLook(std::move(actor),
+                    [id](const QList<HrMemo> &memos) { return memoOf(memos, id) == nullptr; });
 }
 
 } // namespace MemoApi

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -90,6 +91,17 @@ QCoro::Task<Api::Result<>> update(Api::Flight &flight, QString actor, qint64 id,
 QCoro::Task<Api::Result<>> sign(Api::Flight &flight, QString actor, qint64 id);
 QCoro::Task<Api::Result<>> reject(Api::Flight &flight, QString actor, qint64 id, QString reason);
 QCoro::Task<Api::Result<>> remove(Api::Flight &flight, QString actor, qint64 id);
+
+// The memo of that id among `memos`, or none.
+const HrMemo *memoOf(const QList<HrMemo> &memos, qint64 id);
+// The reads that settle a memo action sent without an answer, each a read of the list: a memo of the draft's
+// person, kind and text not among `known` (the ids listed before); the memo reading as the draft; the memo
+// moved on from `before` or bearing one more signature; returned to its author; gone.
+Api::DoneLook createdLook(QString actor, QSet<qint64> known, HrMemoDraft draft);
+Api::DoneLook updatedLook(QString actor, qint64 id, HrMemoDraft draft);
+Api::DoneLook signedLook(QString actor, qint64 id, HrMemo before);
+Api::DoneLook returnedLook(QString actor, qint64 id);
+Api::DoneLook goneLook(QString actor, qint64 id);
 
 // The sentence for a refusal code; any code outside the memo table, a failure's own text included, gives
 // the general sentence.

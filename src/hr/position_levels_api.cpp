@@ -67,4 +67,20 @@ QCoro::Task<Api::Result<QList<PositionLevel>>> positionLevelSet(Api::Flight &fli
     co_return levelsOf(reply);
 }
 
+Api::DoneLook positionLevelLook(QString actorEmail, QString position, int level,
+                                std::function<void(const QList<PositionLevel> &)> shown)
+{
+    return [actorEmail, position, level, shown]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<PositionLevel>> read = co_await positionLevels(actorEmail);
+        co_return read.map([&](const QList<PositionLevel> &list) {
+            const bool made = std::any_of(list.cbegin(), list.cend(), [&](const PositionLevel &row) {
+                return row.position == position && row.level == level;
+            });
+            if (made)
+                shown(list);
+            return made;
+        });
+    };
+}
+
 } // namespace HrApi

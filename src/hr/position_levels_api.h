@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include <QCoro/QCoroTask>
 
 // The seniority of one position: it orders the staff register, seniors on top.
@@ -30,5 +32,9 @@ QCoro::Task<Api::Result<QList<PositionLevel>>> positionLevels(QString actorEmail
 // POST /hr/positions/levels/set: the whole new list.
 QCoro::Task<Api::Result<QList<PositionLevel>>> positionLevelSet(Api::Flight &flight, QString actorEmail,
                                                                 QString position, int level);
+// The read that settles a level set without an answer: the list gives the position that level; `shown` gets
+// the list read then.
+Api::DoneLook positionLevelLook(QString actorEmail, QString position, int level,
+                                std::function<void(const QList<PositionLevel> &)> shown);
 
 } // namespace HrApi

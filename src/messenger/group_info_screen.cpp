@@ -421,10 +421,7 @@ QCoro::Task<> GroupInfoScreen::saveText(TextQuestion question, bool title)
     QPointer self(this);
     question.save->setEnabled(false);
     // Named before the co_await: GCC 12 mishandles temporaries inside the awaited expression.
-    const Api::DoneLook look =
-        ApiClient::groupShows(chatId, email, [newTitle, newDescr](const GroupInfo &read) {
-            return read.title == newTitle.value_or(read.title) && read.descr == newDescr.value_or(read.descr);
-        });
+    const Api::DoneLook look = ApiClient::groupRenamed(chatId, email, newTitle, newDescr);
     auto update = change(*flight, ApiClient::updateGroup(*flight, chatId, email, newDescr, newTitle), look);
     const bool saved = co_await std::move(update);
     if (!self)
@@ -489,9 +486,7 @@ QCoro::Task<> GroupInfoScreen::pickAvatar()
     if (!flight)
         co_return;
     const qint64 before = m_info ? m_info->avatarVer : 0;
-    const Api::DoneLook look = ApiClient::groupShows(chatId, email, [before](const GroupInfo &read) {
-        return read.avatarVer > 0 && read.avatarVer != before;
-    });
+    const Api::DoneLook look = ApiClient::groupPictureNew(chatId, email, before);
     auto upload = change(
         *flight, ApiClient::uploadGroupAvatar(*flight, chatId, email, QFileInfo(path).fileName(), file.bytes),
         look);
@@ -506,8 +501,7 @@ QCoro::Task<> GroupInfoScreen::removeAvatar()
     std::optional<Api::Flight> flight = takeChange(u"chat.avatar-delete"_s);
     if (!flight)
         co_return;
-    const Api::DoneLook look =
-        ApiClient::groupShows(chatId, email, [](const GroupInfo &read) { return read.avatarVer == 0; });
+    const Api::DoneLook look = ApiClient::groupPictureGone(chatId, email);
     auto removal = change(*flight, ApiClient::deleteGroupAvatar(*flight, chatId, email), look);
     if (co_await std::move(removal))
         co_await load();
@@ -532,21 +526,8 @@ QCoro::Task<> GroupInfoScreen::removeMember(ChatMember member)
     if (!flight)
         co_return;
     // One who left no longer reads the group: the chat list tells, without it.
-    const qint64 id = chatId;
-    const QString gone = member.email;
-    Api::DoneLook look;
-    if (leaving) {
-        look = ApiClient::chatListShows(email, [id](const ChatList &read) {
-            return std::none_of(read.groups.cbegin(), read.groups.cend(),
-                                [id](const ChatSummary &c) { return c.id == id; });
-        });
-    } else {
-        look = ApiClient::groupShows(chatId, email, [gone](const GroupInfo &read) {
-            return std::none_of(read.members.cbegin(), read.members.cend(), [&gone](const ChatMember &m) {
-                return m.email.compare(gone, Qt::CaseInsensitive) == 0;
-            });
-        });
-    }
+    const Api::DoneLook look = leaving ? ApiClient::groupUnlisted(email, chatId)
+                                       : ApiClient::groupHolds(chatId, email, member.email, false);
     auto removal = change(
         *flight, ApiClient::changeGroupMember(*flight, chatId, email, member.email, u"remove"_s), look);
     if (!co_await std::move(removal))
@@ -592,11 +573,7 @@ QCoro::Task<> GroupInfoScreen::addMembers()
         std::optional<Api::Flight> flight = takeChange(u"chat.members"_s);
         if (!flight)
             co_return;
-        const Api::DoneLook look = ApiClient::groupShows(chatId, email, [member](const GroupInfo &read) {
-            return std::any_of(read.members.cbegin(), read.members.cend(), [&member](const ChatMember &m) {
-                return m.email.compare(member, Qt::CaseInsensitive) == 0;
-            });
-        });
+        const Api::DoneLook look = ApiClient::groupHolds(chatId, email, member, true);
         auto adding =
             change(*flight, ApiClient::changeGroupMember(*flight, chatId, email, member, u"add"_s), look);
         const bool added = co_await std::move(adding);
@@ -630,11 +607,7 @@ QCoro::Task<> GroupInfoScreen::deleteGroup()
     std::optional<Api::Flight> flight = takeChange(u"chat.delete"_s);
     if (!flight)
         co_return;
-    const qint64 id = chatId;
-    const Api::DoneLook look = ApiClient::chatListShows(email, [id](const ChatList &read) {
-        return std::none_of(read.groups.cbegin(), read.groups.cend(),
-                            [id](const ChatSummary &c) { return c.id == id; });
-    });
+    const Api::DoneLook look = ApiClient::groupUnlisted(email, chatId);
     auto removal = change(*flight, ApiClient::deleteGroup(*flight, chatId, email), look);
     if (!co_await std::move(removal))
         co_return;

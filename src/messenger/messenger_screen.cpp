@@ -40,9 +40,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// How far the server's clock may stand from ours when a new group is looked for by its time.
-constexpr qint64 kClockSlackMs = 2 * 60 * 1000;
-
 constexpr int kBarHeight = 56;
 constexpr int kColumnWidth = 330;
 constexpr int kSearchPanelMax = 240;
@@ -564,14 +561,7 @@ QCoro::Task<> MessengerScreen::newGroup()
         // Offered again while the server holds it, the group would be made twice: the chat list tells.
         {
             const auto found = std::make_shared<qint64>(0);
-            const Api::DoneLook look = ApiClient::chatListShows(email, [found, group,
-                                                                        sentAt](const ChatList &read) {
-                for (const ChatSummary &c : read.groups) {
-                    if (c.kind == u"group" && c.title == group.title && c.updatedAt >= sentAt - kClockSlackMs)
-                        *found = c.id;
-                }
-                return *found >= 1;
-            });
+            const Api::DoneLook look = ApiClient::groupCreated(email, group.title, sentAt, found);
             const Api::Result<> sent = Api::fail(created.error());
             const Api::Result<> ran = co_await settleAction(this, *flight, sent, look);
             if (!self)
@@ -593,8 +583,7 @@ QCoro::Task<> MessengerScreen::newGroup()
                 *picture, chatId, email, group.imgName, *group.imgBytes);
             if (!self)
                 co_return;
-            const Api::DoneLook look = ApiClient::groupShows(
-                chatId, email, [](const GroupInfo &read) { return read.avatarVer > 0; });
+            const Api::DoneLook look = ApiClient::groupPictureNew(chatId, email, 0);
             const Api::Result<> sent = uploaded.map([](qint64) {});
             const Api::Result<> ran = co_await settleAction(this, *picture, sent, look);
             if (!self)

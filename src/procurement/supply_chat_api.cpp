@@ -6,6 +6,8 @@
 #include "core/records/task_api.h"
 #include "procurement/supply_moves_api.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -45,6 +47,21 @@ QCoro::Task<Api::Result<SupplyMoved>> chatSend(Api::Flight &flight, QString task
     const Api::JsonBody body{{u"taskId"_s, taskKey}, {u"text"_s, text}, {u"actorEmail"_s, actorEmail}};
     co_return co_await postMove(flight, Api::ActionRequest::post(u"/supply/chat-send"_s, body, 30s),
                                 u"Ошибка отправки"_s, {});
+}
+
+Api::DoneLook chatHoldsLook(QString taskKey, QString actorEmail, QString text, qint64 sentAt)
+{
+    // How far the server's clock may stand behind this one.
+    constexpr qint64 kClockSlackMs = 2 * 60 * 1000;
+    return [taskKey, actorEmail, text, sentAt]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<ChatMessage>> chat = co_await fetchChat(taskKey);
+        co_return chat.map([&](const QList<ChatMessage> &messages) {
+            return std::any_of(messages.cbegin(), messages.cend(), [&](const ChatMessage &message) {
+                return message.authorEmail.compare(actorEmail, Qt::CaseInsensitive) == 0 &&
+                       message.text == text && message.ts >= sentAt - kClockSlackMs;
+            });
+        });
+    };
 }
 
 } // namespace ApiClient

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/net/action.h"
 #include "core/net/result.h"
 #include "procurement/supply_moves_api.h"
 
@@ -37,5 +38,8 @@ QCoro::Task<Api::Result<QList<ChatMessage>>> fetchChat(QString taskKey);
 // POST /supply/chat-send: the answer's outcome on status 200.
 QCoro::Task<Api::Result<SupplyMoved>> chatSend(Api::Flight &flight, QString taskKey, QString text,
                                                QString actorEmail);
+// The read that settles a message sent without an answer: the discussion holds that text from that author,
+// sent at `sentAt` (ms since the epoch) or after.
+Api::DoneLook chatHoldsLook(QString taskKey, QString actorEmail, QString text, qint64 sentAt);
 
 } // namespace ApiClient

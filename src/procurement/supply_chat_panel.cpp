@@ -19,6 +19,7 @@
 #include "shared/task_icons.h"
 #include "tasks/task_chat_files.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -364,10 +365,21 @@ QCoro::Task<> SupplyChatPanel::sendChat()
     const QString typed = m_input->toPlainText();
     m_input->clear();
     const QString taskId = m_taskId;
+    const qint64 sentAt = QDateTime::currentMSecsSinceEpoch();
     const auto answer = co_await ApiClient::chatSend(*flight, taskId, text, m_email);
     if (!self)
         co_return;
-    if (answer) {
+    bool stored = bool(answer);
+    if (!answer && !answer.error().refused()) {
+        // The server may have stored it all the same: the discussion is read before the text is offered back,
+        // so waiting for an answer never sends a message twice.
+        const Api::DoneLook look = ApiClient::chatHoldsLook(taskId, m_email, text, sentAt);
+        const Api::Outcome outcome = co_await flight->settle(this, answer.error(), look);
+        if (!self || outcome == Api::Outcome::Gone)
+            co_return;
+        stored = outcome == Api::Outcome::Done;
+    }
+    if (stored) {
         QTimer::singleShot(Api::capped(kReloadAfterSend), this, [this] {
             if (m_open)
                 loadChat();

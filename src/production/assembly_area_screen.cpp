@@ -162,8 +162,7 @@ QCoro::Task<> AssemblyAreaScreen::mark(ProdItem item, bool done)
         if (std::any_of(it->cbegin(), it->cend(),
                         [itemId](const ProdItem &shown) { return shown.id == itemId; }))
             projectId = it.key();
-    const Api::DoneLook look = ApiClient::prodItemsShow(
-        item.projectId, ids, [state](const ProdItem &read) { return read.state == state; });
+    const Api::DoneLook look = ApiClient::prodItemsInState(item.projectId, ids, state);
     const QString action = u"prod.item-state"_s;
     const QStringList records = ApiClient::prodItemRecords(ids);
     const RecordsAction on{action, records};

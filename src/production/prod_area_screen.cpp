@@ -506,9 +506,7 @@ QCoro::Task<> ProdAreaScreen::move(ProdTaskBlock block, int delta)
     const QString stageKey = stage.key;
     Api::DoneLook look = ApiClient::prodTaskAtStage(block.task.id, m_area, stageKey);
     if (!whole)
-        look = ApiClient::prodItemsShow(block.task.projectId, ids, [stageKey](const ProdItem &item) {
-            return item.inSupply() || item.areaStage == stageKey;
-        });
+        look = ApiClient::prodItemsAtStage(block.task.projectId, ids, stageKey);
     const Api::Result<> ran = co_await settleAction(this, *flight, result, look);
     flight.reset();
     if (!self)
@@ -554,8 +552,7 @@ QCoro::Task<> ProdAreaScreen::moveSelected(QString stageKey)
     const Api::Result<> result = co_await ApiClient::prodItemsStage(*flight, ids, key, email);
     if (!self)
         co_return;
-    const Api::DoneLook look = ApiClient::prodItemsShow(
-        projectId, ids, [key](const ProdItem &item) { return item.inSupply() || item.areaStage == key; });
+    const Api::DoneLook look = ApiClient::prodItemsAtStage(projectId, ids, key);
     const Api::Result<> ran = co_await settleAction(this, *flight, result, look);
     flight.reset();
     if (!self)
@@ -625,8 +622,7 @@ QCoro::Task<> ProdAreaScreen::sendToKomplBlock(ProdTaskBlock block)
             co_await ApiClient::prodItemsKompl(*flight, block.task.id, picked, email);
         if (!self)
             co_return;
-        const Api::DoneLook look = ApiClient::prodItemsShow(
-            block.task.projectId, picked, [](const ProdItem &item) { return !item.delivery.isEmpty(); });
+        const Api::DoneLook look = ApiClient::prodItemsKomplSent(block.task.projectId, picked);
         const Api::Result<> ran = co_await settleAction(this, *flight, result, look);
         flight.reset();
         if (!self)
@@ -670,10 +666,7 @@ QCoro::Task<> ProdAreaScreen::markDone(ProdItem item, bool done)
     const Api::Result<> result = co_await ApiClient::prodSetItemArea(*flight, item.id, area, done, email);
     if (!self)
         co_return;
-    const Api::DoneLook look =
-        ApiClient::prodItemsShow(item.projectId, ids, [area, done](const ProdItem &read) {
-            return read.doneAreas.split(u';', Qt::SkipEmptyParts).contains(area) == done;
-        });
+    const Api::DoneLook look = ApiClient::prodItemsAreaDone(item.projectId, ids, area, done);
     const Api::Result<> ran = co_await settleAction(this, *flight, result, look);
     if (self && saysSomething(ran))
         showMessage(this, ran.error().words, kPlainBarLook);

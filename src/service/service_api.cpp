@@ -155,4 +155,30 @@ QString errorText(const QString &code)
     return kRule.refusal(code, 0);
 }
 
+Api::DoneLook savedLook(QString email, ServiceClient draft)
+{
+    return [email, draft]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<ServiceClient>> read = co_await list(email);
+        co_return read.map([&draft](const QList<ServiceClient> &clients) {
+            return std::any_of(clients.cbegin(), clients.cend(), [&draft](const ServiceClient &c) {
+                return (draft.id > 0 ? c.id == draft.id : c.name == draft.name) && c.name == draft.name &&
+                       c.legalName == draft.legalName && c.inn == draft.inn && c.phone == draft.phone &&
+                       c.email == draft.email && c.lpr == draft.lpr && c.city == draft.city &&
+                       c.equipment.size() == draft.equipment.size();
+            });
+        });
+    };
+}
+
+Api::DoneLook goneLook(QString email, qint64 id)
+{
+    return [email, id]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<ServiceClient>> read = co_await list(email);
+        co_return read.map([id](const QList<ServiceClient> &clients) {
+            return std::none_of(clients.cbegin(), clients.cend(),
+                                [id](const ServiceClient &c) { return c.id == id; });
+        });
+    };
+}
+
 } // namespace ServiceApi

@@ -62,6 +62,10 @@ QCoro::Task<Api::Result<ServiceSaved>> save(Api::Flight &flight, QString email, 
 // `delete` is a keyword. The refusal "in_use" of a deletion not yet confirmed is the question (`inUse`).
 QCoro::Task<Api::Result<ServiceDeleted>> deleteClient(Api::Flight &flight, QString email, qint64 id,
                                                       bool confirm = false);
+// The reads that settle a change sent without an answer: the register holds the client (by its id, or a new
+// one by its name) with every field sent; the register no longer holds the client.
+Api::DoneLook savedLook(QString email, ServiceClient draft);
+Api::DoneLook goneLook(QString email, qint64 id);
 QString errorText(const QString &code);
 
 } // namespace ServiceApi

@@ -319,18 +319,7 @@ QCoro::Task<> ServiceClientEditScreen::save()
             stored = *answer;
         co_return answer.map([](const ServiceSaved &) {});
     };
-    // Saved: the registry holds the client (by its id, or a new one by its name) with every field sent.
-    const Api::DoneLook look = [actor, draft]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<QList<ServiceClient>> read = co_await ServiceApi::list(actor);
-        co_return read.map([&draft](const QList<ServiceClient> &clients) {
-            return std::any_of(clients.cbegin(), clients.cend(), [&draft](const ServiceClient &c) {
-                return (draft.id > 0 ? c.id == draft.id : c.name == draft.name) && c.name == draft.name &&
-                       c.legalName == draft.legalName && c.inn == draft.inn && c.phone == draft.phone &&
-                       c.email == draft.email && c.lpr == draft.lpr && c.city == draft.city &&
-                       c.equipment.size() == draft.equipment.size();
-            });
-        });
-    };
+    const Api::DoneLook look = ServiceApi::savedLook(actor, draft);
     const ActionTold told = [self](const QString &words) {
         if (self)
             QToast::ok(self, words);
@@ -371,13 +360,7 @@ QCoro::Task<Api::Result<>> ServiceClientEditScreen::removeClient(bool confirm,
             deleted = *answer;
         co_return answer.map([](const ServiceDeleted &) {});
     };
-    const Api::DoneLook look = [actor, id]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<QList<ServiceClient>> read = co_await ServiceApi::list(actor);
-        co_return read.map([id](const QList<ServiceClient> &clients) {
-            return std::none_of(clients.cbegin(), clients.cend(),
-                                [id](const ServiceClient &c) { return c.id == id; });
-        });
-    };
+    const Api::DoneLook look = ServiceApi::goneLook(actor, id);
     const ActionTold told = [self](const QString &words) {
         if (self)
             QToast::ok(self, words);

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void enterSendsShiftEnterBreaks();
     void sendFailures_data();
     void sendFailures();
+    void sendStoredWithoutAnswer();
     void readOnlyAndNoAttach();
     void failedReloadKeepsMessages();
     void staleAnswerDropped();
@@ -197,6 +198,34 @@ void TestSupplyChatPanel::sendFailures()
     QCOMPARE(MessageBars::of(panel.get()).durationMs(), 5000);
     QCOMPARE(panel->input()->toPlainText(), u"Привет"_s);
     QVERIFY(!panel->sending());
+}
+
+// The server stored the message and the connection dropped: the discussion read again shows it, so it is
+// sent, neither said as failed nor put back to be sent twice.
+void TestSupplyChatPanel::sendStoredWithoutAnswer()
+{
+    bool stored = false;
+    env.server.on("GET", u"/supply/chat/ext-1"_s, [&](const LocalServer::Request &) {
+        QJsonArray messages;
+        if (stored) {
+            QJsonObject mine = message(u"Привет"_s, QDateTime::currentMSecsSinceEpoch());
+            mine.insert(u"authorEmail"_s, kEmail);
+            messages << mine;
+        }
+        return chatAnswer(messages);
+    });
+    env.server.on("POST", u"/supply/chat-send"_s, [&](const LocalServer::Request &) {
+        stored = true;
+        return Answer::cutShort({});
+    });
+    const auto panel = openPanel(u"ext-1"_s);
+    panel->input()->setPlainText(u"Привет"_s);
+    QSignalSpy sent(panel.get(), &SupplyChatPanel::sendEnded);
+    panel->sendChat();
+    QVERIFY(sent.wait(TestTime::ceilingMs()));
+    QCOMPARE(shownToast(panel.get()), QString());
+    QCOMPARE(panel->input()->toPlainText(), QString());
+    QCOMPARE(env.server.requestsTo(u"/supply/chat-send"_s).size(), 1);
 }
 
 void TestSupplyChatPanel::readOnlyAndNoAttach()

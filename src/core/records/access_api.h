@@ -22,4 +22,11 @@ QCoro::Task<Api::Result<QList<AppUser>>> fetchAccessUsers(QString actorEmail);
 QCoro::Task<Api::Result<>> setAccess(Api::Flight &flight, QString actorEmail, QString userId, QString field,
                                      bool value);
 
+// The reads that settle a change of a user sent without an answer: the users' list read again shows the
+// right (or "allowed", the login) holding the value, the user with that first and last name, or no user with
+// that e-mail.
+Api::DoneLook rightHoldsLook(QString actorEmail, QString userId, QString key, bool value);
+Api::DoneLook userNamedLook(QString actorEmail, QString userEmail, QString first, QString last);
+Api::DoneLook userGoneLook(QString actorEmail, QString userEmail);
+
 } // namespace ApiClient

@@ -309,6 +309,58 @@ Api::DoneLook ApiClient::chatListShows(QString email, std::function<bool(const C
     };
 }
 
+Api::DoneLook ApiClient::groupRenamed(qint64 chatId, QString email, std::optional<QString> title,
+                                      std::optional<QString> descr)
+{
+    return groupShows(chatId, std::move(email), [title, descr](const GroupInfo &read) {
+        return read.title == title.value_or(read.title) && read.descr == descr.value_or(read.descr);
+    });
+}
+
+Api::DoneLook ApiClient::groupPictureNew(qint64 chatId, QString email, qint64 before)
+{
+    return groupShows(chatId, std::move(email), [before](const GroupInfo &read) {
+        return read.avatarVer > 0 && read.avatarVer != before;
+    });
+}
+
+Api::DoneLook ApiClient::groupPictureGone(qint64 chatId, QString email)
+{
+    return groupShows(chatId, std::move(email), [](const GroupInfo &read) { return read.avatarVer == 0; });
+}
+
+Api::DoneLook ApiClient::groupHolds(qint64 chatId, QString email, QString member, bool held)
+{
+    return groupShows(chatId, std::move(email), [member, held](const GroupInfo &read) {
+        return held ==
+               std::any_of(read.members.cbegin(), read.members.cend(), [&member](const ChatMember &m) {
+                   return m.email.compare(member, Qt::CaseInsensitive) == 0;
+               });
+    });
+}
+
+Api::DoneLook ApiClient::groupUnlisted(QString email, qint64 chatId)
+{
+    return chatListShows(std::move(email), [chatId](const ChatList &read) {
+        return std::none_of(read.groups.cbegin(), read.groups.cend(),
+                            [chatId](const ChatSummary &c) { return c.id == chatId; });
+    });
+}
+
+Api::DoneLook ApiClient::groupCreated(QString email, QString title, qint64 sentAt,
+                                      std::shared_ptr<qint64> found)
+{
+    // How far the server's clock may stand from ours when a new group is looked for by its time.
+    constexpr qint64 kClockSlackMs = 2 * 60 * 1000;
+    return chatListShows(std::move(email), [title, sentAt, found](const ChatList &read) {
+        for (const ChatSummary &c : read.groups) {
+            if (c.kind == u"group" && c.title == title && c.updatedAt >= sentAt - kClockSlackMs)
+                *found = c.id;
+        }
+        return *found >= 1;
+    });
+}
+
 QString ApiClient::groupAvatarUrl(qint64 chatId, qint64 ver)
 {
     if (chatId < 1 || ver == 0)

@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // One group conversation of the chat list.
@@ -124,6 +125,17 @@ QCoro::Task<Api::Result<>> deleteGroup(Api::Flight &flight, qint64 chatId, QStri
 // again show it done.
 Api::DoneLook groupShows(qint64 chatId, QString email, std::function<bool(const GroupInfo &)> shows);
 Api::DoneLook chatListShows(QString email, std::function<bool(const ChatList &)> shows);
+// The group's title and description read as given (one not given is not compared); a picture other than
+// `before` (0: none before); no picture; the member among the group's or not; the group no longer in the
+// user's list (deleted, or left).
+Api::DoneLook groupRenamed(qint64 chatId, QString email, std::optional<QString> title,
+                           std::optional<QString> descr);
+Api::DoneLook groupPictureNew(qint64 chatId, QString email, qint64 before);
+Api::DoneLook groupPictureGone(qint64 chatId, QString email);
+Api::DoneLook groupHolds(qint64 chatId, QString email, QString member, bool held);
+Api::DoneLook groupUnlisted(QString email, qint64 chatId);
+// A group of that title in the user's list, changed at `sentAt` or after; `found` gets its id.
+Api::DoneLook groupCreated(QString email, QString title, qint64 sentAt, std::shared_ptr<qint64> found);
 // The picture's link; "" for no chat or no picture.
 QString groupAvatarUrl(qint64 chatId, qint64 ver);
 

@@ -291,6 +291,32 @@ Api::DoneLook ApiClient::prodItemsShow(qint64 projectId, QList<qint64> itemIds,
     };
 }
 
+Api::DoneLook ApiClient::prodItemsAtStage(qint64 projectId, QList<qint64> itemIds, QString stage)
+{
+    return prodItemsShow(projectId, std::move(itemIds), [stage](const ProdItem &item) {
+        return item.inSupply() || item.areaStage == stage;
+    });
+}
+
+Api::DoneLook ApiClient::prodItemsKomplSent(qint64 projectId, QList<qint64> itemIds)
+{
+    return prodItemsShow(projectId, std::move(itemIds),
+                         [](const ProdItem &item) { return !item.delivery.isEmpty(); });
+}
+
+Api::DoneLook ApiClient::prodItemsAreaDone(qint64 projectId, QList<qint64> itemIds, QString area, bool done)
+{
+    return prodItemsShow(projectId, std::move(itemIds), [area, done](const ProdItem &item) {
+        return item.doneAreas.split(u';', Qt::SkipEmptyParts).contains(area) == done;
+    });
+}
+
+Api::DoneLook ApiClient::prodItemsInState(qint64 projectId, QList<qint64> itemIds, QString state)
+{
+    return prodItemsShow(projectId, std::move(itemIds),
+                         [state](const ProdItem &item) { return item.state == state; });
+}
+
 Api::DoneLook ApiClient::prodTaskAtStage(qint64 taskId, QString area, QString stage)
 {
     return [taskId, area, stage]() -> QCoro::Task<Api::Result<bool>> {

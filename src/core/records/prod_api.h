@@ -83,6 +83,12 @@ QCoro::Task<Api::Result<ProdLink>> prodSupplyLink(Api::Flight &flight, qint64 ta
 // The project's tree read again: every listed item found there shows the change (and one at least is found).
 Api::DoneLook prodItemsShow(qint64 projectId, QList<qint64> itemIds,
                             std::function<bool(const ProdItem &)> shows);
+// Moved to the stage (or gone to supply, where a stage move sends it), handed to kitting (a delivery named),
+// marked done or not in the area, or in that state.
+Api::DoneLook prodItemsAtStage(qint64 projectId, QList<qint64> itemIds, QString stage);
+Api::DoneLook prodItemsKomplSent(qint64 projectId, QList<qint64> itemIds);
+Api::DoneLook prodItemsAreaDone(qint64 projectId, QList<qint64> itemIds, QString area, bool done);
+Api::DoneLook prodItemsInState(qint64 projectId, QList<qint64> itemIds, QString state);
 // The area's tasks at that stage read again: the task is among them.
 Api::DoneLook prodTaskAtStage(qint64 taskId, QString area, QString stage);
 // The kitting list read again: the task stands there in that kitting state ("sent" or "accepted").
