@@ -470,6 +470,8 @@ void TestCashScreen::postingRefused()
     // The place is taken once the desk's reads have come and its figures have been laid out: on a slow run a
     // read still under way leaves the form where it stands while loading.
     QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    // The screen gives the focus to its first field once the desk shows, and its page scrolls to it.
+    QTRY_VERIFY(screen->isAncestorOf(QApplication::focusWidget()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QPoint place = submit->mapTo(screen, QPoint(0, 0));
     submit->click();
