@@ -9,6 +9,7 @@
 #include "core/ui/app_bell.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/failed_list_text.h"
+#include "core/ui/keys/first_stop.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -159,6 +160,7 @@ QWidget *MessengerScreen::titleBar()
     auto *bar = new QWidget(this);
     bar->setFixedHeight(kBarHeight);
     bar->setAutoFillBackground(true);
+    markChrome(bar);
     bar->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kSurface)));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 0, 12, 0);

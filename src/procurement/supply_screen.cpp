@@ -8,6 +8,7 @@
 #include "core/ui/app_bell.h"
 #include "core/ui/busy_bar.h"
 #include "core/ui/failed_list_text.h"
+#include "core/ui/keys/first_stop.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
@@ -144,6 +145,7 @@ SupplyScreen::SupplyScreen(const QString &email, SupplyScreenOptions options, QW
     // Title bar: back, title, bell, "Отчёт", "Поиск".
     auto *bar = new QWidget(this);
     bar->setFixedHeight(kBarHeight);
+    markChrome(bar);
     bar->setStyleSheet(u"background:%1;"_s.arg(Theme::css(Theme::kSurface)));
     auto *barRow = new QHBoxLayout(bar);
     auto *back = new QToolButton(bar);

@@ -10,6 +10,7 @@
 #include "core/ui/choices_failed_line.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/elided_label.h"
+#include "core/ui/keys/first_stop.h"
 #include "core/ui/keys/picker_keys.h"
 #include "core/ui/keys/tab_order.h"
 #include "core/ui/label_style.h"
@@ -295,6 +296,7 @@ NewTaskScreen::NewTaskScreen(const QString &actorEmail, QWidget *parent)
     auto *bar = new QWidget(this);
     bar->setFixedHeight(kBarHeight);
     bar->setObjectName(u"titleBar"_s);
+    markChrome(bar);
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(u"#titleBar { background: %1; }"_s.arg(Theme::css(Theme::kSurface)));
     auto *barLayout = new QHBoxLayout(bar);

@@ -2,6 +2,7 @@
 
 #include "core/notifications/notification_bell.h"
 #include "core/session/app_session.h"
+#include "core/ui/keys/first_stop.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,13 +26,16 @@ QWidget *bell(QWidget *context, std::optional<RouteRights> rights)
         return nothing;
     }
     const QPointer<QWidget> guarded(context);
-    return new NotificationBell(
+    auto *made = new NotificationBell(
         AppSession::email,
         [guarded, rights](const QString &route, qint64 taskId) {
             if (guarded && routeOpener())
                 routeOpener()(guarded, route, taskId, rights.value_or(RouteRights::ofSession()));
         },
         context);
+    // The bell is navigation wherever a title bar places it: no screen opens with the focus on it.
+    markChrome(made);
+    return made;
 }
 
 } // namespace
