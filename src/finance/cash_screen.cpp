@@ -453,7 +453,7 @@ QCoro::Task<> CashScreen::settlePosting(Api::Flight flight, CashPosting sent, Ap
     QPointer self(this);
     const ActionTold told = [this](const QString &words) { m_form->setMessage(words); };
     const QString from = CashText::ymd(QDate::currentDate().addDays(-kLookBackDays));
-    const Api::DoneLook look = [this, sent, from]() -> QCoro::Task<Api::Result<bool>> {
+    const Api::DoneLook look = [email = email, sent, from]() -> QCoro::Task<Api::Result<bool>> {
         const QString to;
         const Api::Result<CashState> state = co_await CashApi::state(email, from, to);
         co_return state.map([&sent](const CashState &read) { return holds(read, sent); });

@@ -87,10 +87,12 @@ private Q_SLOTS:
     void statement();
     void statementAddresses();
     void readOnlyWithoutManage();
-    void changesAndRefusals();
     void unansweredCorrections_data();
     void unansweredCorrections();
     void correctionOutOnce();
+    // Last: its zeroing answered unreadably is still being settled when the screen closes, and stays out for
+    // every later screen until past the server's longest stall.
+    void changesAndRefusals();
 
 private:
     SupplierPotsScreen *open(bool canManage = true);

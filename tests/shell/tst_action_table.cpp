@@ -2148,13 +2148,12 @@ const QHash<QString, QString> &notYetInTable()
     return rows;
 }
 
-// Actions nobody waits for: marks and presence, sent again at the next occasion, and a route plan that stores
-// nothing. They are never settled nor said: a start is one receipt, and the key is free once it is dropped.
+// Actions nobody waits for (marks, presence, a route plan that stores nothing), as the catalogue names them.
+// They are never settled nor said: a start is one receipt, and the key is free once it is dropped.
 bool background(const QString &action)
 {
-    static const QSet<QString> names{u"chat.seen"_s,     u"notif.read"_s,       u"notif.read-all"_s,
-                                     u"presence.ping"_s, u"presence.offline"_s, u"logi.plan"_s};
-    return names.contains(action);
+    const Api::ActionKind *kind = Api::actionKind(action);
+    return kind && kind->background;
 }
 
 const Entry *entryFor(const QString &action)

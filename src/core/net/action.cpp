@@ -5,7 +5,7 @@
 
 #include <QCoro/QCoroTimer>
 
-#include <QScopeGuard>
+#include <QCoreApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -99,16 +99,18 @@ Flight::Flight(QList<ActionKey> keys) : m_keys(std::move(keys)), m_held(true) {}
 
 Flight::Flight(Flight &&other) noexcept
     : m_keys(std::move(other.m_keys)), m_held(std::exchange(other.m_held, false)), m_sent(other.m_sent),
-      m_timeout(other.m_timeout)
+      m_unanswered(other.m_unanswered), m_settling(other.m_settling), m_timeout(other.m_timeout)
 {}
 
 Flight &Flight::operator=(Flight &&other) noexcept
 {
     if (this != &other) {
-        release(Outcome::Gone);
+        abandon();
         m_keys = std::move(other.m_keys);
         m_held = std::exchange(other.m_held, false);
         m_sent = other.m_sent;
+        m_unanswered = other.m_unanswered;
+        m_settling = other.m_settling;
         m_timeout = other.m_timeout;
     }
     return *this;
@@ -116,7 +118,30 @@ Flight &Flight::operator=(Flight &&other) noexcept
 
 Flight::~Flight()
 {
-    release(Outcome::Gone);
+    abandon();
+}
+
+// The keys of an action dropped with no answer, out until the server can no longer be storing it: a screen
+// opened again meanwhile shows it under way rather than sending it a second time; after that a new start asks
+// first.
+QCoro::Task<> Flight::holdAbandoned(QList<ActionKey> keys, Timeout window)
+{
+    co_await QCoro::sleepFor(window);
+    for (const ActionKey &key : std::as_const(keys))
+        Flights::instance().free(key, Outcome::Unknown);
+}
+
+void Flight::abandon()
+{
+    // At exit no screen is left to start it again.
+    const bool mayBeStored = m_held && m_sent && m_unanswered && !m_settling && QCoreApplication::instance();
+    const ActionKind *kind = mayBeStored ? actionKind(key().action) : nullptr;
+    if (!kind || kind->background) {
+        release(Outcome::Gone);
+        return;
+    }
+    m_held = false;
+    holdAbandoned(m_keys, capped(m_timeout) + capped(kServerStall));
 }
 
 void Flight::release(Outcome outcome)
@@ -139,7 +164,9 @@ QCoro::Task<Reply> Flight::send(ActionRequest request)
     const QString &action = key().action;
     if (const ActionKind *kind = actionKind(action); kind && !pathMatches(*kind, request.path()))
         qCritical("Action %s sent to %s", qUtf8Printable(action), qUtf8Printable(request.path()));
-    co_return co_await request.send();
+    Reply reply = co_await request.send();
+    m_unanswered = !reply.completed;
+    co_return reply;
 }
 
 QCoro::Task<Outcome> Flight::settle(QObject *asker, Failure failure, DoneLook look)
@@ -154,33 +181,38 @@ QCoro::Task<Outcome> Flight::settle(QObject *asker, Failure failure, DoneLook lo
         co_return finish(Outcome::Refused);
     if (!look)
         co_return finish(Outcome::Unknown);
-    if (!m_held || !owner)
+    if (!m_held)
         co_return finish(Outcome::Gone);
+    m_settling = true;
     for (const ActionKey &key : std::as_const(m_keys))
         Flights::instance().setChecking(key);
-    // The one that asked is gone between two reads: the keys are free at once, not after the pause.
-    const QMetaObject::Connection gone =
-        QObject::connect(asker, &QObject::destroyed, [this] { release(Outcome::Gone); });
-    const auto unhook = qScopeGuard([gone] { QObject::disconnect(gone); });
+    // The one that asked may go meanwhile: the reads go on, since a screen opened again must not start what
+    // the server may hold. A look reads the server alone, never the screen that asked.
+    const bool asked = asker != nullptr;
     const Timeout window = capped(m_timeout) + capped(kServerStall);
     Timeout waited{0};
     Timeout pause = kFirstPause;
-    while (owner) {
+    for (;;) {
         co_await QCoro::sleepFor(capped(pause));
-        if (!owner)
-            break;
         waited += capped(pause);
         pause = std::min(pause * 2, kLongestPause);
         const Result<bool> found = co_await look();
-        if (!owner)
-            break;
-        if (found && *found)
-            co_return finish(Outcome::Done);
+        const bool told = asked && owner;
+        if (found && *found) {
+            finish(Outcome::Done);
+            co_return told ? Outcome::Done : Outcome::Gone;
+        }
         // Missing before the window is over says nothing: the server may still be at it.
-        if (found && waited > window)
-            co_return finish(Outcome::NotDone);
+        if (found && waited > window) {
+            finish(Outcome::NotDone);
+            co_return told ? Outcome::NotDone : Outcome::Gone;
+        }
+        // Reads that keep failing with no one waiting: what the server holds stays unknown.
+        if (!told && waited > window) {
+            finish(Outcome::Unknown);
+            co_return Outcome::Gone;
+        }
     }
-    co_return finish(Outcome::Gone);
 }
 
 Flights &Flights::instance()

@@ -109,15 +109,23 @@ public:
     // growing pauses until past the longest the server may take after the request's own time-out, done as
     // soon as a read shows it and not done only when the read after that still shows it missing; an empty
     // look is unknown at once. A refusal is returned as refused without a read. Frees the key at the end.
+    // The reads go on when `owner` goes away (the key stays out for every screen until the server's side is
+    // known), and the outcome is then Gone: no one is left to be told.
     QCoro::Task<Outcome> settle(QObject *owner, Failure failure, DoneLook look);
 
 private:
     explicit Flight(QList<ActionKey> keys);
     void release(Outcome outcome);
+    // Dropped without being settled: an action sent with no answer may still be stored by the server, so its
+    // keys stay out until past the longest it may take and are then left unknown; any other is freed.
+    void abandon();
+    static QCoro::Task<> holdAbandoned(QList<ActionKey> keys, Timeout window);
 
     QList<ActionKey> m_keys;
     bool m_held = false;
     bool m_sent = false;
+    bool m_unanswered = false; // sent, and no answer came
+    bool m_settling = false;
     Timeout m_timeout{0};
 };
 

@@ -13,6 +13,14 @@ ActionKind row(QString name, QString path, QString settle, QString lookAt = {})
     return ActionKind{std::move(name), u"POST"_s, std::move(path), std::move(settle), std::move(lookAt)};
 }
 
+// A row of an action nobody waits for.
+ActionKind background(QString name, QString path, QString settle)
+{
+    ActionKind kind = row(std::move(name), std::move(path), std::move(settle));
+    kind.background = true;
+    return kind;
+}
+
 } // namespace
 
 const QList<ActionKind> &actionCatalogue()
@@ -117,7 +125,7 @@ const QList<ActionKind> &actionCatalogue()
         row(u"logi.done"_s, u"/logistics/done"_s, u"GET /logistics/list"_s),
         row(u"logi.point"_s, u"/logistics/point"_s, u"GET /logistics/list"_s),
         row(u"logi.base"_s, u"/logistics/base"_s, u"GET /logistics/list"_s),
-        row(u"logi.plan"_s, u"/logistics/plan"_s, {}),
+        background(u"logi.plan"_s, u"/logistics/plan"_s, {}),
         // Project launches: the launched projects' read shows a project made, edited or loaded. No read
         // shows a drawing tied or an import closed.
         row(u"prod.create"_s, u"/prod/create"_s, u"GET /prod/projects"_s),
@@ -131,11 +139,11 @@ const QList<ActionKind> &actionCatalogue()
         row(u"msgr.send-file"_s, u"/chats/%1/send-file"_s, u"GET /chats/%1/messages"_s),
         row(u"msgr.delete"_s, u"/chats/message/%1/delete"_s, u"GET /chats/%1/messages"_s),
         // Background marks: a mark without an answer is dropped unsaid and sent again at the next occasion.
-        row(u"chat.seen"_s, u"/chats/%1/seen"_s, u"GET /chats"_s),
-        row(u"notif.read"_s, u"/notifications/read"_s, u"GET /notifications/count"_s),
-        row(u"notif.read-all"_s, u"/notifications/read-all"_s, u"GET /notifications/count"_s),
-        row(u"presence.ping"_s, u"/presence/ping"_s, u"POST /presence/ping"_s),
-        row(u"presence.offline"_s, u"/presence/offline"_s, u"POST /presence/ping"_s),
+        background(u"chat.seen"_s, u"/chats/%1/seen"_s, u"GET /chats"_s),
+        background(u"notif.read"_s, u"/notifications/read"_s, u"GET /notifications/count"_s),
+        background(u"notif.read-all"_s, u"/notifications/read-all"_s, u"GET /notifications/count"_s),
+        background(u"presence.ping"_s, u"/presence/ping"_s, u"POST /presence/ping"_s),
+        background(u"presence.offline"_s, u"/presence/offline"_s, u"POST /presence/ping"_s),
         // Chats and groups.
         row(u"chat.open-direct"_s, u"/chats/open-direct"_s, u"GET /chats"_s),
         row(u"chat.create"_s, u"/chats/create"_s, u"GET /chats"_s),

@@ -13,6 +13,9 @@ struct ActionKind
     QString path;   // the request's path; "%1"… stand for the parts an operation fills in
     QString settle; // the read that shows it done ("GET /cash/state"); "" when no read can tell
     QString lookAt; // where the person looks when no read can tell ("в списке заявок")
+    // A mark or a ping nobody waits for: sent again at the next occasion, never settled nor said, and its key
+    // free as soon as it is dropped.
+    bool background = false;
 };
 
 const QList<ActionKind> &actionCatalogue();

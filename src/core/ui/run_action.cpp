@@ -36,8 +36,11 @@ QCoro::Task<Api::Result<>> settleAction(QWidget *screen, Api::Flight &flight, Ap
     QPointer self(screen);
     if (sent || sent.error().refused())
         co_return sent;
-    if (!self)
+    if (!self) {
+        // Gone before it was told: still settled, so no screen opened again starts what the server may hold.
+        co_await flight.settle(nullptr, sent.error(), std::move(look));
         co_return silent();
+    }
     if (look) {
         const QString checking = QString::fromUtf8(Api::kActionChecking);
         if (told)

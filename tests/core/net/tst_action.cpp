@@ -38,7 +38,10 @@ private Q_SLOTS:
     void sentOnce();
     void settles_data();
     void settles();
-    void ownerGoneFreesTheKey();
+    void ownerGoneStillSettles_data();
+    void ownerGoneStillSettles();
+    void droppedUnsettled_data();
+    void droppedUnsettled();
     void catalogueReadsItsPaths();
 
 private:
@@ -162,23 +165,83 @@ void TestAction::settles()
     QVERIFY(!Api::outcomeWords(outcome, failure, kKey.action).isEmpty() || outcome == Api::Outcome::Refused);
 }
 
-void TestAction::ownerGoneFreesTheKey()
+void TestAction::ownerGoneStillSettles_data()
 {
+    QTest::addColumn<Reads>("reads");
+    QTest::addColumn<bool>("leftUnknown");
+
+    const std::optional<bool> no = false;
+    const std::optional<bool> yes = true;
+    const std::optional<bool> lost;
+    QTest::newRow("shown on a later read") << Reads{no, yes} << false;
+    QTest::newRow("missing past the window") << Reads{no, no, no, no, no, no} << false;
+    QTest::newRow("no read answers") << Reads{lost, lost, lost, lost, lost, lost} << true;
+}
+
+// The screen that asked goes away while the action is checked: the key stays out for a screen opened again
+// until the reads tell what the server holds, and nothing is left to be told.
+void TestAction::ownerGoneStillSettles()
+{
+    QFETCH(Reads, reads);
+    QFETCH(bool, leftUnknown);
+
     std::optional<Api::Flight> flight = Api::Flight::take(kKey);
     QVERIFY(flight);
     auto owner = std::make_unique<QObject>();
-    bool read = false;
-    const Api::DoneLook look = [&read]() -> QCoro::Task<Api::Result<bool>> {
-        read = true;
-        co_return false;
+    int readsMade = 0;
+    const Api::DoneLook look = [&reads, &readsMade]() -> QCoro::Task<Api::Result<bool>> {
+        const std::optional<bool> found = reads.value(readsMade++, false);
+        if (!found)
+            co_return Api::fail(Api::Failure{});
+        co_return *found;
     };
     auto settling = flight->settle(owner.get(), Api::Failure{}, look);
-    QVERIFY(Api::Flights::instance().checking(kKey));
     owner.reset();
-    // Free at once, not after the pause: a screen opened again may start it.
-    QVERIFY(!Api::Flights::instance().underWay(kKey));
+    QVERIFY(Api::Flights::instance().underWay(kKey));
     QCOMPARE(await(std::move(settling)), Api::Outcome::Gone);
-    QVERIFY(!read);
+    QVERIFY(readsMade > 0);
+    QVERIFY(!Api::Flights::instance().underWay(kKey));
+    QCOMPARE(Api::Flights::instance().leftUnknown(kKey), leftUnknown);
+}
+
+void TestAction::droppedUnsettled_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("send");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("heldOn");
+
+    QTest::newRow("sent, no answer") << u"cash.add"_s << true << false << true;
+    QTest::newRow("sent, answered") << u"cash.add"_s << true << true << false;
+    QTest::newRow("never sent") << u"cash.add"_s << false << false << false;
+    QTest::newRow("a mark nobody waits for") << u"chat.seen"_s << true << false << false;
+}
+
+// A screen that drops its flight without settling it (it went away while the request was out): an action the
+// server may still store stays out until past the longest the server may take, and a new start then asks.
+void TestAction::droppedUnsettled()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, send);
+    QFETCH(bool, answered);
+    QFETCH(bool, heldOn);
+
+    const Api::ActionKey key{action, u"dropped"_s};
+    const QString path = action == u"chat.seen" ? u"/chats/5/seen"_s : u"/cash/add"_s;
+    env.server.on("POST", path,
+                  answered ? Answer::json(QJsonObject{{u"ok"_s, true}})
+                           : Answer::cutShort("HTTP/1.1 200 OK\r\n"));
+    {
+        std::optional<Api::Flight> flight = Api::Flight::take(key);
+        QVERIFY(flight);
+        if (send)
+            QCOMPARE(await(flight->send(Api::ActionRequest::post(path, Api::JsonBody{}, 25s))).completed,
+                     answered);
+    }
+    QCOMPARE(Api::Flights::instance().underWay(key), heldOn);
+    QCOMPARE(bool(Api::Flight::take(key)), !heldOn);
+    QTRY_VERIFY_WITH_TIMEOUT(!Api::Flights::instance().underWay(key), TestTime::ceilingMs());
+    QCOMPARE(Api::Flights::instance().leftUnknown(key), heldOn);
 }
 
 void TestAction::catalogueReadsItsPaths()
