@@ -47,8 +47,6 @@ protected:
     // The actions of the row of `index` laid out in `row`, in reading order; none while the row offers none.
     virtual QList<RowAction> rowActions(const QRect &row, const QModelIndex &index) const = 0;
 
-    QAbstractItemView *view() const { return m_view; }
-
 private:
     QList<RowAction> keyedActions(const QModelIndex &index) const;
     // The action the keys stand on in the current row; -1: the row itself.
