@@ -19,6 +19,8 @@ QListView *makeList(const QString &listName)
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setResizeMode(QListView::Adjust);
     list->setSelectionMode(QAbstractItemView::NoSelection);
+    // No stop while it only shows; the keyboard rules make it one once its rows open on a click or paint
+    // actions of their own.
     list->setFocusPolicy(Qt::NoFocus);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->viewport()->setAutoFillBackground(false);

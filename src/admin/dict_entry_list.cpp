@@ -23,8 +23,8 @@ const auto kNoInn = u"ИНН не указан — поиск по ИНН его
 
 } // namespace
 
-DictEntryDelegate::DictEntryDelegate(const QString &kind, QObject *parent)
-    : RowClickDelegate(parent), m_supplier(kind == u"supplier"), m_payer(kind == u"payer")
+DictEntryDelegate::DictEntryDelegate(const QString &kind, QAbstractItemView *view)
+    : RowActionsDelegate(view), m_supplier(kind == u"supplier"), m_payer(kind == u"payer")
 {}
 
 QRect DictEntryDelegate::buttonRect(const QRect &row, Button button)
@@ -48,7 +48,8 @@ QSize DictEntryDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
     return QSize(listRowWidth(option), (twoLines ? kTwoLineHeight : kOneLineHeight) + kGap);
 }
 
-void DictEntryDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void DictEntryDelegate::paintRow(QPainter *p, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
 {
     const auto *model = static_cast<const DictEntryModel *>(index.model());
     const DictItem &entry = model->entry(index.row());
@@ -95,18 +96,12 @@ void DictEntryDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->restore();
 }
 
-bool DictEntryDelegate::rowClicked(const QPoint &at, const QRect &row, const QModelIndex &index)
+QList<RowAction> DictEntryDelegate::rowActions(const QRect &row, const QModelIndex &index) const
 {
     if (m_busy)
-        return false;
+        return {};
     const DictItem entry = static_cast<const DictEntryModel *>(index.model())->entry(index.row());
-    if (buttonRect(row, Button::Edit).contains(at)) {
-        Q_EMIT editRequested(entry);
-        return true;
-    }
-    if (buttonRect(row, Button::Delete).contains(at)) {
-        Q_EMIT deleteRequested(entry);
-        return true;
-    }
-    return false;
+    auto *self = const_cast<DictEntryDelegate *>(this);
+    return {{buttonRect(row, Button::Edit), [self, entry] { Q_EMIT self->editRequested(entry); }},
+            {buttonRect(row, Button::Delete), [self, entry] { Q_EMIT self->deleteRequested(entry); }}};
 }

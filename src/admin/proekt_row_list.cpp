@@ -106,7 +106,8 @@ QSize ProektRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QMod
     return QSize(listRowWidth(option), kRowHeight);
 }
 
-void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void ProektRowDelegate::paintRow(QPainter *p, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
 {
     const auto *model = static_cast<const ProektRowModel *>(index.model());
     const ProektItem &entry = model->entry(index.row());
@@ -163,17 +164,15 @@ void ProektRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->restore();
 }
 
-bool ProektRowDelegate::rowClicked(const QPoint &at, const QRect &row, const QModelIndex &index)
+QList<RowAction> ProektRowDelegate::rowActions(const QRect &row, const QModelIndex &index) const
 {
     const ProektItem entry = static_cast<const ProektRowModel *>(index.model())->entry(index.row());
     const ProektRowLayout layout = ProektRowLayout::of(row, entry, m_superAdmin);
-    if (!m_busy && layout.chip.contains(at)) {
-        Q_EMIT linkRequested(entry);
-        return true;
-    }
-    if (layout.bin.contains(at)) {
-        Q_EMIT deleteRequested(entry);
-        return true;
-    }
-    return false;
+    auto *self = const_cast<ProektRowDelegate *>(this);
+    QList<RowAction> actions;
+    if (!m_busy && !layout.chip.isNull())
+        actions.append({layout.chip, [self, entry] { Q_EMIT self->linkRequested(entry); }});
+    if (!layout.bin.isNull())
+        actions.append({layout.bin, [self, entry] { Q_EMIT self->deleteRequested(entry); }});
+    return actions;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/records/dict_records.h"
-#include "core/ui/row_click.h"
+#include "core/ui/keys/row_actions.h"
 #include "shared/record_rows_model.h"
 
 // The visible entries, in the server's order.
@@ -25,26 +25,26 @@ struct ProektRowLayout
 
 // Paints a row (the number, the type badge, the link chip or the base line, the bin) and hit-tests the chip
 // and the bin. While busy the chip looks disabled and does nothing; the bin stays active.
-class ProektRowDelegate : public RowClickDelegate
+class ProektRowDelegate : public RowActionsDelegate
 {
     Q_OBJECT
 
 public:
-    using RowClickDelegate::RowClickDelegate;
+    using RowActionsDelegate::RowActionsDelegate;
 
     void setBusy(bool busy) { m_busy = busy; }
     void setSuperAdmin(bool superAdmin) { m_superAdmin = superAdmin; }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
 
 Q_SIGNALS:
     void linkRequested(const ProektItem &entry);
     void deleteRequested(const ProektItem &entry);
 
 private:
-    bool rowClicked(const QPoint &at, const QRect &row, const QModelIndex &index) override;
+    void paintRow(QPainter *painter, const QStyleOptionViewItem &option,
+                  const QModelIndex &index) const override;
+    QList<RowAction> rowActions(const QRect &row, const QModelIndex &index) const override;
 
     bool m_busy = false;
     bool m_superAdmin = false;

@@ -164,6 +164,7 @@ QWidget *ServerStorageScreen::buildPage(const StorageSummary &summary)
         list->setFrameShape(QFrame::NoFrame);
         list->setUniformItemSizes(true);
         list->setSelectionMode(QAbstractItemView::NoSelection);
+        // The folders are shown, not chosen: the page scrolls, and the cleanup is its own button.
         list->setFocusPolicy(Qt::NoFocus);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,7 +1,6 @@
 #include "finance/cash_feed.h"
 
 #include "core/ui/cell_paint.h"
-#include "core/ui/row_click.h"
 #include "core/ui/theme.h"
 #include "finance/cash_icons.h"
 #include "finance/cash_text.h"
@@ -76,8 +75,8 @@ QStringList CashFeedModel::lines(int row) const
     return {title, count, hint, s.total ? u"− "_s + rubFull(*s.total) : rubFull(s.total)};
 }
 
-CashFeedDelegate::CashFeedDelegate(CashFeedModel *model, QObject *parent)
-    : QStyledItemDelegate(parent), m_model(model)
+CashFeedDelegate::CashFeedDelegate(CashFeedModel *model, QAbstractItemView *view)
+    : RowActionsDelegate(view), m_model(model)
 {}
 
 QRect CashFeedDelegate::cardRect(const QRect &row)
@@ -97,8 +96,8 @@ QSize CashFeedDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
     return QSize(option.rect.width(), (sheet ? kSheetHeight : kOpHeight) + kGap);
 }
 
-void CashFeedDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                             const QModelIndex &index) const
+void CashFeedDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
 {
     const auto &e = m_model->entry(index.row());
     const QStringList lines = m_model->lines(index.row());
@@ -180,21 +179,14 @@ void CashFeedDelegate::paintSheet(QPainter *p, const QRect &row, const CashSheet
          Qt::AlignRight | Qt::AlignVCenter);
 }
 
-bool CashFeedDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
-                                   const QModelIndex &index)
+QList<RowAction> CashFeedDelegate::rowActions(const QRect &row, const QModelIndex &index) const
 {
-    const std::optional<QPoint> at = leftReleaseAt(event);
-    if (!at || !index.isValid() || !cardRect(option.rect).contains(*at))
-        return false;
     const auto &e = m_model->entry(index.row());
-    if (e.sheet) {
-        Q_EMIT sheetClicked(m_model->sheet(e));
-        return true;
-    }
+    auto *self = const_cast<CashFeedDelegate *>(this);
+    if (e.sheet)
+        return {{cardRect(row), [self, sheet = m_model->sheet(e)] { Q_EMIT self->sheetClicked(sheet); }}};
     const CashOp &op = m_model->op(e);
-    if (op.hasSign && signButtonRect(option.rect).contains(*at)) {
-        Q_EMIT signClicked(op);
-        return true;
-    }
-    return false;
+    if (!op.hasSign)
+        return {};
+    return {{signButtonRect(row), [self, op] { Q_EMIT self->signClicked(op); }}};
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/ui/keys/row_actions.h"
 #include "finance/cash_records.h"
 
 #include <QAbstractListModel>
-#include <QStyledItemDelegate>
 
 // The desk's feed: every operation keyed by its posting time and every sheet by its latest payout, newest on
 // top (stable, so equal keys keep the server's order: operations before sheets).
@@ -37,18 +37,14 @@ private:
 };
 
 // Paints the cards and turns clicks into the two actions of the feed: a signature and a sheet.
-class CashFeedDelegate : public QStyledItemDelegate
+class CashFeedDelegate : public RowActionsDelegate
 {
     Q_OBJECT
 
 public:
-    explicit CashFeedDelegate(CashFeedModel *model, QObject *parent = nullptr);
+    CashFeedDelegate(CashFeedModel *model, QAbstractItemView *view);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
 
     // Where a card lies within the row's rectangle.
     static QRect cardRect(const QRect &row);
@@ -60,6 +56,10 @@ Q_SIGNALS:
     void sheetClicked(const CashSheet &sheet);
 
 private:
+    void paintRow(QPainter *painter, const QStyleOptionViewItem &option,
+                  const QModelIndex &index) const override;
+    // A sheet's card opens the sheet; an operation's "Подпись" shows its signature.
+    QList<RowAction> rowActions(const QRect &row, const QModelIndex &index) const override;
     // Where a card's "Подпись" button lies within the row's rectangle.
     static QRect signButtonRect(const QRect &row);
     void paintOp(QPainter *p, const QRect &row, const CashOp &op, const QStringList &lines) const;

@@ -114,8 +114,8 @@ QVariant CostPartsModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-CostPartsDelegate::CostPartsDelegate(bool canEditMass, QObject *parent)
-    : RowClickDelegate(parent), m_canEditMass(canEditMass)
+CostPartsDelegate::CostPartsDelegate(bool canEditMass, QAbstractItemView *view)
+    : RowActionsDelegate(view), m_canEditMass(canEditMass)
 {}
 
 QRect CostPartsDelegate::massButtonRect(const QRect &row)
@@ -131,7 +131,8 @@ QSize CostPartsDelegate::sizeHint(const QStyleOptionViewItem &, const QModelInde
     return QSize(200, model->hasSecondLine(index.row()) ? 2 * kLine - 4 : kLine);
 }
 
-void CostPartsDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void CostPartsDelegate::paintRow(QPainter *p, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
 {
     const auto *model = static_cast<const CostPartsModel *>(index.model());
     const CostPlan &plan = model->plan();
@@ -191,13 +192,13 @@ void CostPartsDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->restore();
 }
 
-bool CostPartsDelegate::rowClicked(const QPoint &at, const QRect &row, const QModelIndex &index)
+QList<RowAction> CostPartsDelegate::rowActions(const QRect &row, const QModelIndex &index) const
 {
     const CostRow &r = static_cast<const CostPartsModel *>(index.model())->position(index.row());
-    if (!showsMassButton(r, m_canEditMass) || !massButtonRect(row).contains(at))
-        return false;
-    Q_EMIT massRequested(r);
-    return true;
+    if (!showsMassButton(r, m_canEditMass))
+        return {};
+    auto *self = const_cast<CostPartsDelegate *>(this);
+    return {{massButtonRect(row), [self, r] { Q_EMIT self->massRequested(r); }}};
 }
 
 CostPartsView::CostPartsView(CostPartsModel *model, bool canEditMass, QWidget *parent)
@@ -209,7 +210,6 @@ CostPartsView::CostPartsView(CostPartsModel *model, bool canEditMass, QWidget *p
     setItemDelegate(m_delegate);
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/row_click.h"
+#include "core/ui/keys/row_actions.h"
 #include "finance/cost_records.h"
 
 #include <QAbstractListModel>
@@ -48,18 +48,16 @@ private:
 };
 
 // Paints a position row by the columns above; "Ввести кг" on the second line is hit-tested here.
-class CostPartsDelegate : public RowClickDelegate
+class CostPartsDelegate : public RowActionsDelegate
 {
     Q_OBJECT
 
 public:
-    CostPartsDelegate(bool canEditMass, QObject *parent);
+    CostPartsDelegate(bool canEditMass, QAbstractItemView *view);
 
     static constexpr int kLine = 28;
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
 
     struct TestSeam; // defined by the tests alone
 
@@ -69,7 +67,9 @@ Q_SIGNALS:
 private:
     // Where "Ввести кг" sits in a row's rectangle.
     static QRect massButtonRect(const QRect &row);
-    bool rowClicked(const QPoint &at, const QRect &row, const QModelIndex &index) override;
+    void paintRow(QPainter *painter, const QStyleOptionViewItem &option,
+                  const QModelIndex &index) const override;
+    QList<RowAction> rowActions(const QRect &row, const QModelIndex &index) const override;
 
     bool m_canEditMass;
 };

@@ -7,7 +7,6 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -48,8 +47,8 @@ QString priceUnit(const QString &section)
     return section == u"sheet" ? u"кг"_s : u"шт"_s;
 }
 
-PriceRowDelegate::PriceRowDelegate(const QString &section, bool canEdit, QObject *parent)
-    : QStyledItemDelegate(parent), m_section(section), m_canEdit(canEdit)
+PriceRowDelegate::PriceRowDelegate(const QString &section, bool canEdit, QAbstractItemView *view)
+    : RowActionsDelegate(view), m_section(section), m_canEdit(canEdit)
 {}
 
 QRect PriceRowDelegate::buttonRect(const QRect &row, Button button, bool canEdit)
@@ -78,7 +77,8 @@ QSize PriceRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex
     return QSize(400, kHeight);
 }
 
-void PriceRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void PriceRowDelegate::paintRow(QPainter *p, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
 {
     const auto *model = static_cast<const PriceRowsModel *>(index.model());
     const PriceItem &item = model->entry(index.row());
@@ -138,27 +138,20 @@ void PriceRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     p->restore();
 }
 
-bool PriceRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
-                                   const QStyleOptionViewItem &option, const QModelIndex &index)
+QList<RowAction> PriceRowDelegate::rowActions(const QRect &row, const QModelIndex &index) const
 {
-    if (event->type() != QEvent::MouseButtonRelease)
-        return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return false;
-    const PriceItem item = static_cast<PriceRowsModel *>(model)->entry(index.row());
-    const QPoint at = mouse->position().toPoint();
-    if (buttonRect(option.rect, Button::History, m_canEdit).contains(at)) {
-        Q_EMIT historyRequested(item);
-        return true;
-    }
+    const PriceItem item = static_cast<const PriceRowsModel *>(index.model())->entry(index.row());
+    auto *self = const_cast<PriceRowDelegate *>(this);
+    QList<RowAction> actions{
+        {buttonRect(row, Button::History, m_canEdit), [self, item] { Q_EMIT self->historyRequested(item); }}};
     if (!m_canEdit)
-        return false;
-    if (buttonRect(option.rect, Button::Delete, m_canEdit).contains(at))
-        Q_EMIT deleteRequested(item);
-    else
-        Q_EMIT editRequested(item);
-    return true;
+        return actions;
+    const auto edit = [self, item] { Q_EMIT self->editRequested(item); };
+    actions.append({buttonRect(row, Button::Edit, m_canEdit), edit});
+    actions.append(
+        {buttonRect(row, Button::Delete, m_canEdit), [self, item] { Q_EMIT self->deleteRequested(item); }});
+    actions.append({row, edit, true});
+    return actions;
 }
 
 bool PriceRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/ui/keys/row_actions.h"
 #include "finance/price_records.h"
 #include "shared/record_rows_model.h"
-
-#include <QStyledItemDelegate>
 
 // The rows shown of a section (`_visible`): positions into items, in their order; only rows without a price
 // when onlyMissing is set, then only rows whose material or thickness contains the trimmed query, case
@@ -18,14 +17,14 @@ using PriceRowsModel = RecordRowsModel<PriceItem, &PriceItem::material>;
 
 // Paints a price row in shares of the width; the history, edit and delete buttons at the right are
 // hit-tested here, and with the edit flag a click anywhere else edits the price.
-class PriceRowDelegate : public QStyledItemDelegate
+class PriceRowDelegate : public RowActionsDelegate
 {
     Q_OBJECT
 
 public:
     enum class Button { History, Edit, Delete };
 
-    PriceRowDelegate(const QString &section, bool canEdit, QObject *parent);
+    PriceRowDelegate(const QString &section, bool canEdit, QAbstractItemView *view);
 
     void setSection(const QString &section) { m_section = section; }
 
@@ -35,10 +34,6 @@ public:
     QString toolTipAt(const QRect &row, const QPoint &at) const;
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 
@@ -48,6 +43,11 @@ Q_SIGNALS:
     void deleteRequested(const PriceItem &item);
 
 private:
+    void paintRow(QPainter *painter, const QStyleOptionViewItem &option,
+                  const QModelIndex &index) const override;
+    // The history, and where prices may be set the pencil and the bin; a click elsewhere on the row edits it.
+    QList<RowAction> rowActions(const QRect &row, const QModelIndex &index) const override;
+
     QString m_section;
     bool m_canEdit;
 };

@@ -5,7 +5,6 @@
 #include "core/ui/divider_line.h"
 #include "core/ui/keys/enter_opens.h"
 #include "core/ui/plain_text.h"
-#include "core/ui/row_click.h"
 #include "core/ui/theme.h"
 #include "hr/hr_tab_marks.h"
 #include "hr/hr_tab_widgets.h"
@@ -103,8 +102,8 @@ HrTabDayRowGeometry HrTabDayRowGeometry::of(const QRect &row)
     return g;
 }
 
-HrTabDayDelegate::HrTabDayDelegate(HrTabDayModel *model, QObject *parent)
-    : QStyledItemDelegate(parent), m_model(model)
+HrTabDayDelegate::HrTabDayDelegate(HrTabDayModel *model, QAbstractItemView *view)
+    : RowActionsDelegate(view), m_model(model)
 {}
 
 QSize HrTabDayDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
@@ -143,7 +142,8 @@ QString HrTabDayDelegate::chipTip(int row, int chip) const
     return mark.label;
 }
 
-void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void HrTabDayDelegate::paintRow(QPainter *p, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
 {
     const int row = index.row();
     const HrTabMonth &month = m_model->month();
@@ -267,32 +267,23 @@ void HrTabDayDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     p->restore();
 }
 
-bool HrTabDayDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
-                                   const QModelIndex &index)
+QList<RowAction> HrTabDayDelegate::rowActions(const QRect &rect, const QModelIndex &index) const
 {
-    const std::optional<QPoint> click = leftReleaseAt(event);
-    if (!click || !m_model->month().canEdit)
-        return false;
-    const QPoint at = *click;
-    const auto g = HrTabDayRowGeometry::of(option.rect);
+    if (!m_model->month().canEdit)
+        return {};
+    const auto g = HrTabDayRowGeometry::of(rect);
     const int row = index.row();
-    if (g.hours.contains(at)) {
-        emit hoursClicked(row);
-        return true;
-    }
+    auto *self = const_cast<HrTabDayDelegate *>(this);
+    QList<RowAction> actions{{g.hours, [self, row] { emit self->hoursClicked(row); }, true}};
     for (int i = 0; i < g.chips.size(); ++i) {
-        if (g.chips[i].contains(at)) {
-            if (chipEnabled(row, i))
-                emit markClicked(row, hrTabMarks().at(i).mark);
-            return true;
-        }
+        if (chipEnabled(row, i))
+            actions.append({g.chips[i], [self, row, mark = hrTabMarks().at(i).mark] {
+                                emit self->markClicked(row, mark);
+                            }});
     }
-    if (g.comp.contains(at)) {
-        if (chipEnabled(row, kCompChip))
-            emit compClicked(row);
-        return true;
-    }
-    return false;
+    if (chipEnabled(row, kCompChip))
+        actions.append({g.comp, [self, row] { emit self->compClicked(row); }});
+    return actions;
 }
 
 bool HrTabDayDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,

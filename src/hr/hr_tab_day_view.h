@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/ui/keys/row_actions.h"
 #include "hr/hr_tab_records.h"
 
 #include <QAbstractListModel>
-#include <QStyledItemDelegate>
 #include <QWidget>
 
 class QLabel;
@@ -45,18 +45,14 @@ struct HrTabDayRowGeometry
     static HrTabDayRowGeometry of(const QRect &row);
 };
 
-class HrTabDayDelegate : public QStyledItemDelegate
+class HrTabDayDelegate : public RowActionsDelegate
 {
     Q_OBJECT
 
 public:
-    explicit HrTabDayDelegate(HrTabDayModel *model, QObject *parent = nullptr);
+    HrTabDayDelegate(HrTabDayModel *model, QAbstractItemView *view);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 
@@ -70,6 +66,11 @@ Q_SIGNALS:
     void compClicked(int row);
 
 private:
+    void paintRow(QPainter *painter, const QStyleOptionViewItem &option,
+                  const QModelIndex &index) const override;
+    // The hours (which Enter opens), the marks and the compensation chip where they may be chosen.
+    QList<RowAction> rowActions(const QRect &row, const QModelIndex &index) const override;
+
     HrTabDayModel *m_model;
 };
 

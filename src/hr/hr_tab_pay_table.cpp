@@ -271,6 +271,7 @@ HrTabPayTable::HrTabPayTable(QList<HrTabPayLine> lines, QWidget *parent)
     setObjectName(u"payTable"_s);
     setModel(m_model);
     setSelectionMode(NoSelection);
+    // Figures to read, nothing to choose: no stop of Tab.
     setFocusPolicy(Qt::NoFocus);
     setEditTriggers(NoEditTriggers);
     setShowGrid(false);

@@ -1,6 +1,7 @@
 #include "hr/hr_tab_plan_dialog.h"
 
 #include "core/ui/divider_line.h"
+#include "core/ui/keys/enter_opens.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/run_action.h"
@@ -106,6 +107,15 @@ HrTabPlanDialog::HrTabPlanDialog(const QString &actorEmail, const QString &dept,
             [this](int employee, int day, bool offFirst) { tap(employee, day, offFirst); });
     connect(m_delegate, &HrTabPlanDelegate::fillAsked, this, [this](int employee) { fillRow(employee); });
     connect(m_delegate, &HrTabPlanDelegate::clearAsked, this, [this](int employee) { clearRow(employee); });
+    // The arrows walk the days, Enter taps one as the left button does; the walk starts on the first
+    // person's first day.
+    openWithEnter(
+        m_table,
+        [this](const QModelIndex &index) {
+            if (const int day = m_model->dayOf(index.column()); day && index.row() > 0 && !m_busy)
+                tap(index.row() - 1, day, false);
+        },
+        [this] { return m_model->rowCount() > 1 ? m_model->index(1, 1) : QModelIndex(); });
     layout->addWidget(m_table, 1);
     refreshLine();
 }

@@ -2,6 +2,7 @@
 
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
+#include "hr/hr_tab_widgets.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -160,8 +161,8 @@ double HrTabPlanModel::rowHours(const HrEmployee &employee) const
     return total;
 }
 
-HrTabPlanDelegate::HrTabPlanDelegate(HrTabPlanModel *model, QObject *parent)
-    : QStyledItemDelegate(parent), m_model(model)
+HrTabPlanDelegate::HrTabPlanDelegate(HrTabPlanModel *model, QAbstractItemView *view)
+    : RowActionsDelegate(view), m_model(model)
 {}
 
 QRect HrTabPlanDelegate::clearButton(const QRect &cell)
@@ -174,8 +175,8 @@ QRect HrTabPlanDelegate::fillButton(const QRect &cell)
     return clearButton(cell).translated(-kButton - 2, 0);
 }
 
-void HrTabPlanDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                              const QModelIndex &index) const
+void HrTabPlanDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
 {
     QRect rect = option.rect;
     const bool person = index.row() > 0;
@@ -185,6 +186,8 @@ void HrTabPlanDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
             rect.setRight(fillButton(option.rect).left() - 4);
     }
     paintHrTabGridCell(*painter, rect, m_model->cell(index.row(), index.column()));
+    if (option.state & QStyle::State_HasFocus)
+        paintHrTabCurrentCell(*painter, option.rect);
     if (index.column() != 0 || !person)
         return;
     painter->save();
@@ -197,26 +200,28 @@ void HrTabPlanDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->restore();
 }
 
-bool HrTabPlanDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
-                                    const QModelIndex &index)
+QList<RowAction> HrTabPlanDelegate::rowActions(const QRect &cell, const QModelIndex &index) const
 {
-    if (event->type() != QEvent::MouseButtonRelease || index.row() == 0)
-        return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (m_busy || (mouse->button() != Qt::LeftButton && mouse->button() != Qt::RightButton))
-        return true;
+    if (index.row() == 0 || m_busy)
+        return {};
     const int employee = index.row() - 1;
-    if (const int day = m_model->dayOf(index.column())) {
-        emit tapped(employee, day, mouse->button() == Qt::RightButton);
-        return true;
-    }
-    if (index.column() != 0 || mouse->button() != Qt::LeftButton)
-        return false;
-    const QPoint at = mouse->position().toPoint();
-    if (fillButton(option.rect).contains(at))
-        emit fillAsked(employee);
-    else if (clearButton(option.rect).contains(at))
-        emit clearAsked(employee);
+    auto *self = const_cast<HrTabPlanDelegate *>(this);
+    if (const int day = m_model->dayOf(index.column()))
+        return {{cell, [self, employee, day] { emit self->tapped(employee, day, false); }, true}};
+    if (index.column() != 0)
+        return {};
+    return {{fillButton(cell), [self, employee] { emit self->fillAsked(employee); }},
+            {clearButton(cell), [self, employee] { emit self->clearAsked(employee); }}};
+}
+
+bool HrTabPlanDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                    const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event->type() != QEvent::MouseButtonRelease || index.row() == 0 ||
+        static_cast<QMouseEvent *>(event)->button() != Qt::RightButton)
+        return RowActionsDelegate::editorEvent(event, model, option, index);
+    if (const int day = m_model->dayOf(index.column()); day && !m_busy)
+        emit tapped(index.row() - 1, day, true);
     return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/ui/keys/row_actions.h"
 #include "hr/hr_tab_grid_cell.h"
 #include "hr/hr_tab_records.h"
 
 #include <QAbstractTableModel>
-#include <QStyledItemDelegate>
 
 // The shift plan of a department month: a header row, then one row per person; the name column, one column
 // per day and the row's planned hours.
@@ -50,19 +50,19 @@ private:
 
 // Paints the plan grid and turns its clicks into taps and row actions; the name cell holds the two row
 // buttons as painted hit areas.
-class HrTabPlanDelegate : public QStyledItemDelegate
+class HrTabPlanDelegate : public RowActionsDelegate
 {
     Q_OBJECT
 
 public:
-    explicit HrTabPlanDelegate(HrTabPlanModel *model, QObject *parent = nullptr);
+    HrTabPlanDelegate(HrTabPlanModel *model, QAbstractItemView *view);
 
     void setBusy(bool busy) { m_busy = busy; }
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
+    // The right button taps a day day off first.
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
+
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 
@@ -75,6 +75,12 @@ Q_SIGNALS:
     void clearAsked(int employee);
 
 private:
+    void paintRow(QPainter *painter, const QStyleOptionViewItem &option,
+                  const QModelIndex &index) const override;
+    // A day (Enter taps it as the left button does, the right button taps it day off first) and the name
+    // cell's buttons, which fill and clear the row.
+    QList<RowAction> rowActions(const QRect &cell, const QModelIndex &index) const override;
+
     // Where the row buttons of a name cell stand.
     static QRect fillButton(const QRect &cell);
     static QRect clearButton(const QRect &cell);

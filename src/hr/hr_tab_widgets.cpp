@@ -28,6 +28,7 @@ QTableView *hrTabTable(const QString &name, int rowHeight, QWidget *parent)
     table->setMouseTracking(true);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A grid worked by the keys takes them from openWithEnter; one that only shows is no stop.
     table->setFocusPolicy(Qt::NoFocus);
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

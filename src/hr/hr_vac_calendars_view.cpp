@@ -2,6 +2,7 @@
 
 #include "core/ui/cell_paint.h"
 #include "core/ui/keys/enter_opens.h"
+#include "core/ui/keys/row_actions.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_vac_calendars_data.h"
@@ -11,10 +12,8 @@
 #include "hr/hr_vac_who_dialog.h"
 
 #include <QAbstractListModel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 
 using namespace Qt::StringLiterals;
 
@@ -82,11 +81,10 @@ private:
     State *m_state;
 };
 
-class VacCalendarsView::Delegate : public QStyledItemDelegate
+class VacCalendarsView::Delegate : public RowActionsDelegate
 {
 public:
-    Delegate(State *state, VacCalendarsView *view) : QStyledItemDelegate(view), m_state(state), m_view(view)
-    {}
+    Delegate(State *state, VacCalendarsView *view) : RowActionsDelegate(view), m_state(state), m_view(view) {}
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -104,7 +102,8 @@ public:
         return {};
     }
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    void paintRow(QPainter *painter, const QStyleOptionViewItem &option,
+                  const QModelIndex &index) const override
     {
         const Item &item = m_state->items.at(index.row());
         painter->save();
@@ -139,46 +138,39 @@ public:
         painter->restore();
     }
 
-    bool editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override
+    // What a click acts on in a row: the overview's fold line and its days with someone away, a card's print
+    // icon, its "Отпуск" and its months. Enter folds the overview and opens a card; the arrows reach the
+    // rest.
+    QList<::RowAction> rowActions(const QRect &rect, const QModelIndex &index) const override
     {
-        if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseMove)
-            return false;
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint point = mouse->position().toPoint();
-        const std::function<void()> action = actionAt(index.row(), option.rect, point);
-        m_view->viewport()->setCursor(action ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && action) {
-            action();
-            return true;
-        }
-        return false;
-    }
-
-    // What a click at a point of a row does; none where nothing is clickable.
-    std::function<void()> actionAt(int itemRow, const QRect &rect, const QPoint &point) const
-    {
+        const int itemRow = index.row();
         const Item item = m_state->items.at(itemRow);
+        QList<::RowAction> actions;
         if (item.kind == Kind::Overview) {
             const VacOverview overview = m_state->overview();
             const VacOverview::Layout layout = overview.layout(rect);
-            if (layout.header.contains(point))
-                return [this, itemRow] { toggle(itemRow); };
-            const QDate day = overview.dayAt(layout, point);
-            if (day.isValid() && m_state->countOn(day) > 0)
-                return [this, day] { m_view->showWho(day); };
-            return {};
+            actions.append({layout.header, [this, itemRow] { toggle(itemRow); }, true});
+            if (layout.monthOrigins.isEmpty())
+                return actions;
+            for (QDate day(m_state->year, 1, 1); day.year() == m_state->year; day = day.addDays(1)) {
+                if (m_state->countOn(day) > 0)
+                    actions.append({overview.cellOf(layout, day), [this, day] { m_view->showWho(day); }});
+            }
+            return actions;
         }
         if (item.kind != Kind::Card)
-            return {};
+            return actions;
         const VacPersonCard card = m_state->card(item.index);
         const VacPersonCard::Layout layout = card.layout(rect);
         const VacRow row = m_state->rows.at(item.index);
-        if (layout.print.contains(point))
-            return [print = m_state->print, row] { print(row); };
-        if (card.canOpen && (layout.open.contains(point) || layout.months.contains(point)))
-            return [open = m_state->open, row] { open(row); };
-        return {};
+        if (!layout.print.isNull())
+            actions.append({layout.print, [print = m_state->print, row] { print(row); }});
+        if (card.canOpen) {
+            const auto open = [open = m_state->open, row] { open(row); };
+            actions.append({layout.open, open, true});
+            actions.append({layout.months, open, true});
+        }
+        return actions;
     }
 
     // What Enter on a row does: the overview folds or unfolds, a card opens (a new vacation) where it may.

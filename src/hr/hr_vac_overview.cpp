@@ -93,12 +93,18 @@ QDate VacOverview::dayAt(const Layout &layout, const QPoint &point) const
     return {};
 }
 
-QPoint VacOverview::pointOf(const Layout &layout, const QDate &day) const
+QRect VacOverview::cellOf(const Layout &layout, const QDate &day) const
 {
     if (day.year() != year || layout.monthOrigins.isEmpty())
-        return {-1, -1};
+        return {};
     const VacMonthLayout month{year, day.month(), kCellSize, false};
-    return layout.monthOrigins.at(day.month() - 1) + month.cellRect(day).center().toPoint();
+    return month.cellRect(day).toRect().translated(layout.monthOrigins.at(day.month() - 1));
+}
+
+QPoint VacOverview::pointOf(const Layout &layout, const QDate &day) const
+{
+    const QRect cell = cellOf(layout, day);
+    return cell.isNull() ? QPoint(-1, -1) : cell.center();
 }
 
 QColor vacBusyColour(int n)

@@ -33,6 +33,8 @@ struct VacOverview
     void paint(QPainter &painter, const Layout &layout) const;
     // The day whose cell lies under a point, invalid elsewhere.
     QDate dayAt(const Layout &layout, const QPoint &point) const;
+    // A day's cell; empty when folded or of another year.
+    QRect cellOf(const Layout &layout, const QDate &day) const;
     // The centre of a day's cell.
     QPoint pointOf(const Layout &layout, const QDate &day) const;
 };

@@ -2,7 +2,6 @@
 
 #include "core/ui/cell_paint.h"
 #include "core/ui/plain_text.h"
-#include "core/ui/row_click.h"
 #include "core/ui/theme.h"
 #include "hr/memo_list_model.h"
 
@@ -223,8 +222,8 @@ MemoCardLayout memoCardLayout(const HrMemo &memo, const MemoActions &actions, co
     return l;
 }
 
-MemoCardDelegate::MemoCardDelegate(MemoListModel *model, QObject *parent)
-    : QStyledItemDelegate(parent), m_model(model)
+MemoCardDelegate::MemoCardDelegate(MemoListModel *model, QAbstractItemView *view)
+    : RowActionsDelegate(view), m_model(model)
 {
     connect(model, &QAbstractItemModel::modelReset, this, [this] { m_heights.clear(); });
 }
@@ -249,7 +248,8 @@ QSize MemoCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
     return QSize(width, *found);
 }
 
-void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void MemoCardDelegate::paintRow(QPainter *p, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
 {
     const HrMemo &memo = m_model->memo(index.row());
     const MemoCardLayout l =
@@ -331,20 +331,16 @@ void MemoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     p->restore();
 }
 
-bool MemoCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
-                                   const QModelIndex &index)
+QList<RowAction> MemoCardDelegate::rowActions(const QRect &row, const QModelIndex &index) const
 {
-    const std::optional<QPoint> at = rowClickAt(event, this);
-    if (!at)
-        return false;
     const HrMemo memo = m_model->memo(index.row());
-    const MemoCardLayout l =
-        memoCardLayout(memo, memoActions(memo, m_model->rights()), option.rect, m_metrics);
+    const MemoCardLayout l = memoCardLayout(memo, memoActions(memo, m_model->rights()), row, m_metrics);
+    auto *self = const_cast<MemoCardDelegate *>(this);
+    QList<RowAction> actions;
     for (size_t i = 0; i < l.buttons.size(); ++i) {
-        if (l.buttons[i].contains(*at)) {
-            Q_EMIT actionRequested(MemoAction(i), memo);
-            return true;
-        }
+        if (!l.buttons[i].isEmpty())
+            actions.append(
+                {l.buttons[i], [self, i, memo] { Q_EMIT self->actionRequested(MemoAction(i), memo); }});
     }
-    return false;
+    return actions;
 }

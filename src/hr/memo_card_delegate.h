@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/keys/row_actions.h"
 #include "hr/memo_api.h"
 #include "hr/memo_rules.h"
 #include "hr/wrapped_text_height.h"
@@ -7,7 +8,6 @@
 #include <QFont>
 #include <QHash>
 #include <QRect>
-#include <QStyledItemDelegate>
 
 #include <array>
 
@@ -73,27 +73,27 @@ MemoCardLayout memoCardLayout(const HrMemo &memo, const MemoActions &actions, co
 
 // Paints a memo as a card: head with the kind and the status chip, employee, sum, reason, signatures, the
 // return box and the action buttons, which it hit-tests (hover shown, all of them off while busy).
-class MemoCardDelegate : public QStyledItemDelegate
+class MemoCardDelegate : public RowActionsDelegate
 {
     Q_OBJECT
 
 public:
-    MemoCardDelegate(MemoListModel *model, QObject *parent);
+    MemoCardDelegate(MemoListModel *model, QAbstractItemView *view);
 
     // Busy, the buttons are drawn grey; a click still reaches the screen, which says what is under way.
     void setBusy(bool busy) { m_busy = busy; }
     bool isBusy() const { return m_busy; }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
 
 Q_SIGNALS:
     void actionRequested(MemoAction action, const HrMemo &memo);
 
 private:
+    void paintRow(QPainter *painter, const QStyleOptionViewItem &option,
+                  const QModelIndex &index) const override;
+    QList<RowAction> rowActions(const QRect &row, const QModelIndex &index) const override;
+
     MemoListModel *m_model;
     bool m_busy = false;
     mutable MemoCardMetrics m_metrics;

@@ -1,8 +1,6 @@
 #include "logistics/logi_day_view.h"
-#include "core/ui/row_click.h"
 
 #include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -54,12 +52,12 @@ QVariant LogiDayModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-LogiCardDelegate::LogiCardDelegate(LogiDayModel *model, QObject *parent)
-    : QStyledItemDelegate(parent), m_model(model)
+LogiCardDelegate::LogiCardDelegate(LogiDayModel *model, QAbstractItemView *view)
+    : RowActionsDelegate(view), m_model(model)
 {}
 
-void LogiCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                             const QModelIndex &index) const
+void LogiCardDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem &option,
+                                const QModelIndex &index) const
 {
     if (index.row() >= m_model->rows().size())
         return;
@@ -91,18 +89,20 @@ std::optional<LogiLink> LogiCardDelegate::linkAt(const QRect &rowRect, int row, 
     return std::nullopt;
 }
 
-bool LogiCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
-                                   const QModelIndex &index)
+QList<RowAction> LogiCardDelegate::rowActions(const QRect &row, const QModelIndex &index) const
 {
-    const std::optional<QPoint> at = leftReleaseAt(event);
-    if (!at)
-        return false;
-    const auto link = linkAt(option.rect, index.row(), *at);
-    // While a save or a mark is under way every link does nothing.
-    if (!link || m_model->context().busy)
-        return false;
-    Q_EMIT action(m_model->rows()[index.row()].request, link->action);
-    return true;
+    if (index.row() >= m_model->rows().size() || m_model->rows()[index.row()].kind != LogiRow::card ||
+        m_model->context().busy)
+        return {};
+    const LogiCardLayout layout =
+        LogiCard::layout(nullptr, row, m_model->rows()[index.row()], m_model->context());
+    auto *self = const_cast<LogiCardDelegate *>(this);
+    QList<RowAction> actions;
+    for (const LogiLink &link : layout.links)
+        actions.append(
+            {link.rect.adjusted(-3, -3, 3, 3), [self, request = m_model->rows()[index.row()].request,
+                                                what = link.action] { Q_EMIT self->action(request, what); }});
+    return actions;
 }
 
 bool LogiCardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
@@ -124,7 +124,6 @@ LogiDayView::LogiDayView(QWidget *parent)
     setModel(m_model);
     setItemDelegate(m_delegate);
     setSelectionMode(NoSelection);
-    setFocusPolicy(Qt::NoFocus);
     setVerticalScrollMode(ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
@@ -155,13 +154,4 @@ void LogiDayView::resizeEvent(QResizeEvent *event)
     // would be drawn over each other: a new width measures them again before they are painted.
     if (event->size().width() != event->oldSize().width() && m_model->rowCount() > 0)
         doItemsLayout();
-}
-
-void LogiDayView::mouseMoveEvent(QMouseEvent *event)
-{
-    const QModelIndex index = indexAt(event->position().toPoint());
-    const bool overLink =
-        index.isValid() && m_delegate->linkAt(visualRect(index), index.row(), event->position().toPoint());
-    viewport()->setCursor(overLink && !m_model->context().busy ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    QListView::mouseMoveEvent(event);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/ui/keys/row_actions.h"
 #include "logistics/logi_card.h"
 
 #include <QAbstractListModel>
 #include <QListView>
-#include <QStyledItemDelegate>
 
 // The column's rows of a day: the route section, numbered from 1, then the pool section.
 QList<LogiRow> dayRows(const QList<LogiRequest> &route, const QList<LogiRequest> &pool, const QString &date,
@@ -31,18 +31,14 @@ private:
 };
 
 // Paints each row as a card and turns a click on one of its links into an action; no widget per card.
-class LogiCardDelegate : public QStyledItemDelegate
+class LogiCardDelegate : public RowActionsDelegate
 {
     Q_OBJECT
 
 public:
-    explicit LogiCardDelegate(LogiDayModel *model, QObject *parent = nullptr);
+    LogiCardDelegate(LogiDayModel *model, QAbstractItemView *view);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 
@@ -53,6 +49,11 @@ Q_SIGNALS:
     void action(const LogiRequest &request, LogiAction action);
 
 private:
+    void paintRow(QPainter *painter, const QStyleOptionViewItem &option,
+                  const QModelIndex &index) const override;
+    // A card's links; none while a save or a mark is under way.
+    QList<RowAction> rowActions(const QRect &row, const QModelIndex &index) const override;
+
     LogiDayModel *m_model;
 };
 
@@ -68,7 +69,6 @@ public:
     void showRows(QList<LogiRow> rows, const LogiCardContext &context);
 
 protected:
-    void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -406,6 +406,7 @@ QWidget *KomplTab::_komplList(const ProdTask &task)
     view->setModel(model);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::NoSelection);
+    // The parts are read here; the task is acted on by the buttons above them.
     view->setFocusPolicy(Qt::NoFocus);
     view->setShowGrid(false);
     view->setWordWrap(false);

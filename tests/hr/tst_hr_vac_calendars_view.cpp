@@ -56,6 +56,7 @@ private Q_SLOTS:
     void nobodyAway();
     void whoListByName();
     void foldAndCardActions();
+    void cardActionsByKeys();
 };
 
 void TestHrVacCalendarsView::dayWords_data()
@@ -193,6 +194,44 @@ void TestHrVacCalendarsView::foldAndCardActions()
     view.setRows(kYear, sampleRows().mid(0, 2));
     QVERIFY(!CalSeam::isExpanded(view));
     QCOMPARE(CalSeam::groupTitles(view), (QStringList{u"СКЛАД · 1 чел."_s, u"ЦЕХ · 1 чел."_s}));
+}
+
+// What a click reaches on the rows, the keys reach: on the overview Right walks the days someone is away and
+// Enter lists who; on a card Right stands on the print icon and Enter prints, Left goes back to the card and
+// Enter opens it.
+void TestHrVacCalendarsView::cardActionsByKeys()
+{
+    QList<qint64> opened;
+    QList<qint64> printed;
+    VacCalendarsView view(
+        kYear, sampleRows(), [&](const VacRow &row) { opened << row.empId; },
+        [&](const VacRow &row) { printed << row.empId; });
+    view.resize(1400, 3000);
+    view.show();
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view, TestTime::ceilingMs()));
+    view.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(view.currentIndex().isValid());
+
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClick(&view, Qt::Key_Return);
+    QDialog *who = nullptr;
+    QTRY_VERIFY((who = shownDialog()));
+    QCOMPARE(who->windowTitle(), u"В отпуске 08.03.2027 — 1 чел."_s);
+    QVERIFY(pressDialogButton(who, u"Закрыть"_s));
+    QTRY_VERIFY(!shownDialog());
+    QVERIFY(CalSeam::isExpanded(view));
+
+    // Past the group's title to its first card.
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClick(&view, Qt::Key_Return);
+    QCOMPARE(printed.size(), 1);
+    QVERIFY(opened.isEmpty());
+    QTest::keyClick(&view, Qt::Key_Left);
+    QTest::keyClick(&view, Qt::Key_Return);
+    QCOMPARE(opened, printed);
 }
 
 QTEST_MAIN(TestHrVacCalendarsView)

@@ -2,6 +2,7 @@
 #include "core/ui/keys/first_stop.h"
 #include "core/ui/keys/focus_inside.h"
 #include "core/ui/keys/picker_keys.h"
+#include "core/ui/keys/row_actions.h"
 #include "core/ui/keys/tap_keys.h"
 #include "support/keyboard_walk.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -38,6 +40,47 @@ QWidget *pickerRow(const QString &name, bool takesFocus)
     layout->addWidget(new QLabel(u"выберите участок"_s), 1);
     return row;
 }
+
+// Where a card paints its print icon: the right end of its row.
+QRect printSpot(const QRect &row)
+{
+    return {row.right() - 23, row.top(), 24, row.height()};
+}
+
+// Cards with a print icon, declared to the keys as the program's rows do.
+class DeclaredCards : public RowActionsDelegate
+{
+public:
+    using RowActionsDelegate::RowActionsDelegate;
+
+protected:
+    void paintRow(QPainter *, const QStyleOptionViewItem &, const QModelIndex &) const override {}
+    QList<RowAction> rowActions(const QRect &row, const QModelIndex &) const override
+    {
+        return {{printSpot(row), [] {}}};
+    }
+};
+
+// The same icon hit-tested by the delegate alone: the pointer shows the hand over it, a click prints.
+class HitTestedCards : public QStyledItemDelegate
+{
+public:
+    explicit HitTestedCards(QAbstractItemView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
+                     const QModelIndex &) override
+    {
+        if (event->type() != QEvent::MouseMove && event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const bool over =
+            printSpot(option.rect).contains(static_cast<QMouseEvent *>(event)->position().toPoint());
+        m_view->viewport()->setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        return over && event->type() == QEvent::MouseButtonRelease;
+    }
+
+private:
+    QAbstractItemView *m_view;
+};
 
 QLineEdit *field(const QString &name)
 {
@@ -81,6 +124,10 @@ void TestKeyboardWalk::faultsAreFound_data()
         << u"cardWithoutKeys"_s << u"click only: QFrame #card: a click opens it, Enter and Space do not"_s;
     QTest::newRow("rows open on a click only")
         << u"rowsByClick"_s << u"click only: QListView #rows: its rows open on a click, not on Enter"_s;
+    QTest::newRow("painted icon a click takes, the keys do not")
+        << u"spotByClick"_s << u"click only: QListView #cards: a click at ("_s;
+    QTest::newRow("painted icons in a list Tab never reaches")
+        << u"spotsOutOfReach"_s << u"click misses: QListView #cards: a click acts on spots of its rows"_s;
     QTest::newRow("grid that keeps Tab")
         << u"grid"_s << u"keeps tab: QTableView #grid: Tab does not leave it"_s;
     QTest::newRow("title bar walked right to left")
@@ -136,6 +183,20 @@ void TestKeyboardWalk::faultsAreFound()
     if (fault == u"skipped")
         amount->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(pickerRow(u"customer"_s, fault != u"picker"));
+    // Cards that paint an icon a click prints with.
+    auto *cards = new QListView;
+    cards->setObjectName(u"cards"_s);
+    cards->setModel(new QStringListModel({u"Иванов"_s, u"Петров"_s}, cards));
+    cards->setMouseTracking(true);
+    cards->setFixedHeight(60);
+    if (fault == u"spotByClick") {
+        cards->setItemDelegate(new HitTestedCards(cards));
+    } else {
+        cards->setItemDelegate(new DeclaredCards(cards));
+        if (fault == u"spotsOutOfReach")
+            cards->setFocusPolicy(Qt::NoFocus);
+    }
+    layout->addWidget(cards);
     auto *description = new QPlainTextEdit;
     description->setObjectName(u"description"_s);
     description->setTabChangesFocus(fault != u"keeps");

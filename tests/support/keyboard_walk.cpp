@@ -2,6 +2,7 @@
 
 #include "core/ui/keys/first_stop.h"
 #include "core/ui/keys/picker_keys.h"
+#include "core/ui/keys/row_actions.h"
 #include "core/ui/keys/row_opens.h"
 #include "core/ui/keys/tap_keys.h"
 #include "support/test_time.h"
@@ -9,11 +10,13 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QHash>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -23,6 +26,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -171,7 +175,7 @@ public:
         const bool form =
             std::any_of(stops.cbegin(), stops.cend(), [](QWidget *w) { return isField(w) || isPicker(w); });
         findJumpingProxies();
-        if (!form && clicked.isEmpty())
+        if (!form && clicked.isEmpty() && paintingViews().isEmpty())
             return m_findings;
         // Focus moves, and what a widget does as it takes the focus happens, only in the active window.
         m_window->activateWindow();
@@ -187,6 +191,7 @@ public:
             compare(stops, visited);
         compareBars(visited);
         compareClicks(clicked, stops, visited);
+        comparePaintedSpots(visited);
         return m_findings;
     }
 
@@ -411,6 +416,67 @@ private:
             add(u"click only"_s, target,
                 qobject_cast<QAbstractItemView *>(target) ? u"its rows open on a click, not on Enter"_s
                                                           : u"a click opens it, Enter and Space do not"_s);
+        }
+    }
+
+    // Lists that may paint spots a click acts on: those that follow the pointer over their rows.
+    QList<QAbstractItemView *> paintingViews() const
+    {
+        QList<QAbstractItemView *> views;
+        for (QAbstractItemView *view : m_window->findChildren<QAbstractItemView *>()) {
+            if (shown(view) && view->hasMouseTracking() && !insideCompound(view))
+                views.append(view);
+        }
+        return views;
+    }
+
+    // A spot a row paints and a click acts on (an icon, a link, a button drawn in a card) shows the hand as
+    // the pointer passes over it. Each such spot on show is one the row declares to the keys
+    // (RowActionsDelegate), and the list holding it is reached by Tab. A list that shows the hand over all
+    // its rows is the walk of what a click opens.
+    void comparePaintedSpots(const QList<QWidget *> &visited)
+    {
+        constexpr int kStep = 8;
+        for (QAbstractItemView *view : paintingViews()) {
+            QWidget *port = view->viewport();
+            const bool ownCursor = port->testAttribute(Qt::WA_SetCursor);
+            const QCursor before = port->cursor();
+            if (ownCursor && before.shape() == Qt::PointingHandCursor)
+                continue;
+            const QRect seen = port->visibleRegion().boundingRect();
+            bool keyed = false;
+            std::optional<QString> missed;
+            for (int y = seen.top() + kStep / 2; y < seen.bottom() && !missed; y += kStep) {
+                for (int x = seen.left() + kStep / 2; x < seen.right() && !missed; x += kStep) {
+                    const QPoint at(x, y);
+                    const QModelIndex index = view->indexAt(at);
+                    if (!index.isValid())
+                        continue;
+                    QMouseEvent move(QEvent::MouseMove, QPointF(at), port->mapToGlobal(QPointF(at)),
+                                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(port, &move);
+                    if (!port->testAttribute(Qt::WA_SetCursor) ||
+                        port->cursor().shape() != Qt::PointingHandCursor)
+                        continue;
+                    const auto *painted =
+                        qobject_cast<RowActionsDelegate *>(view->itemDelegateForIndex(index));
+                    if (painted && painted->keysReach(index, at))
+                        keyed = true;
+                    else
+                        missed = u"a click at (%1, %2) of row %3 acts, the keys do not reach it"_s.arg(x)
+                                     .arg(y)
+                                     .arg(index.row());
+                }
+            }
+            if (ownCursor)
+                port->setCursor(before);
+            else
+                port->unsetCursor();
+            if (missed)
+                add(u"click only"_s, view, *missed);
+            else if (keyed && std::none_of(visited.cbegin(), visited.cend(),
+                                           [view](const QWidget *focused) { return reaches(focused, view); }))
+                add(u"click misses"_s, view, u"a click acts on spots of its rows, Tab never reaches it"_s);
         }
     }
 

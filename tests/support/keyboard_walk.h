@@ -19,7 +19,8 @@ class QWidget;
 //   tab drawn by hand, or a list or grid whose rows open on a click) that Tab never reaches, itself or a
 //   field inside it;
 // - "click only": such a widget that Tab reaches but Enter and Space do not open: a painted control without
-//   its keys (tapKeys, pickerKeys), a list whose rows do not open on Enter;
+//   its keys (tapKeys, pickerKeys), a list whose rows do not open on Enter, a spot a row paints and a click
+//   acts on (the pointer shows the hand over it) that the row does not declare to the keys (row_actions.h);
 // - "blind stop": a stop of Tab that shows nothing to the person (a scroll area around the form, a widget
 //   hidden or of no size), where the first typing is lost.
 // The window's fields are left as they were found; only the focus has moved, and is put back.

@@ -112,6 +112,7 @@ QListView *projectImportNodeList(const QList<ProdParsedItem> &items, QWidget *pa
     view->setItemDelegate(new ProjectImportNodeDelegate(view));
     view->setUniformItemSizes(true);
     view->setSelectionMode(QAbstractItemView::NoSelection);
+    // What the import will lay down, shown whole for reading: nothing on it acts.
     view->setFocusPolicy(Qt::NoFocus);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -52,9 +52,34 @@ int chipWidth(const QString &label, const QString &value)
 
 } // namespace
 
-ProjectLaunchDelegate::ProjectLaunchDelegate(const ProjectLaunchModel *model, bool canEdit, QObject *parent)
-    : QStyledItemDelegate(parent), m_model(model), m_canEdit(canEdit)
+ProjectLaunchDelegate::ProjectLaunchDelegate(const ProjectLaunchModel *model, bool canEdit,
+                                             ProjectLaunchList *list)
+    : RowActionsDelegate(list), m_model(model), m_list(list), m_canEdit(canEdit)
 {}
+
+QList<RowAction> ProjectLaunchDelegate::rowActions(const QRect &rowRect, const QModelIndex &index) const
+{
+    const int row = index.row();
+    if (row < 0 || row >= m_model->rowCount())
+        return {};
+    const ProjectLaunchModel::Entry &e = m_model->entry(row);
+    ProjectLaunchList *list = m_list;
+    QList<RowAction> actions;
+    if (const QRect edit = buttonRect(row, rowRect, Hit::Edit); edit.isValid())
+        actions.append({edit, [list, project = e.project] { emit list->editRequested(project); }});
+    const int project =
+        e.kind == Kind::Node ? m_model->loadOf(m_model->node(e.node).id).value_or(-1) : e.project;
+    for (const Hit remove : {Hit::Delete, Hit::DeleteLoad}) {
+        if (const QRect spot = buttonRect(row, rowRect, remove); spot.isValid() && project >= 0)
+            actions.append({spot, [list, project] { emit list->deleteRequested(project); }});
+    }
+    // After the buttons drawn on it.
+    if (e.kind == Kind::Project && m_model->project(e.project).isManual()) {
+        actions.append({segmentOf(rowRect, e.last),
+                        [list, id = m_model->project(e.project).id] { emit list->toggleRequested(id); }});
+    }
+    return actions;
+}
 
 QSize ProjectLaunchDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -134,8 +159,8 @@ QString ProjectLaunchDelegate::toolTip(Hit hit)
     }
 }
 
-void ProjectLaunchDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                                  const QModelIndex &index) const
+void ProjectLaunchDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem &option,
+                                     const QModelIndex &index) const
 {
     const int row = index.row();
     const ProjectLaunchModel::Entry &e = m_model->entry(row);
@@ -319,7 +344,6 @@ ProjectLaunchList::ProjectLaunchList(ProjectLaunchModel *model, bool canEdit, QW
     setModel(model);
     setItemDelegate(m_delegate);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -337,47 +361,6 @@ Hit ProjectLaunchList::hitAt(const QPoint &point, int *row) const
     const QModelIndex index = indexAt(point);
     *row = index.isValid() ? index.row() : -1;
     return index.isValid() ? m_delegate->hitAt(index.row(), visualRect(index), point) : Hit::None;
-}
-
-void ProjectLaunchList::mouseReleaseEvent(QMouseEvent *event)
-{
-    int row = -1;
-    const Hit hit = event->button() == Qt::LeftButton ? hitAt(event->position().toPoint(), &row) : Hit::None;
-    if (hit == Hit::None) {
-        QListView::mouseReleaseEvent(event);
-        return;
-    }
-    const ProjectLaunchModel::Entry &e = m_model->entry(row);
-    const int project =
-        e.kind == Kind::Node ? m_model->loadOf(m_model->node(e.node).id).value_or(-1) : e.project;
-    switch (hit) {
-    case Hit::Header:
-        // An imported project's head does nothing.
-        if (m_model->project(e.project).isManual())
-            emit toggleRequested(m_model->project(e.project).id);
-        break;
-    case Hit::Edit:
-        emit editRequested(e.project);
-        break;
-    case Hit::Delete:
-    case Hit::DeleteLoad:
-        if (project >= 0)
-            emit deleteRequested(project);
-        break;
-    case Hit::None:
-        break;
-    }
-    event->accept();
-}
-
-void ProjectLaunchList::mouseMoveEvent(QMouseEvent *event)
-{
-    int row = -1;
-    const Hit hit = hitAt(event->position().toPoint(), &row);
-    const bool clickable =
-        hit == Hit::Header ? m_model->project(m_model->entry(row).project).isManual() : hit != Hit::None;
-    viewport()->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    QListView::mouseMoveEvent(event);
 }
 
 bool ProjectLaunchList::viewportEvent(QEvent *event)

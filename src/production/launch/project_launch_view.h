@@ -1,14 +1,16 @@
 #pragma once
 
+#include "core/ui/keys/row_actions.h"
 #include "production/launch/project_launch_model.h"
 
 #include <QListView>
-#include <QStyledItemDelegate>
 
 // Paints the launched projects' cards: a card head with its mark, name, line of details, chips and buttons,
 // then the node lines of an open manual project. The geometry of the buttons lives here too, so the view's
 // clicks and tooltips hit what is painted.
-class ProjectLaunchDelegate : public QStyledItemDelegate
+class ProjectLaunchList;
+
+class ProjectLaunchDelegate : public RowActionsDelegate
 {
     Q_OBJECT
 
@@ -20,10 +22,8 @@ public:
     static constexpr int kHintHeight = 44;
     static constexpr int kGap = 10; // between cards
 
-    ProjectLaunchDelegate(const ProjectLaunchModel *model, bool canEdit, QObject *parent = nullptr);
+    ProjectLaunchDelegate(const ProjectLaunchModel *model, bool canEdit, ProjectLaunchList *list);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     // What a point of a row's rect lands on.
@@ -38,12 +38,17 @@ public:
     QList<std::pair<QString, QString>> chips(const ProjectLaunchModel::Entry &entry) const;
 
 private:
+    void paintRow(QPainter *painter, const QStyleOptionViewItem &option,
+                  const QModelIndex &index) const override;
+    // The painted buttons, and a manual project's head, which opens or closes it.
+    QList<RowAction> rowActions(const QRect &rowRect, const QModelIndex &index) const override;
     void paintCard(QPainter *painter, const QRect &segment, const ProjectLaunchModel::Entry &entry) const;
     void paintHeader(QPainter *painter, const QRect &rowRect, int row) const;
     void paintNode(QPainter *painter, const QRect &rowRect, int row) const;
     int chipsLeft(int row, const QRect &rowRect) const;
 
     const ProjectLaunchModel *m_model;
+    ProjectLaunchList *m_list;
     bool m_canEdit;
 };
 
@@ -65,8 +70,6 @@ signals:
     void deleteRequested(int projectIndex);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
 private:

@@ -7,7 +7,6 @@
 #include "core/ui/left_out.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/message_bars_seam.h"
-#include "core/ui/row_click.h"
 #include "core/ui/shaped_texts.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/task_status_style.h"
@@ -105,8 +104,6 @@ private Q_SLOTS:
     void uploadPercentText_data();
     void uploadPercentText();
     void uploadFigureLine();
-    void rowClick_data();
-    void rowClick();
     void clearLayoutDeletesItsWidgets();
 
 private:
@@ -491,33 +488,6 @@ void TestUiKit::uploadFigureLine()
     QVERIFY(line.isHidden());
     progress(90, 100); // a late report of an ended upload changes nothing
     QCOMPARE(line.text(), u"Отправляю «смета.zip»… 37 %"_s);
-}
-
-// Only a release of the left button is a click on a row; a move is left to the view.
-void TestUiKit::rowClick_data()
-{
-    QTest::addColumn<QEvent::Type>("type");
-    QTest::addColumn<Qt::MouseButton>("button");
-    QTest::addColumn<bool>("click");
-    QTest::newRow("left release") << QEvent::MouseButtonRelease << Qt::LeftButton << true;
-    QTest::newRow("right release") << QEvent::MouseButtonRelease << Qt::RightButton << false;
-    QTest::newRow("left press") << QEvent::MouseButtonPress << Qt::LeftButton << false;
-    QTest::newRow("move") << QEvent::MouseMove << Qt::NoButton << false;
-}
-
-void TestUiKit::rowClick()
-{
-    QFETCH(QEvent::Type, type);
-    QFETCH(Qt::MouseButton, button);
-    QFETCH(bool, click);
-    QListView view;
-    auto *delegate = new QStyledItemDelegate(&view);
-    const QPointF at(12, 7);
-    QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), button, button, Qt::NoModifier);
-    const std::optional<QPoint> point = rowClickAt(&event, delegate);
-    QCOMPARE(point.has_value(), click);
-    if (click)
-        QCOMPARE(*point, QPoint(12, 7));
 }
 
 void TestUiKit::clearLayoutDeletesItsWidgets()

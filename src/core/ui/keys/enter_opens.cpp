@@ -1,6 +1,7 @@
 #include "core/ui/keys/enter_opens.h"
 
 #include "core/ui/keys/enter_key.h"
+#include "core/ui/keys/row_actions.h"
 #include "core/ui/keys/row_opens.h"
 #include "core/ui/keys/tap_keys.h"
 
@@ -40,7 +41,7 @@ public:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto &key = *static_cast<QKeyEvent *>(event);
-        if (!isPlainEnter(key) || !m_view->currentIndex().isValid())
+        if (!isPlainEnter(key) || !m_view->currentIndex().isValid() || standsOnRowAction(m_view))
             return false;
         m_open(m_view->currentIndex());
         return true;

@@ -1,6 +1,7 @@
 #include "core/ui/keys/keyboard_rules.h"
 
 #include "core/ui/keys/enter_key.h"
+#include "core/ui/keys/row_actions.h"
 #include "core/ui/keys/row_opens.h"
 #include "core/ui/keys/tab_order.h"
 #include "core/ui/keys/tap_keys.h"
@@ -84,8 +85,8 @@ private:
     static void keysForRows(QAbstractItemView *view)
     {
         view->setTabKeyNavigation(false);
-        // Rows that open on a click are reached by Tab as well.
-        if (rowsOpenOnClick(view) && view->focusPolicy() == Qt::NoFocus)
+        // Rows that open on a click, or paint actions a click takes, are reached by Tab as well.
+        if ((rowsOpenOnClick(view) || paintsRowActions(view)) && view->focusPolicy() == Qt::NoFocus)
             view->setFocusPolicy(Qt::StrongFocus);
         if (rowsOpenOnClick(view) && !rowsOpenOnKey(view)) {
             view->setProperty(kEnterClicks, true);
@@ -106,7 +107,7 @@ private:
 
     static bool openRow(QAbstractItemView *view, const QKeyEvent &key)
     {
-        if (!isPlainEnter(key) || !view->property(kEnterClicks).toBool())
+        if (!isPlainEnter(key) || !view->property(kEnterClicks).toBool() || standsOnRowAction(view))
             return false;
         const QModelIndex current = view->currentIndex();
         if (!current.isValid())

@@ -14,5 +14,6 @@ class QApplication;
 //   takes a tab character;
 // - a list or grid is one stop of Tab: Tab, Shift+Tab and Ctrl+Tab leave it, the arrows walk its cells;
 // - a list whose rows open on a click is a stop of Tab, opens its current row on Enter the same way, and
-//   shows a current row from the moment it takes the focus (the first, when none was chosen).
+//   shows a current row from the moment it takes the focus (the first, when none was chosen);
+// - a list whose rows paint actions of their own (row_actions.h) is a stop of Tab.
 void installKeyboardRules(QApplication &app);

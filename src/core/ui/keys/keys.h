@@ -17,6 +17,9 @@
 // - pickerKeys (picker_keys.h): a picker drawn by hand opens on Space, Enter, F4 and Alt+Down;
 // - tabRowKeys (tab_row_keys.h): a row of tabs drawn by hand is one stop, the arrows choose its tabs;
 // - openWithEnter (enter_opens.h): a painted list or grid opens its current cell on Enter;
+// - RowActionsDelegate (row_actions.h): a row that paints actions of its own (an icon, a link, a button in a
+//   card) declares them once; a click takes them, and on the current row Right and Left walk them and Enter
+//   or Space runs the one chosen;
 // - linkSearchKeys (search_list_keys.h): a search field and its list of options: the arrows walk the options,
 //   Enter takes one and never sends the form past them;
 // - closeOnEscape (escape_closes.h): a panel closes on Escape and gives the focus back to what opened it;
@@ -42,6 +45,7 @@
 #include "core/ui/keys/focus_ring.h"
 #include "core/ui/keys/keyboard_rules.h"
 #include "core/ui/keys/picker_keys.h"
+#include "core/ui/keys/row_actions.h"
 #include "core/ui/keys/row_opens.h"
 #include "core/ui/keys/search_list_keys.h"
 #include "core/ui/keys/tab_order.h"
