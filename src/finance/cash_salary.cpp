@@ -239,6 +239,12 @@ void CashSalaryScreen::render()
                         : rubFull(CashText::kopeckDiff(toPay.sum(), paid.sum())));
     m_closed->setText(u"Закрыто: "_s + QString::number(closed) + u" из "_s + QString::number(rows().size()));
     m_done->setVisible(m_read.hasValue() && m_read->allClosed);
+    // The header's flow measures its boxes by sizes they learn of their labels one event turn per level, so a
+    // screen opened narrow was drawn on one row while the grown sums needed two, and the counts ran past its
+    // bottom: the boxes and the header are told at once, and the header wraps as it is first shown.
+    for (QLabel *label : {m_toPay, m_paid, m_left, m_closed})
+        label->parentWidget()->updateGeometry();
+    m_closed->parentWidget()->parentWidget()->updateGeometry();
     // A refresh that failed keeps the lines shown and says why on the message line.
     const QString error =
         m_read.stage() == ReadStatus::Stage::FailedRefresh ? m_read.failure().words : QString();

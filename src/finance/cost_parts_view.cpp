@@ -1,6 +1,7 @@
 #include "finance/cost_parts_view.h"
 
 #include "core/ui/cell_paint.h"
+#include "core/ui/column_caption.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "finance/cost_format.h"
@@ -235,7 +236,7 @@ void CostPartsHeader::paintEvent(QPaintEvent *)
         QFont f = Theme::bodyFont(10, QFont::Bold);
         p.setFont(f);
         p.setPen(muted);
-        drawCellText(p, r, int(a | Qt::AlignVCenter), s);
+        drawColumnCaption(p, r, int(a | Qt::AlignVCenter), s);
     };
     cap(c.pp, u"№"_s, Qt::AlignLeft);
     cap(c.name, m_byWeight ? u"ОБОЗНАЧЕНИЕ / НАИМЕНОВАНИЕ"_s : u"НАИМЕНОВАНИЕ"_s, Qt::AlignLeft);

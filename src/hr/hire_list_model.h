@@ -23,12 +23,17 @@ public:
     void setRequests(QList<HireRequest> requests);
     const QList<HireRequest> &requests() const { return m_requests; }
     const HireRequest &at(int row) const { return m_requests.at(row); }
+    // The widest name and the widest stage (each up to a limit), as painted.
+    qreal widestPerson() const { return m_widestPerson; }
+    qreal widestStage() const { return m_widestStage; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
     QList<HireRequest> m_requests;
+    qreal m_widestPerson = 0;
+    qreal m_widestStage = 0;
 };
 
 // Paints one request as a dark framed card: person, stage, employment, the return mark and a chevron.

@@ -2,6 +2,9 @@
 
 #include "core/ui/cell_paint.h"
 #include "core/ui/cell_text.h"
+#include "core/ui/column_caption.h"
+#include "core/ui/column_spans.h"
+#include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hr_icons.h"
 #include "shared/money.h"
@@ -20,8 +23,11 @@ constexpr qreal kTabWidth = 54;
 constexpr qreal kCellPad = 10;
 constexpr qreal kFirstCellRightPad = 2;
 constexpr qreal kIconSize = 16;
-constexpr int kShares[] = {32, 24, 18, 16, 26};
-constexpr int kBirthShare = 3;
+// Shares of what is left once every column has its least: the name, the birth date and the pay are whole at
+// their least already, so the position and the department, which may be cut, take most of it.
+constexpr int kShares[] = {12, 24, 18, 2, 4};
+// A name is kept whole up to this width; a longer one gives way to the other columns and is cut.
+constexpr qreal kWidestWholeName = 260;
 
 QColor levelColor(int level)
 {
@@ -40,6 +46,36 @@ QColor levelColor(int level)
 QFont font(qreal size, QFont::Weight weight = QFont::Normal)
 {
     return Theme::bodyFont(size, weight);
+}
+
+QFont captionFont()
+{
+    return Theme::captionFont(12, QFont::Medium);
+}
+
+// The room the marks after a name take: the birthday cake, «УВОЛЕН», «ЧЕРНОВИК».
+qreal marksWidth(const HrEmployee &e, const QDate &today)
+{
+    const QFontMetricsF chipMetrics(font(10, QFont::Bold));
+    qreal marks = e.birthdayToday(today) ? kIconSize + 6 : 0;
+    if (e.isFired())
+        marks += chipMetrics.horizontalAdvance(u"УВОЛЕН"_s) + 18;
+    if (e.isDraft())
+        marks += chipMetrics.horizontalAdvance(u"ЧЕРНОВИК"_s) + 18;
+    return marks;
+}
+
+QString payText(const HrEmployee &e)
+{
+    if (e.payMode.isEmpty())
+        return u"ставка не задана"_s;
+    const bool hourly = e.payMode == u"hour";
+    return e.rate ? moneyShort(*e.rate) + (hourly ? u" ₽/час"_s : u" ₽/мес"_s) : moneyShort(e.rate);
+}
+
+QFont nameFont()
+{
+    return font(14, QFont::DemiBold);
 }
 
 // Draws text left-aligned and vertically centred in [x, x + width), cut with an ellipsis; gives its width.
@@ -75,17 +111,13 @@ void payCell(QPainter &p, const QRectF &row, qreal x, qreal width, const HrEmplo
     if (e.payMode.isEmpty()) {
         QFont f = font(13);
         f.setItalic(true);
-        drawCell(p, row, x, width, u"ставка не задана"_s, f, Theme::kOrange);
+        drawCell(p, row, x, width, payText(e), f, Theme::kOrange);
         return;
     }
-    const bool hourly = e.payMode == u"hour";
-    paintHrIcon(p, hourly ? HrIcon::Clock : HrIcon::Calendar,
+    paintHrIcon(p, e.payMode == u"hour" ? HrIcon::Clock : HrIcon::Calendar,
                 QRectF(x, row.center().y() - kIconSize / 2, kIconSize, kIconSize), Theme::kTextSecondary);
     const qreal textX = x + kIconSize + 6;
-    drawCell(p, row, textX, width - (textX - x),
-             e.rate ? moneyShort(*e.rate) + (hourly ? u" ₽/час"_s : u" ₽/мес"_s)
-                    : moneyShort(e.rate),
-             font(13), Theme::kText);
+    drawCell(p, row, textX, width - (textX - x), payText(e), font(13), Theme::kText);
 }
 
 // Where a cell's text goes: its column's span inside the padding.
@@ -97,26 +129,30 @@ std::pair<qreal, qreal> hrCellSpan(qreal left, const QList<std::pair<qreal, qrea
 
 } // namespace
 
-QList<std::pair<qreal, qreal>> hrEmployeeColumns(qreal width, bool withPay)
+QList<std::pair<qreal, qreal>> hrEmployeeColumns(qreal width, const HrEmployeesModel &model)
 {
-    const int count = withPay ? 5 : 4;
-    int total = 0;
-    for (int i = 0; i < count; ++i)
-        total += kShares[i];
-    QList<std::pair<qreal, qreal>> spans{{0, kTabWidth}};
-    const qreal rest = std::max<qreal>(0, width - kTabWidth);
-    // The birth date keeps room for the date and the age whole; the other columns share what is left.
-    const qreal birth =
-        std::max(rest * kShares[kBirthShare] / total,
-                 std::ceil(QFontMetricsF(font(13)).horizontalAdvance(u"00.00.0000  ·  00"_s)) + 2 * kCellPad);
-    const qreal others = std::max<qreal>(0, rest - birth);
-    qreal x = kTabWidth;
-    for (int i = 0; i < count; ++i) {
-        const qreal w = i == kBirthShare ? birth : others * kShares[i] / (total - kShares[kBirthShare]);
-        spans.append({x, w});
-        x += w;
-    }
-    return spans;
+    const QStringList captions = hrEmployeeCaptions(model.withPay());
+    const auto least = [&](int i, qreal content) {
+        const qreal pads = kCellPad + (i == 0 ? kFirstCellRightPad : kCellPad);
+        return std::max(captionWidth(captionFont(), captions.at(i)), std::ceil(content)) + pads;
+    };
+    // Every caption whole; the name, the birth date with the age and the pay whole too, as far as they go.
+    QList<ColumnRoom> rooms{{std::max(kTabWidth, least(0, 0)), 0}};
+    const qreal contents[] = {model.widestName(), 0, 0,
+                              QFontMetricsF(font(13)).horizontalAdvance(u"00.00.0000  ·  00"_s),
+                              model.widestPay()};
+    for (int i = 1; i < captions.size(); ++i)
+        rooms.append({least(i, contents[i - 1]), qreal(kShares[i - 1])});
+    return columnSpans(width, rooms);
+}
+
+QStringList hrEmployeeCaptions(bool withPay)
+{
+    QStringList list{u"ТАБ. №"_s, u"ФАМИЛИЯ, ИМЯ, ОТЧЕСТВО"_s, u"ДОЛЖНОСТЬ"_s, u"УЧАСТОК"_s,
+                     u"ДАТА РОЖДЕНИЯ"_s};
+    if (withPay)
+        list << u"ОПЛАТА ТРУДА"_s;
+    return list;
 }
 
 void HrEmployeesModel::setRecords(QList<HrEmployee> records, bool withPay, const QDate &today)
@@ -125,6 +161,19 @@ void HrEmployeesModel::setRecords(QList<HrEmployee> records, bool withPay, const
     m_records = std::move(records);
     m_withPay = withPay;
     m_today = today;
+    // Measured once per list, not per row painted; a name of a megabyte costs what a long one costs.
+    const QFontMetricsF names(nameFont());
+    const QFontMetricsF pays(font(13));
+    m_widestName = 0;
+    m_widestPay = 0;
+    for (const HrEmployee &e : std::as_const(m_records)) {
+        m_widestName =
+            std::max(m_widestName, std::min(kWidestWholeName, names.horizontalAdvance(lineShown(e.fio)) +
+                                                                  marksWidth(e, m_today)));
+        if (m_withPay)
+            m_widestPay = std::max(m_widestPay, pays.horizontalAdvance(payText(e)) +
+                                                    (e.payMode.isEmpty() ? 0 : kIconSize + 6));
+    }
     endResetModel();
 }
 
@@ -164,7 +213,7 @@ void HrEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const bool hovered = option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus);
     Theme::paintCard(p, card, 8, hovered ? Theme::kTextSecondary : Theme::kBorder);
 
-    const auto spans = hrEmployeeColumns(card.width(), model->withPay());
+    const auto spans = hrEmployeeColumns(card.width(), *model);
     const auto cell = [&](int i) { return hrCellSpan(card.left(), spans, i); };
 
     auto [x, w] = cell(0);
@@ -173,15 +222,9 @@ void HrEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     // Name, then the marks that follow it; the name gives way to the marks when the column is narrow.
     std::tie(x, w) = cell(1);
     const bool cake = e.birthdayToday(model->today());
-    qreal marks = (cake ? kIconSize + 6 : 0);
-    const QFontMetricsF chipMetrics(font(10, QFont::Bold));
-    if (e.isFired())
-        marks += chipMetrics.horizontalAdvance(u"УВОЛЕН"_s) + 18;
-    if (e.isDraft())
-        marks += chipMetrics.horizontalAdvance(u"ЧЕРНОВИК"_s) + 18;
-    QFont nameFont = font(14, QFont::DemiBold);
-    nameFont.setStrikeOut(e.isFired());
-    qreal after = x + drawCell(p, card, x, std::max<qreal>(0, w - marks), e.fio, nameFont,
+    QFont name = nameFont();
+    name.setStrikeOut(e.isFired());
+    qreal after = x + drawCell(p, card, x, std::max<qreal>(0, w - marksWidth(e, model->today())), e.fio, name,
                                e.isFired() ? Theme::kTextSecondary : Theme::kText);
     if (cake) {
         paintHrIcon(p, HrIcon::Cake,
@@ -235,24 +278,24 @@ void HrEmployeesHeader::setWithPay(bool withPay)
 
 QStringList HrEmployeesHeader::captions() const
 {
-    QStringList list{u"ТАБ. №"_s, u"ФАМИЛИЯ, ИМЯ, ОТЧЕСТВО"_s, u"ДОЛЖНОСТЬ"_s, u"УЧАСТОК"_s,
-                     u"ДАТА РОЖДЕНИЯ"_s};
-    if (m_withPay)
-        list << u"ОПЛАТА ТРУДА"_s;
-    return list;
+    return hrEmployeeCaptions(m_withPay);
 }
 
 void HrEmployeesHeader::paintEvent(QPaintEvent *)
 {
+    const auto *model = qobject_cast<const HrEmployeesModel *>(m_view->model());
+    if (!model)
+        return;
     QPainter p(this);
+    p.setFont(captionFont());
+    p.setPen(Theme::kTextSecondary);
     // The rows are as wide as the view's viewport; the header follows it so the columns line up.
     const qreal width = m_view->viewport()->width();
     const qreal left = mapFromGlobal(m_view->viewport()->mapToGlobal(QPoint(0, 0))).x();
-    const auto spans = hrEmployeeColumns(width, m_withPay);
+    const auto spans = hrEmployeeColumns(width, *model);
     const QStringList texts = captions();
-    const QRectF row(left, 0, width, height());
-    for (int i = 0; i < texts.size(); ++i) {
-        const auto [x, w] = hrCellSpan(left, spans, int(i));
-        drawCell(p, row, x, w, texts[i], Theme::captionFont(12, QFont::Medium), Theme::kTextSecondary);
+    for (int i = 0; i < std::min(texts.size(), spans.size()); ++i) {
+        const auto [x, w] = hrCellSpan(left, spans, i);
+        drawColumnCaption(p, QRectF(x, 0, w, height()), Qt::AlignLeft | Qt::AlignVCenter, texts[i]);
     }
 }

@@ -23,6 +23,9 @@ public:
     const QList<HrEmployee> &records() const { return m_records; }
     bool withPay() const { return m_withPay; }
     QDate today() const { return m_today; }
+    // The widest name with its marks (up to a limit) and the widest pay of the records, as painted.
+    qreal widestName() const { return m_widestName; }
+    qreal widestPay() const { return m_widestPay; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -31,6 +34,8 @@ private:
     QList<HrEmployee> m_records;
     bool m_withPay = false;
     QDate m_today;
+    qreal m_widestName = 0;
+    qreal m_widestPay = 0;
 };
 
 // Paints one register row from its record: no widget per row, so 2,000 people scroll as lightly as 20.
@@ -67,5 +72,8 @@ private:
     bool m_withPay = false;
 };
 
-// The x spans of the columns inside a row of the given width: "ТАБ. №" fixed, the others shares of the rest.
-QList<std::pair<qreal, qreal>> hrEmployeeColumns(qreal width, bool withPay);
+// The x spans of the columns inside a row of the given width: each at least as wide as its caption and as the
+// name, the birth date with the age and the pay it shows whole; "ТАБ. №" fixed, the others share the rest.
+QList<std::pair<qreal, qreal>> hrEmployeeColumns(qreal width, const HrEmployeesModel &model);
+// The column captions, "ОПЛАТА ТРУДА" last where pay is shown.
+QStringList hrEmployeeCaptions(bool withPay);

@@ -22,10 +22,8 @@ namespace {
 // A sum over rows, saying how many amounts that did not read it leaves out.
 QString amount(const MoneyTotal &total, bool mixed)
 {
-    if (!mixed)
-        return total.rubFull();
-    return (total.noneRead() ? kUnreadAmount.toString() : SupplyGrid::moneyNoSign(total.sum())) +
-           total.unreadNote();
+    // Amounts in several currencies add up to no sum in roubles: the figure goes without its sign.
+    return mixed ? total.written(SupplyGrid::moneyNoSign) : total.rubFull();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/ui/framed_chip.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
+#include "core/ui/legible_ink.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/q_avatar.h"
 #include "core/ui/theme.h"
@@ -83,16 +84,19 @@ QLabel *chip(const QString &label, const QColor &color, const QFont &font, const
     return chip;
 }
 
-// The label in its colour on that colour faint, with a frame of it half strong.
+// The label in its colour on that colour faint, with a frame of it half strong. A dark colour (the accent's
+// red) would not read on its own tint over the card: its text is lightened as far as it takes.
 QLabel *statusChip(const QString &label, const QColor &color)
 {
+    constexpr qreal kTint = 0.18;
     QFont font = Theme::bodyFont(10, QFont::Black);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     QColor ground = color;
-    ground.setAlphaF(0.18);
+    ground.setAlphaF(kTint);
     QColor frame = color;
     frame.setAlphaF(0.5);
-    return chip(label, color, font, {.ground = ground, .frame = frame, .radius = 4, .padding = {6, 1, 6, 1}});
+    const QColor ink = legibleInk(color, Theme::mix(Theme::kSurface, color, kTint));
+    return chip(label, ink, font, {.ground = ground, .frame = frame, .radius = 4, .padding = {6, 1, 6, 1}});
 }
 
 QLabel *currencyChip(const QString &code)

@@ -2,6 +2,7 @@
 
 #include "core/records/record_id.h"
 #include "core/ui/cell_paint.h"
+#include "core/ui/column_caption.h"
 #include "core/ui/theme.h"
 #include "production/prod_icons.h"
 #include "production/prod_paint.h"
@@ -256,8 +257,8 @@ void ProdPartTable::layoutHeader(QPainter *painter, QList<Zone> *zones) const
     }
     for (const auto &[label, w] : cols.header) {
         if (painter && !label.isEmpty())
-            drawCellText(*painter, QRectF(x + 4, 0, w - 8, kHeaderHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                         label);
+            drawColumnCaption(*painter, QRectF(x + 4, 0, w - 8, kHeaderHeight),
+                              Qt::AlignVCenter | Qt::AlignLeft, label);
         x += w;
     }
     if (!hasPick() || freeItems().isEmpty())

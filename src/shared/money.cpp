@@ -168,19 +168,15 @@ double MoneyTotal::sum() const
     return double(m_kopecks) / 100 + m_outside;
 }
 
+QString MoneyTotal::written(QString (*format)(double)) const
+{
+    const QString note = m_unread > 0 ? u" (без непрочитанных: %1)"_s.arg(m_unread) : QString();
+    return (noneRead() ? kUnreadAmount.toString() : format(sum())) + note;
+}
+
 QString MoneyTotal::rubFull() const
 {
-    return (noneRead() ? kUnreadAmount.toString() : ::rubFull(sum())) + unreadNote();
-}
-
-QString MoneyTotal::moneyFull() const
-{
-    return (noneRead() ? kUnreadAmount.toString() : ::moneyFull(sum())) + unreadNote();
-}
-
-QString MoneyTotal::unreadNote() const
-{
-    return m_unread > 0 ? u" (без непрочитанных: %1)"_s.arg(m_unread) : QString();
+    return written(::rubFull);
 }
 
 QString kopecksFull(qint64 kopecks)

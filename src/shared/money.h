@@ -45,12 +45,11 @@ public:
     int unread() const { return m_unread; }
     // Amounts were added and none of them read.
     bool noneRead() const { return m_unread > 0 && m_read == 0; }
-    // rubFull of the sum, followed by " (без непрочитанных: n)" when n amounts did not read.
+    // The sum as `format` writes an amount (moneyFull, a grid's money without its sign), or "—" when none
+    // read; followed by " (без непрочитанных: n)" when n amounts did not read.
+    QString written(QString (*format)(double)) const;
+    // written(rubFull), the form most totals take.
     QString rubFull() const;
-    // moneyFull of the sum, with the same note.
-    QString moneyFull() const;
-    // " (без непрочитанных: n)", or nothing when every amount read.
-    QString unreadNote() const;
 
 private:
     qint64 m_kopecks = 0;

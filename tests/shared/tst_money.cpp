@@ -245,7 +245,7 @@ void TestMoney::unreadAmounts()
     QCOMPARE(total.sum(), 0.3);
     QCOMPARE(total.unread(), 2);
     QCOMPARE(total.rubFull(), u"0,30 ₽ (без непрочитанных: 2)"_s);
-    QCOMPARE(total.moneyFull(), u"0,30 (без непрочитанных: 2)"_s);
+    QCOMPARE(total.written(moneyFull), u"0,30 (без непрочитанных: 2)"_s);
 
     // Nothing read is no sum of nothing: not 0,00.
     MoneyTotal none;
@@ -253,7 +253,7 @@ void TestMoney::unreadAmounts()
     none.add(unread);
     QVERIFY(none.noneRead());
     QCOMPARE(none.rubFull(), u"— (без непрочитанных: 2)"_s);
-    QCOMPARE(none.moneyFull(), u"— (без непрочитанных: 2)"_s);
+    QCOMPARE(none.written(moneyFull), u"— (без непрочитанных: 2)"_s);
     QCOMPARE(MoneyTotal().rubFull(), u"0,00 ₽"_s);
 }
 

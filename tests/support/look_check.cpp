@@ -268,12 +268,13 @@ protected:
     }
 };
 
-// A text the cell rule left out, and the widget that was drawing it.
+// A text the cell rule left out or a caption not shown whole, and the widget that was drawing it.
 struct Told
 {
     QPointer<QWidget> widget;
     QString text;
     qreal width;
+    LeftOut::Kind kind;
 };
 
 class Checker
@@ -286,8 +287,8 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         Painting painting;
         QCoreApplication::instance()->installEventFilter(&painting);
-        LeftOut::listen([&](const QString &text, qreal width) {
-            m_told.append({painting.widget, text, width});
+        LeftOut::listen([&](const QString &text, qreal width, LeftOut::Kind kind) {
+            m_told.append({painting.widget, text, width, kind});
         });
         m_image = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         LeftOut::listen({});
@@ -590,12 +591,13 @@ private:
     }
 
     // What a painter or a line left out by the cell rule as the window was drawn: a figure or an identifier
-    // not drawn, or a count, a number or a date cut off a text's end. Each text is named once for the widget
-    // that drew it (a list draws it row by row); a view is named rather than its viewport.
+    // not drawn, or a count, a number or a date cut off a text's end; and a painted column's caption not
+    // shown whole. Each text is named once for the widget that drew it (a list draws it row by row); a view
+    // is named rather than its viewport.
     void checkLeftOut()
     {
         QSet<std::pair<const QWidget *, QString>> named;
-        for (const auto &[painted, text, width] : std::as_const(m_told)) {
+        for (const auto &[painted, text, width, kind] : std::as_const(m_told)) {
             QWidget *w = painted;
             if (!w)
                 continue;
@@ -605,8 +607,12 @@ private:
             if (named.contains({w, text}))
                 continue;
             named.insert({w, text});
-            add(u"cut figure"_s, w,
-                u"\"%1\" left out, %2 px of room"_s.arg(text.simplified()).arg(int(width)));
+            if (kind == LeftOut::Kind::Caption)
+                add(u"cut header"_s, w,
+                    u"column \"%1\" not whole, %2 px of room"_s.arg(text.simplified()).arg(int(width)));
+            else
+                add(u"cut figure"_s, w,
+                    u"\"%1\" left out, %2 px of room"_s.arg(text.simplified()).arg(int(width)));
         }
     }
 

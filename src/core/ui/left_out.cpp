@@ -15,8 +15,8 @@ void LeftOut::listen(Listener given)
     listener() = std::move(given);
 }
 
-void LeftOut::tell(const QString &text, qreal width)
+void LeftOut::tell(const QString &text, qreal width, Kind kind)
 {
     if (const Listener &heard = listener())
-        heard(text, width);
+        heard(text, width, kind);
 }

@@ -1,6 +1,7 @@
 #include "core/ui/tinted_pill.h"
 
 #include "core/ui/label_style.h"
+#include "core/ui/legible_ink.h"
 #include "core/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -33,7 +34,9 @@ QWidget *tintedPill(const QString &text, const QColor &color, int px, const QPix
         mark->setPixmap(icon);
         row->addWidget(mark);
     }
-    row->addWidget(styledLabel(text, color, px, true, pill, u"text"_s));
+    // A dark colour would not read on its own tint: its text is lightened as far as it takes.
+    const QColor ink = legibleInk(color, Theme::mix(Theme::kSurface, color, kGroundAlpha));
+    row->addWidget(styledLabel(text, ink, px, true, pill, u"text"_s));
     pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return pill;
 }

@@ -1,6 +1,7 @@
 #include "core/ui/ask_question.h"
 #include "core/ui/cell_text.h"
 #include "core/ui/clear_layout.h"
+#include "core/ui/column_spans.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/copyable_number.h"
 #include "core/ui/elided_label.h"
@@ -94,6 +95,8 @@ private Q_SLOTS:
     void cellTextKeepsNumbersWhole();
     void cellTextTellsWhatItLeftOut_data();
     void cellTextTellsWhatItLeftOut();
+    void columnSpansKeepEachColumnsLeast_data();
+    void columnSpansKeepEachColumnsLeast();
     void elidedLabelWithRoomShowsItsTextWhole_data();
     void elidedLabelWithRoomShowsItsTextWhole();
     void copyableNumberLeavesZeroAlone();
@@ -590,7 +593,7 @@ void TestUiKit::cellTextTellsWhatItLeftOut()
     QFETCH(int, lacking);
     QFETCH(bool, told);
     QStringList heard;
-    LeftOut::listen([&](const QString &given, qreal) { heard << given; });
+    LeftOut::listen([&](const QString &given, qreal, LeftOut::Kind) { heard << given; });
     const auto stop = qScopeGuard([] { LeftOut::listen({}); });
     const QFontMetricsF metrics(Theme::bodyFont(12));
     const qreal width = std::ceil(metrics.horizontalAdvance(text)) - lacking;
@@ -605,6 +608,33 @@ void TestUiKit::cellTextTellsWhatItLeftOut()
     for (int i = 0; i < 2; ++i)
         texts.draw(painter, QPoint(0, 20), text, int(width));
     QCOMPARE(heard.size(), told ? 2 : 0);
+}
+
+// Each column of a painted table has at least its least (its caption whole, what it shows whole) and a share
+// of what is left; where the leasts do not fit, all are narrowed alike, none is dropped.
+void TestUiKit::columnSpansKeepEachColumnsLeast_data()
+{
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<QList<qreal>>("widths");
+    // Leasts 50, 100, 50 with shares 0, 1, 3.
+    QTest::newRow("room to share") << qreal(400) << QList<qreal>{50, 150, 200};
+    QTest::newRow("just the leasts") << qreal(200) << QList<qreal>{50, 100, 50};
+    QTest::newRow("too narrow") << qreal(100) << QList<qreal>{25, 50, 25};
+    QTest::newRow("no room") << qreal(-10) << QList<qreal>{0, 0, 0};
+}
+
+void TestUiKit::columnSpansKeepEachColumnsLeast()
+{
+    QFETCH(qreal, width);
+    QFETCH(QList<qreal>, widths);
+    const auto spans = columnSpans(width, {{50, 0}, {100, 1}, {50, 3}});
+    QCOMPARE(spans.size(), widths.size());
+    qreal x = 0;
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        QCOMPARE(spans.at(i).first, x);
+        QCOMPARE(spans.at(i).second, widths.at(i));
+        x += widths.at(i);
+    }
 }
 
 // A line given the room it asks for shows its text whole, whatever fraction of a pixel its advance ends in;
