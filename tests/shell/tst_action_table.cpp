@@ -555,6 +555,11 @@ QCoro::Task<Started> prodItemState(Api::Flight &flight)
     co_return failureOf(co_await ApiClient::prodSetItemState(flight, 50, u"done"_s, kActor));
 }
 
+QCoro::Task<Started> prodItemArea(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::prodSetItemArea(flight, 50, u"Сварка"_s, true, kActor));
+}
+
 QCoro::Task<Started> groupCreate(Api::Flight &flight)
 {
     const QStringList members{u"worker@quilmo.local"_s};
@@ -1883,6 +1888,17 @@ const QList<Entry> &table()
                  pool << logiRequest(20);
              return logiDay(pool);
          }},
+        // Recalled from a supply task: the task's request is gone from it.
+        {LogiActions::requestKey(u"logi.cancel"_s, 20), logiCancel,
+         [] { return LogiActions::recalledLook(kActor, 12, 20); }, u"/logistics/cancel"_s,
+         u"/logistics/by-task/12"_s,
+         [](bool stored) {
+             QJsonObject info{{u"ok"_s, true}, {u"canSend"_s, stored}, {u"canRecall"_s, !stored}};
+             if (!stored)
+                 info.insert(u"item"_s, logiRequest(20));
+             return info;
+         },
+         u"from its task"_s},
         {LogiActions::routeKey(u"2026-12-21"_s), logiRoute,
          [] { return LogiActions::routeLook(kActor, u"2026-12-21"_s, routeIds()); }, u"/logistics/route"_s,
          u"/logistics/list"_s,
@@ -2004,6 +2020,16 @@ const QList<Entry> &table()
          [](bool stored) {
              return projectTree({{u"state"_s, stored ? u"done"_s : u"wait"_s}});
          }},
+        // A part marked done at its area: the project's tree lists the area among the part's done ones.
+        {{u"prod.item-state"_s, ApiClient::prodItemRecords({50}).first()},
+         prodItemArea,
+         [] { return ApiClient::prodItemsAreaDone(3, stagedItems(), u"Сварка"_s, true); },
+         u"/prod/item/state"_s,
+         u"/prod/project/3"_s,
+         [](bool stored) {
+             return projectTree({{u"doneAreas"_s, stored ? u"Резка;Сварка"_s : u"Резка"_s}});
+         },
+         u"at an area"_s},
         // Groups: their details, or the user's chat list.
         {{u"chat.create"_s, u"Бригада|"_s + kActor},
          groupCreate,
@@ -2372,7 +2398,12 @@ void TestActionTable::everyRowIsInTheTable()
 {
     for (const Api::ActionKind &kind : Api::actionCatalogue())
         QVERIFY2(entryFor(kind.name), qPrintable(u"action %1 has no row in the table"_s.arg(kind.name)));
+    QSet<QString> named;
     for (const Entry &entry : table()) {
+        // A second row of an action says which of its screens' reads it checks.
+        const QString name = entry.key.action + u'|' + entry.variant;
+        QVERIFY2(!named.contains(name), qPrintable(u"%1 has two rows alike"_s.arg(name)));
+        named.insert(name);
         const Api::ActionKind *kind = Api::actionKind(entry.key.action);
         QVERIFY2(kind, qPrintable(entry.key.action));
         QVERIFY2(Api::pathMatches(*kind, entry.path), qPrintable(entry.path));
