@@ -8,6 +8,7 @@
 #include "finance/cash_text.h"
 #include "shared/money.h"
 
+#include <QDate>
 #include <QHash>
 
 #include <algorithm>
@@ -18,6 +19,20 @@ namespace CashApi {
 namespace {
 
 constexpr auto kTimeout = std::chrono::seconds(25);
+// A posting sent without an answer is looked for among the operations of the last days: the server books it
+// on its own clock, which may be a day behind the desk's.
+constexpr int kLookBackDays = 1;
+
+bool holdsPosting(const CashState &state, const CashPosting &sent)
+{
+    return std::any_of(state.ops.cbegin(), state.ops.cend(), [&sent](const CashOp &op) {
+        // A person missing from the picker's list was sent by id alone: his name is not compared.
+        return op.id > sent.newerThan && op.kind == sent.kind &&
+               (sent.empFio.isEmpty() || op.empFio == sent.empFio) && op.reason.trimmed() == sent.reason &&
+               op.amount && kopecksOf(*op.amount) == sent.kopecks &&
+               op.createdBy.compare(sent.actor, Qt::CaseInsensitive) == 0;
+    });
+}
 
 // Opening a sheet posts nothing: a failed exchange is told as the opening's, with the failure's own words.
 QString openFailure(const Api::Reply &reply)
@@ -277,6 +292,40 @@ Api::DoneLook sheetOpenedLook(QString actor, int year, int month, std::shared_pt
                 }
             }
             return false;
+        });
+    };
+}
+
+Api::DoneLook postedLook(CashPosting sent)
+{
+    const QString from = CashText::ymd(QDate::currentDate().addDays(-kLookBackDays));
+    return [sent, from]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<CashState> read = co_await state(sent.actor, from, QString());
+        co_return read.map([&sent](const CashState &desk) { return holdsPosting(desk, sent); });
+    };
+}
+
+Api::DoneLook advancePaidLook(QString actor, qint64 sheetId, QString reason, QSet<qint64> known)
+{
+    return [actor, sheetId, reason, known]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<CashSheetRead> read = co_await sheet(actor, sheetId);
+        co_return read.map([&](const CashSheetRead &advances) {
+            return std::any_of(advances.payouts.cbegin(), advances.payouts.cend(), [&](const CashOp &op) {
+                return !known.contains(op.id) && op.reason == reason;
+            });
+        });
+    };
+}
+
+Api::DoneLook salaryPaidLook(QString actor, qint64 sheetId, qint64 empId, qint64 before, qint64 paying)
+{
+    return [actor, sheetId, empId, before, paying]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<CashSalaryRead> read = co_await salary(actor, sheetId);
+        co_return read.map([&](const CashSalaryRead &salaries) {
+            return std::any_of(salaries.rows.cbegin(), salaries.rows.cend(), [&](const CashSalaryRow &line) {
+                const std::optional<qint64> now = line.paid ? kopecksOf(*line.paid) : std::nullopt;
+                return line.empId == empId && now && *now >= before + paying;
+            });
         });
     };
 }

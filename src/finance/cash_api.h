@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSet>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -18,6 +19,17 @@ struct CashAdded
 {
     qint64 id = 0;
     bool signFailed = false; // booked, but its signature picture was not stored
+};
+
+// A posting as it was sent, to be found among the desk's operations.
+struct CashPosting
+{
+    QString kind;
+    QString empFio;
+    QString reason;
+    qint64 kopecks = 0;
+    QString actor;
+    qint64 newerThan = 0; // the newest operation the desk showed when it was sent
 };
 
 // A salary line closed or reopened, and whether the whole month is closed now.
@@ -83,9 +95,15 @@ QCoro::Task<Api::Result<CashSalaryClosed>> salaryClose(Api::Flight &flight, QStr
 QCoro::Task<Api::Result<CashSalaryReturned>> salaryReject(Api::Flight &flight, QString actor, int year,
                                                           int month, QString reason, bool wipePaid = false);
 // The reads that settle a change sent without an answer: the desk lists the month's advance sheet (`found`
-// gets its id); the salary sheet shows the person's line closed (or, `closed` false, open again).
+// gets its id); the salary sheet shows the person's line closed (or, `closed` false, open again); the desk's
+// operations of the last days hold the posting, newer than the newest it showed when it was sent; the
+// advance sheet holds a payout of that reason among none of the `known`; the salary sheet shows the person's
+// line paid at least `paying` kopecks beyond the `before` it showed.
 Api::DoneLook sheetOpenedLook(QString actor, int year, int month, std::shared_ptr<qint64> found);
 Api::DoneLook salaryClosedLook(QString actor, qint64 sheetId, qint64 empId, bool closed);
+Api::DoneLook postedLook(CashPosting sent);
+Api::DoneLook advancePaidLook(QString actor, qint64 sheetId, QString reason, QSet<qint64> known);
+Api::DoneLook salaryPaidLook(QString actor, qint64 sheetId, qint64 empId, qint64 before, qint64 paying);
 
 // The address of an operation's stored signature picture.
 QString signUrl(const QString &actor, qint64 opId);

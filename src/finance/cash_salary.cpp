@@ -319,15 +319,7 @@ QCoro::Task<> CashSalaryScreen::pay(CashSalaryRow row)
     if (paidBefore) {
         const qint64 before = *paidBefore;
         const qint64 paying = *kopecks;
-        look = [actor, sheetId, empId, before, paying]() -> QCoro::Task<Api::Result<bool>> {
-            const Api::Result<CashSalaryRead> read = co_await CashApi::salary(actor, sheetId);
-            co_return read.map([&](const CashSalaryRead &sheet) {
-                return std::any_of(sheet.rows.cbegin(), sheet.rows.cend(), [&](const CashSalaryRow &line) {
-                    const std::optional<qint64> now = line.paid ? kopecksOf(*line.paid) : std::nullopt;
-                    return line.empId == empId && now && *now >= before + paying;
-                });
-            });
-        };
+        look = CashApi::salaryPaidLook(actor, sheetId, empId, before, paying);
     }
     const ActionTold told = [self](const QString &words) {
         if (self)

@@ -47,17 +47,6 @@
 
 using namespace Qt::StringLiterals;
 
-// A posting as it was sent, to be found among the desk's operations.
-struct CashPosting
-{
-    QString kind;
-    QString empFio;
-    QString reason;
-    qint64 kopecks = 0;
-    QString actor;
-    qint64 newerThan = 0; // the newest operation the desk showed when it was sent
-};
-
 namespace {
 
 constexpr int kFormWidth = 480;
@@ -65,21 +54,6 @@ constexpr int kFormWidth = 480;
 constexpr int kFormMinWidth = 340;
 constexpr int kFeedMinWidth = 420;
 constexpr int kPageMargins = 40;
-
-// An operation sent without an answer is looked for among those of the last days: the server books it on
-// its own clock, which may be a day behind the desk's.
-constexpr int kLookBackDays = 1;
-
-bool holds(const CashState &state, const CashPosting &sent)
-{
-    return std::any_of(state.ops.cbegin(), state.ops.cend(), [&sent](const CashOp &op) {
-        // A person missing from the picker's list was sent by id alone: his name is not compared.
-        return op.id > sent.newerThan && op.kind == sent.kind &&
-               (sent.empFio.isEmpty() || op.empFio == sent.empFio) && op.reason.trimmed() == sent.reason &&
-               op.amount && kopecksOf(*op.amount) == sent.kopecks &&
-               op.createdBy.compare(sent.actor, Qt::CaseInsensitive) == 0;
-    });
-}
 
 qint64 newestOp(const CashState &state)
 {
@@ -452,12 +426,7 @@ QCoro::Task<> CashScreen::settlePosting(Api::Flight flight, CashPosting sent, Ap
 {
     QPointer self(this);
     const ActionTold told = [this](const QString &words) { m_form->setMessage(words); };
-    const QString from = CashText::ymd(QDate::currentDate().addDays(-kLookBackDays));
-    const Api::DoneLook look = [email = email, sent, from]() -> QCoro::Task<Api::Result<bool>> {
-        const QString to;
-        const Api::Result<CashState> state = co_await CashApi::state(email, from, to);
-        co_return state.map([&sent](const CashState &read) { return holds(read, sent); });
-    };
+    const Api::DoneLook look = CashApi::postedLook(sent);
     const Api::Result<> answer = Api::fail(failure);
     const Api::Result<> ran = co_await settleAction(this, flight, answer, look, told);
     if (!self || (!ran && !saysSomething(ran)))

@@ -218,14 +218,7 @@ QCoro::Task<> CashSheetScreen::pay()
     QSet<qint64> known;
     for (const CashOp &op : rows())
         known.insert(op.id);
-    const Api::DoneLook look = [actor, sheetId, reason, known]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<CashSheetRead> read = co_await CashApi::sheet(actor, sheetId);
-        co_return read.map([&](const CashSheetRead &sheet) {
-            return std::any_of(sheet.payouts.cbegin(), sheet.payouts.cend(), [&](const CashOp &op) {
-                return !known.contains(op.id) && op.reason == reason;
-            });
-        });
-    };
+    const Api::DoneLook look = CashApi::advancePaidLook(actor, sheetId, reason, known);
     const ActionTold told = [self](const QString &words) {
         if (self) {
             self->m_message = words;

@@ -54,4 +54,23 @@ QCoro::Task<Api::Result<>> costSetMass(Api::Flight &flight, qint64 itemId, QStri
     co_return Api::readAction(reply);
 }
 
+Api::DoneLook massHeldLook(qint64 projectId, qint64 itemId, double kg)
+{
+    // A mass set again is the same mass: a read that does not show it yet leaves it to be set once more.
+    return [projectId, itemId, kg]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<CostDetails> read = co_await costProjectDetails(projectId);
+        co_return read.map([&](const CostDetails &details) {
+            for (const CostPlan &plan : details.plans) {
+                for (const QList<CostRow> *rows : {&plan.rows, &plan.errors}) {
+                    for (const CostRow &row : *rows) {
+                        if (row.itemId == itemId && qFuzzyCompare(row.mass, kg))
+                            return true;
+                    }
+                }
+            }
+            return false;
+        });
+    };
+}
+
 } // namespace ApiClient

@@ -23,5 +23,8 @@ QCoro::Task<Api::Result<CostDetails>> costProjectDetails(qint64 projectId);
 // POST /cost/item/<itemId>/mass {kg, actorEmail} (20 s): saved when the body's `ok` is true, whatever the
 // status.
 QCoro::Task<Api::Result<>> costSetMass(Api::Flight &flight, qint64 itemId, QString actorEmail, double kg);
+// The read that settles a mass sent without an answer: the project's details show the position with that
+// mass.
+Api::DoneLook massHeldLook(qint64 projectId, qint64 itemId, double kg);
 
 } // namespace ApiClient

@@ -249,21 +249,7 @@ QCoro::Task<> CostScreen::_askMass(qint64 projectId, CostRow position)
     const ActionSend send = [itemId, actor, mass](Api::Flight &flight) {
         return ApiClient::costSetMass(flight, itemId, actor, mass);
     };
-    // A mass set again is the same mass: a read that does not show it yet leaves it to be set once more.
-    const Api::DoneLook look = [projectId, itemId, mass]() -> QCoro::Task<Api::Result<bool>> {
-        const Api::Result<CostDetails> read = co_await ApiClient::costProjectDetails(projectId);
-        co_return read.map([&](const CostDetails &details) {
-            for (const CostPlan &plan : details.plans) {
-                for (const QList<CostRow> *rows : {&plan.rows, &plan.errors}) {
-                    for (const CostRow &row : *rows) {
-                        if (row.itemId == itemId && qFuzzyCompare(row.mass, mass))
-                            return true;
-                    }
-                }
-            }
-            return false;
-        });
-    };
+    const Api::DoneLook look = ApiClient::massHeldLook(projectId, itemId, mass);
     const ActionTold told = [self](const QString &words) {
         if (self)
             showMessage(self, words);

@@ -427,9 +427,10 @@ QCoro::Task<> MessengerScreen::openContact(MsgrContact contact)
         openChat(contact.chatId);
         co_return;
     }
-    // One opening for the person at a time, whichever screen asks. Opening again what may have been opened
-    // makes nothing twice: the server answers the chat the two already have.
-    std::optional<Api::Flight> flight = Api::Flight::take({u"chat.open-direct"_s, contact.email.toLower()});
+    // One opening for the person at a time, whichever screen asks. Built outside the coroutine's awaited
+    // call: GCC 12 destroys braced temporaries there twice.
+    const Api::ActionKey key{u"chat.open-direct"_s, contact.email.toLower()};
+    std::optional<Api::Flight> flight = Api::Flight::take(key);
     if (!flight) {
         QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
@@ -438,13 +439,27 @@ QCoro::Task<> MessengerScreen::openContact(MsgrContact contact)
     const Api::Result<qint64> opened = co_await ApiClient::openDirectChat(*flight, email, contact.email);
     if (!self)
         co_return;
+    qint64 chatId = opened ? *opened : 0;
     if (!opened) {
-        QToast::err(this, opened.error().words);
-        co_return;
+        // The chat list tells whether the opening reached the server: the person then has a direct chat.
+        const auto found = std::make_shared<qint64>(0);
+        const Api::DoneLook look = ApiClient::directChatOpened(email, contact.email, found);
+        const Api::Result<> sent = Api::fail(opened.error());
+        const Api::Result<> ran = co_await settleAction(this, *flight, sent, look);
+        if (!self)
+            co_return;
+        // Not opened: the opening's own sentence, as for any other failure of it.
+        if (!ran) {
+            if (saysSomething(ran))
+                QToast::err(this, opened.error().words);
+            co_return;
+        }
+        chatId = *found;
     }
+    flight.reset();
     co_await load();
     if (self)
-        openChat(*opened);
+        openChat(chatId);
 }
 
 void MessengerScreen::onSearchChanged(const QString &text)

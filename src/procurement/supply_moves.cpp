@@ -2,6 +2,7 @@
 
 #include "core/net/action.h"
 #include "core/ui/ask_question.h"
+#include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 #include "procurement/supply_api.h"
@@ -22,12 +23,6 @@ const auto kStillOut = u"По этим счетам ещё ждём ответа
 // The under-way line stays until the outcome replaces it: at most the longest time a move waits.
 constexpr auto kUnderWayTime = std::chrono::minutes(5);
 
-// A task's key as the register of actions holds it: no two moves of one task are out at once.
-QString taskRecord(const QString &key)
-{
-    return u"supply task "_s + key;
-}
-
 // A task as a move names it: its task id, or its invoice number where the grid has no task id.
 QStringList keysOf(const QList<MoveTarget> &targets)
 {
@@ -35,38 +30,6 @@ QStringList keysOf(const QList<MoveTarget> &targets)
     for (const MoveTarget &target : targets)
         keys << (target.taskId.isEmpty() ? target.num : target.taskId);
     return keys;
-}
-
-// The count of those tasks gone from a read of the list; none when every one is still there.
-std::optional<SupplyMoved> goneOf(const QStringList &taskIds, const QList<SupplyRow> &rows)
-{
-    int gone = 0;
-    for (const QString &id : taskIds) {
-        if (std::none_of(rows.cbegin(), rows.cend(),
-                         [&id](const SupplyRow &row) { return row.taskId == id; }))
-            ++gone;
-    }
-    if (gone == 0)
-        return std::nullopt;
-    return SupplyMoved{.moved = gone};
-}
-
-// Whether every row of those invoice numbers shows that payment order; none when a row does not.
-std::optional<SupplyMoved> orderShown(const QStringList &nums, qint64 value, const QList<SupplyRow> &rows)
-{
-    bool seen = false;
-    for (const SupplyRow &row : rows) {
-        if (!nums.contains(row.idTaskCommon) && !nums.contains(row.quilmoNum))
-            continue;
-        bool read = false;
-        const double order = QString(row.ochorodnost).replace(u',', u'.').trimmed().toDouble(&read);
-        if (!read || order != double(value))
-            return std::nullopt;
-        seen = true;
-    }
-    if (!seen)
-        return std::nullopt;
-    return SupplyMoved{};
 }
 
 // The desk's own tasks among the targets: only they can be moved to approval or returned.
@@ -116,8 +79,9 @@ SupplyMoves::SupplyMoves(Host host, QObject *parent) : QObject(parent), m_host(s
 bool SupplyMoves::free(const QStringList &keys)
 {
     const Api::Flights &flights = Api::Flights::instance();
-    if (std::none_of(keys.cbegin(), keys.cend(),
-                     [&flights](const QString &key) { return flights.recordUnderWay(taskRecord(key)); }))
+    if (std::none_of(keys.cbegin(), keys.cend(), [&flights](const QString &key) {
+            return flights.recordUnderWay(ApiClient::supplyTaskRecord(key));
+        }))
         return true;
     tell(kStillOut, Theme::kAccent);
     return false;
@@ -129,7 +93,7 @@ std::optional<Api::Flight> SupplyMoves::claim(const QString &action, const QStri
         return std::nullopt;
     QStringList records;
     for (const QString &key : keys)
-        records << taskRecord(key);
+        records << ApiClient::supplyTaskRecord(key);
     std::optional<Api::Flight> flight = Api::Flight::take(action, records);
     if (!flight) {
         tell(kStillOut, Theme::kAccent);
@@ -139,42 +103,36 @@ std::optional<Api::Flight> SupplyMoves::claim(const QString &action, const QStri
     return flight;
 }
 
-QCoro::Task<Api::Result<SupplyMoved>> SupplyMoves::settle(Api::Flight &flight,
-                                                          Api::Result<SupplyMoved> answer, Made made)
+Api::DoneLook SupplyMoves::goneLook(const QStringList &taskIds, std::shared_ptr<SupplyMoved> found) const
 {
-    if (answer || answer.error().refused())
-        co_return answer;
-    tellWaiting(QString::fromUtf8(Api::kActionChecking));
-    const auto found = std::make_shared<SupplyMoved>();
     // A screen without a list to read cannot tell: the look stays empty.
-    Api::DoneLook look;
-    if (m_host.readList) {
-        look = [read = m_host.readList, made, found]() -> QCoro::Task<Api::Result<bool>> {
-            const Api::Result<SupplyList> list = co_await read();
-            co_return list.map([&](const SupplyList &rows) {
-                const std::optional<SupplyMoved> seen = made(rows.items);
-                if (seen)
-                    *found = *seen;
-                return seen.has_value();
-            });
-        };
-    }
-    const Api::Outcome settled = co_await flight.settle(this, answer.error(), look);
-    if (settled == Api::Outcome::Done)
-        co_return *found;
-    co_return answer;
+    if (!m_host.readList)
+        return {};
+    return ApiClient::tasksGoneLook(m_host.readList, taskIds, std::move(found));
 }
 
-QCoro::Task<std::optional<Api::Result<SupplyMoved>>>
-SupplyMoves::outcome(Api::Flight flight, QStringList keys, Api::Result<SupplyMoved> sent, Made made)
+QCoro::Task<std::optional<Api::Result<SupplyMoved>>> SupplyMoves::outcome(Api::Flight flight,
+                                                                          Api::Result<SupplyMoved> sent,
+                                                                          Api::DoneLook look,
+                                                                          std::shared_ptr<SupplyMoved> found)
 {
     QPointer self(this);
-    if (!made)
-        made = [keys](const QList<SupplyRow> &rows) { return goneOf(keys, rows); };
-    Api::Result<SupplyMoved> answer = co_await settle(flight, std::move(sent), std::move(made));
+    const ActionTold told = [self](const QString &words) {
+        if (self)
+            self->tellWaiting(words);
+    };
+    const Api::Result<> bare = sent.map([](const SupplyMoved &) {});
+    const Api::Result<> ran = co_await settleAction(m_host.screen, flight, bare, std::move(look), told);
     if (!self)
         co_return std::nullopt;
-    co_return answer;
+    if (sent || sent.error().refused())
+        co_return sent;
+    if (ran)
+        co_return *found;
+    // Nothing is said once the screen went away; a move not made says its own failure.
+    if (!saysSomething(ran))
+        co_return std::nullopt;
+    co_return sent;
 }
 
 void SupplyMoves::tellWaiting(const QString &text)
@@ -259,10 +217,11 @@ QCoro::Task<> SupplyMoves::askOchorodnost(QList<MoveTarget> targets, QList<Reach
     const auto sent = co_await ApiClient::setOchorodnost(*flight, nums, *value, m_host.email);
     if (!self)
         co_return;
-    const Made shown = [nums, value = *value](const QList<SupplyRow> &rows) {
-        return orderShown(nums, value, rows);
-    };
-    const auto answer = co_await outcome(std::move(*flight), keys, sent, shown);
+    const auto found = std::make_shared<SupplyMoved>();
+    Api::DoneLook look;
+    if (m_host.readList)
+        look = ApiClient::orderShownLook(m_host.readList, nums, *value);
+    const auto answer = co_await outcome(std::move(*flight), sent, look, found);
     if (!answer)
         co_return;
     if (!*answer)
@@ -296,7 +255,9 @@ QCoro::Task<> SupplyMoves::confirmMoveToPay(QList<MoveTarget> targets)
     const auto sent = co_await ApiClient::quilmoToApproval(*flight, ids, m_host.email);
     if (!self)
         co_return;
-    const auto moved = co_await outcome(std::move(*flight), ids, sent);
+    const auto found = std::make_shared<SupplyMoved>();
+    const Api::DoneLook look = goneLook(ids, found);
+    const auto moved = co_await outcome(std::move(*flight), sent, look, found);
     if (!moved)
         co_return;
     tellMoved(*moved, u"Ошибка переноса."_s, u"Перенесено на согласование: %1"_s, Theme::kGreen);
@@ -324,7 +285,9 @@ QCoro::Task<> SupplyMoves::askReworkReason(QList<MoveTarget> targets)
     const auto sent = co_await ApiClient::quilmoRework(*flight, ids, *reason, m_host.email);
     if (!self)
         co_return;
-    const auto moved = co_await outcome(std::move(*flight), ids, sent);
+    const auto found = std::make_shared<SupplyMoved>();
+    const Api::DoneLook look = goneLook(ids, found);
+    const auto moved = co_await outcome(std::move(*flight), sent, look, found);
     if (!moved)
         co_return;
     tellMoved(*moved, u"Ошибка возврата на доработку."_s, u"Возвращено на доработку: %1"_s,
@@ -350,7 +313,9 @@ QCoro::Task<> SupplyMoves::confirmFinanceApprove(QStringList taskIds)
     const auto sent = co_await ApiClient::financeApprove(*flight, taskIds, m_host.email);
     if (!self)
         co_return;
-    const auto moved = co_await outcome(std::move(*flight), taskIds, sent);
+    const auto found = std::make_shared<SupplyMoved>();
+    const Api::DoneLook look = goneLook(taskIds, found);
+    const auto moved = co_await outcome(std::move(*flight), sent, look, found);
     if (!moved)
         co_return;
     const Api::Result<SupplyMoved> &answer = *moved;
@@ -384,7 +349,9 @@ QCoro::Task<> SupplyMoves::askFinanceReworkReason(QStringList taskIds)
     const auto sent = co_await ApiClient::quilmoApprovalReturn(*flight, own, *reason, m_host.email);
     if (!self)
         co_return;
-    const auto moved = co_await outcome(std::move(*flight), own, sent);
+    const auto found = std::make_shared<SupplyMoved>();
+    const Api::DoneLook look = goneLook(own, found);
+    const auto moved = co_await outcome(std::move(*flight), sent, look, found);
     if (!moved)
         co_return;
     tellMoved(*moved, u"Ошибка возврата."_s, u"Возвращено в план оплат: %1"_s, Theme::kRoyalBlue);
@@ -410,7 +377,9 @@ QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
     const auto sent = co_await ApiClient::markPaid(*flight, taskIds, m_host.email);
     if (!self)
         co_return;
-    const auto moved = co_await outcome(std::move(*flight), taskIds, sent);
+    const auto found = std::make_shared<SupplyMoved>();
+    const Api::DoneLook look = goneLook(taskIds, found);
+    const auto moved = co_await outcome(std::move(*flight), sent, look, found);
     if (!moved)
         co_return;
     const Api::Result<SupplyMoved> &answer = *moved;
@@ -446,7 +415,9 @@ QCoro::Task<> SupplyMoves::askPaymentReturnReason(QStringList taskIds)
     const auto sent = co_await ApiClient::paymentReturn(*flight, taskIds, m_host.email, *reason);
     if (!self)
         co_return;
-    const auto moved = co_await outcome(std::move(*flight), taskIds, sent);
+    const auto found = std::make_shared<SupplyMoved>();
+    const Api::DoneLook look = goneLook(taskIds, found);
+    const auto moved = co_await outcome(std::move(*flight), sent, look, found);
     if (!moved)
         co_return;
     tellMoved(*moved, u"Не удалось вернуть задачи"_s, u"Возвращено в согласование: %1"_s, Theme::kGreen);

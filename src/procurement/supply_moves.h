@@ -16,12 +16,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
 struct SupplyList;
 struct SupplyMoved;
-struct SupplyRow;
 
 // One invoice a payment-plan move acts on: its number as the grid shows it and its own row's task id.
 struct MoveTarget
@@ -78,18 +78,17 @@ private:
     // Takes the tasks for a move about to be sent and says it is under way; false (and told) when one of them
     // is already out.
     std::optional<Api::Flight> claim(const QString &action, const QStringList &keys);
-    // Whether the list shows a move made, and what it counts then.
-    using Made = std::function<std::optional<SupplyMoved>(const QList<SupplyRow> &)>;
-    // What became of a move sent for the tasks under `keys`: its answer, or for a move without one what the
-    // list shows (`made`; by default the tasks gone from it). The tasks are free again after; nothing when
-    // this is gone.
-    QCoro::Task<std::optional<Api::Result<SupplyMoved>>>
-    outcome(Api::Flight flight, QStringList keys, Api::Result<SupplyMoved> sent, Made made = {});
-    // A move that got no answer: the list is read until it shows the move made (`made` of a read) or shows it
-    // not made after the longest the server may take. The answer's failure when it was not made, else what
-    // `made` counted.
-    QCoro::Task<Api::Result<SupplyMoved>> settle(Api::Flight &flight, Api::Result<SupplyMoved> answer,
-                                                 Made made);
+    // The read of the screen's list that settles a move of those tasks: some of them gone from it (`found`
+    // gets how many); none when the screen has no list to read.
+    Api::DoneLook goneLook(const QStringList &taskIds, std::shared_ptr<SupplyMoved> found) const;
+    // What became of a move sent through `flight`: its answer, or for a move without one what `look` showed,
+    // settled as every action is, with the waiting said at the foot of the screen (`found`: what the read
+    // counted). The move's own failure when it was refused or not made; nothing when this is gone or the
+    // screen went away. The tasks are free again after.
+    QCoro::Task<std::optional<Api::Result<SupplyMoved>>> outcome(Api::Flight flight,
+                                                                 Api::Result<SupplyMoved> sent,
+                                                                 Api::DoneLook look,
+                                                                 std::shared_ptr<SupplyMoved> found);
     MessageBar *tell(const QString &text, const QColor &color,
                      std::chrono::milliseconds time = MessageTime::kStandard);
     // A line for as long as a move is waited for; it goes with the screen that waits, though the window

@@ -4,6 +4,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -113,6 +115,49 @@ QCoro::Task<Api::Result<SupplyMoved>> paymentReturn(Api::Flight &flight, QString
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/supply/quilmo-payment-return"_s, body, 60s));
     co_return Api::readObject(reply, {.refusal = unworded, .failure = Api::transportText}).map(counted);
+}
+
+QString supplyTaskRecord(const QString &key)
+{
+    return u"supply task "_s + key;
+}
+
+Api::DoneLook tasksGoneLook(SupplyListRead read, QStringList taskIds, std::shared_ptr<SupplyMoved> found)
+{
+    return [read, taskIds, found]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<SupplyList> list = co_await read();
+        co_return list.map([&](const SupplyList &shown) {
+            int gone = 0;
+            for (const QString &id : taskIds) {
+                if (std::none_of(shown.items.cbegin(), shown.items.cend(),
+                                 [&id](const SupplyRow &row) { return row.taskId == id; }))
+                    ++gone;
+            }
+            *found = SupplyMoved{.moved = gone};
+            return gone > 0;
+        });
+    };
+}
+
+Api::DoneLook orderShownLook(SupplyListRead read, QStringList nums, qint64 value)
+{
+    return [read, nums, value]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<SupplyList> list = co_await read();
+        co_return list.map([&](const SupplyList &shown) {
+            bool seen = false;
+            for (const SupplyRow &row : shown.items) {
+                if (!nums.contains(row.idTaskCommon) && !nums.contains(row.quilmoNum))
+                    continue;
+                bool readable = false;
+                const double order =
+                    QString(row.ochorodnost).replace(u',', u'.').trimmed().toDouble(&readable);
+                if (!readable || order != double(value))
+                    return false;
+                seen = true;
+            }
+            return seen;
+        });
+    };
 }
 
 } // namespace ApiClient

@@ -4,11 +4,15 @@
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
 #include "core/net/result.h"
+#include "procurement/supply_api.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
 
 // What a move's answer counts. A refusal keeps the server's code and no words of its own: each move words
 // its refusals itself.
@@ -41,5 +45,16 @@ QCoro::Task<Api::Result<SupplyMoved>> quilmoApprovalReturn(Api::Flight &flight, 
 QCoro::Task<Api::Result<SupplyMoved>> markPaid(Api::Flight &flight, QStringList taskIds, QString actorEmail);
 QCoro::Task<Api::Result<SupplyMoved>> paymentReturn(Api::Flight &flight, QStringList taskIds,
                                                     QString actorEmail, QString reason);
+
+// The record a move holds for a task while it is out (`key`: its task id, or its invoice number where the
+// grid has none): no two moves of one task are out at once, from any screen.
+QString supplyTaskRecord(const QString &key);
+
+// The list of the payments grid a screen shows, read again and shown nowhere.
+using SupplyListRead = std::function<QCoro::Task<Api::Result<SupplyList>>()>;
+// The reads that settle a move sent without an answer, on that list: some of the tasks gone from it (`found`
+// gets how many); every row of those invoice numbers showing that payment order.
+Api::DoneLook tasksGoneLook(SupplyListRead read, QStringList taskIds, std::shared_ptr<SupplyMoved> found);
+Api::DoneLook orderShownLook(SupplyListRead read, QStringList nums, qint64 value);
 
 } // namespace ApiClient

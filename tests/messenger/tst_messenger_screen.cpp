@@ -168,6 +168,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void droppedGroupCreationOpensTheGroup();
+    void droppedDirectOpeningOpensTheChat();
     void rowsAreSortedAndSplit_data();
     void rowsAreSortedAndSplit();
     void shortTime();
@@ -722,6 +723,22 @@ void TestMessengerScreen::droppedGroupCreationOpensTheGroup()
     QTRY_COMPARE_WITH_TIMEOUT(Seam::selectedChat(*messenger), std::optional<qint64>(9),
                               TestTime::ceilingMs());
     QCOMPARE(env.server.requestsTo(u"/chats/create"_s).size(), 1);
+}
+
+// The server opens the direct chat and the connection drops before its answer: the chat list read back shows
+// the person's chat, which opens; the opening went once.
+void TestMessengerScreen::droppedDirectOpeningOpensTheChat()
+{
+    env.server.on("POST", u"/chats/open-direct"_s, [this](const Request &) {
+        list = listJson(QJsonArray{}, QJsonArray{contactJson(u"master@quilmo.local"_s, 130)});
+        return Answer::cutShort({});
+    });
+    MessengerScreen *messenger = shown();
+    QTRY_VERIFY(!Seam::loading(*messenger));
+    clickChat(messenger, 0, Seam::listModel(*messenger)->contacts().at(1).email);
+    QTRY_COMPARE_WITH_TIMEOUT(Seam::selectedChat(*messenger), std::optional<qint64>(130),
+                              TestTime::ceilingMs());
+    QCOMPARE(env.server.requestsTo(u"/chats/open-direct"_s).size(), 1);
 }
 
 QTEST_MAIN(TestMessengerScreen)

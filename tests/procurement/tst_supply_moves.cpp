@@ -61,6 +61,7 @@ private Q_SLOTS:
     void menuItems_data();
     void menuItems();
     void moveToPayCountsWhatIsSent();
+    void droppedMoveIsCountedFromTheList();
     void nothingOwnLeft_data();
     void nothingOwnLeft();
     void sharedNumberActsOnClickedRow();
@@ -248,6 +249,32 @@ void TestSupplyMoves::moveToPayCountsWhatIsSent()
              (QJsonArray{u"quilmo_1"_s, u"quilmo_3"_s}));
     QTRY_COMPARE(shownToast(screen), u"Перенесено на согласование: 2"_s);
     QTRY_COMPARE(listLoads(), loads + 1);
+}
+
+// The server moves the task and the connection drops before its answer: the list read again no longer holds
+// it, so the move is told made, counted from the list, and sent once.
+void TestSupplyMoves::droppedMoveIsCountedFromTheList()
+{
+    bool moved = false;
+    env.server.on("GET", u"/supply/plan-oplat"_s, [&moved](const LocalServer::Request &) {
+        QJsonArray rows = kRows;
+        if (moved)
+            rows.removeAt(0);
+        return Answer::json(
+            QJsonObject{{u"ok"_s, true}, {u"rows"_s, rows}, {u"taskCount"_s, int(rows.size())}});
+    });
+    env.server.on("POST", u"/supply/quilmo-to-approval"_s, [&moved](const LocalServer::Request &) {
+        moved = true;
+        return Answer::cutShort({});
+    });
+    SupplyScreen *screen = open(u"plan"_s);
+    choose(rightClick(screen, 0), SupplyMenu::Action::moveToPay);
+    QDialog *ask = dialog();
+    QVERIFY(ask);
+    ask->findChild<QPushButton *>(u"confirmButton"_s)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen), u"Перенесено на согласование: 1"_s, TestTime::ceilingMs());
+    QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    QCOMPARE(env.server.requestsTo(u"/supply/quilmo-to-approval"_s).size(), 1);
 }
 
 void TestSupplyMoves::nothingOwnLeft_data()

@@ -17,6 +17,8 @@
 #include "core/session/presence_api.h"
 #include "core/session/user_admin_api.h"
 #include "finance/cash_api.h"
+#include "finance/cost_api.h"
+#include "finance/cost_fixture.h"
 #include "finance/price_api.h"
 #include "hr/hire_api.h"
 #include "hr/hr_calendar_api.h"
@@ -31,6 +33,7 @@
 #include "procurement/delivery_api.h"
 #include "procurement/pot_detail.h"
 #include "procurement/supply_chat_api.h"
+#include "procurement/supply_moves_api.h"
 #include "production/launch/launch_actions.h"
 #include "production/launch/production_launch_api.h"
 #include "service/service_api.h"
@@ -70,7 +73,8 @@ template <typename T> Started failureOf(const Api::Result<T> &result)
 
 // One action of the program as its screen starts it: the key it takes, its operation on the flight, the look
 // that settles it (none where no read can tell), and the server's side of it: the request's path, the read
-// the look makes and what that read holds before and after the action is stored.
+// the look makes and what that read holds before and after the action is stored. An action that screens
+// settle by different reads has a row for each, told apart by `variant`.
 struct Entry
 {
     Api::ActionKey key;
@@ -79,6 +83,7 @@ struct Entry
     QString path;
     QString readPath;
     std::function<QJsonObject(bool stored)> read;
+    QString variant;
 };
 
 // The operations, each a named coroutine: GCC 12 mishandles lambdas that are coroutines capturing by value.
@@ -548,6 +553,11 @@ QCoro::Task<Started> prodItemsKompl(Api::Flight &flight)
 QCoro::Task<Started> prodItemState(Api::Flight &flight)
 {
     co_return failureOf(co_await ApiClient::prodSetItemState(flight, 50, u"done"_s, kActor));
+}
+
+QCoro::Task<Started> prodItemArea(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::prodSetItemArea(flight, 50, u"Сварка"_s, true, kActor));
 }
 
 QCoro::Task<Started> groupCreate(Api::Flight &flight)
@@ -1038,6 +1048,133 @@ QJsonObject hireItem(qint64 id, const QString &kind, const QString &fio, const Q
 {
     return QJsonObject{
         {u"id"_s, id}, {u"kind"_s, kind}, {u"fio"_s, fio}, {dayKey, day}, {u"status"_s, u"approval"_s}};
+}
+
+// A posting to the desk, a mass set in the costing, a direct chat opened.
+const QString kPeer = u"peer@quilmo.local"_s;
+
+QCoro::Task<Started> cashAdd(Api::Flight &flight)
+{
+    co_return failureOf(
+        co_await CashApi::add(flight, kActor, u"1 500"_s, 12, u"in"_s, u"Сдача выручки"_s, "png"));
+}
+
+CashPosting cashPosting()
+{
+    return CashPosting{u"in"_s, u"Петров Пётр"_s, u"Сдача выручки"_s, 150000, kActor, 40};
+}
+
+QJsonObject cashOp(qint64 id, const QString &reason)
+{
+    return QJsonObject{{u"id"_s, id},         {u"kind"_s, u"in"_s}, {u"empFio"_s, u"Петров Пётр"_s},
+                       {u"reason"_s, reason}, {u"amount"_s, 1500},  {u"createdBy"_s, kActor}};
+}
+
+QCoro::Task<Started> advancePay(Api::Flight &flight)
+{
+    co_return failureOf(co_await CashApi::add(flight, kActor, u"5 000"_s, 12, u"out"_s,
+                                              u"Аванс за декабрь 2026"_s, "png", 80));
+}
+
+QSet<qint64> knownPayouts()
+{
+    return {50};
+}
+
+QCoro::Task<Started> salaryPay(Api::Flight &flight)
+{
+    co_return failureOf(co_await CashApi::add(flight, kActor, u"20 000"_s, 12, u"out"_s,
+                                              u"Зарплата за декабрь 2026"_s, "png", 81));
+}
+
+QCoro::Task<Started> costMass(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::costSetMass(flight, 55, kActor, 2.5));
+}
+
+QJsonObject costDetails(double mass)
+{
+    QJsonObject position = CostFixture::position(55, u"У-1"_s);
+    position.insert(u"mass"_s, mass);
+    const QJsonArray plans{CostFixture::plan(270, {position}, {}, {CostFixture::node(u"У-1"_s, 1)})};
+    return CostFixture::details(plans, 0);
+}
+
+QCoro::Task<Started> openDirect(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::openDirectChat(flight, kActor, kPeer));
+}
+
+// The payments grid's moves, each on task quilmo_7 (invoice 17) of the plan list.
+QStringList movedTasks()
+{
+    return {u"quilmo_7"_s};
+}
+
+QStringList orderedNums()
+{
+    return {u"17"_s};
+}
+
+Api::ActionKey moveKey(const QString &action)
+{
+    return {action, ApiClient::supplyTaskRecord(u"quilmo_7"_s)};
+}
+
+Api::DoneLook movedLook()
+{
+    return ApiClient::tasksGoneLook(ApiClient::fetchPlanOplat, movedTasks(), std::make_shared<SupplyMoved>());
+}
+
+QCoro::Task<Started> supplyOrder(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::setOchorodnost(flight, orderedNums(), 3, kActor));
+}
+
+QCoro::Task<Started> supplyToApproval(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::quilmoToApproval(flight, movedTasks(), kActor));
+}
+
+QCoro::Task<Started> supplyRework(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::quilmoRework(flight, movedTasks(), u"Не та сумма"_s, kActor));
+}
+
+QCoro::Task<Started> supplyFinanceApprove(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::financeApprove(flight, movedTasks(), kActor));
+}
+
+QCoro::Task<Started> supplyApprovalReturn(Api::Flight &flight)
+{
+    co_return failureOf(
+        co_await ApiClient::quilmoApprovalReturn(flight, movedTasks(), u"Не те реквизиты"_s, kActor));
+}
+
+QCoro::Task<Started> supplyMarkPaid(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::markPaid(flight, movedTasks(), kActor));
+}
+
+QCoro::Task<Started> supplyPaymentReturn(Api::Flight &flight)
+{
+    co_return failureOf(co_await ApiClient::paymentReturn(flight, movedTasks(), kActor, u"Позже"_s));
+}
+
+// The plan list: task quilmo_8 always, quilmo_7 (invoice 17) with its payment order until it moves away.
+QJsonObject planList(bool holdsSeven, const QString &order = u"1"_s)
+{
+    QJsonArray rows{QJsonObject{{u"taskId"_s, u"quilmo_8"_s}, {u"quilmoNum"_s, u"18"_s}}};
+    if (holdsSeven)
+        rows << QJsonObject{
+            {u"taskId"_s, u"quilmo_7"_s}, {u"quilmoNum"_s, u"17"_s}, {u"ochorodnost"_s, order}};
+    return QJsonObject{{u"rows"_s, rows}, {u"taskCount"_s, int(rows.size())}};
+}
+
+QJsonObject planListMoved(bool stored)
+{
+    return planList(!stored);
 }
 
 // The table: every action the program sends whose start and look it knows.
@@ -1751,6 +1888,17 @@ const QList<Entry> &table()
                  pool << logiRequest(20);
              return logiDay(pool);
          }},
+        // Recalled from a supply task: the task's request is gone from it.
+        {LogiActions::requestKey(u"logi.cancel"_s, 20), logiCancel,
+         [] { return LogiActions::recalledLook(kActor, 12, 20); }, u"/logistics/cancel"_s,
+         u"/logistics/by-task/12"_s,
+         [](bool stored) {
+             QJsonObject info{{u"ok"_s, true}, {u"canSend"_s, stored}, {u"canRecall"_s, !stored}};
+             if (!stored)
+                 info.insert(u"item"_s, logiRequest(20));
+             return info;
+         },
+         u"from its task"_s},
         {LogiActions::routeKey(u"2026-12-21"_s), logiRoute,
          [] { return LogiActions::routeLook(kActor, u"2026-12-21"_s, routeIds()); }, u"/logistics/route"_s,
          u"/logistics/list"_s,
@@ -1872,6 +2020,16 @@ const QList<Entry> &table()
          [](bool stored) {
              return projectTree({{u"state"_s, stored ? u"done"_s : u"wait"_s}});
          }},
+        // A part marked done at its area: the project's tree lists the area among the part's done ones.
+        {{u"prod.item-state"_s, ApiClient::prodItemRecords({50}).first()},
+         prodItemArea,
+         [] { return ApiClient::prodItemsAreaDone(3, stagedItems(), u"Сварка"_s, true); },
+         u"/prod/item/state"_s,
+         u"/prod/project/3"_s,
+         [](bool stored) {
+             return projectTree({{u"doneAreas"_s, stored ? u"Резка;Сварка"_s : u"Резка"_s}});
+         },
+         u"at an area"_s},
         // Groups: their details, or the user's chat list.
         {{u"chat.create"_s, u"Бригада|"_s + kActor},
          groupCreate,
@@ -2115,37 +2273,75 @@ const QList<Entry> &table()
                  items << QJsonObject{{u"id"_s, 11}, {u"num"_s, u"П-200"_s}};
              return okWith(u"items"_s, items);
          }},
+        {{u"cash.add"_s, u"in|12|150000|Сдача выручки"_s},
+         cashAdd,
+         [] { return CashApi::postedLook(cashPosting()); },
+         u"/cash/add"_s,
+         u"/cash/state"_s,
+         [](bool stored) {
+             QJsonArray ops{cashOp(40, u"Размен"_s)};
+             if (stored)
+                 ops << cashOp(41, u"Сдача выручки"_s);
+             return QJsonObject{{u"ok"_s, true}, {u"ops"_s, ops}, {u"sheets"_s, QJsonArray{}}};
+         }},
+        {{u"cash.add"_s, u"sheet 80|12|Аванс за декабрь 2026"_s},
+         advancePay,
+         [] { return CashApi::advancePaidLook(kActor, 80, u"Аванс за декабрь 2026"_s, knownPayouts()); },
+         u"/cash/add"_s,
+         u"/cash/sheet/80"_s,
+         [](bool stored) {
+             QJsonArray payouts{cashOp(50, u"Аванс за ноябрь 2026"_s)};
+             if (stored)
+                 payouts << cashOp(51, u"Аванс за декабрь 2026"_s);
+             return QJsonObject{{u"ok"_s, true}, {u"rows"_s, payouts}};
+         },
+         u"advance sheet"_s},
+        {{u"cash.add"_s, u"salary 81|12"_s},
+         salaryPay,
+         [] { return CashApi::salaryPaidLook(kActor, 81, 12, 1'000'000, 2'000'000); },
+         u"/cash/add"_s,
+         u"/cash/salary/81"_s,
+         [](bool stored) {
+             const QJsonObject line{{u"empId"_s, 12}, {u"paid"_s, stored ? 30000 : 10000}};
+             return QJsonObject{{u"ok"_s, true}, {u"rows"_s, QJsonArray{line}}};
+         },
+         u"salary sheet"_s},
+        {{u"cost.item.mass"_s, u"55"_s},
+         costMass,
+         [] { return ApiClient::massHeldLook(3, 55, 2.5); },
+         u"/cost/item/55/mass"_s,
+         u"/cost/project/3"_s,
+         [](bool stored) { return costDetails(stored ? 2.5 : 1.5); }},
+        // Opened again, the server answers the chat the two already have: the contacts show it once opened.
+        {{u"chat.open-direct"_s, kPeer},
+         openDirect,
+         [] { return ApiClient::directChatOpened(kActor, kPeer, std::make_shared<qint64>(0)); },
+         u"/chats/open-direct"_s,
+         u"/chats"_s,
+         [](bool stored) {
+             const QJsonObject peer{
+                 {u"email"_s, kPeer}, {u"name"_s, u"Пётр"_s}, {u"chatId"_s, stored ? 44 : 0}};
+             return QJsonObject{{u"chats"_s, QJsonArray{}}, {u"contacts"_s, QJsonArray{peer}}};
+         }},
+        // The payments grid's moves: the list the screen shows.
+        {moveKey(u"supply.order"_s), supplyOrder,
+         [] { return ApiClient::orderShownLook(ApiClient::fetchPlanOplat, orderedNums(), 3); },
+         u"/supply/set-ochorodnost"_s, u"/supply/plan-oplat"_s,
+         [](bool stored) { return planList(true, stored ? u"3"_s : u"1"_s); }},
+        {moveKey(u"supply.to-approval"_s), supplyToApproval, movedLook, u"/supply/quilmo-to-approval"_s,
+         u"/supply/plan-oplat"_s, planListMoved},
+        {moveKey(u"supply.rework"_s), supplyRework, movedLook, u"/supply/quilmo-rework"_s,
+         u"/supply/plan-oplat"_s, planListMoved},
+        {moveKey(u"supply.finance-approve"_s), supplyFinanceApprove, movedLook, u"/supply/finance-approve"_s,
+         u"/supply/plan-oplat"_s, planListMoved},
+        {moveKey(u"supply.approval-return"_s), supplyApprovalReturn, movedLook,
+         u"/supply/quilmo-approval-return"_s, u"/supply/plan-oplat"_s, planListMoved},
+        {moveKey(u"supply.mark-paid"_s), supplyMarkPaid, movedLook, u"/supply/quilmo-mark-paid"_s,
+         u"/supply/plan-oplat"_s, planListMoved},
+        {moveKey(u"supply.payment-return"_s), supplyPaymentReturn, movedLook,
+         u"/supply/quilmo-payment-return"_s, u"/supply/plan-oplat"_s, planListMoved},
     };
     return entries;
-}
-
-// Rows of the catalogue the table cannot start yet, each with why. Keep it short: a row here is an action
-// whose three cases nobody checks.
-const QHash<QString, QString> &notYetInTable()
-{
-    static const QString supplyMove = u"its look is made by SupplyMoves::settle from the host screen's list "
-                                      u"read and the move's own test of "
-                                      u"the rows; the table needs both from the supply module"_s;
-    static const QHash<QString, QString> rows{
-        {u"cash.add"_s,
-         u"its look is built inside the cash screen from the desk it shows (the operations before the post); "
-         u"the table needs it from the cash module"_s},
-        {u"supply.order"_s, supplyMove},
-        {u"supply.to-approval"_s, supplyMove},
-        {u"supply.rework"_s, supplyMove},
-        {u"supply.finance-approve"_s, supplyMove},
-        {u"supply.approval-return"_s, supplyMove},
-        {u"supply.mark-paid"_s, supplyMove},
-        {u"supply.payment-return"_s, supplyMove},
-        {u"cost.item.mass"_s,
-         u"its look is built inside the cost screen, and its read is the project's cost details, read "
-         u"straight "
-         u"from the answer's bytes; the table needs the look from the cost module and a details fixture"_s},
-        {u"chat.open-direct"_s,
-         u"never settled: opened again, the server answers the chat the two already have, so the screen says "
-         u"the failure and the next press is the check"_s},
-    };
-    return rows;
 }
 
 // Actions nobody waits for (marks, presence, a route plan that stores nothing), as the catalogue names them.
@@ -2199,16 +2395,14 @@ private:
 
 void TestActionTable::everyRowIsInTheTable()
 {
-    for (const Api::ActionKind &kind : Api::actionCatalogue()) {
-        const bool inTable = entryFor(kind.name) != nullptr;
-        const bool waiting = notYetInTable().contains(kind.name);
-        QVERIFY2(inTable || waiting, qPrintable(u"action %1 has no row in the table"_s.arg(kind.name)));
-        QVERIFY2(!(inTable && waiting),
-                 qPrintable(u"action %1 is in the table and not yet"_s.arg(kind.name)));
-    }
-    for (const QString &name : notYetInTable().keys())
-        QVERIFY2(Api::actionKind(name), qPrintable(u"%1 is not in the catalogue"_s.arg(name)));
+    for (const Api::ActionKind &kind : Api::actionCatalogue())
+        QVERIFY2(entryFor(kind.name), qPrintable(u"action %1 has no row in the table"_s.arg(kind.name)));
+    QSet<QString> named;
     for (const Entry &entry : table()) {
+        // A second row of an action says which of its screens' reads it checks.
+        const QString name = entry.key.action + u'|' + entry.variant;
+        QVERIFY2(!named.contains(name), qPrintable(u"%1 has two rows alike"_s.arg(name)));
+        named.insert(name);
         const Api::ActionKind *kind = Api::actionKind(entry.key.action);
         QVERIFY2(kind, qPrintable(entry.key.action));
         QVERIFY2(Api::pathMatches(*kind, entry.path), qPrintable(entry.path));
@@ -2220,23 +2414,28 @@ void TestActionTable::everyRowIsInTheTable()
 
 void TestActionTable::settles_data()
 {
-    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("row");
     QTest::addColumn<Case>("which");
-    for (const Entry &entry : table()) {
-        const QByteArray name = entry.key.action.toUtf8();
-        QTest::newRow(name + ": dropped after stored") << entry.key.action << Case::Dropped;
+    for (int row = 0; row < table().size(); ++row) {
+        const Entry &entry = table().at(row);
+        QString named = entry.key.action;
+        if (!entry.variant.isEmpty())
+            named += u" ("_s + entry.variant + u')';
+        const QByteArray name = named.toUtf8();
+        QTest::newRow(name + ": dropped after stored") << row << Case::Dropped;
         if (background(entry.key.action))
             continue;
-        QTest::newRow(name + ": stored after the client gave up") << entry.key.action << Case::StoredLate;
-        QTest::newRow(name + ": refused") << entry.key.action << Case::Refused;
+        QTest::newRow(name + ": stored after the client gave up") << row << Case::StoredLate;
+        QTest::newRow(name + ": refused") << row << Case::Refused;
     }
 }
 
 void TestActionTable::settles()
 {
-    QFETCH(QString, action);
+    QFETCH(int, row);
     QFETCH(Case, which);
-    const Entry &entry = *entryFor(action);
+    const Entry &entry = table().at(row);
+    const QString action = entry.key.action;
 
     bool stored = false;
     int reads = 0;

@@ -361,6 +361,17 @@ Api::DoneLook ApiClient::groupCreated(QString email, QString title, qint64 sentA
     });
 }
 
+Api::DoneLook ApiClient::directChatOpened(QString email, QString peerEmail, std::shared_ptr<qint64> found)
+{
+    return chatListShows(std::move(email), [peerEmail, found](const ChatList &read) {
+        for (const MsgrContact &contact : read.contacts) {
+            if (contact.chatId >= 1 && contact.email.compare(peerEmail, Qt::CaseInsensitive) == 0)
+                *found = contact.chatId;
+        }
+        return *found >= 1;
+    });
+}
+
 QString ApiClient::groupAvatarUrl(qint64 chatId, qint64 ver)
 {
     if (chatId < 1 || ver == 0)

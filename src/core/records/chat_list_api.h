@@ -136,6 +136,9 @@ Api::DoneLook groupHolds(qint64 chatId, QString email, QString member, bool held
 Api::DoneLook groupUnlisted(QString email, qint64 chatId);
 // A group of that title in the user's list, changed at `sentAt` or after; `found` gets its id.
 Api::DoneLook groupCreated(QString email, QString title, qint64 sentAt, std::shared_ptr<qint64> found);
+// The person among the user's contacts with a direct chat; `found` gets its id. Opened again, the server
+// answers the chat the two already have, so a read that shows one tells the opening done.
+Api::DoneLook directChatOpened(QString email, QString peerEmail, std::shared_ptr<qint64> found);
 // The picture's link; "" for no chat or no picture.
 QString groupAvatarUrl(qint64 chatId, qint64 ver);
 
