@@ -16,6 +16,9 @@ struct Allowed
 };
 const QList<Allowed> kAllowed{
     {u"core/ui/cell_paint.cpp"_s, u"the one painter of texts: the cell rule, and the marks no data widens"_s},
+    {u"core/ui/column_caption.cpp"_s, u"a column's caption, drawn itself only once measured whole on its "
+                                      u"line or its two; one that is not whole "
+                                      u"goes through the cell rule and is told"_s},
     {u"core/ui/shaped_texts.cpp"_s,
      u"a painted list's texts shaped once and cut by the cell rule itself, which tells what it leaves out"_s},
     {u"shared/pdf/pdf_document.cpp"_s,
