@@ -262,9 +262,12 @@ void HrTabDayDelegate::paintRow(QPainter *p, const QStyleOptionViewItem &option,
         drawCellText(*p, QRect(g.figures.left(), y, g.figures.width(), heights[i]),
                      Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, lines[i]);
     }
-    if (option.state & QStyle::State_HasFocus)
-        paintHrTabCurrentCell(*p, option.rect.adjusted(0, 0, 0, -kGap));
     p->restore();
+}
+
+void HrTabDayDelegate::paintCurrent(QPainter *painter, const QRect &row) const
+{
+    paintHrTabCurrentCell(*painter, row.adjusted(0, 0, 0, -kGap));
 }
 
 QList<RowAction> HrTabDayDelegate::rowActions(const QRect &rect, const QModelIndex &index) const

@@ -66,6 +66,7 @@ Q_SIGNALS:
     void compClicked(int row);
 
 private:
+    void paintCurrent(QPainter *painter, const QRect &row) const override;
     void paintRow(QPainter *painter, const QStyleOptionViewItem &option,
                   const QModelIndex &index) const override;
     // The hours (which Enter opens), the marks and the compensation chip where they may be chosen.

@@ -175,6 +175,11 @@ QRect HrTabPlanDelegate::fillButton(const QRect &cell)
     return clearButton(cell).translated(-kButton - 2, 0);
 }
 
+void HrTabPlanDelegate::paintCurrent(QPainter *painter, const QRect &cell) const
+{
+    paintHrTabCurrentCell(*painter, cell);
+}
+
 void HrTabPlanDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const
 {
@@ -186,8 +191,6 @@ void HrTabPlanDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem &
             rect.setRight(fillButton(option.rect).left() - 4);
     }
     paintHrTabGridCell(*painter, rect, m_model->cell(index.row(), index.column()));
-    if (option.state & QStyle::State_HasFocus)
-        paintHrTabCurrentCell(*painter, option.rect);
     if (index.column() != 0 || !person)
         return;
     painter->save();

@@ -75,6 +75,7 @@ Q_SIGNALS:
     void clearAsked(int employee);
 
 private:
+    void paintCurrent(QPainter *painter, const QRect &cell) const override;
     void paintRow(QPainter *painter, const QStyleOptionViewItem &option,
                   const QModelIndex &index) const override;
     // A day (Enter taps it as the left button does, the right button taps it day off first) and the name

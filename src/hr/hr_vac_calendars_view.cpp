@@ -129,12 +129,6 @@ public:
             break;
         }
         }
-        // The current row while the list has the keyboard: what Enter opens.
-        if (option.state & QStyle::State_HasFocus) {
-            painter->setPen(QPen(Theme::kAccent, 2));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRoundedRect(QRectF(option.rect).adjusted(2, 2, -2, -2), 10, 10);
-        }
         painter->restore();
     }
 

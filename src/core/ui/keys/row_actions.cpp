@@ -37,9 +37,13 @@ void RowActionsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
                                const QModelIndex &index) const
 {
     paintRow(painter, option, index);
-    const int at = chosen();
-    if (at < 0 || index != m_view->currentIndex() || !m_view->hasFocus())
+    if (index != m_view->currentIndex() || !m_view->hasFocus())
         return;
+    const int at = chosen();
+    if (at < 0) {
+        paintCurrent(painter, option.rect);
+        return;
+    }
     const QList<RowAction> actions = keyedActions(index);
     if (at >= actions.size())
         return;
@@ -49,6 +53,16 @@ void RowActionsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setPen(QPen(Theme::kAccent, 2));
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(QRectF(actions.at(at).rect).adjusted(1, 1, -1, -1), 4, 4);
+    painter->restore();
+}
+
+void RowActionsDelegate::paintCurrent(QPainter *painter, const QRect &row) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(Theme::kAccent, 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(row).adjusted(2, 2, -2, -2), 10, 10);
     painter->restore();
 }
 

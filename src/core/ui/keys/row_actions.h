@@ -46,6 +46,9 @@ protected:
                           const QModelIndex &index) const = 0;
     // The actions of the row of `index` laid out in `row`, in reading order; none while the row offers none.
     virtual QList<RowAction> rowActions(const QRect &row, const QModelIndex &index) const = 0;
+    // How the current row shows while the view has the keys and no action of it is chosen (what Enter
+    // opens): a ring around the row, by default. Every painted row shows it, so the keys are never lost.
+    virtual void paintCurrent(QPainter *painter, const QRect &row) const;
 
 private:
     QList<RowAction> keyedActions(const QModelIndex &index) const;

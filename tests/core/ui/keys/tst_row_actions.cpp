@@ -1,5 +1,6 @@
 #include "core/ui/keys/keyboard_rules.h"
 #include "core/ui/keys/row_actions.h"
+#include "core/ui/theme.h"
 
 #include <QApplication>
 #include <QListView>
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void keys_data();
     void keys();
     void listWithoutFocusIsAStop();
+    void currentRowShows();
 
 private:
     QListView *m_view = nullptr;
@@ -188,6 +190,24 @@ void TestRowActions::listWithoutFocusIsAStop()
     before->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(before, Qt::Key_Tab);
     QTRY_VERIFY(view->hasFocus());
+}
+
+// Entered by the keys, a painted row shows it is the current one though its painter draws nothing of it; an
+// action chosen in it takes the ring instead.
+void TestRowActions::currentRowShows()
+{
+    m_before->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(m_before, Qt::Key_Tab);
+    QTRY_VERIFY(m_view->hasFocus());
+    QTRY_COMPARE(m_view->currentIndex().row(), 0);
+    const QRect row = m_view->visualRect(m_view->model()->index(0, 0));
+    const auto ringAt = [this](QPoint at) { return m_view->viewport()->grab().toImage().pixelColor(at); };
+    const QPoint rowEdge(row.left() + 2, row.center().y());
+    const QPoint printEdge(Cards::print(row).left() + 1, row.center().y());
+    QTRY_COMPARE(ringAt(rowEdge), Theme::kAccent);
+    QTest::keyClick(m_view, Qt::Key_Right);
+    QTRY_COMPARE(ringAt(printEdge), Theme::kAccent);
+    QVERIFY(ringAt(rowEdge) != Theme::kAccent);
 }
 
 QTEST_MAIN(TestRowActions)
