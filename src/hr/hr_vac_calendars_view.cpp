@@ -69,6 +69,13 @@ public:
         return parent.isValid() ? 0 : int(m_state->items.size());
     }
     QVariant data(const QModelIndex &, int) const override { return {}; }
+    // A group's heading is passed by the keys: nothing opens there.
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid() || m_state->items.at(index.row()).kind == Kind::Group)
+            return Qt::NoItemFlags;
+        return QAbstractListModel::flags(index);
+    }
     void reset(const std::function<void()> &change)
     {
         beginResetModel();

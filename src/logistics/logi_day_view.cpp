@@ -42,6 +42,13 @@ int LogiDayModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
+Qt::ItemFlags LogiDayModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid() || m_rows.value(index.row()).kind != LogiRow::card)
+        return Qt::NoItemFlags;
+    return QAbstractListModel::flags(index);
+}
+
 QVariant LogiDayModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())

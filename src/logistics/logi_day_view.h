@@ -24,6 +24,8 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // Titles and hints are passed by the keys: only a card opens or acts.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
     QList<LogiRow> m_rows;
