@@ -4,21 +4,28 @@
 #include "admin/server_storage_screen.h"
 #include "core/net/action.h"
 #include "core/ui/navigator.h"
+#include "finance/cash_fixture.h"
+#include "finance/cash_screen.h"
+#include "finance/prices_screen.h"
 #include "hr/hr_memo_screen.h"
 #include "hr/memo_card_delegate.h"
 #include "hr/memo_list_model.h"
 #include "messenger/prod_chat.h"
 #include "procurement/kompl_tab.h"
+#include "service/service_client_edit_screen.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/composer_row.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
+#include "support/signature_driver.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
 
 #include <QComboBox>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -44,6 +51,108 @@ struct Screen
     virtual void start() = 0;
     // The screen shows the action under way and offers nothing that would start it.
     virtual bool showsUnderWay() const = 0;
+};
+
+// A button held back while the action is out, saying so.
+bool heldBack(const QPushButton *button)
+{
+    return button && !button->isEnabled() && button->toolTip() == QString::fromUtf8(Api::kActionUnderWay);
+}
+
+// A screen on a navigator whose action starts from one button: clicked as the person does, and sent past a
+// disabled button too.
+struct ButtonScreen : Screen
+{
+    std::unique_ptr<Navigator> navigator;
+    QWidget *screen = nullptr;
+
+    virtual QWidget *make() const = 0;
+    virtual QString buttonName() const = 0;
+    // The screen has read what it shows.
+    virtual bool ready() const { return true; }
+    // What the person does before pressing the button of a screen that offers it.
+    virtual void fill() {}
+
+    void open() override
+    {
+        navigator = std::make_unique<Navigator>();
+        navigator->resize(1280, 800);
+        screen = make();
+        navigator->push(screen);
+        navigator->show();
+        QVERIFY(QTest::qWaitFor([this] { return ready(); }, TestTime::ceilingMs()));
+    }
+    void close() override { navigator.reset(); }
+    QPushButton *button() const { return screen->findChild<QPushButton *>(buttonName()); }
+    void start() override
+    {
+        if (!button()->isEnabled()) {
+            emit button()->clicked();
+            return;
+        }
+        fill();
+        button()->click();
+    }
+    bool showsUnderWay() const override { return heldBack(button()); }
+};
+
+struct PricesSync : ButtonScreen
+{
+    QString actionPath() const override { return u"/cost/prices/sync"_s; }
+    void routes(LocalServer &server) const override
+    {
+        const QJsonObject row{
+            {u"id"_s, 1}, {u"material"_s, u"Ст20"_s}, {u"thickness"_s, u"16"_s}, {u"price"_s, 95.5}};
+        server.on("GET", u"/cost/prices"_s, Answer::json(QJsonObject{{u"prices"_s, QJsonArray{row}}}));
+    }
+    QWidget *make() const override { return new PricesScreen(u"buyer@quilmo.local"_s, true); }
+    QString buttonName() const override { return u"sync"_s; }
+    bool ready() const override
+    {
+        return screen->findChild<QListView *>(u"rows"_s)->model()->rowCount() == 1;
+    }
+};
+
+struct ServiceClientSave : ButtonScreen
+{
+    QString actionPath() const override { return u"/service/client/save"_s; }
+    void routes(LocalServer &) const override {}
+    QWidget *make() const override
+    {
+        const QJsonObject client{{u"id"_s, 8}, {u"name"_s, u"Альфа"_s}, {u"city"_s, u"Омск"_s}};
+        return new ServiceClientEditScreen(u"m@q"_s, ServiceClient::fromJson(client));
+    }
+    QString buttonName() const override { return u"save"_s; }
+};
+
+struct CashDesk : ButtonScreen
+{
+    QString actionPath() const override { return u"/cash/add"_s; }
+    void routes(LocalServer &server) const override
+    {
+        const QJsonObject desk{{u"ok"_s, true},       {u"ops"_s, QJsonArray{}}, {u"sheets"_s, QJsonArray{}},
+                               {u"balance"_s, 1000},  {u"totalIn"_s, 1000},     {u"totalOut"_s, 0},
+                               {u"canManage"_s, true}};
+        server.on("GET", u"/cash/state"_s, Answer::json(desk));
+        CashFixture::serveStaff(server);
+    }
+    QWidget *make() const override { return new CashScreen(CashFixture::kActor); }
+    QString buttonName() const override { return u"submit"_s; }
+    bool ready() const override { return screen->findChild<QLabel *>(u"balance"_s)->isVisibleTo(screen); }
+    void fill() override
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!TestEnv::requestsUnderWay(), TestTime::ceilingMs()); // the staff has read
+        QVERIFY(CashFixture::pickThrough(screen->findChild<QPushButton *>(u"employee"_s), u"Иванов Иван"_s));
+        screen->findChild<QPlainTextEdit *>(u"reason"_s)->setPlainText(u"Расходники"_s);
+        screen->findChild<QLineEdit *>(u"amount"_s)->setText(u"100"_s);
+        // The pad opens once the button is pressed, and is signed.
+        QTimer::singleShot(0, [] {
+            QWidget *pad = nullptr;
+            QVERIFY(QTest::qWaitFor([&pad] { return (pad = SignatureDriver::openPad()) != nullptr; },
+                                    TestTime::ceilingMs()));
+            SignatureDriver::sign(pad);
+        });
+    }
 };
 
 QJsonObject komplTask(qint64 id)
@@ -88,11 +197,7 @@ struct Kitting : Screen
         if (QPushButton *button = accept())
             emit button->clicked();
     }
-    bool showsUnderWay() const override
-    {
-        QPushButton *button = accept();
-        return button && !button->isEnabled() && button->toolTip() == QString::fromUtf8(Api::kActionUnderWay);
-    }
+    bool showsUnderWay() const override { return heldBack(accept()); }
 };
 
 struct Discussion : Screen
@@ -173,11 +278,7 @@ struct Storage : Screen
                                 TestTime::ceilingMs()));
         QVERIFY(pressDialogButton(question, u"Убрать"_s));
     }
-    bool showsUnderWay() const override
-    {
-        QPushButton *button = clean();
-        return button && !button->isEnabled() && button->toolTip() == QString::fromUtf8(Api::kActionUnderWay);
-    }
+    bool showsUnderWay() const override { return heldBack(clean()); }
 };
 
 struct Memos : Screen
@@ -245,6 +346,9 @@ private Q_SLOTS:
         QTest::newRow("production discussion") << Make([] { return std::make_unique<Discussion>(); });
         QTest::newRow("storage cleanup") << Make([] { return std::make_unique<Storage>(); });
         QTest::newRow("memo signature") << Make([] { return std::make_unique<Memos>(); });
+        QTest::newRow("prices sync") << Make([] { return std::make_unique<PricesSync>(); });
+        QTest::newRow("service client save") << Make([] { return std::make_unique<ServiceClientSave>(); });
+        QTest::newRow("cash posting") << Make([] { return std::make_unique<CashDesk>(); });
     }
 
     void reopenedScreenShowsTheActionOut()
