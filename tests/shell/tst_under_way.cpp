@@ -1,7 +1,9 @@
 // Screens whose action is held by the register rather than a flag of their own: while the action is out, a
 // screen opened again shows it under way and sends nothing for it.
 
+#include "admin/apk_upload_screen.h"
 #include "admin/server_storage_screen.h"
+#include "admin/upload_parts.h"
 #include "core/net/action.h"
 #include "core/ui/navigator.h"
 #include "finance/cash_fixture.h"
@@ -16,6 +18,7 @@
 #include "shared/chat/chat_input.h"
 #include "shared/chat/composer_row.h"
 #include "support/failure_modes.h"
+#include "support/recording_file_dialogs.h"
 #include "support/shown_dialogs.h"
 #include "support/signature_driver.h"
 #include "support/test_env.h"
@@ -86,7 +89,7 @@ struct ButtonScreen : Screen
     QPushButton *button() const { return screen->findChild<QPushButton *>(buttonName()); }
     void start() override
     {
-        if (!button()->isEnabled()) {
+        if (showsUnderWay()) {
             emit button()->clicked();
             return;
         }
@@ -152,6 +155,31 @@ struct CashDesk : ButtonScreen
                                     TestTime::ceilingMs()));
             SignatureDriver::sign(pad);
         });
+    }
+};
+
+struct ApkUpload : ButtonScreen
+{
+    QTemporaryDir dir;
+    std::unique_ptr<RecordingFileDialogs> dialogs; // installed when the file is chosen
+
+    QString actionPath() const override { return u"/release/upload-apk"_s; }
+    void routes(LocalServer &server) const override
+    {
+        server.on("GET", u"/version-android"_s, Answer::json(QJsonObject{{u"version"_s, u"0.2.0"_s}}));
+    }
+    QWidget *make() const override { return new ApkUploadScreen(u"boss@q"_s); }
+    QString buttonName() const override { return u"upload"_s; }
+    bool ready() const override { return screen->findChild<QLabel *>(u"current"_s)->text() == u"0.2.0"_s; }
+    void fill() override
+    {
+        QFile file(dir.filePath(u"quilmo.apk"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("PK") == 2);
+        file.close();
+        dialogs = std::make_unique<RecordingFileDialogs>();
+        dialogs->answer(file.fileName());
+        emit screen->findChild<FileSlot *>(u"apkSlot"_s)->tapped();
+        screen->findChild<QLineEdit *>(u"version"_s)->setText(u"0.3.0"_s);
     }
 };
 
@@ -349,6 +377,7 @@ private Q_SLOTS:
         QTest::newRow("prices sync") << Make([] { return std::make_unique<PricesSync>(); });
         QTest::newRow("service client save") << Make([] { return std::make_unique<ServiceClientSave>(); });
         QTest::newRow("cash posting") << Make([] { return std::make_unique<CashDesk>(); });
+        QTest::newRow("android upload") << Make([] { return std::make_unique<ApkUpload>(); });
     }
 
     void reopenedScreenShowsTheActionOut()
