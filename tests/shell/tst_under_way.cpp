@@ -14,6 +14,7 @@
 #include "hr/memo_list_model.h"
 #include "messenger/prod_chat.h"
 #include "procurement/kompl_tab.h"
+#include "procurement/supply_chat_panel.h"
 #include "service/service_client_edit_screen.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/composer_row.h"
@@ -181,6 +182,35 @@ struct ApkUpload : ButtonScreen
         emit screen->findChild<FileSlot *>(u"apkSlot"_s)->tapped();
         screen->findChild<QLineEdit *>(u"version"_s)->setText(u"0.3.0"_s);
     }
+};
+
+struct SupplyDiscussion : Screen
+{
+    std::unique_ptr<SupplyChatPanel> panel;
+
+    QString actionPath() const override { return u"/supply/chat-send"_s; }
+    void routes(LocalServer &server) const override
+    {
+        server.on("GET", u"/supply/chat/quilmo_5"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"messages"_s, QJsonArray{}}}));
+    }
+    void open() override
+    {
+        panel = std::make_unique<SupplyChatPanel>(u"buyer@quilmo.local"_s, true);
+        panel->resize(460, 700);
+        panel->show();
+        panel->open(u"77"_s, u"quilmo_5"_s);
+        QVERIFY(QTest::qWaitFor([this] { return !panel->loading(); }, TestTime::ceilingMs()));
+    }
+    void close() override { panel.reset(); }
+    void start() override
+    {
+        panel->input()->setPlainText(u"Лист"_s);
+        panel->input()->setFocus();
+        panel->input()->moveCursor(QTextCursor::End);
+        QTest::keyClick(panel->input(), Qt::Key_Return);
+    }
+    bool showsUnderWay() const override { return panel->sending(); }
 };
 
 QJsonObject komplTask(qint64 id)
@@ -378,6 +408,7 @@ private Q_SLOTS:
         QTest::newRow("service client save") << Make([] { return std::make_unique<ServiceClientSave>(); });
         QTest::newRow("cash posting") << Make([] { return std::make_unique<CashDesk>(); });
         QTest::newRow("android upload") << Make([] { return std::make_unique<ApkUpload>(); });
+        QTest::newRow("supply discussion") << Make([] { return std::make_unique<SupplyDiscussion>(); });
     }
 
     void reopenedScreenShowsTheActionOut()
