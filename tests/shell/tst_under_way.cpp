@@ -12,6 +12,7 @@
 #include "hr/hr_memo_screen.h"
 #include "hr/memo_card_delegate.h"
 #include "hr/memo_list_model.h"
+#include "messenger/chat_fixtures.h"
 #include "messenger/prod_chat.h"
 #include "procurement/kompl_tab.h"
 #include "procurement/supply_chat_panel.h"
@@ -213,6 +214,33 @@ struct SupplyDiscussion : Screen
     bool showsUnderWay() const override { return panel->sending(); }
 };
 
+struct MessengerFile : Screen
+{
+    QTemporaryDir dir;
+    std::unique_ptr<ChatPane> pane;
+
+    QString actionPath() const override { return u"/chats/5/send-file"_s; }
+    void routes(LocalServer &server) const override
+    {
+        server.on("GET", u"/chats/5/messages"_s, Answer::json(chatfix::content(chatfix::many(2))));
+    }
+    void open() override { pane = chatfix::shownPane({}); }
+    void close() override { pane.reset(); }
+    void start() override
+    {
+        QFile file(dir.filePath(u"чертёж.pdf"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF") == 4);
+        file.close();
+        chatfix::dropFiles(pane.get(), {file.fileName()});
+        chatfix::press(pane.get(), u"send"_s);
+    }
+    bool showsUnderWay() const override
+    {
+        auto *row = pane->findChild<ComposerRow *>();
+        return row && row->busy();
+    }
+};
+
 QJsonObject komplTask(qint64 id)
 {
     return {{u"id"_s, id},
@@ -409,6 +437,7 @@ private Q_SLOTS:
         QTest::newRow("cash posting") << Make([] { return std::make_unique<CashDesk>(); });
         QTest::newRow("android upload") << Make([] { return std::make_unique<ApkUpload>(); });
         QTest::newRow("supply discussion") << Make([] { return std::make_unique<SupplyDiscussion>(); });
+        QTest::newRow("messenger file") << Make([] { return std::make_unique<MessengerFile>(); });
     }
 
     void reopenedScreenShowsTheActionOut()
