@@ -2,6 +2,7 @@
 // screen opened again shows it under way and sends nothing for it.
 
 #include "admin/apk_upload_screen.h"
+#include "admin/dict_edit_dialog.h"
 #include "admin/server_storage_screen.h"
 #include "admin/upload_parts.h"
 #include "core/net/action.h"
@@ -241,6 +242,38 @@ struct MessengerFile : Screen
     }
 };
 
+struct DictionaryEdit : Screen
+{
+    std::unique_ptr<DictEditDialog> dialog;
+
+    QString actionPath() const override { return u"/dict/supplier/edit"_s; }
+    void routes(LocalServer &) const override {}
+    void open() override
+    {
+        const DictItem entry{1, u"ООО «Ёлка»"_s, u"5406123456"_s, {}};
+        dialog = std::make_unique<DictEditDialog>(u"admin@quilmo.local"_s, u"supplier"_s, u"поставщика"_s,
+                                                  entry, nullptr);
+        dialog->show();
+    }
+    void close() override { dialog.reset(); }
+    QPushButton *save() const
+    {
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->isDefault())
+                return button;
+        }
+        return nullptr;
+    }
+    void start() override
+    {
+        if (save()->isEnabled())
+            save()->click();
+        else
+            emit save()->clicked();
+    }
+    bool showsUnderWay() const override { return heldBack(save()); }
+};
+
 QJsonObject komplTask(qint64 id)
 {
     return {{u"id"_s, id},
@@ -438,6 +471,7 @@ private Q_SLOTS:
         QTest::newRow("android upload") << Make([] { return std::make_unique<ApkUpload>(); });
         QTest::newRow("supply discussion") << Make([] { return std::make_unique<SupplyDiscussion>(); });
         QTest::newRow("messenger file") << Make([] { return std::make_unique<MessengerFile>(); });
+        QTest::newRow("dictionary edit") << Make([] { return std::make_unique<DictionaryEdit>(); });
     }
 
     void reopenedScreenShowsTheActionOut()
