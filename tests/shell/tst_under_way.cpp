@@ -10,6 +10,7 @@
 #include "finance/cash_fixture.h"
 #include "finance/cash_screen.h"
 #include "finance/prices_screen.h"
+#include "hr/hr_hire_dialog.h"
 #include "hr/hr_memo_screen.h"
 #include "hr/memo_card_delegate.h"
 #include "hr/memo_list_model.h"
@@ -274,6 +275,39 @@ struct DictionaryEdit : Screen
     bool showsUnderWay() const override { return heldBack(save()); }
 };
 
+struct HireEdit : Screen
+{
+    std::unique_ptr<HrHireDialog> dialog;
+
+    QString actionPath() const override { return u"/hr/hire/update"_s; }
+    void routes(LocalServer &server) const override
+    {
+        server.on("GET", u"/dict/dolzhnost"_s,
+                  okAnswer({{u"items"_s, QJsonArray{QJsonObject{{u"id"_s, 1}, {u"name"_s, u"Токарь"_s}}}}}));
+        server.on("GET", u"/hr/depts"_s,
+                  okAnswer({{u"depts"_s, QJsonArray{QJsonObject{{u"name"_s, u"УТО"_s}}}}}));
+    }
+    void open() override
+    {
+        const QJsonObject request{
+            {u"id"_s, 9},          {u"fio"_s, u"Гусев П."_s},       {u"position"_s, u"Токарь"_s},
+            {u"dept"_s, u"УТО"_s}, {u"schedule"_s, u"3/3"_s},       {u"payMode"_s, u"hour"_s},
+            {u"rate"_s, 350.5},    {u"hireDate"_s, u"2026-02-01"_s}};
+        dialog = std::make_unique<HrHireDialog>(u"hr@quilmo.local"_s, HireRequest::fromJson(request));
+        dialog->show();
+    }
+    void close() override { dialog.reset(); }
+    QPushButton *save() const { return dialog->findChild<QPushButton *>(u"save"_s); }
+    void start() override
+    {
+        if (save()->isEnabled())
+            save()->click();
+        else
+            emit save()->clicked();
+    }
+    bool showsUnderWay() const override { return heldBack(save()) && dialog->isBusy(); }
+};
+
 QJsonObject komplTask(qint64 id)
 {
     return {{u"id"_s, id},
@@ -472,6 +506,7 @@ private Q_SLOTS:
         QTest::newRow("supply discussion") << Make([] { return std::make_unique<SupplyDiscussion>(); });
         QTest::newRow("messenger file") << Make([] { return std::make_unique<MessengerFile>(); });
         QTest::newRow("dictionary edit") << Make([] { return std::make_unique<DictionaryEdit>(); });
+        QTest::newRow("hiring request edit") << Make([] { return std::make_unique<HireEdit>(); });
     }
 
     void reopenedScreenShowsTheActionOut()
