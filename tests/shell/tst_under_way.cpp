@@ -3,6 +3,7 @@
 
 #include "admin/apk_upload_screen.h"
 #include "admin/dict_edit_dialog.h"
+#include "admin/dict_manage_screen.h"
 #include "admin/server_storage_screen.h"
 #include "admin/upload_parts.h"
 #include "core/net/action.h"
@@ -308,6 +309,27 @@ struct HireEdit : Screen
     bool showsUnderWay() const override { return heldBack(save()) && dialog->isBusy(); }
 };
 
+struct DictionaryAdd : ButtonScreen
+{
+    QString actionPath() const override { return u"/dict/supplier/add"_s; }
+    void routes(LocalServer &server) const override
+    {
+        const QJsonObject entry{{u"id"_s, 1}, {u"name"_s, u"ООО «Ёлка»"_s}, {u"inn"_s, u"5406123456"_s}};
+        server.on("GET", u"/dict/supplier"_s, okAnswer({{u"items"_s, QJsonArray{entry}}}));
+    }
+    QWidget *make() const override
+    {
+        return new DictManageScreen(u"admin@quilmo.local"_s, u"supplier"_s, u"поставщика"_s, u"Поставщики"_s);
+    }
+    QString buttonName() const override { return u"add"_s; }
+    bool ready() const override { return screen->findChild<QListView *>()->model()->rowCount() == 1; }
+    void fill() override
+    {
+        screen->findChild<QLineEdit *>(u"name"_s)->setText(u"АО Сталь"_s);
+        screen->findChild<QLineEdit *>(u"inn"_s)->setText(u"5402000001"_s);
+    }
+};
+
 QJsonObject komplTask(qint64 id)
 {
     return {{u"id"_s, id},
@@ -507,6 +529,7 @@ private Q_SLOTS:
         QTest::newRow("messenger file") << Make([] { return std::make_unique<MessengerFile>(); });
         QTest::newRow("dictionary edit") << Make([] { return std::make_unique<DictionaryEdit>(); });
         QTest::newRow("hiring request edit") << Make([] { return std::make_unique<HireEdit>(); });
+        QTest::newRow("dictionary add") << Make([] { return std::make_unique<DictionaryAdd>(); });
     }
 
     void reopenedScreenShowsTheActionOut()
