@@ -12,6 +12,7 @@
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
+#include "core/ui/under_way.h"
 #include "hr/hr_api.h"
 #include "hr/hr_employee.h"
 #include "hr/hr_tab_api.h"
@@ -111,6 +112,9 @@ AccessScreen::AccessScreen(const QString &email, bool isSuper, QWidget *parent)
     connect(refresh, &QPushButton::clicked, this, [this] { sync(); });
     connect(m_list, &QListView::doubleClicked, this,
             [this](const QModelIndex &index) { select(m_model->user(index.row())); });
+    // A name, password or deletion started from a screen closed since holds the user's blocks until it is
+    // over.
+    followFlights(this, &AccessScreen::isAdminAction, [this] { showAdminBusy(); });
     render();
     load();
 }
@@ -186,7 +190,7 @@ void AccessScreen::select(const std::shared_ptr<AppUser> &user)
         connect(m_panel, &RightsPanel::deptToggled, this,
                 [this, user](const QString &name, bool on) { toggleDept(user, name, on); });
         if (UserAdminBlocks *blocks = m_panel->adminBlocks()) {
-            blocks->setBusy(m_state.busy);
+            blocks->setBusy(adminBusy(user->email));
             connect(
                 blocks, &UserAdminBlocks::saveNameRequested, this,
                 [this, user](const QString &first, const QString &last) { saveNameFor(user, first, last); });

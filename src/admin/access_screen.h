@@ -65,7 +65,9 @@ private:
     QCoro::Task<> saveNameFor(std::shared_ptr<AppUser> user, QString first, QString last);
     QCoro::Task<> setPasswordFor(std::shared_ptr<AppUser> user, QString password);
     QCoro::Task<> deleteUser(std::shared_ptr<AppUser> user);
-    void setBusy(bool busy);
+    static bool adminBusy(const QString &userEmail);
+    static bool isAdminAction(const Api::ActionKey &key);
+    void showAdminBusy();
 
     struct State
     {
@@ -80,7 +82,6 @@ private:
         bool deptsLoading = false;
         bool deptChanging = false; // one department change at a time
         QHash<QString, QString> ctrls;
-        bool busy = false;
     } m_state;
     LoadGeneration m_loads;
     LoadGeneration m_deptLoads;

@@ -181,11 +181,23 @@ void AccessScreen::showNotChanged(const Api::Failure &failure)
         showMessage(this, failure.words);
 }
 
-void AccessScreen::setBusy(bool busy)
+// The name, password or deletion of the user out, from this screen or one closed since.
+bool AccessScreen::adminBusy(const QString &userEmail)
 {
-    m_state.busy = busy;
+    return Api::Flights::instance().anyUnderWay(
+        [&userEmail](const Api::ActionKey &key) { return key.record == userEmail && isAdminAction(key); });
+}
+
+bool AccessScreen::isAdminAction(const Api::ActionKey &key)
+{
+    return key.action == u"admin.user.name" || key.action == u"admin.password" ||
+           key.action == u"admin.user.delete";
+}
+
+void AccessScreen::showAdminBusy()
+{
     if (m_panel && m_panel->adminBlocks())
-        m_panel->adminBlocks()->setBusy(busy);
+        m_panel->adminBlocks()->setBusy(adminBusy(m_panel->user()->email));
 }
 
 QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString first, QString last)
@@ -195,7 +207,7 @@ QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString f
         showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
-    setBusy(true);
+    showAdminBusy();
     QPointer self(this);
     const Api::Result<> sent = co_await NameApi::setFor(*flight, email, user->email, first, last);
     if (!self)
@@ -205,7 +217,8 @@ QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString f
     const Api::Result<> ran = co_await settled(*flight, sent, look);
     if (!self)
         co_return;
-    setBusy(false);
+    flight.reset();
+    showAdminBusy();
     const bool result = ran.has_value();
     if (result) {
         user->firstName = first;
@@ -237,7 +250,7 @@ QCoro::Task<> AccessScreen::setPasswordFor(std::shared_ptr<AppUser> user, QStrin
             QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
-    setBusy(true);
+    showAdminBusy();
     const Api::Result<> result = co_await NameApi::setPasswordFor(*flight, email, user->email, password);
     if (!self)
         co_return;
@@ -246,11 +259,13 @@ QCoro::Task<> AccessScreen::setPasswordFor(std::shared_ptr<AppUser> user, QStrin
         const Api::Result<> ran = co_await settleAction(this, *flight, result, none);
         if (!self)
             co_return;
-        setBusy(false);
+        flight.reset();
+        showAdminBusy();
         QToast::err(this, ran.error().words);
         co_return;
     }
-    setBusy(false);
+    flight.reset();
+    showAdminBusy();
     if (result) {
         m_state.ctrls.insert(u"p:"_s + user->email, QString());
         if (m_panel && m_panel->user() == user && m_panel->adminBlocks())
@@ -279,7 +294,7 @@ QCoro::Task<> AccessScreen::deleteUser(std::shared_ptr<AppUser> user)
         QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
-    setBusy(true);
+    showAdminBusy();
     const Api::Result<> sent = co_await NameApi::deleteUser(*flight, email, user->email);
     if (!self)
         co_return;
@@ -287,7 +302,8 @@ QCoro::Task<> AccessScreen::deleteUser(std::shared_ptr<AppUser> user)
     const Api::Result<> ran = co_await settled(*flight, sent, look);
     if (!self)
         co_return;
-    setBusy(false);
+    flight.reset();
+    showAdminBusy();
     if (ran) {
         QToast::ok(this, u"Пользователь удалён"_s);
         if (m_state.selected == user)

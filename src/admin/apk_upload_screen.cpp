@@ -7,6 +7,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
+#include "core/ui/under_way.h"
 #include "core/ui/upload_percent.h"
 
 #include <QFileInfo>
@@ -20,6 +21,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr auto kApk = "release.apk";
 
 QList<qint64> versionNumbers(const QString &version)
 {
@@ -102,6 +105,7 @@ ApkUploadScreen::ApkUploadScreen(const QString &email, QWidget *parent) : QWidge
         page));
     column->addStretch(1);
 
+    followNamed(this, {QString::fromLatin1(kApk)}, [this] { refresh(); });
     refresh();
     loadCurrent();
 }
@@ -137,6 +141,8 @@ QCoro::Task<> ApkUploadScreen::pickApk()
 
 QCoro::Task<> ApkUploadScreen::upload()
 {
+    if (uploading())
+        co_return;
     if (m_state.path.isEmpty()) {
         showMessage(this, u"Сначала выберите файл APK."_s, kUploadFailedLook);
         co_return;
@@ -175,22 +181,20 @@ QCoro::Task<> ApkUploadScreen::upload()
         if (!self || !yes)
             co_return;
     }
-    m_state.busy = true;
     m_state.sent.clear();
-    refresh();
     const QString actor = email;
     const QString path = m_state.path;
     const QString notes = m_notes->toPlainText().trimmed();
     const Api::Progress progress = sentTracker();
-    const Api::ActionKey key{u"release.apk"_s, version};
-    const UploadSend upload = [actor, path, notes, version, progress](Api::Flight &flight) {
+    const Api::ActionKey key{QString::fromLatin1(kApk), version};
+    const UploadSend upload = [this, actor, path, notes, version, progress](Api::Flight &flight) {
+        refresh(); // the upload is out from here on
         return ApiClient::uploadApk(flight, actor, path, notes, version, progress);
     };
     const Api::DoneLook look = ApiClient::apkHeldLook(version);
     const Api::Result<QString> result = co_await runUpload(this, key, upload, look);
     if (!self)
         co_return;
-    m_state.busy = false;
     m_state.sent.clear();
     if (!result) {
         refresh();
@@ -211,10 +215,16 @@ QCoro::Task<> ApkUploadScreen::upload()
                 kUploadDoneLook);
 }
 
+// An upload started from a screen closed since keeps this one shut until it is over.
+bool ApkUploadScreen::uploading()
+{
+    return namedUnderWay({QString::fromLatin1(kApk)});
+}
+
 Api::Progress ApkUploadScreen::sentTracker()
 {
     return percentTracker(this, [this](const QString &figure) {
-        if (!m_state.busy)
+        if (!uploading())
             return;
         m_state.sent = figure;
         refresh();
@@ -234,11 +244,11 @@ void ApkUploadScreen::refresh()
     const bool chosen = !m_state.path.isEmpty();
     m_slot->setFile(chosen, chosen ? m_state.name : u"Выбрать quilmo.apk"_s,
                     chosen ? uploadMb(m_state.size) : u"Подписан ключом quilmo.jks"_s);
-    const bool busy = m_state.busy;
+    const bool busy = uploading();
     m_slot->setEnabled(!busy);
     m_version->setEnabled(!busy);
     m_notes->setEnabled(!busy);
-    m_upload->setEnabled(!busy && chosen && !m_version->text().trimmed().isEmpty());
+    showUnderWay(m_upload, busy, chosen && !m_version->text().trimmed().isEmpty());
     setUploadButtonBusy(m_upload, busy, u"Загружаю APK…"_s + m_state.sent);
     m_busyLine->setVisible(busy);
 }

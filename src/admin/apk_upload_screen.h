@@ -34,7 +34,6 @@ private:
         QString path; // empty: no package chosen
         QString name;
         qint64 size = 0;
-        bool busy = false;
         QString sent; // how much of the package has gone, as " 37 %"
         AndroidRelease current;
         QString readFailure; // the words of the last read of the current package when it failed
@@ -45,6 +44,7 @@ private:
     QCoro::Task<> pickApk();
     QCoro::Task<> upload();
     void refresh();
+    static bool uploading();
     // Keeps the sent figure of the upload running.
     Api::Progress sentTracker();
 

@@ -7,6 +7,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/run_action.h"
 #include "core/ui/theme.h"
+#include "core/ui/under_way.h"
 #include "shared/admin_controls.h"
 #include "shared/admin_icons.h"
 
@@ -104,6 +105,10 @@ DictEditDialog::DictEditDialog(const QString &actorEmail, const QString &kind, c
     layout->addLayout(buttons);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    // A save of this entry from a dialog closed since shows here under way until it is over.
+    followFlights(
+        this, [this](const Api::ActionKey &key) { return key == editKey(); }, [this] { showSaving(); });
+    showSaving();
 }
 
 QLineEdit *DictEditDialog::field(const QString &label, const QString &value)
@@ -124,12 +129,19 @@ QString DictEditDialog::error() const
     return m_error->isHidden() ? QString() : m_error->text();
 }
 
-void DictEditDialog::setSaving(bool saving)
+Api::ActionKey DictEditDialog::editKey() const
 {
-    m_saving = saving;
+    return {u"dict.edit"_s, u"%1 %2"_s.arg(m_kind).arg(m_entry.id)};
+}
+
+void DictEditDialog::showSaving()
+{
+    const Api::Flights &flights = Api::Flights::instance();
+    const bool saving = flights.underWay(editKey());
     m_save->setText(saving ? kSaving : kSave);
-    m_save->setEnabled(!saving);
-    m_cancel->setEnabled(!saving);
+    showUnderWay(m_save, saving);
+    // The check may wait as long as the server is away: the dialog may be left meanwhile.
+    m_cancel->setEnabled(!saving || flights.checking(editKey()));
 }
 
 void DictEditDialog::showError(const QString &text)
@@ -140,7 +152,7 @@ void DictEditDialog::showError(const QString &text)
 
 QCoro::Task<> DictEditDialog::save()
 {
-    if (m_saving)
+    if (Api::Flights::instance().underWay(editKey()))
         co_return;
     const QString name = m_name->text().trimmed();
     // Fields the kind does not show go as the entry has them, read the same way.
@@ -158,13 +170,12 @@ QCoro::Task<> DictEditDialog::save()
         showError(kBadInn);
         co_return;
     }
-    std::optional<Api::Flight> flight =
-        Api::Flight::take({u"dict.edit"_s, u"%1 %2"_s.arg(m_kind).arg(m_entry.id)});
+    std::optional<Api::Flight> flight = Api::Flight::take(editKey());
     if (!flight) {
         showError(QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
-    setSaving(true);
+    showSaving();
     showError(QString());
     QPointer self(this);
     const Api::Result<QString> result =
@@ -181,7 +192,8 @@ QCoro::Task<> DictEditDialog::save()
         co_await settleEdit(std::move(*flight), sent, result.error());
         co_return;
     }
-    setSaving(false);
+    flight.reset();
+    showSaving();
     showError(result.error().words);
 }
 
@@ -205,6 +217,6 @@ QCoro::Task<> DictEditDialog::settleEdit(Api::Flight flight, DictItem sent, Api:
         accept();
         co_return;
     }
-    setSaving(false);
+    showSaving();
     showError(ran.error().words);
 }

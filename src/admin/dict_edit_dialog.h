@@ -28,7 +28,9 @@ private:
     QLineEdit *field(const QString &label, const QString &value);
     QCoro::Task<> save();
     QCoro::Task<> settleEdit(Api::Flight flight, DictItem sent, Api::Failure failure);
-    void setSaving(bool saving);
+    Api::ActionKey editKey() const;
+    // The save of this entry under way, from this dialog or one closed since.
+    void showSaving();
     void showError(const QString &text);
 
     QString m_actorEmail;
@@ -43,7 +45,6 @@ private:
     QPushButton *m_cancel = nullptr;
     QPushButton *m_save = nullptr;
     QString m_details;
-    bool m_saving = false;
 };
 
 // 10 digits for an organisation, 12 for a sole trader.

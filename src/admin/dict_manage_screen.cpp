@@ -17,6 +17,7 @@
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "core/ui/under_way.h"
 #include "shared/admin_controls.h"
 
 #include <QHBoxLayout>
@@ -74,6 +75,7 @@ DictManageScreen::DictManageScreen(const QString &email, const QString &kind, co
         addRow->addWidget(m_inn);
     }
     m_add = adminAddButton(this);
+    m_add->setObjectName(u"add"_s);
     addRow->addWidget(m_add);
     content->addLayout(addRow);
     for (QLineEdit *input : {m_name, m_inn, m_fullName}) {
@@ -110,8 +112,23 @@ DictManageScreen::DictManageScreen(const QString &email, const QString &kind, co
     connect(m_body, &AdminListArea::retryRequested, this, [this] { load(); });
     content->addWidget(m_body, 1);
 
+    // An entry added or deleted from a screen of this dictionary closed since holds this one until it is
+    // over.
+    followFlights(
+        this, [this](const Api::ActionKey &key) { return ofThisDictionary(key); }, [this] { refresh(); });
     refresh();
     load();
+}
+
+bool DictManageScreen::ofThisDictionary(const Api::ActionKey &key) const
+{
+    return (key.action == u"dict.add" || key.action == u"dict.delete") && key.record.startsWith(kind + u' ');
+}
+
+bool DictManageScreen::busy() const
+{
+    return Api::Flights::instance().anyUnderWay(
+        [this](const Api::ActionKey &key) { return ofThisDictionary(key); });
 }
 
 QCoro::Task<bool> DictManageScreen::load()
@@ -133,8 +150,8 @@ QCoro::Task<bool> DictManageScreen::load()
 
 void DictManageScreen::refresh()
 {
-    m_add->setEnabled(!m_state.busy);
-    m_delegate->setBusy(m_state.busy);
+    showUnderWay(m_add, busy());
+    m_delegate->setBusy(busy());
     if (!m_body->showReadState(m_state.loading, m_state.loaded, m_state.answered)) {
         if (m_state.loading)
             m_count->setText(u"Загрузка…"_s);
@@ -167,7 +184,7 @@ void DictManageScreen::snack(const QString &text, bool success)
 QCoro::Task<> DictManageScreen::add()
 {
     const QString name = m_name->text().trimmed();
-    if (name.isEmpty() || m_state.busy)
+    if (name.isEmpty() || busy())
         co_return;
     const QString inn = m_inn ? digitsOf(m_inn->text()) : QString();
     if (m_inn && inn.isEmpty()) {
@@ -188,7 +205,6 @@ QCoro::Task<> DictManageScreen::add()
         snack(QString::fromUtf8(Api::kActionUnderWay), false);
         co_return;
     }
-    m_state.busy = true;
     refresh();
     QPointer self(this);
     const Api::Result<> result = co_await ApiClient::dictAdd(*flight, kind, name, email, fullName, inn);
@@ -201,7 +217,6 @@ QCoro::Task<> DictManageScreen::add()
     const Api::Result<> ran = co_await settleAction(this, *flight, result, look, told);
     if (!self || (!ran && !saysSomething(ran)))
         co_return;
-    m_state.busy = false;
     refresh();
     if (!ran) {
         snack(ran.error().words, false);
@@ -240,23 +255,21 @@ QCoro::Task<> DictManageScreen::remove(DictItem entry)
         u"Удалить «"_s + entry.name + u"» из справочника?\n\nЗаписи в уже созданных задачах не изменятся."_s;
     const QString confirmLabel = u"Удалить"_s;
     const bool confirmed = co_await askBeforeWiping(this, title, text, confirmLabel);
-    if (!self || !confirmed || m_state.busy)
+    if (!self || !confirmed || busy())
         co_return;
     // Built outside the coroutine's awaited calls (GCC 12); the entry's record is the one its edit holds.
     const qint64 id = entry.id;
-    const ActionSend send = [kind = kind, id, email = email](Api::Flight &flight) {
+    const ActionSend send = [this, id](Api::Flight &flight) {
+        refresh(); // the deletion is out from here on
         return ApiClient::dictDelete(flight, kind, id, email);
     };
     const Api::DoneLook look = ApiClient::dictGoneLook(kind, id);
     const QString action = u"dict.delete"_s;
     const QStringList records{u"%1 %2"_s.arg(kind).arg(id)};
-    m_state.busy = true;
-    refresh();
     const RecordsAction on{action, records};
     const Api::Result<> end = co_await runAction(this, on, send, look);
     if (!self)
         co_return;
-    m_state.busy = false;
     refresh();
     if (!end) {
         if (saysSomething(end))

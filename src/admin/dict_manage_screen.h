@@ -3,6 +3,7 @@
 #include "admin/admin_list_read.h"
 #include "admin/dict_entry_list.h"
 #include "admin/dict_search.h"
+#include "core/net/action.h"
 #include "core/net/load_generation.h"
 #include "core/records/dict_records.h"
 
@@ -36,6 +37,9 @@ public:
 private:
     QCoro::Task<bool> load();
     void refresh();
+    bool ofThisDictionary(const Api::ActionKey &key) const;
+    // An entry of this dictionary added or deleted, from this screen or one closed since.
+    bool busy() const;
     QCoro::Task<> add();
     QCoro::Task<> edit(DictItem entry);
     QCoro::Task<> remove(DictItem entry);
@@ -43,7 +47,6 @@ private:
 
     struct State : AdminListRead<DictItem>
     {
-        bool busy = false;
         QString search;
     } m_state;
     DictSearch m_index{QList<DictItem>{}}; // of the entries shown

@@ -7,6 +7,7 @@
 #include "core/platform/file_dialogs.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
+#include "core/ui/under_way.h"
 #include "core/ui/upload_percent.h"
 
 #include <QFileInfo>
@@ -20,6 +21,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr auto kPackage = "release.upload";
+constexpr auto kSetup = "release.setup";
 const auto kNoExplorer = u"Не удалось открыть проводник."_s;
 } // namespace
 
@@ -83,6 +87,7 @@ ReleaseUploadScreen::ReleaseUploadScreen(const QString &email, QWidget *parent)
                                   page));
     column->addStretch(1);
 
+    followNamed(this, {QString::fromLatin1(kPackage), QString::fromLatin1(kSetup)}, [this] { refresh(); });
     refresh();
     loadCurrent();
 }
@@ -155,6 +160,8 @@ QCoro::Task<> ReleaseUploadScreen::pickFolder()
 
 QCoro::Task<> ReleaseUploadScreen::upload()
 {
+    if (uploading())
+        co_return;
     if (m_state.package.path.isEmpty() && m_state.setup.path.isEmpty()) {
         showMessage(this, u"Сначала выберите файлы (проще всего — папку RELIZ)."_s, kUploadFailedLook);
         co_return;
@@ -170,7 +177,6 @@ QCoro::Task<> ReleaseUploadScreen::upload()
                     kUploadFailedLook);
         co_return;
     }
-    m_state.busy = true;
     m_state.progress.clear();
     m_state.sent.clear();
     refresh();
@@ -184,8 +190,9 @@ QCoro::Task<> ReleaseUploadScreen::upload()
         refresh();
         const QString path = m_state.package.path;
         const Api::Progress progress = sentTracker();
-        const Api::ActionKey key{u"release.upload"_s, version};
-        const UploadSend upload = [actor, path, notes, version, progress](Api::Flight &flight) {
+        const Api::ActionKey key{QString::fromLatin1(kPackage), version};
+        const UploadSend upload = [this, actor, path, notes, version, progress](Api::Flight &flight) {
+            refresh(); // the package is out from here on
             return ApiClient::uploadRelease(flight, actor, path, notes, version, progress);
         };
         const Api::DoneLook look = ApiClient::releaseHeldLook(version);
@@ -201,8 +208,9 @@ QCoro::Task<> ReleaseUploadScreen::upload()
         refresh();
         const QString path = m_state.setup.path;
         const Api::Progress progress = sentTracker();
-        const Api::ActionKey key{u"release.setup"_s, version};
-        const UploadSend upload = [actor, path, version, progress](Api::Flight &flight) {
+        const Api::ActionKey key{QString::fromLatin1(kSetup), version};
+        const UploadSend upload = [this, actor, path, version, progress](Api::Flight &flight) {
+            refresh(); // the installer is out from here on
             return ApiClient::uploadSetup(flight, actor, path, version, progress);
         };
         const Api::DoneLook look = ApiClient::setupHeldLook(version);
@@ -212,7 +220,6 @@ QCoro::Task<> ReleaseUploadScreen::upload()
         if (result)
             done << u"установщик "_s + *result + u" МБ"_s;
     }
-    m_state.busy = false;
     m_state.progress.clear();
     m_state.sent.clear();
     if (!result) {
@@ -232,10 +239,16 @@ QCoro::Task<> ReleaseUploadScreen::upload()
                 kUploadDoneLook);
 }
 
+// An upload started from a screen closed since keeps this one shut until it is over.
+bool ReleaseUploadScreen::uploading()
+{
+    return namedUnderWay({QString::fromLatin1(kPackage), QString::fromLatin1(kSetup)});
+}
+
 Api::Progress ReleaseUploadScreen::sentTracker()
 {
     return percentTracker(this, [this](const QString &figure) {
-        if (!m_state.busy)
+        if (!uploading())
             return;
         m_state.sent = figure;
         refresh();
@@ -244,7 +257,7 @@ Api::Progress ReleaseUploadScreen::sentTracker()
 
 void ReleaseUploadScreen::refresh()
 {
-    const bool busy = m_state.busy;
+    const bool busy = uploading();
     m_current->setText(m_state.current);
     const bool outdated = m_state.server && m_state.server->setupOutdated();
     m_warning->setVisible(outdated);
@@ -271,8 +284,9 @@ void ReleaseUploadScreen::refresh()
                              static_cast<QWidget *>(m_setupSlot), static_cast<QWidget *>(m_version),
                              static_cast<QWidget *>(m_notes)})
         control->setEnabled(!busy);
-    m_upload->setEnabled(!busy && (!package.path.isEmpty() || !setup.path.isEmpty()) &&
-                         !m_version->text().trimmed().isEmpty());
+    showUnderWay(m_upload, busy,
+                 (!package.path.isEmpty() || !setup.path.isEmpty()) &&
+                     !m_version->text().trimmed().isEmpty());
     setUploadButtonBusy(m_upload, busy,
                         (m_state.progress.isEmpty() ? u"Загружаю на сервер…"_s : m_state.progress) +
                             m_state.sent);

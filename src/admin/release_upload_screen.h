@@ -38,7 +38,6 @@ private:
     {
         Chosen package;
         Chosen setup;
-        bool busy = false;
         QString progress;
         QString sent; // how much of the file going out has gone, as " 37 %"
         QString current = QStringLiteral("—");
@@ -51,6 +50,7 @@ private:
     QCoro::Task<> pickFolder();
     QCoro::Task<> upload();
     void refresh();
+    static bool uploading();
     // Keeps the sent figure of the upload running.
     Api::Progress sentTracker();
     static Chosen chosenFile(const QString &path);

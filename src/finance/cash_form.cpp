@@ -4,6 +4,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
+#include "core/ui/under_way.h"
 #include "finance/cash_employee_field.h"
 #include "finance/cash_icons.h"
 
@@ -185,7 +186,7 @@ void CashForm::refresh()
     m_employee->setEnabled(!m_busy);
     m_reason->setPlaceholderText(out ? u"Например: на закупку расходников"_s
                                      : u"Например: возврат неизрасходованного аванса"_s);
-    m_submit->setEnabled(!m_busy);
+    showUnderWay(m_submit, m_busy);
     m_submit->setText(m_busy ? u"Провожу…"_s : out ? u"Провести расход"_s : u"Провести приход"_s);
     // Light text reads on the red; the light green takes dark text.
     const QColor ink = out ? Theme::kText : Theme::kBackground;

@@ -27,6 +27,7 @@ public:
     QString employeeFio() const;
 
     void setEmployees(const QList<HrEmployee> &employees);
+    // Shut while an action of the desk is out, as its screen reads the register.
     void setBusy(bool busy);
     void setMessage(const QString &message);
     // After a posting: no employee, no reason, no amount; the kind stays.

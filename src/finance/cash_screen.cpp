@@ -15,6 +15,7 @@
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "core/ui/under_way.h"
 #include "core/ui/vertical_scroll.h"
 #include "finance/cash_api.h"
 #include "finance/cash_feed.h"
@@ -49,6 +50,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr auto kPosting = "cash.add";
+constexpr auto kSheetOpen = "cash.sheet.open";
 constexpr int kFormWidth = 480;
 // In a narrow window the form gives up width down to this, so that the feed keeps room for names and sums.
 constexpr int kFormMinWidth = 340;
@@ -147,6 +150,7 @@ CashScreen::CashScreen(const QString &email, QWidget *parent)
     auto *reload = new DelayedReload(
         this, [this] { return load(); }, 0);
     reload->watch(Realtime::cashRev);
+    followNamed(this, actions(), [this] { render(); });
     render();
     load();
 }
@@ -267,17 +271,17 @@ void CashScreen::render()
     m_result->setText(figure(known, result));
     setTextColor(m_result, result && *result < 0 ? Theme::kAccent : Theme::kText);
     m_advances->setVisible(desk.canManage);
-    m_advances->setEnabled(!m_busy);
+    showUnderWay(m_advances, busy());
     m_readOnly->setVisible(!desk.canManage);
     if (m_loadError.isEmpty())
         m_loadLine->hide();
     else
         m_loadLine->say(m_loadError);
     for (auto *button : m_quick)
-        button->setEnabled(!m_busy);
+        button->setEnabled(!busy());
     const auto box = [this](QPushButton *button, const QString &prefix, const QString &bound) {
         button->setText(prefix + u' ' + (bound.isEmpty() ? u"—"_s : CashText::human(bound)));
-        button->setEnabled(!m_busy);
+        button->setEnabled(!busy());
         setAccentFrame(button, !bound.isEmpty());
     };
     box(m_fromBox, u"с"_s, m_from);
@@ -285,16 +289,21 @@ void CashScreen::render()
     m_shown->setVisible(period && known);
     m_shown->setText(u"Показано операций: "_s + QString::number(desk.ops.size() + desk.sheets.size()));
     m_formColumn->setVisible(desk.canManage);
-    m_form->setBusy(m_busy);
+    m_form->setBusy(busy());
     m_feedPages->setCurrentIndex(m_model->rowCount() > 0 ? 0 : 1);
     // A desk that did not load has no feed to speak of: no "nothing yet" under its load error.
     m_feedPages->setVisible(known || m_model->rowCount() > 0);
 }
 
-void CashScreen::setBusy(bool busy)
+// A posting or a sheet opened from a screen closed since keeps this one's form shut until it is over.
+bool CashScreen::busy() const
 {
-    m_busy = busy;
-    render();
+    return namedUnderWay(actions());
+}
+
+QStringList CashScreen::actions()
+{
+    return {QString::fromLatin1(kPosting), QString::fromLatin1(kSheetOpen)};
 }
 
 QCoro::Task<> CashScreen::load()
@@ -316,7 +325,7 @@ QCoro::Task<> CashScreen::load()
     if (state) {
         m_loadError = staff ? QString() : HrApi::staffFailure(staff.error());
         // A posting on its way keeps its own line.
-        if (!m_busy)
+        if (!busy())
             m_form->setMessage(QString());
     } else {
         m_loadError = state.error().words;
@@ -396,12 +405,12 @@ QCoro::Task<> CashScreen::add()
         co_return;
     // A posting is told apart by what was signed for: the same posting is not out twice from any screen.
     const QString record = u"%1|%2|%3|%4"_s.arg(kind).arg(empId).arg(*kopecks).arg(reason);
-    std::optional<Api::Flight> flight = Api::Flight::take({u"cash.add"_s, record});
+    std::optional<Api::Flight> flight = Api::Flight::take({QString::fromLatin1(kPosting), record});
     if (!flight) {
         m_form->setMessage(QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
-    setBusy(true);
+    render();
     m_form->setMessage(QString());
     const CashPosting sent{kind, m_form->employeeFio(), reason, *kopecks, email, newestOp(state())};
     const Api::Result<CashAdded> reply =
@@ -412,7 +421,8 @@ QCoro::Task<> CashScreen::add()
         co_await settlePosting(std::move(*flight), sent, reply.error());
         co_return;
     }
-    setBusy(false);
+    flight.reset();
+    render();
     if (!reply) {
         m_form->setMessage(reply.error().words);
         co_return;
@@ -431,7 +441,7 @@ QCoro::Task<> CashScreen::settlePosting(Api::Flight flight, CashPosting sent, Ap
     const Api::Result<> ran = co_await settleAction(this, flight, answer, look, told);
     if (!self || (!ran && !saysSomething(ran)))
         co_return;
-    setBusy(false);
+    render();
     if (ran) {
         posted(sent.kind == u"out", false);
         co_return;
@@ -459,14 +469,14 @@ QCoro::Task<> CashScreen::openSheet()
     const auto month = co_await askAdvanceMonth(this, today.year(), today.month());
     if (!self || !month)
         co_return;
-    setBusy(true);
     const QString actor = email;
     const int year = month->year;
     const int monthNumber = month->month;
-    const Api::ActionKey key{u"cash.sheet.open"_s, u"%1-%2"_s.arg(year).arg(monthNumber)};
+    const Api::ActionKey key{QString::fromLatin1(kSheetOpen), u"%1-%2"_s.arg(year).arg(monthNumber)};
     std::optional<qint64> sheetId;
-    const ActionSend send = [actor, year, monthNumber,
+    const ActionSend send = [this, actor, year, monthNumber,
                              &sheetId](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        render(); // the sheet's opening is out from here on
         const Api::Result<qint64> opened = co_await CashApi::sheetOpen(flight, actor, year, monthNumber);
         if (opened)
             sheetId = *opened;
@@ -481,7 +491,6 @@ QCoro::Task<> CashScreen::openSheet()
     const Api::Result<> opened = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
-    setBusy(false);
     if (!sheetId && *found >= 1)
         sheetId = *found;
     if (!opened || !sheetId) {

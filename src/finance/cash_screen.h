@@ -50,13 +50,13 @@ private:
     QCoro::Task<> openSheet();
     QCoro::Task<> goSheet(qint64 sheetId, bool salary);
     QCoro::Task<> showSign(CashOp op);
-    void setBusy(bool busy);
+    bool busy() const;
+    static QStringList actions();
 
     // The desk as last read; state() is nothing while none has.
     const CashState &state() const;
     ReadState<CashState> m_read;
     QList<HrEmployee> m_employees;
-    bool m_busy = false;
     bool m_periodChanged = false; // the next state shown is of a new period: its feed starts at the top
     QString m_loadError;
     QString m_from;

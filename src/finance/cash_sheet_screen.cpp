@@ -10,6 +10,7 @@
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "core/ui/under_way.h"
 #include "core/ui/vertical_scroll.h"
 #include "finance/cash_api.h"
 #include "finance/cash_card.h"
@@ -55,6 +56,19 @@ CashSheetScreen::CashSheetScreen(const QString &actor, qint64 sheetId, QWidget *
     connect(m_pay, &QPushButton::clicked, this, [this] { pay(); });
     header->addWidget(m_pay);
     endFrame(header, u"message"_s);
+    // A payout made from a screen of this sheet closed since holds this one's button until it is over.
+    followFlights(
+        this, [this](const Api::ActionKey &key) { return isPayout(key); }, [this] { render(); });
+}
+
+bool CashSheetScreen::isPayout(const Api::ActionKey &key) const
+{
+    return key.action == u"cash.add"_s && key.record.startsWith(u"sheet %1|"_s.arg(m_sheetId));
+}
+
+bool CashSheetScreen::paying() const
+{
+    return Api::Flights::instance().anyUnderWay([this](const Api::ActionKey &key) { return isPayout(key); });
 }
 
 QString CashSheetScreen::title() const
@@ -123,7 +137,7 @@ void CashSheetScreen::render()
     m_count->setText(u"Выдач: "_s + QString::number(rows().size()));
     m_pay->setVisible(m_read->canManage);
     // No one to pay before the people have read.
-    m_pay->setEnabled(!m_busy && m_employees.has_value());
+    showUnderWay(m_pay, paying(), m_employees.has_value());
     m_messageLabel->setText(m_message);
     m_messageLabel->setVisible(!m_message.isEmpty());
 }
@@ -172,7 +186,7 @@ QCoro::Task<> CashSheetScreen::load()
 QCoro::Task<> CashSheetScreen::pay()
 {
     QPointer self(this);
-    if (!m_employees || !m_read.hasValue())
+    if (!m_employees || !m_read.hasValue() || paying())
         co_return;
     const QList<HrEmployee> employees = *m_employees;
     const auto result = co_await askAdvancePay(this, employees);
@@ -196,9 +210,7 @@ QCoro::Task<> CashSheetScreen::pay()
         reason += u", получил "_s + taker;
     const QString record = u"sheet %1|%2|%3"_s.arg(m_sheetId).arg(result->empId).arg(reason);
     const Api::ActionKey key{u"cash.add"_s, record};
-    m_busy = true;
     m_message.clear();
-    render();
     const QString actor = m_actor;
     const qint64 sheetId = m_sheetId;
     const QString amount = result->amount;
@@ -206,8 +218,9 @@ QCoro::Task<> CashSheetScreen::pay()
     const qint64 receiverId = result->receiverId;
     const QByteArray signPng = *png;
     std::optional<CashAdded> added;
-    const ActionSend send = [actor, amount, empId, reason, signPng, sheetId, receiverId,
+    const ActionSend send = [this, actor, amount, empId, reason, signPng, sheetId, receiverId,
                              &added](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        render(); // the payout is out from here on
         const Api::Result<CashAdded> reply = co_await CashApi::add(flight, actor, amount, empId, u"out"_s,
                                                                    reason, signPng, sheetId, receiverId);
         if (reply)
@@ -228,7 +241,6 @@ QCoro::Task<> CashSheetScreen::pay()
     const Api::Result<> paid = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
-    m_busy = false;
     m_message.clear();
     if (!paid) {
         m_message = paid.error().words;

@@ -28,12 +28,14 @@ private:
     QWidget *rowCard(const CashOp &row);
     QString title() const;
     QCoro::Task<> pay();
+    bool isPayout(const Api::ActionKey &key) const;
+    // A payout on this sheet under way, from this screen or one closed since.
+    bool paying() const;
 
     // The payouts of a sheet that has read; none before.
     const QList<CashOp> &rows() const;
 
     ReadState<CashSheetRead> m_read;
-    bool m_busy = false;
     QString m_message;
     // The people to pay, as last read: kept over a read that failed.
     std::optional<QList<HrEmployee>> m_employees;

@@ -9,6 +9,7 @@
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
+#include "core/ui/under_way.h"
 #include "finance/price_api.h"
 #include "finance/price_dialogs.h"
 #include "finance/price_rows.h"
@@ -29,6 +30,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr auto kImport = "cost.prices.import";
+constexpr auto kSync = "cost.prices.sync";
 
 QString hintOf(const QString &section)
 {
@@ -110,6 +114,9 @@ PricesScreen::PricesScreen(const QString &email, bool canEdit, QWidget *parent)
         row->addWidget(m_sync);
         tabs->addWidget(actions);
         tabs->setAlignment(actions, Qt::AlignRight);
+        followNamed(this, {QString::fromLatin1(kImport), QString::fromLatin1(kSync)},
+                    [this] { showActions(); });
+        showActions();
     }
     box->addWidget(bar);
 
@@ -287,23 +294,33 @@ void PricesScreen::renderRows()
         m_content->showEmpty(u"Ничего не найдено."_s);
 }
 
-void PricesScreen::setBusy(bool busy)
+// An upload or a sync started from a screen closed since holds this one's buttons too, until it is over.
+bool PricesScreen::importing() const
 {
-    m_busy = busy;
-    if (!m_export)
-        return;
-    m_export->setEnabled(!busy);
-    m_import->setEnabled(!busy);
-    m_import->setText(busy ? u"Обработка…"_s : u"Загрузить цены"_s);
+    return m_reading || namedUnderWay({QString::fromLatin1(kImport)});
 }
 
-void PricesScreen::setSyncing(bool syncing)
+bool PricesScreen::syncing() const
 {
-    m_syncing = syncing;
-    if (!m_sync)
+    return namedUnderWay({QString::fromLatin1(kSync)});
+}
+
+void PricesScreen::showActions()
+{
+    if (!m_export)
         return;
-    m_sync->setEnabled(!syncing);
-    m_sync->setText(syncing ? u"Подтягиваю…"_s : u"Подтянуть из проектов"_s);
+    const bool out = namedUnderWay({QString::fromLatin1(kImport)});
+    m_export->setEnabled(!importing());
+    showUnderWay(m_import, out, !m_reading);
+    m_import->setText(importing() ? u"Обработка…"_s : u"Загрузить цены"_s);
+    showUnderWay(m_sync, syncing());
+    m_sync->setText(syncing() ? u"Подтягиваю…"_s : u"Подтянуть из проектов"_s);
+}
+
+void PricesScreen::setReading(bool reading)
+{
+    m_reading = reading;
+    showActions();
 }
 
 QCoro::Task<Api::Result<>> PricesScreen::act(Api::ActionKey key, ActionSend send, Api::DoneLook look)
@@ -393,14 +410,14 @@ QCoro::Task<> PricesScreen::_showHistory(PriceItem item)
 
 QCoro::Task<> PricesScreen::_sync()
 {
-    if (m_syncing)
+    if (syncing())
         co_return;
-    setSyncing(true);
     QPointer self(this);
     const QString actor = email;
-    const Api::ActionKey key{u"cost.prices.sync"_s, actor};
+    const Api::ActionKey key{QString::fromLatin1(kSync), actor};
     std::optional<int> added;
-    const ActionSend send = [actor, &added](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+    const ActionSend send = [this, actor, &added](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        showActions(); // the sync is out from here on
         const Api::Result<int> synced = co_await ApiClient::priceSync(flight, actor);
         if (synced)
             added = *synced;
@@ -411,7 +428,6 @@ QCoro::Task<> PricesScreen::_sync()
     const Api::Result<> synced = co_await act(key, send, none);
     if (!self)
         co_return;
-    setSyncing(false);
     if (!synced || !added) {
         if (!synced && synced.error().answered())
             showMessage(this, u"Не удалось подтянуть. Нужно право «Закупочные цены»."_s);
@@ -429,44 +445,43 @@ QCoro::Task<> PricesScreen::_sync()
 
 void PricesScreen::_exportTemplate()
 {
-    if (m_busy)
+    if (importing())
         return;
     if (m_items.isEmpty()) {
         showMessage(this, u"Список пуст — выгружать нечего."_s);
         return;
     }
-    setBusy(true);
     const QString text = exportPriceTemplate(this, m_items, m_section);
-    setBusy(false);
     if (!text.isEmpty())
         showMessage(this, text);
 }
 
 QCoro::Task<> PricesScreen::_importTemplate()
 {
-    if (m_busy)
+    if (importing())
         co_return;
     const QString section = m_section;
     const QString path = pickPriceTemplatePath(this);
     if (path.isEmpty())
         co_return;
-    setBusy(true);
+    setReading(true);
     // Read on a worker; a screen closed meanwhile drops what was read.
     QPointer self(this);
     const PickedTemplate picked = co_await readPriceTemplateInBackground(path, section);
     if (!self)
         co_return;
+    setReading(false);
     if (!picked.failure.isEmpty()) {
-        setBusy(false);
         showMessage(this, picked.failure);
         co_return;
     }
     const QString actor = email;
     const QList<PriceImportItem> items = picked.rows.items;
-    const Api::ActionKey key{u"cost.prices.import"_s, section + u'|' + path};
+    const Api::ActionKey key{QString::fromLatin1(kImport), section + u'|' + path};
     std::optional<PriceImportCounts> counts;
-    const ActionSend send = [items, actor, section,
+    const ActionSend send = [this, items, actor, section,
                              &counts](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        showActions(); // the upload is out from here on
         const Api::Result<PriceImportCounts> read =
             co_await ApiClient::priceImport(flight, items, actor, section);
         if (read)
@@ -478,7 +493,6 @@ QCoro::Task<> PricesScreen::_importTemplate()
     if (!self)
         co_return;
     if (!loaded) {
-        setBusy(false);
         if (loaded.error().answered())
             showMessage(this, u"Не удалось загрузить. Нужно право «Закупочные цены»."_s);
         else if (!loaded.error().words.isEmpty())
@@ -490,5 +504,4 @@ QCoro::Task<> PricesScreen::_importTemplate()
         co_return;
     showMessage(this, counts ? PriceTemplate::resultNotice(*counts, picked.rows.nonNumeric)
                              : QString::fromUtf8(Api::kActionDone));
-    setBusy(false);
 }

@@ -40,8 +40,10 @@ private:
     void switchSection(const QString &key);
     void render();
     void renderRows();
-    void setBusy(bool busy);
-    void setSyncing(bool syncing);
+    bool importing() const;
+    bool syncing() const;
+    void showActions();
+    void setReading(bool reading);
     // Runs one change of the list, saying that it checks when no answer came.
     QCoro::Task<Api::Result<>> act(Api::ActionKey key, ActionSend send, Api::DoneLook look);
     void sayFailed(const Api::Failure &failure, const QString &refused);
@@ -57,8 +59,7 @@ private:
     bool m_loading = true;
     bool m_loadFailed = false;
     bool m_failAnswered = false; // the latest failed read came back as the server's answer, not as none
-    bool m_busy = false;
-    bool m_syncing = false;
+    bool m_reading = false;      // the chosen file is being read, before anything is sent
     QString m_query;
     bool m_onlyMissing = false;
     bool m_started = false;

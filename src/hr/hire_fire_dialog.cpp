@@ -9,6 +9,7 @@
 #include "core/ui/plain_text.h"
 #include "core/ui/read_failed_line.h"
 #include "core/ui/theme.h"
+#include "core/ui/under_way.h"
 #include "hr/hire_api.h"
 #include "hr/hr_api.h"
 #include "hr/hr_card_parts.h"
@@ -132,6 +133,7 @@ FireDialog::FireDialog(const QString &actor, QWidget *parent)
     buttons->addWidget(m_send);
     outer->addLayout(buttons);
     resize(kWidth + 40, 560);
+    followRequests();
     refresh();
     onFirstShow(this, [this] { load(); });
 }
@@ -197,8 +199,8 @@ void FireDialog::refresh()
     m_date->setText(HrEmployee::showDate(m_fireDate));
     m_errorLabel->setText(m_error);
     m_errorLabel->setVisible(!m_error.isEmpty());
-    m_cancel->setEnabled(!m_busy);
-    m_send->setEnabled(!m_busy && !m_loading && e && !m_fireDate.isEmpty());
+    m_cancel->setEnabled(!isBusy());
+    showUnderWay(m_send, isBusy(), !m_loading && e && !m_fireDate.isEmpty());
 }
 
 QCoro::Task<> FireDialog::pickDate()
@@ -220,9 +222,8 @@ QCoro::Task<> FireDialog::pickDate()
 QCoro::Task<> FireDialog::submit()
 {
     const HrEmployee *e = chosen();
-    if (m_busy || !e || m_fireDate.isEmpty())
+    if (isBusy() || !e || m_fireDate.isEmpty())
         co_return;
-    m_busy = true;
     m_error.clear();
     refresh();
     const qint64 id = e->id;
@@ -233,9 +234,15 @@ QCoro::Task<> FireDialog::submit()
     };
     // The key and the look are named before the await: GCC 12 destroys the temporaries of an awaited call
     // twice, which corrupts the heap.
-    Api::ActionKey key{u"hr.hire.fire-create"_s, QString::number(id)};
+    Api::ActionKey key = shownKey();
     Api::DoneLook look = HireApi::listedLook(m_actor, u"fire"_s, e->fio.trimmed(), u"fireDate"_s, fireDate);
     co_await send(std::move(key), create, std::move(look));
+}
+
+Api::ActionKey FireDialog::shownKey() const
+{
+    const HrEmployee *e = chosen();
+    return {u"hr.hire.fire-create"_s, e ? QString::number(e->id) : QString()};
 }
 
 void FireDialog::showRefusal(const QString &text)

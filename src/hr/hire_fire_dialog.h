@@ -31,8 +31,9 @@ private:
     QCoro::Task<> load();
     QCoro::Task<> pickDate();
     QCoro::Task<> submit();
-    void refresh();
+    void refresh() override;
     void showRefusal(const QString &text) override;
+    Api::ActionKey shownKey() const override;
 
     const QString m_actor;
     QList<HrEmployee> m_employees;

@@ -6,6 +6,7 @@
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
+#include "core/ui/under_way.h"
 #include "hr/hire_api.h"
 #include "hr/hr_api.h"
 #include "hr/hr_employee.h"
@@ -162,6 +163,7 @@ void HrHireDialog::build()
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     resize(kWidth, 720);
     setFixedWidth(kWidth);
+    followRequests();
 }
 
 void HrHireDialog::refresh()
@@ -176,11 +178,11 @@ void HrHireDialog::refresh()
     m_messageLabel->setText(m_message);
     m_messageLabel->setVisible(!m_message.isEmpty());
     if (m_request)
-        m_save->setText(m_busy ? u"Отправляю…"_s : u"Сохранить"_s);
+        m_save->setText(isBusy() ? u"Отправляю…"_s : u"Сохранить"_s);
     else
-        m_save->setText(m_busy ? u"Отправляю…"_s : u"Отправить на согласование"_s);
-    m_save->setEnabled(!m_busy);
-    m_cancel->setEnabled(!m_busy);
+        m_save->setText(isBusy() ? u"Отправляю…"_s : u"Отправить на согласование"_s);
+    showUnderWay(m_save, isBusy());
+    m_cancel->setEnabled(!isBusy());
 }
 
 QCoro::Task<> HrHireDialog::load()
@@ -233,7 +235,7 @@ Api::JsonBody HrHireDialog::body() const
 
 QCoro::Task<> HrHireDialog::save()
 {
-    if (m_busy)
+    if (isBusy())
         co_return;
     const QString schedule = m_schedule->value();
     if (schedule != u"5/2" && schedule != u"3/3" && schedule != kCasual) {
@@ -241,7 +243,6 @@ QCoro::Task<> HrHireDialog::save()
         showRefusal(HireApi::errorText(u"bad_schedule"_s));
         co_return;
     }
-    m_busy = true;
     m_message.clear();
     // From the first try on, an empty department is marked as missing.
     m_dept->setRedWhenEmpty(true);
@@ -257,16 +258,24 @@ QCoro::Task<> HrHireDialog::save()
             return HireApi::update(flight, m_actor, id, fields);
         };
         // Named before the await: GCC 12 destroys the temporaries of an awaited call twice.
-        Api::ActionKey key{u"hr.hire.update"_s, QString::number(id)};
+        Api::ActionKey key = shownKey();
         co_await send(std::move(key), update, std::move(look));
     } else {
         // A new request is told apart by the person and the day of hiring.
         const Request create = [this, fields](Api::Flight &flight) {
             return HireApi::create(flight, m_actor, fields);
         };
-        Api::ActionKey key{u"hr.hire.create"_s, fio + u'\n' + hireDate};
+        Api::ActionKey key = shownKey();
         co_await send(std::move(key), create, std::move(look));
     }
+}
+
+// A new request is told apart by the person and the day of hiring.
+Api::ActionKey HrHireDialog::shownKey() const
+{
+    if (m_request)
+        return {u"hr.hire.update"_s, QString::number(m_request->id)};
+    return {u"hr.hire.create"_s, m_fio->text().trimmed() + u'\n' + m_hire->value()};
 }
 
 void HrHireDialog::showRefusal(const QString &text)

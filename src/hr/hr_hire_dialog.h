@@ -33,8 +33,9 @@ private:
     QCoro::Task<> load();
     QCoro::Task<> save();
     void build();
-    void refresh();
+    void refresh() override;
     void showRefusal(const QString &text) override;
+    Api::ActionKey shownKey() const override;
 
     const QString m_actor;
     const std::optional<HireRequest> m_request;

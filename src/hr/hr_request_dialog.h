@@ -5,6 +5,7 @@
 #include "core/ui/card_dialog.h"
 
 #include <functional>
+#include <optional>
 
 // A dialog that sends a request of the hiring route (hiring, dismissal): while the request is on its way
 // "Отмена" and Escape wait; the server's answer either closes the dialog or is shown under the fields.
@@ -13,7 +14,9 @@ class HrRequestDialog : public CardDialog
     Q_OBJECT
 
 public:
-    bool isBusy() const { return m_busy; }
+    // The request this dialog sent, or the one its fields make now, is under way, from this dialog or one
+    // closed since.
+    bool isBusy() const;
 
 public Q_SLOTS:
     void reject() override;
@@ -30,6 +33,12 @@ protected:
     void answered(const Api::Result<> &answer);
     // Shows the text under the fields and brings it into view.
     virtual void showRefusal(const QString &text) = 0;
+    // The request the fields make now, as sent: a reopened dialog of the same one shows it under way.
+    virtual Api::ActionKey shownKey() const = 0;
+    virtual void refresh() = 0;
+    // Keeps the dialog told of its requests in the register; called once its controls are built.
+    void followRequests();
 
-    bool m_busy = false;
+private:
+    std::optional<Api::ActionKey> m_sent;
 };

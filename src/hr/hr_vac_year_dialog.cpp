@@ -7,6 +7,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
+#include "core/ui/under_way.h"
 #include "hr/hr_icons.h"
 #include "hr/hr_vac_days.h"
 #include "hr/hr_vac_month_grid.h"
@@ -29,6 +30,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr auto kAdd = "hr.vac.add";
+constexpr auto kDel = "hr.vac.del";
 
 constexpr int kCellSize = 24;
 constexpr int kMaxWidth = 1240;
@@ -129,6 +133,10 @@ VacYearDialog::VacYearDialog(const VacRow &row, int year, const QString &actor, 
     auto *bottom = new QWidget(this);
     buildBottom(bottom);
     layout->addWidget(bottom);
+    // A change of this person's plan started from a dialog closed since keeps this one waiting until it is
+    // over.
+    followFlights(
+        this, [this](const Api::ActionKey &key) { return ofThisPerson(key); }, [this] { refresh(); });
     refresh();
 }
 
@@ -321,9 +329,25 @@ QString VacYearDialog::_problem() const
     return {};
 }
 
+bool VacYearDialog::ofThisPerson(const Api::ActionKey &key) const
+{
+    if (key.action == QLatin1String(kAdd))
+        return key.record.startsWith(u"%1|"_s.arg(m_row.empId));
+    if (key.action != QLatin1String(kDel))
+        return false;
+    return std::any_of(m_row.segments.cbegin(), m_row.segments.cend(),
+                       [&key](const VacSeg &segment) { return key.record == QString::number(segment.id); });
+}
+
+bool VacYearDialog::saving() const
+{
+    return m_waiting || Api::Flights::instance().anyUnderWay(
+                            [this](const Api::ActionKey &key) { return ofThisPerson(key); });
+}
+
 void VacYearDialog::_tap(const QDate &day)
 {
-    if (m_saving)
+    if (saving())
         return;
     m_error.clear();
     m_confirming = false;
@@ -368,7 +392,7 @@ void VacYearDialog::_tap(const QDate &day)
 
 void VacYearDialog::hover(const QDate &day)
 {
-    if (m_saving || !m_first || m_second || m_hover == day)
+    if (saving() || !m_first || m_second || m_hover == day)
         return;
     m_hover = day;
     for (VacMonthGrid *grid : std::as_const(m_grids))
@@ -412,9 +436,9 @@ QCoro::Task<> VacYearDialog::_loadLeft()
 
 QCoro::Task<> VacYearDialog::_save()
 {
-    if (!_from() || m_saving || !_problem().isEmpty())
+    if (!_from() || saving() || !_problem().isEmpty())
         co_return;
-    m_saving = true;
+    m_waiting = true;
     m_error.clear();
     refresh();
     QPointer self(this);
@@ -438,9 +462,9 @@ QCoro::Task<> VacYearDialog::_save()
 
 QCoro::Task<> VacYearDialog::_del()
 {
-    if (m_saving || !m_picked)
+    if (saving() || !m_picked)
         co_return;
-    m_saving = true;
+    m_waiting = true;
     m_error.clear();
     refresh();
     QPointer self(this);
@@ -457,7 +481,7 @@ QCoro::Task<> VacYearDialog::_del()
 
 bool VacYearDialog::takeResult(const Api::Result<> &answer, const QString &notRefreshed)
 {
-    m_saving = false;
+    m_waiting = false;
     if (!answer) {
         m_error = answer.error().words;
         return false;
@@ -522,8 +546,10 @@ void VacYearDialog::refresh()
     if (m_row.plannedDays > 0)
         pills << _pill(u"намечено"_s, _days(m_row.plannedDays), Theme::kTextSecondary);
     m_figures->setText(pills.join(u"&nbsp;&nbsp;&nbsp;&nbsp;"_s));
-    m_printButton->setEnabled(!m_saving);
-    m_closeButton->setEnabled(!m_saving);
+    // A change of another dialog keeps the days and buttons here, not the way out.
+    const bool busy = saving();
+    m_printButton->setEnabled(!m_waiting);
+    m_closeButton->setEnabled(!m_waiting);
 
     // The bottom panel: exactly one of its states.
     const auto from = _from();
@@ -545,9 +571,9 @@ void VacYearDialog::refresh()
         m_unpick->setVisible(!m_confirming);
         m_yesRemove->setVisible(m_confirming);
         m_noRemove->setVisible(m_confirming);
-        m_yesRemove->setText(m_saving ? u"Убираю…"_s : u"Да, убрать"_s);
+        m_yesRemove->setText(busy ? u"Убираю…"_s : u"Да, убрать"_s);
         for (QPushButton *button : {m_removeSeg, m_unpick, m_yesRemove, m_noRemove})
-            button->setEnabled(!m_saving);
+            button->setEnabled(!busy);
     }
     if (m_first && !m_second)
         m_firstText->setText(u"Первый день: "_s + _humanD(*m_first) +
@@ -573,14 +599,14 @@ void VacYearDialog::refresh()
         else
             m_problemText->clear();
         m_problemText->setVisible(!m_problemText->text().isEmpty());
-        m_note->setEnabled(!m_saving);
-        m_rangeReset->setEnabled(!m_saving);
-        m_addButton->setText(m_saving ? u"Сохраняю…"_s : u"Добавить отпуск"_s);
-        m_addButton->setIcon(hrIcon(m_saving ? HrIcon::Hourglass : HrIcon::Plus,
+        m_note->setEnabled(!busy);
+        m_rangeReset->setEnabled(!busy);
+        m_addButton->setText(busy ? u"Сохраняю…"_s : u"Добавить отпуск"_s);
+        m_addButton->setIcon(hrIcon(busy ? HrIcon::Hourglass : HrIcon::Plus,
                                     problem.isEmpty() ? Theme::kAccent : Theme::kTextSecondary));
-        m_addButton->setEnabled(problem.isEmpty() && !m_saving);
+        m_addButton->setEnabled(problem.isEmpty() && !busy);
         m_addButton->setStyleSheet(u"QPushButton{color:%1;font-weight:bold;padding:5px 12px;}"_s.arg(
-            Theme::css(problem.isEmpty() && !m_saving ? Theme::kAccent : Theme::kTextSecondary)));
+            Theme::css(problem.isEmpty() && !busy ? Theme::kAccent : Theme::kTextSecondary)));
     }
     m_errorText->setText(m_error);
     m_errorText->setVisible(!m_error.isEmpty());

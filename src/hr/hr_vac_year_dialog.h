@@ -62,6 +62,9 @@ private:
     void buildHead(QWidget *box);
     void buildBottom(QWidget *box);
     void refresh();
+    bool ofThisPerson(const Api::ActionKey &key) const;
+    // This dialog's change under way, or a change of this person's plan from anywhere.
+    bool saving() const;
 
     VacRow m_row;
     const int m_year;
@@ -76,7 +79,7 @@ private:
     std::optional<QDate> m_hover;
     std::optional<VacSeg> m_picked;
     bool m_confirming = false;
-    bool m_saving = false;
+    bool m_waiting = false; // this dialog's own change and the plan's read after it
     QString m_error;
     std::optional<double> m_left;
     bool m_leftBusy = false;

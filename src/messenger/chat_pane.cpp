@@ -3,6 +3,7 @@
 #include "core/ui/keys/focus_inside.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
+#include "core/ui/under_way.h"
 
 #include "core/realtime/delayed_reload.h"
 #include "core/realtime/observable_int.h"
@@ -143,6 +144,9 @@ ChatPane::ChatPane(qint64 chatId, const QString &email, std::function<void()> on
     // The pane given the focus (a chat just opened) gives it to the composer.
     handFocusInside(this, m_input);
 
+    // A file or an edit of this chat sent from a pane closed since shows here under way.
+    followFlights(
+        this, [this](const Api::ActionKey &key) { return ofThisChat(key); }, [this] { refreshComposer(); });
     refreshHeader();
     showContent();
     refreshComposer();

@@ -134,6 +134,10 @@ private:
     // The messages themselves are in front (not a state of the load, nor the drop note).
     bool listShown() const;
     void refreshComposer();
+    QString fileRecord(const QString &name, qint64 size) const;
+    bool ofThisChat(const Api::ActionKey &key) const;
+    // A file, voice note or edit of this chat out, from this pane or one closed since.
+    bool sending() const;
     void refreshHeader();
     void setDragOver(bool over);
     void setHighlight(qint64 id);
@@ -144,7 +148,6 @@ private:
 
     std::optional<ChatContent> m_content;
     bool m_loading = true;
-    bool m_sending = false;
     bool m_started = false;
     MessageSelection m_selection{MessageSelection::Emptied::ends};
     ComposerIntent<MsgrMessage> m_intent;

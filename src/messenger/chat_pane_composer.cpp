@@ -8,6 +8,7 @@
 #include "core/ui/run_action.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "core/ui/under_way.h"
 #include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
 #include "messenger/chat_icons.h"
@@ -37,6 +38,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr auto kSendFile = "msgr.send-file";
+constexpr auto kEdit = "chat.edit";
+
+QString editRecord(qint64 id)
+{
+    return u"chat message %1"_s.arg(id);
+}
+
 constexpr int kInputMaxLines = 5;
 constexpr int kChipNameWidth = 240;
 constexpr int kEmojiIcon = 20;
@@ -58,6 +67,28 @@ ComposerRow::Button iconButton(const QString &name, ChatIcon icon, const QString
 }
 
 } // namespace
+
+// A file or voice note is told apart by its chat, name and size.
+QString ChatPane::fileRecord(const QString &name, qint64 size) const
+{
+    return u"%1|%2|%3"_s.arg(chatId).arg(name).arg(size);
+}
+
+bool ChatPane::ofThisChat(const Api::ActionKey &key) const
+{
+    if (key.action == QLatin1String(kSendFile))
+        return key.record.startsWith(u"%1|"_s.arg(chatId));
+    if (key.action != QLatin1String(kEdit) || !m_content)
+        return false;
+    return std::any_of(m_content->messages.cbegin(), m_content->messages.cend(),
+                       [&key](const MsgrMessage &message) { return key.record == editRecord(message.id); });
+}
+
+bool ChatPane::sending() const
+{
+    return Api::Flights::instance().anyUnderWay(
+        [this](const Api::ActionKey &key) { return ofThisChat(key); });
+}
 
 QWidget *ChatPane::composer()
 {
@@ -102,7 +133,7 @@ QWidget *ChatPane::composer()
     connect(m_row, &ComposerRow::micRequested, this, &ChatPane::startVoice);
     connect(m_row, &ComposerRow::pasteRequested, this, &ChatPane::pasteFromClipboard);
     connect(m_row, &ComposerRow::sendRequested, this, [this] {
-        if (!m_sending && m_content)
+        if (!sending() && m_content)
             send();
     });
     m_bottom->addWidget(m_row);
@@ -155,7 +186,7 @@ void ChatPane::refreshComposer()
     m_row->setHint(m_pending.isEmpty()
                        ? u"Написать сообщение…   (Enter — отправить, Shift+Enter — новая строка)"_s
                        : u"Подпись к файлу…   (Enter — отправить)"_s);
-    m_row->setBusy(m_sending);
+    m_row->setBusy(sending());
     m_bottom->setCurrentWidget(m_recording ? static_cast<QWidget *>(m_strip) : m_row);
     m_strip->setElapsedMs(m_recordMs);
 }
@@ -190,7 +221,7 @@ QWidget *ChatPane::pendingChip(int index)
     remove->setObjectName(u"removePending"_s);
     remove->setToolTip(u"Убрать"_s);
     remove->setFixedSize(24, 24);
-    remove->setEnabled(!m_sending);
+    remove->setEnabled(!sending());
     connect(remove, &QToolButton::clicked, this, [this, index] { removePending(index); });
     row->addWidget(remove);
     return chip;
@@ -240,15 +271,13 @@ QCoro::Task<> ChatPane::saveEdit(QString text)
         return ApiClient::editMessengerMessage(flight, id, email, text);
     };
     const Api::DoneLook look = ApiClient::messengerMessageReads(chatId, email, id, text);
-    const QString action = u"chat.edit"_s;
-    const QStringList records{u"chat message %1"_s.arg(id)};
-    m_sending = true;
+    const QString action = QString::fromLatin1(kEdit);
+    const QStringList records{editRecord(id)};
     refreshComposer();
     const RecordsAction on{action, records};
     const Api::Result<> end = co_await runAction(this, on, send, look);
     if (!self)
         co_return;
-    m_sending = false;
     if (!end) {
         refreshComposer();
         if (saysSomething(end))
@@ -347,7 +376,7 @@ void ChatPane::addPending(const QString &name, const QByteArray &bytes)
 
 void ChatPane::removePending(int index)
 {
-    if (m_sending || index < 0 || index >= m_pending.size())
+    if (sending() || index < 0 || index >= m_pending.size())
         return;
     m_pending.removeAt(index);
     refreshComposer();
@@ -355,7 +384,7 @@ void ChatPane::removePending(int index)
 
 void ChatPane::attachFile()
 {
-    if (m_sending)
+    if (sending())
         return;
     const QStringList paths = FileDialogs::current().openFiles(this, u"Прикрепить файлы"_s, QString());
     for (const QString &path : paths) {
@@ -373,7 +402,7 @@ void ChatPane::attachFile()
 
 void ChatPane::dropFiles(const QStringList &paths)
 {
-    if (m_sending || !m_content)
+    if (sending() || !m_content)
         return;
     for (const QString &path : paths) {
         const QString name = droppedFileName(path);
@@ -385,7 +414,6 @@ void ChatPane::dropFiles(const QStringList &paths)
 
 QCoro::Task<> ChatPane::sendPending(QString caption)
 {
-    m_sending = true;
     const QString typed = m_input->toPlainText();
     m_input->clear();
     refreshComposer();
@@ -397,12 +425,13 @@ QCoro::Task<> ChatPane::sendPending(QString caption)
     bool checked = false;
     for (const PendingFile &file : batch) {
         // A file is told apart by its chat, name and size: the same one is out once, whichever pane sends it.
-        std::optional<Api::Flight> flight = Api::Flight::take(
-            {u"msgr.send-file"_s, u"%1|%2|%3"_s.arg(chatId).arg(file.name).arg(file.bytes.size())});
+        std::optional<Api::Flight> flight =
+            Api::Flight::take({QString::fromLatin1(kSendFile), fileRecord(file.name, file.bytes.size())});
         if (!flight) {
             underWay = true;
             continue;
         }
+        refreshComposer();
         // The caption and the reply travel with the first file that goes through, and with no other.
         const qint64 replyId = caption.isEmpty() ? 0 : m_intent.replyId();
         const Api::Result<> answer =
@@ -431,7 +460,6 @@ QCoro::Task<> ChatPane::sendPending(QString caption)
             m_pending.erase(sent);
         caption.clear();
     }
-    m_sending = false;
     // With a file left behind the caption comes back with it, whether or not it went with another.
     if (!failed.isEmpty())
         m_input->putBack(typed);
@@ -451,7 +479,7 @@ QCoro::Task<> ChatPane::sendPending(QString caption)
 
 void ChatPane::startVoice()
 {
-    if (m_sending || m_recording)
+    if (sending() || m_recording)
         return;
     if (m_intent.editing()) {
         QToast::err(this, u"Сначала закончите правку сообщения"_s);
@@ -490,14 +518,12 @@ QCoro::Task<> ChatPane::sendVoice()
 {
     const EndSignal ends(this, &ChatPane::settled);
     // The limit and the send button both land here; the first clears the flag before anything waits.
-    if (!m_recording || m_sending)
+    if (!m_recording || sending())
         co_return;
     m_recording = false;
-    m_sending = true;
     const std::optional<VoiceTake> take = m_recorder->stop();
     refreshComposer();
     if (!take || take->durationMs < 1000) {
-        m_sending = false;
         m_recordMs = 0;
         refreshComposer();
         QToast::err(this, !take ? u"Запись не получилась. Проверьте микрофон."_s
@@ -510,14 +536,14 @@ QCoro::Task<> ChatPane::sendVoice()
     const qint64 newerThan = m_content ? OutgoingTexts::newest(m_content->messages) : 0;
     // Named by the moment it was recorded: a voice note is out once.
     std::optional<Api::Flight> flight =
-        Api::Flight::take({u"msgr.send-file"_s, u"%1|%2|%3"_s.arg(chatId).arg(name).arg(take->bytes.size())});
+        Api::Flight::take({QString::fromLatin1(kSendFile), fileRecord(name, take->bytes.size())});
     if (!flight) {
-        m_sending = false;
         m_recordMs = 0;
         refreshComposer();
         QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
+    refreshComposer();
     const Api::Result<> sent = co_await ApiClient::sendMsgrFile(*flight, chatId, email, name, take->bytes,
                                                                 replyId, QString(), take->durationMs);
     if (!self)
@@ -528,7 +554,6 @@ QCoro::Task<> ChatPane::sendVoice()
     const Api::Result<> ran = co_await settleAction(this, *flight, sent, look);
     if (!self || (!ran && !saysSomething(ran)))
         co_return;
-    m_sending = false;
     m_recordMs = 0;
     if (ran)
         m_intent.dropReply();

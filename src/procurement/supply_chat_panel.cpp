@@ -7,6 +7,7 @@
 #include "core/ui/load_state_page.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
+#include "core/ui/under_way.h"
 #include "core/ui/upload_figure_line.h"
 #include "messenger/chat_attachments.h"
 #include "messenger/chat_icons.h"
@@ -32,6 +33,9 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
+
+constexpr auto kSend = "supply.chat-send";
+constexpr auto kFile = "task.chat-file";
 
 constexpr int kAttachWidth = 44;
 constexpr int kInputMaxLines = 4;
@@ -225,7 +229,26 @@ SupplyChatPanel::SupplyChatPanel(const QString &email, bool canWrite, QWidget *p
     m_chatReload = new DelayedReload(
         this, [this] { return loadChat(); }, 0);
     connect(&Realtime::chatTaskRev, &ObservableInt::changed, this, &SupplyChatPanel::onChatRealtime);
+    // A message or file of this discussion sent from a panel closed since shows here under way.
+    followFlights(
+        this, [this](const Api::ActionKey &key) { return ofThisChat(key); }, [this] { refreshInputRow(); });
     refreshInputRow();
+}
+
+bool SupplyChatPanel::ofThisChat(const Api::ActionKey &key) const
+{
+    if (m_taskId.isEmpty())
+        return false;
+    if (key.action == QLatin1String(kSend))
+        return key.record.startsWith(m_taskId + u'|');
+    const qint64 ours = SupplyChat::ourTaskId(m_taskId);
+    return ours >= 1 && key.action == QLatin1String(kFile) && key.record.startsWith(u"%1|"_s.arg(ours));
+}
+
+bool SupplyChatPanel::sending() const
+{
+    return m_picking || Api::Flights::instance().anyUnderWay(
+                            [this](const Api::ActionKey &key) { return ofThisChat(key); });
 }
 
 void SupplyChatPanel::open(const QString &num, const QString &taskId)
@@ -335,7 +358,7 @@ void SupplyChatPanel::refreshInputRow()
     if (!m_canWrite)
         return;
     m_composer->setAttachAllowed(SupplyChat::ourTaskId(m_taskId) >= 1);
-    m_composer->setBusy(m_sending);
+    m_composer->setBusy(sending());
 }
 
 bool SupplyChatPanel::eventFilter(QObject *watched, QEvent *event)
@@ -354,13 +377,13 @@ QCoro::Task<> SupplyChatPanel::sendChat()
     if (!m_input)
         co_return;
     const QString text = m_input->toPlainText().trimmed();
-    if (text.isEmpty() || m_taskId.isEmpty() || m_sending)
+    if (text.isEmpty() || m_taskId.isEmpty() || sending())
         co_return;
-    std::optional<Api::Flight> flight = Api::Flight::take({u"supply.chat-send"_s, m_taskId + u'|' + text});
+    std::optional<Api::Flight> flight =
+        Api::Flight::take({QString::fromLatin1(kSend), m_taskId + u'|' + text});
     if (!flight)
         co_return;
     QPointer self(this);
-    m_sending = true;
     refreshInputRow();
     const QString typed = m_input->toPlainText();
     m_input->clear();
@@ -401,7 +424,7 @@ QCoro::Task<> SupplyChatPanel::sendChat()
                                  .text = Theme::kAccent});
         bar->setObjectName(u"chatSendFailed"_s);
     }
-    m_sending = false;
+    flight.reset();
     refreshInputRow();
     Q_EMIT sendEnded();
 }
@@ -409,15 +432,15 @@ QCoro::Task<> SupplyChatPanel::sendChat()
 QCoro::Task<> SupplyChatPanel::attachChatFile()
 {
     const qint64 taskId = SupplyChat::ourTaskId(m_taskId);
-    if (taskId < 1 || m_sending)
+    if (taskId < 1 || sending())
         co_return;
     QPointer self(this);
-    m_sending = true;
+    m_picking = true;
     refreshInputRow();
     const bool uploaded = co_await pickAndUploadChatFile(this, taskId, m_email, m_figure);
     if (!self)
         co_return;
-    m_sending = false;
+    m_picking = false;
     refreshInputRow();
     if (uploaded)
         co_await loadChat();

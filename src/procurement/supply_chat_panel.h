@@ -47,7 +47,8 @@ public:
     QString num() const { return m_num; }
     const QList<ChatMessage> &messages() const { return m_chat; }
     bool loading() const { return m_loading; }
-    bool sending() const { return m_sending; }
+    // A message or file of this discussion out, from this panel or one closed since, or a file being chosen.
+    bool sending() const;
     QPlainTextEdit *input() const { return m_input; }
 
     QCoro::Task<> loadChat();
@@ -69,6 +70,7 @@ private:
     QWidget *buildRow(int row);
     void clearList();
     void refreshInputRow();
+    bool ofThisChat(const Api::ActionKey &key) const;
 
     const QString m_email;
     const bool m_canWrite;
@@ -77,7 +79,7 @@ private:
     QString m_num;
     QList<ChatMessage> m_chat;
     bool m_loading = false;
-    bool m_sending = false;
+    bool m_picking = false; // a file is being chosen and sent from this panel
     LoadGeneration m_loads;
     DelayedReload *m_chatReload = nullptr;
 

@@ -11,6 +11,7 @@
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "core/ui/under_way.h"
 #include "service/service_search.h"
 #include "shared/line_icon.h"
 
@@ -32,6 +33,9 @@ namespace {
 
 constexpr int kColumnWidth = 860;
 constexpr int kMonthWidth = 140;
+constexpr auto kSave = "service.client.save";
+constexpr auto kDelete = "service.client.delete";
+constexpr auto kNew = "new|";
 
 QLabel *section(const QString &title, QWidget *parent)
 {
@@ -174,6 +178,24 @@ ServiceClientEditScreen::ServiceClientEditScreen(const QString &email, std::opti
         for (const ServiceEquipment &machine : m_client->equipment)
             addRow(machine);
     }
+    // A save or deletion started from a screen closed since keeps this one shut until it is over.
+    followFlights(
+        this, [this](const Api::ActionKey &key) { return concerns(key); }, [this] { showBusy(); });
+    showBusy();
+}
+
+// This client's save or deletion; on a new client's form, the creation of any new client.
+bool ServiceClientEditScreen::concerns(const Api::ActionKey &key) const
+{
+    if (key.action != QLatin1String(kSave) && key.action != QLatin1String(kDelete))
+        return false;
+    return m_client ? key.record == QString::number(m_client->id)
+                    : key.record.startsWith(QLatin1String(kNew));
+}
+
+bool ServiceClientEditScreen::busy() const
+{
+    return Api::Flights::instance().anyUnderWay([this](const Api::ActionKey &key) { return concerns(key); });
 }
 
 QLineEdit *ServiceClientEditScreen::field(QVBoxLayout *into, const QString &label, int maxLength,
@@ -237,20 +259,20 @@ void ServiceClientEditScreen::removeRow(QWidget *line)
     m_noRows->setVisible(m_rows.isEmpty());
 }
 
-void ServiceClientEditScreen::setBusy(bool busy)
+void ServiceClientEditScreen::showBusy()
 {
-    m_busy = busy;
+    const bool out = busy();
     for (QLineEdit *edit : findChildren<QLineEdit *>())
-        edit->setEnabled(!busy);
+        edit->setEnabled(!out);
     for (const EqRow &row : std::as_const(m_rows))
-        row.remove->setEnabled(!busy);
-    m_addRow->setEnabled(!busy);
-    m_cancel->setEnabled(!busy);
+        row.remove->setEnabled(!out);
+    m_addRow->setEnabled(!out);
+    m_cancel->setEnabled(!out);
     if (m_delete)
-        m_delete->setEnabled(!busy);
-    m_main->setEnabled(!busy);
-    m_main->setText(busy ? QString() : m_client ? u"Сохранить"_s : u"Завести клиента"_s);
-    m_spinner->setVisible(busy);
+        showUnderWay(m_delete, out);
+    showUnderWay(m_main, out);
+    m_main->setText(out ? QString() : m_client ? u"Сохранить"_s : u"Завести клиента"_s);
+    m_spinner->setVisible(out);
 }
 
 std::optional<QString> ServiceClientEditScreen::ymOf(const QString &typed)
@@ -270,7 +292,7 @@ std::optional<QString> ServiceClientEditScreen::ymOf(const QString &typed)
 
 QCoro::Task<> ServiceClientEditScreen::save()
 {
-    if (m_busy)
+    if (busy())
         co_return;
     const QString name = m_name->text().trimmed();
     if (name.isEmpty()) {
@@ -307,13 +329,14 @@ QCoro::Task<> ServiceClientEditScreen::save()
                         m_lpr->text().trimmed(),
                         m_city->text().trimmed(),
                         machines};
-    setBusy(true);
     const QString actor = m_email;
     // A new client is told apart by its name, which the projects dictionary holds once.
-    const Api::ActionKey key{u"service.client.save"_s,
-                             draft.id > 0 ? QString::number(draft.id) : u"new|"_s + draft.name};
+    const Api::ActionKey key{QString::fromLatin1(kSave), draft.id > 0
+                                                             ? QString::number(draft.id)
+                                                             : QString::fromLatin1(kNew) + draft.name};
     std::optional<ServiceSaved> stored;
-    const ActionSend send = [actor, draft, &stored](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+    const ActionSend send = [this, actor, draft, &stored](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        showBusy(); // the save is out from here on
         const Api::Result<ServiceSaved> answer = co_await ServiceApi::save(flight, actor, draft);
         if (answer)
             stored = *answer;
@@ -327,7 +350,6 @@ QCoro::Task<> ServiceClientEditScreen::save()
     const Api::Result<> saved = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
-    setBusy(false);
     if (!saved) {
         if (!saved.error().words.isEmpty())
             QToast::err(this, saved.error().words);
@@ -351,9 +373,10 @@ QCoro::Task<Api::Result<>> ServiceClientEditScreen::removeClient(bool confirm,
     QPointer self(this);
     const QString actor = m_email;
     const qint64 id = m_client->id;
-    const Api::ActionKey key{u"service.client.delete"_s, QString::number(id)};
-    const ActionSend send = [actor, id, confirm,
+    const Api::ActionKey key{QString::fromLatin1(kDelete), QString::number(id)};
+    const ActionSend send = [this, actor, id, confirm,
                              &deleted](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        showBusy(); // the deletion is out from here on
         const Api::Result<ServiceDeleted> answer =
             co_await ServiceApi::deleteClient(flight, actor, id, confirm);
         if (answer)
@@ -370,7 +393,7 @@ QCoro::Task<Api::Result<>> ServiceClientEditScreen::removeClient(bool confirm,
 
 QCoro::Task<> ServiceClientEditScreen::deleteClient()
 {
-    if (!m_client || m_busy)
+    if (!m_client || busy())
         co_return;
     QPointer self(this);
     const QString text = u"Клиент «%1» пропадёт из реестра и из справочника проектов."_s.arg(m_client->name);
@@ -380,13 +403,11 @@ QCoro::Task<> ServiceClientEditScreen::deleteClient()
     const bool confirmed = co_await confirmDelete(this, u"Удалить клиента?"_s, text, options);
     if (!self || !confirmed)
         co_return;
-    setBusy(true);
     std::optional<ServiceDeleted> deleted;
     Api::Result<> result = co_await removeClient(false, deleted);
     if (!self)
         co_return;
     if (result && deleted && deleted->inUse) {
-        setBusy(false);
         const QString body =
             u"Клиент указан проектом в задачах: %1.\nВ них вместо названия будет написано «Проект "
             "удалён».\n\nВсё равно удалить?"_s.arg(deleted->total);
@@ -394,13 +415,11 @@ QCoro::Task<> ServiceClientEditScreen::deleteClient()
             co_await askBeforeWiping(this, u"Клиент используется"_s, body, u"Да, удалить"_s, u"Нет"_s);
         if (!self || !yes)
             co_return;
-        setBusy(true);
         deleted.reset();
         result = co_await removeClient(true, deleted);
         if (!self)
             co_return;
     }
-    setBusy(false);
     if (!result) {
         if (!result.error().words.isEmpty())
             QToast::err(this, result.error().words);

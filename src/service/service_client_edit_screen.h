@@ -45,7 +45,10 @@ private:
     QLineEdit *field(QVBoxLayout *into, const QString &label, int maxLength, const QString &hint = {});
     void addRow(const ServiceEquipment &machine);
     void removeRow(QWidget *line);
-    void setBusy(bool busy);
+    bool concerns(const Api::ActionKey &key) const;
+    // A save or deletion of this client under way, from this screen or one closed since.
+    bool busy() const;
+    void showBusy();
     QCoro::Task<> save();
     QCoro::Task<> deleteClient();
     // Deletes the client; `deleted` takes the answer, a question about the tasks that name it included.
@@ -68,5 +71,4 @@ private:
     Spinner *m_spinner = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_delete = nullptr;
-    bool m_busy = false;
 };

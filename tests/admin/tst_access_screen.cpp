@@ -135,6 +135,7 @@ private Q_SLOTS:
     void droppedChangeSettlesAsStored();
     void reopenedScreenStartsNothingWhileOut();
     void passwordCheckAndSend();
+    void passwordOutOnAReopenedScreen();
     void clickedButtonKeepsThePanelInPlace();
     void passwordToasts_data();
     void passwordToasts();
@@ -599,6 +600,32 @@ void TestAccessScreen::passwordCheckAndSend()
     QCOMPARE(env.server.lastRequest(u"/account/set-password"_s)->json().value(u"newPassword"_s).toString(),
              u" abc "_s);
     QCOMPARE(field->text(), QString());
+}
+
+// The password is held by the register, not the screen: a screen opened again while it is out shows the
+// user's blocks held until it is over, and sends nothing.
+void TestAccessScreen::passwordOutOnAReopenedScreen()
+{
+    env.server.on("POST", u"/account/set-password"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}}).held(u"pw"_s));
+    RightsPanel *panel = select(open(), u"buyer@quilmo.local"_s);
+    QVERIFY(panel);
+    panel->findChild<QLineEdit *>(u"newPassword"_s)->setText(u"abc"_s);
+    panel->findChild<QPushButton *>(u"setPassword"_s)->click();
+    QTRY_COMPARE(env.server.heldCount(u"pw"_s), 1);
+    QVERIFY(!panel->findChild<QPushButton *>(u"setPassword"_s)->isEnabled());
+
+    panel = select(open(), u"buyer@quilmo.local"_s);
+    QVERIFY(panel);
+    QVERIFY(!panel->findChild<QPushButton *>(u"setPassword"_s)->isEnabled());
+    // Another user's blocks are free.
+    RightsPanel *other = select(m_screen.get(), u"master@zavod.ru"_s);
+    QVERIFY(other && other->findChild<QPushButton *>(u"setPassword"_s)->isEnabled());
+
+    panel = select(m_screen.get(), u"buyer@quilmo.local"_s);
+    QCOMPARE(env.server.release(u"pw"_s), 1);
+    QTRY_VERIFY(panel->findChild<QPushButton *>(u"setPassword"_s)->isEnabled());
+    QCOMPARE(env.server.requestsTo(u"/account/set-password"_s).size(), 1);
 }
 
 // A clicked button that the action disables does not hand the focus down the panel, which would scroll it

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -28,7 +29,7 @@ struct VacYearDialog::TestSeam
     static std::optional<QDate> second(const VacYearDialog &dialog) { return dialog.m_second; }
     static std::optional<VacSeg> picked(const VacYearDialog &dialog) { return dialog.m_picked; }
     static std::optional<double> leftFigure(const VacYearDialog &dialog) { return dialog.m_left; }
-    static bool isSaving(const VacYearDialog &dialog) { return dialog.m_saving; }
+    static bool isSaving(const VacYearDialog &dialog) { return dialog.saving(); }
     static QString error(const VacYearDialog &dialog) { return dialog.m_error; }
     static QString _problem(const VacYearDialog &dialog) { return dialog._problem(); }
     static void setToday(VacYearDialog &dialog, const QDate &today) { dialog.setToday(today); }
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void staleLeftAfterReset();
     void serverOverlapKeepsRange();
     void addWhoseReloadLostTheRow();
+    void reopenedWhileAddIsOut();
 
 private:
     // The plan screen of this year with Сидоров, and his year dialog opened from it, its today 1 January.
@@ -359,4 +361,38 @@ void TestHrVacYearDialog::addWhoseReloadLostTheRow()
 }
 
 QTEST_MAIN(TestHrVacYearDialog)
+// The add is held by the register, not the dialog: the person's dialog opened again while it is out takes no
+// days until it is over, and sends nothing.
+void TestHrVacYearDialog::reopenedWhileAddIsOut()
+{
+    const int year = QDate::currentDate().year();
+    env.server.on("POST", u"/hr/vac-plan/add"_s, okAnswer().held(u"add"_s));
+    HrVacPlanScreen screen(kActor);
+    VacYearDialog *dialog = openOnScreen(screen, year);
+    QVERIFY(dialog);
+    tapDay(*dialog, QDate(year, 2, 2));
+    tapDay(*dialog, QDate(year, 2, 4));
+    dialog->findChild<QPushButton *>(u"add"_s)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(env.server.heldCount(u"add"_s), 1, TestTime::ceilingMs());
+    QVERIFY(Seam::isSaving(*dialog));
+    dialog->close();
+    QTRY_VERIFY(!shownDialog<VacYearDialog>());
+
+    shownButton(&screen, u"open"_s)->click();
+    QTRY_VERIFY((dialog = shownDialog<VacYearDialog>()) != nullptr);
+    Seam::setToday(*dialog, QDate(year, 1, 1));
+    QVERIFY(Seam::isSaving(*dialog));
+    tapDay(*dialog, QDate(year, 2, 2));
+    QCOMPARE(Seam::first(*dialog), std::nullopt);
+    // Another dialog's change keeps the days, not the way out.
+    QVERIFY(dialog->findChild<QToolButton *>(u"close"_s)->isEnabled());
+
+    QCOMPARE(env.server.release(u"add"_s), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!Seam::isSaving(*dialog), TestTime::ceilingMs());
+    tapDay(*dialog, QDate(year, 3, 2));
+    QCOMPARE(Seam::first(*dialog), std::optional<QDate>(QDate(year, 3, 2)));
+    QCOMPARE(env.server.requestsTo(u"/hr/vac-plan/add"_s).size(), 1);
+    dialog->close();
+}
+
 #include "tst_hr_vac_year_dialog.moc"

@@ -1,24 +1,39 @@
 // Screens whose action is held by the register rather than a flag of their own: while the action is out, a
 // screen opened again shows it under way and sends nothing for it.
 
+#include "admin/apk_upload_screen.h"
+#include "admin/dict_edit_dialog.h"
+#include "admin/dict_manage_screen.h"
 #include "admin/server_storage_screen.h"
+#include "admin/upload_parts.h"
 #include "core/net/action.h"
 #include "core/ui/navigator.h"
+#include "finance/cash_fixture.h"
+#include "finance/cash_screen.h"
+#include "finance/prices_screen.h"
+#include "hr/hr_hire_dialog.h"
 #include "hr/hr_memo_screen.h"
 #include "hr/memo_card_delegate.h"
 #include "hr/memo_list_model.h"
+#include "messenger/chat_fixtures.h"
 #include "messenger/prod_chat.h"
 #include "procurement/kompl_tab.h"
+#include "procurement/supply_chat_panel.h"
+#include "service/service_client_edit_screen.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/composer_row.h"
 #include "support/failure_modes.h"
+#include "support/recording_file_dialogs.h"
 #include "support/shown_dialogs.h"
+#include "support/signature_driver.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
 
 #include <QComboBox>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -44,6 +59,275 @@ struct Screen
     virtual void start() = 0;
     // The screen shows the action under way and offers nothing that would start it.
     virtual bool showsUnderWay() const = 0;
+};
+
+// A button held back while the action is out, saying so.
+bool heldBack(const QPushButton *button)
+{
+    return button && !button->isEnabled() && button->toolTip() == QString::fromUtf8(Api::kActionUnderWay);
+}
+
+// A screen on a navigator whose action starts from one button: clicked as the person does, and sent past a
+// disabled button too.
+struct ButtonScreen : Screen
+{
+    std::unique_ptr<Navigator> navigator;
+    QWidget *screen = nullptr;
+
+    virtual QWidget *make() const = 0;
+    virtual QString buttonName() const = 0;
+    // The screen has read what it shows.
+    virtual bool ready() const { return true; }
+    // What the person does before pressing the button of a screen that offers it.
+    virtual void fill() {}
+
+    void open() override
+    {
+        navigator = std::make_unique<Navigator>();
+        navigator->resize(1280, 800);
+        screen = make();
+        navigator->push(screen);
+        navigator->show();
+        QVERIFY(QTest::qWaitFor([this] { return ready(); }, TestTime::ceilingMs()));
+    }
+    void close() override { navigator.reset(); }
+    QPushButton *button() const { return screen->findChild<QPushButton *>(buttonName()); }
+    void start() override
+    {
+        if (showsUnderWay()) {
+            emit button()->clicked();
+            return;
+        }
+        fill();
+        button()->click();
+    }
+    bool showsUnderWay() const override { return heldBack(button()); }
+};
+
+struct PricesSync : ButtonScreen
+{
+    QString actionPath() const override { return u"/cost/prices/sync"_s; }
+    void routes(LocalServer &server) const override
+    {
+        const QJsonObject row{
+            {u"id"_s, 1}, {u"material"_s, u"Ст20"_s}, {u"thickness"_s, u"16"_s}, {u"price"_s, 95.5}};
+        server.on("GET", u"/cost/prices"_s, Answer::json(QJsonObject{{u"prices"_s, QJsonArray{row}}}));
+    }
+    QWidget *make() const override { return new PricesScreen(u"buyer@quilmo.local"_s, true); }
+    QString buttonName() const override { return u"sync"_s; }
+    bool ready() const override
+    {
+        return screen->findChild<QListView *>(u"rows"_s)->model()->rowCount() == 1;
+    }
+};
+
+struct ServiceClientSave : ButtonScreen
+{
+    QString actionPath() const override { return u"/service/client/save"_s; }
+    void routes(LocalServer &) const override {}
+    QWidget *make() const override
+    {
+        const QJsonObject client{{u"id"_s, 8}, {u"name"_s, u"Альфа"_s}, {u"city"_s, u"Омск"_s}};
+        return new ServiceClientEditScreen(u"m@q"_s, ServiceClient::fromJson(client));
+    }
+    QString buttonName() const override { return u"save"_s; }
+};
+
+struct CashDesk : ButtonScreen
+{
+    QString actionPath() const override { return u"/cash/add"_s; }
+    void routes(LocalServer &server) const override
+    {
+        const QJsonObject desk{{u"ok"_s, true},       {u"ops"_s, QJsonArray{}}, {u"sheets"_s, QJsonArray{}},
+                               {u"balance"_s, 1000},  {u"totalIn"_s, 1000},     {u"totalOut"_s, 0},
+                               {u"canManage"_s, true}};
+        server.on("GET", u"/cash/state"_s, Answer::json(desk));
+        CashFixture::serveStaff(server);
+    }
+    QWidget *make() const override { return new CashScreen(CashFixture::kActor); }
+    QString buttonName() const override { return u"submit"_s; }
+    bool ready() const override { return screen->findChild<QLabel *>(u"balance"_s)->isVisibleTo(screen); }
+    void fill() override
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!TestEnv::requestsUnderWay(), TestTime::ceilingMs()); // the staff has read
+        QVERIFY(CashFixture::pickThrough(screen->findChild<QPushButton *>(u"employee"_s), u"Иванов Иван"_s));
+        screen->findChild<QPlainTextEdit *>(u"reason"_s)->setPlainText(u"Расходники"_s);
+        screen->findChild<QLineEdit *>(u"amount"_s)->setText(u"100"_s);
+        // The pad opens once the button is pressed, and is signed.
+        QTimer::singleShot(0, [] {
+            QWidget *pad = nullptr;
+            QVERIFY(QTest::qWaitFor([&pad] { return (pad = SignatureDriver::openPad()) != nullptr; },
+                                    TestTime::ceilingMs()));
+            SignatureDriver::sign(pad);
+        });
+    }
+};
+
+struct ApkUpload : ButtonScreen
+{
+    QTemporaryDir dir;
+    std::unique_ptr<RecordingFileDialogs> dialogs; // installed when the file is chosen
+
+    QString actionPath() const override { return u"/release/upload-apk"_s; }
+    void routes(LocalServer &server) const override
+    {
+        server.on("GET", u"/version-android"_s, Answer::json(QJsonObject{{u"version"_s, u"0.2.0"_s}}));
+    }
+    QWidget *make() const override { return new ApkUploadScreen(u"boss@q"_s); }
+    QString buttonName() const override { return u"upload"_s; }
+    bool ready() const override { return screen->findChild<QLabel *>(u"current"_s)->text() == u"0.2.0"_s; }
+    void fill() override
+    {
+        QFile file(dir.filePath(u"quilmo.apk"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("PK") == 2);
+        file.close();
+        dialogs = std::make_unique<RecordingFileDialogs>();
+        dialogs->answer(file.fileName());
+        emit screen->findChild<FileSlot *>(u"apkSlot"_s)->tapped();
+        screen->findChild<QLineEdit *>(u"version"_s)->setText(u"0.3.0"_s);
+    }
+};
+
+struct SupplyDiscussion : Screen
+{
+    std::unique_ptr<SupplyChatPanel> panel;
+
+    QString actionPath() const override { return u"/supply/chat-send"_s; }
+    void routes(LocalServer &server) const override
+    {
+        server.on("GET", u"/supply/chat/quilmo_5"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}, {u"messages"_s, QJsonArray{}}}));
+    }
+    void open() override
+    {
+        panel = std::make_unique<SupplyChatPanel>(u"buyer@quilmo.local"_s, true);
+        panel->resize(460, 700);
+        panel->show();
+        panel->open(u"77"_s, u"quilmo_5"_s);
+        QVERIFY(QTest::qWaitFor([this] { return !panel->loading(); }, TestTime::ceilingMs()));
+    }
+    void close() override { panel.reset(); }
+    void start() override
+    {
+        panel->input()->setPlainText(u"Лист"_s);
+        panel->input()->setFocus();
+        panel->input()->moveCursor(QTextCursor::End);
+        QTest::keyClick(panel->input(), Qt::Key_Return);
+    }
+    bool showsUnderWay() const override { return panel->sending(); }
+};
+
+struct MessengerFile : Screen
+{
+    QTemporaryDir dir;
+    std::unique_ptr<ChatPane> pane;
+
+    QString actionPath() const override { return u"/chats/5/send-file"_s; }
+    void routes(LocalServer &server) const override
+    {
+        server.on("GET", u"/chats/5/messages"_s, Answer::json(chatfix::content(chatfix::many(2))));
+    }
+    void open() override { pane = chatfix::shownPane({}); }
+    void close() override { pane.reset(); }
+    void start() override
+    {
+        QFile file(dir.filePath(u"чертёж.pdf"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF") == 4);
+        file.close();
+        chatfix::dropFiles(pane.get(), {file.fileName()});
+        chatfix::press(pane.get(), u"send"_s);
+    }
+    bool showsUnderWay() const override
+    {
+        auto *row = pane->findChild<ComposerRow *>();
+        return row && row->busy();
+    }
+};
+
+struct DictionaryEdit : Screen
+{
+    std::unique_ptr<DictEditDialog> dialog;
+
+    QString actionPath() const override { return u"/dict/supplier/edit"_s; }
+    void routes(LocalServer &) const override {}
+    void open() override
+    {
+        const DictItem entry{1, u"ООО «Ёлка»"_s, u"5406123456"_s, {}};
+        dialog = std::make_unique<DictEditDialog>(u"admin@quilmo.local"_s, u"supplier"_s, u"поставщика"_s,
+                                                  entry, nullptr);
+        dialog->show();
+    }
+    void close() override { dialog.reset(); }
+    QPushButton *save() const
+    {
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->isDefault())
+                return button;
+        }
+        return nullptr;
+    }
+    void start() override
+    {
+        if (save()->isEnabled())
+            save()->click();
+        else
+            emit save()->clicked();
+    }
+    bool showsUnderWay() const override { return heldBack(save()); }
+};
+
+struct HireEdit : Screen
+{
+    std::unique_ptr<HrHireDialog> dialog;
+
+    QString actionPath() const override { return u"/hr/hire/update"_s; }
+    void routes(LocalServer &server) const override
+    {
+        server.on("GET", u"/dict/dolzhnost"_s,
+                  okAnswer({{u"items"_s, QJsonArray{QJsonObject{{u"id"_s, 1}, {u"name"_s, u"Токарь"_s}}}}}));
+        server.on("GET", u"/hr/depts"_s,
+                  okAnswer({{u"depts"_s, QJsonArray{QJsonObject{{u"name"_s, u"УТО"_s}}}}}));
+    }
+    void open() override
+    {
+        const QJsonObject request{
+            {u"id"_s, 9},          {u"fio"_s, u"Гусев П."_s},       {u"position"_s, u"Токарь"_s},
+            {u"dept"_s, u"УТО"_s}, {u"schedule"_s, u"3/3"_s},       {u"payMode"_s, u"hour"_s},
+            {u"rate"_s, 350.5},    {u"hireDate"_s, u"2026-02-01"_s}};
+        dialog = std::make_unique<HrHireDialog>(u"hr@quilmo.local"_s, HireRequest::fromJson(request));
+        dialog->show();
+    }
+    void close() override { dialog.reset(); }
+    QPushButton *save() const { return dialog->findChild<QPushButton *>(u"save"_s); }
+    void start() override
+    {
+        if (save()->isEnabled())
+            save()->click();
+        else
+            emit save()->clicked();
+    }
+    bool showsUnderWay() const override { return heldBack(save()) && dialog->isBusy(); }
+};
+
+struct DictionaryAdd : ButtonScreen
+{
+    QString actionPath() const override { return u"/dict/supplier/add"_s; }
+    void routes(LocalServer &server) const override
+    {
+        const QJsonObject entry{{u"id"_s, 1}, {u"name"_s, u"ООО «Ёлка»"_s}, {u"inn"_s, u"5406123456"_s}};
+        server.on("GET", u"/dict/supplier"_s, okAnswer({{u"items"_s, QJsonArray{entry}}}));
+    }
+    QWidget *make() const override
+    {
+        return new DictManageScreen(u"admin@quilmo.local"_s, u"supplier"_s, u"поставщика"_s, u"Поставщики"_s);
+    }
+    QString buttonName() const override { return u"add"_s; }
+    bool ready() const override { return screen->findChild<QListView *>()->model()->rowCount() == 1; }
+    void fill() override
+    {
+        screen->findChild<QLineEdit *>(u"name"_s)->setText(u"АО Сталь"_s);
+        screen->findChild<QLineEdit *>(u"inn"_s)->setText(u"5402000001"_s);
+    }
 };
 
 QJsonObject komplTask(qint64 id)
@@ -88,11 +372,7 @@ struct Kitting : Screen
         if (QPushButton *button = accept())
             emit button->clicked();
     }
-    bool showsUnderWay() const override
-    {
-        QPushButton *button = accept();
-        return button && !button->isEnabled() && button->toolTip() == QString::fromUtf8(Api::kActionUnderWay);
-    }
+    bool showsUnderWay() const override { return heldBack(accept()); }
 };
 
 struct Discussion : Screen
@@ -173,11 +453,7 @@ struct Storage : Screen
                                 TestTime::ceilingMs()));
         QVERIFY(pressDialogButton(question, u"Убрать"_s));
     }
-    bool showsUnderWay() const override
-    {
-        QPushButton *button = clean();
-        return button && !button->isEnabled() && button->toolTip() == QString::fromUtf8(Api::kActionUnderWay);
-    }
+    bool showsUnderWay() const override { return heldBack(clean()); }
 };
 
 struct Memos : Screen
@@ -245,6 +521,15 @@ private Q_SLOTS:
         QTest::newRow("production discussion") << Make([] { return std::make_unique<Discussion>(); });
         QTest::newRow("storage cleanup") << Make([] { return std::make_unique<Storage>(); });
         QTest::newRow("memo signature") << Make([] { return std::make_unique<Memos>(); });
+        QTest::newRow("prices sync") << Make([] { return std::make_unique<PricesSync>(); });
+        QTest::newRow("service client save") << Make([] { return std::make_unique<ServiceClientSave>(); });
+        QTest::newRow("cash posting") << Make([] { return std::make_unique<CashDesk>(); });
+        QTest::newRow("android upload") << Make([] { return std::make_unique<ApkUpload>(); });
+        QTest::newRow("supply discussion") << Make([] { return std::make_unique<SupplyDiscussion>(); });
+        QTest::newRow("messenger file") << Make([] { return std::make_unique<MessengerFile>(); });
+        QTest::newRow("dictionary edit") << Make([] { return std::make_unique<DictionaryEdit>(); });
+        QTest::newRow("hiring request edit") << Make([] { return std::make_unique<HireEdit>(); });
+        QTest::newRow("dictionary add") << Make([] { return std::make_unique<DictionaryAdd>(); });
     }
 
     void reopenedScreenShowsTheActionOut()

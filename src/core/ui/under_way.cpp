@@ -19,3 +19,16 @@ void followFlights(QObject *context, std::function<bool(const Api::ActionKey &)>
         },
         Qt::QueuedConnection);
 }
+
+bool namedUnderWay(const QStringList &names)
+{
+    return Api::Flights::instance().anyUnderWay(
+        [&names](const Api::ActionKey &key) { return names.contains(key.action); });
+}
+
+void followNamed(QObject *context, const QStringList &names, std::function<void()> changed)
+{
+    followFlights(
+        context, [names](const Api::ActionKey &key) { return names.contains(key.action); },
+        std::move(changed));
+}

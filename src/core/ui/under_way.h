@@ -2,6 +2,8 @@
 
 #include "core/net/action.h"
 
+#include <QStringList>
+
 #include <functional>
 
 class QObject;
@@ -18,3 +20,10 @@ void showUnderWay(QWidget *control, bool out, bool enabled = true);
 // is never rebuilt under its own signal.
 void followFlights(QObject *context, std::function<bool(const Api::ActionKey &)> concerns,
                    std::function<void()> changed);
+
+// Whether an action of one of these catalogue names is under way, about any record: the actions of a screen
+// that shows one thing (a form, a desk) whose every start of them it holds back while one is out.
+bool namedUnderWay(const QStringList &names);
+
+// followFlights for the actions of these catalogue names.
+void followNamed(QObject *context, const QStringList &names, std::function<void()> changed);
