@@ -151,8 +151,14 @@ void TestUnansweredAction::cleanup()
     card.reset();
     navigator.reset();
     screen = nullptr;
+    holdReads = false;
     env.server.release(kReads);
     env.server.release(kLate);
+    // An action still being settled outlives its screen and holds its record for every later one: the next
+    // case starts once it has settled.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !Api::Flights::instance().anyUnderWay([](const Api::ActionKey &) { return true; }),
+        TestTime::ceilingMs());
 }
 
 // A read answers what the server holds now; an action waiting to be stored is stored after it.
