@@ -123,21 +123,22 @@ QCoro::Task<Api::Result<>> changed(Api::Flight &flight, Api::ActionRequest reque
 QCoro::Task<Api::Result<LogiDay>> day(QString actor, QString date)
 {
     const Api::QueryItems query{{u"actor"_s, actor}, {u"date"_s, date}};
-    const auto answer = co_await Api::getObject(u"/logistics/list"_s, query, kTimeout, kDayRule);
-    co_return answer.and_then([](const QJsonObject &object) -> Api::Result<LogiDay> {
-        if (auto read = readDay(object))
-            return std::move(*read);
-        return Api::fail(
-            Api::unreadableAs(dayErrorText({}) + u' ' + QString::fromUtf8(Api::kUnreadable), 200));
-    });
+    const Api::Reply reply = co_await Api::get(Api::withQuery(u"/logistics/list"_s, query), kTimeout);
+    co_return Api::readObject(reply, kDayRule)
+        .and_then([](const QJsonObject &object) -> Api::Result<LogiDay> {
+            if (auto read = readDay(object))
+                return std::move(*read);
+            return Api::fail(
+                Api::unreadableAs(dayErrorText({}) + u' ' + QString::fromUtf8(Api::kUnreadable), 200));
+        });
 }
 
 QCoro::Task<Api::Result<LogiTaskInfo>> byTask(QString actor, qint64 taskId)
 {
     const Api::QueryItems query{{u"actor"_s, actor}};
     const QString path = u"/logistics/by-task/"_s + QString::number(taskId);
-    const auto answer = co_await Api::getObject(path, query, kTimeout, kRule);
-    co_return answer.map([](const QJsonObject &object) {
+    const Api::Reply reply = co_await Api::get(Api::withQuery(path, query), kTimeout);
+    co_return Api::readObject(reply, kRule).map([](const QJsonObject &object) {
         LogiTaskInfo info;
         const QJsonValue item = object.value(u"item");
         if (item.isObject())
@@ -217,18 +218,19 @@ QCoro::Task<Api::Result<LogiPlan>> plan(Api::Flight &flight, QString actor, QLis
 QCoro::Task<Api::Result<QList<GeoHit>>> suggest(QString actor, QString q)
 {
     const Api::QueryItems query{{u"actor"_s, actor}, {u"q"_s, q}};
-    const auto answer = co_await Api::getObject(u"/geo/suggest"_s, query, kTimeout, kRule);
-    co_return answer.and_then([](const QJsonObject &object) -> Api::Result<QList<GeoHit>> {
-        const QJsonValue items = object.value(u"items");
-        if (!arrayOrAbsent(items))
-            return Api::fail(Api::unreadableAs(QString::fromUtf8(Api::kUnreadable), 200));
-        QList<GeoHit> hits;
-        for (const QJsonValue &entry : items.toArray()) {
-            if (entry.isObject())
-                hits.append(GeoHit::fromJson(entry.toObject()));
-        }
-        return hits;
-    });
+    const Api::Reply reply = co_await Api::get(Api::withQuery(u"/geo/suggest"_s, query), kTimeout);
+    co_return Api::readObject(reply, kRule)
+        .and_then([](const QJsonObject &object) -> Api::Result<QList<GeoHit>> {
+            const QJsonValue items = object.value(u"items");
+            if (!arrayOrAbsent(items))
+                return Api::fail(Api::unreadableAs(QString::fromUtf8(Api::kUnreadable), 200));
+            QList<GeoHit> hits;
+            for (const QJsonValue &entry : items.toArray()) {
+                if (entry.isObject())
+                    hits.append(GeoHit::fromJson(entry.toObject()));
+            }
+            return hits;
+        });
 }
 
 QString tileUrl(int zoom, int column, int row)

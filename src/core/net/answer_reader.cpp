@@ -141,10 +141,4 @@ Result<> readStatus(const Reply &reply, const ReadRule &rule)
     return fail(refusedAs({}, reply.status, {}, rule));
 }
 
-QCoro::Task<Result<QJsonObject>> getObject(QString path, QueryItems query, Timeout timeout, ReadRule rule)
-{
-    const Reply reply = co_await get(withQuery(path, query), timeout);
-    co_return readObject(reply, rule);
-}
-
 } // namespace Api

@@ -7,8 +7,6 @@
 #include <QJsonObject>
 #include <QString>
 
-#include <QCoro/QCoroTask>
-
 #include <functional>
 #include <optional>
 
@@ -100,9 +98,5 @@ Result<> readAction(const Reply &reply, const ReadRule &rule = {});
 // status refuses (no code, worded with the status) unless the rule decides it otherwise, and no answer fails
 // as ever.
 Result<> readStatus(const Reply &reply, const ReadRule &rule = {});
-
-// The exchanges above as one step each.
-QCoro::Task<Result<QJsonObject>> getObject(QString path, QueryItems query, Timeout timeout,
-                                           ReadRule rule = {});
 
 } // namespace Api

@@ -83,11 +83,8 @@ QCoro::Task<Api::Result<>> deleteAvatar(Api::Flight &flight, QString email)
 Api::DoneLook avatarShows(QString email, bool present, qint64 before)
 {
     return [email, present, before]() -> QCoro::Task<Api::Result<bool>> {
-        // Built outside the awaited call: GCC 12 destroys braced temporaries there twice.
-        const Api::QueryItems none;
-        const auto answer =
-            co_await Api::getObject(u"/user/avatars"_s, none, kVersionsTimeout, Api::kStatus200);
-        co_return answer.map([&](const QJsonObject &read) {
+        const Api::Reply reply = co_await Api::get(u"/user/avatars"_s, kVersionsTimeout);
+        co_return Api::readObject(reply, Api::kStatus200).map([&](const QJsonObject &read) {
             const QJsonObject versions = read.value(u"versions").toObject();
             qint64 version = 0;
             for (auto it = versions.begin(); it != versions.end(); ++it) {

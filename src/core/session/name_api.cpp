@@ -24,8 +24,8 @@ QCoro::Task<Api::Result<MyName>> mine(QString email)
 {
     const Api::QueryItems query{{u"actor"_s, email}};
     static const Api::ReadRule rule{.refusal = Api::wordedBy({}, kNotSaved)};
-    const auto answer = co_await Api::getObject(u"/me/name"_s, query, kTimeout, rule);
-    co_return answer.map(nameOf);
+    const Api::Reply reply = co_await Api::get(Api::withQuery(u"/me/name"_s, query), kTimeout);
+    co_return Api::readObject(reply, rule).map(nameOf);
 }
 
 QCoro::Task<Api::Result<MyName>> setMine(Api::Flight &flight, QString email, QString first, QString last)
