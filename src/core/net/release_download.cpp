@@ -24,6 +24,9 @@ QString checkPackage(const QByteArray &bytes, qint64 total)
     return QString();
 }
 
+const Api::ReadRule kDownloadReleaseRule{.refusal =
+                                             Api::wordedBy({}, u"Не удалось скачать обновление (%1)."_s)};
+
 } // namespace
 
 bool mayDownloadReleaseFrom(const QUrl &url)
@@ -59,8 +62,7 @@ QCoro::Task<Api::Result<QByteArray>> downloadRelease(ReleaseProgress progress)
     // A body cut short after it began is the incomplete download the user can simply retry.
     if (!reply.completed && total > 0 && !bytes.isEmpty() && bytes.size() < total)
         co_return Api::fail({.kind = Api::FailureKind::NoAnswer, .words = checkPackage(bytes, total)});
-    static const Api::ReadRule rule{.refusal = Api::wordedBy({}, u"Не удалось скачать обновление (%1)."_s)};
-    if (auto received = Api::readStatus(reply, rule); !received)
+    if (auto received = Api::readStatus(reply, kDownloadReleaseRule); !received)
         co_return Api::fail(std::move(received.error()));
     if (QString error = checkPackage(bytes, total); !error.isEmpty())
         co_return Api::fail(Api::unreadableAs(std::move(error), 200));

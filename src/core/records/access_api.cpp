@@ -51,14 +51,14 @@ QCoro::Task<Api::Result<QList<AppUser>>> fetchAccessUsers(QString actorEmail)
 {
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     const Api::Reply reply = co_await Api::postRead(u"/access/users"_s, body, kAccessTimeout);
-    const Api::ReadRule &rule = Api::kOkStatus200;
-    co_return readList<ListedUser>(reply, u"users", rule).map([](const QList<ListedUser> &listed) {
-        QList<AppUser> users;
-        users.reserve(listed.size());
-        for (const ListedUser &entry : listed)
-            users << entry.user;
-        return users;
-    });
+    co_return readList<ListedUser>(reply, u"users", Api::kOkStatus200)
+        .map([](const QList<ListedUser> &listed) {
+            QList<AppUser> users;
+            users.reserve(listed.size());
+            for (const ListedUser &entry : listed)
+                users << entry.user;
+            return users;
+        });
 }
 
 QCoro::Task<Api::Result<>> setAccess(Api::Flight &flight, QString actorEmail, QString userId, QString field,

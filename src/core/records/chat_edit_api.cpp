@@ -2,6 +2,7 @@
 #include "core/net/answer_reader.h"
 
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,17 +11,14 @@ namespace {
 
 constexpr auto kMessageEditTimeout = std::chrono::seconds(20);
 
-const Api::ReadRule &editRule()
-{
-    static const Api::ReadRule rule = Api::tableRule(
-        {
-            {u"not_mine"_s, u"Править можно только свои сообщения."_s},
-            {u"not_found"_s, u"Сообщение уже удалено."_s},
-            {u"empty"_s, u"Пустое сообщение сохранить нельзя."_s},
-        },
-        u"Не удалось сохранить правку."_s);
-    return rule;
-}
+const Api::ReadRule kEditRule{.refusal = Api::wordedBy(
+                                  {
+                                      {u"not_mine"_s, u"Править можно только свои сообщения."_s},
+                                      {u"not_found"_s, u"Сообщение уже удалено."_s},
+                                      {u"empty"_s, u"Пустое сообщение сохранить нельзя."_s},
+                                  },
+                                  u"Не удалось сохранить правку."_s),
+                              .failure = Api::noAnswerText};
 
 } // namespace
 
@@ -36,7 +34,7 @@ Api::Timeout messageEditTimeout()
 
 Api::Result<> readMessageEdit(const Api::Reply &reply)
 {
-    return Api::readAction(reply, editRule());
+    return Api::readAction(reply, kEditRule);
 }
 
 } // namespace ApiClient

@@ -53,6 +53,71 @@ qint64 versionOf(const QJsonValue &value)
     return number.typeId() == QMetaType::LongLong ? number.toLongLong() : 0;
 }
 
+// The hits carry no "ok" of their own: only an explicit refusal refuses.
+const Api::ReadRule kSearchChatsRule{.absentOkAccepts = true,
+                                     .refusal = Api::wordedBy({}, u"Не удалось выполнить поиск."_s)};
+
+const Api::ReadRule kFetchGroupInfoRule{.refusal = Api::wordedBy({}, kInfoFailed),
+                                        .failure = Api::saying(kInfoFailed)};
+
+const Api::ReadRule kOpenDirectChatRule{.refusal = Api::wordedBy({}, kDirectFailed),
+                                        .failure = Api::saying(kDirectFailed)};
+
+const Api::ReadRule kCreateChatRule{.refusal = Api::wordedBy(
+                                        {
+                                            {u"no_title"_s, u"Укажите название группы."_s},
+                                            {u"no_members"_s, u"Выберите хотя бы одного участника."_s},
+                                            {u"self_chat"_s, u"Нельзя создать чат с самим собой."_s},
+                                        },
+                                        u"Не удалось создать чат."_s),
+                                    .failure = Api::noAnswerText};
+
+const Api::ReadRule kUploadGroupAvatarRule{
+    .refusal = Api::wordedBy(
+        {
+            {u"bad_format"_s, u"Подойдёт только картинка: JPG, PNG, WEBP или GIF."_s},
+            {u"too_large"_s, u"Файл больше 8 МБ. Возьмите картинку полегче."_s},
+            {u"no_permission"_s, u"Нет права менять эту группу."_s},
+        },
+        u"Не удалось загрузить картинку."_s),
+    .failure = Api::noAnswerText};
+
+// An answer that came back unreadable (an error page, a bare 500) did reach the server: it is a failed
+// change, not a lost connection.
+const Api::ReadRule kUpdateGroupRule{.refusal = Api::wordedBy(
+                                         {
+                                             {u"no_permission"_s, u"Нет права менять эту группу."_s},
+                                             {u"empty_title"_s, u"Название не может быть пустым."_s},
+                                             {u"not_group"_s, u"Это не групповой чат."_s},
+                                         },
+                                         kGroupUnchanged),
+                                     .failure = [](const Api::Reply &reply) {
+                                         return reply.completed ? kGroupUnchanged : Api::noAnswerText(reply);
+                                     }};
+
+const Api::ReadRule kChangeGroupMemberRule{
+    .refusal = Api::wordedBy(
+        {
+            {u"last_member"_s, u"Нельзя убрать последнего участника группы."_s},
+            {u"not_member"_s, u"Вы не состоите в этой группе."_s},
+            {u"no_permission"_s, u"Нет права менять состав этой группы."_s},
+            {u"not_group"_s, u"Это не групповой чат."_s},
+        },
+        u"Не удалось изменить состав участников."_s),
+    .failure = Api::noAnswerText};
+
+const Api::ReadRule kDeleteGroupRule{.refusal = Api::wordedBy(
+                                         {
+                                             {u"no_permission"_s, u"Нет права удалять группы."_s},
+                                             {u"not_group"_s, u"Личную переписку удалить нельзя."_s},
+                                             {u"no_chat"_s, u"Группа не найдена."_s},
+                                         },
+                                         u"Не удалось удалить группу."_s),
+                                     .failure = Api::noAnswerText};
+
+const Api::ReadRule kDeleteGroupAvatarRule{.refusal = Api::wordedBy({}, kPictureKept),
+                                           .failure = Api::saying(kPictureKept)};
+
 } // namespace
 
 ChatSummary ChatSummary::fromJson(const QJsonObject &json)
@@ -117,15 +182,15 @@ QCoro::Task<Api::Result<ChatList>> ApiClient::fetchChats(QString email)
     const QString path = u"/chats?email="_s + Api::uriComponent(email);
     const Api::Reply reply = co_await Api::get(path, kReadTimeout);
     // The list carries no "ok" of its own: only an explicit refusal refuses.
-    const Api::ReadRule &rule = Api::kStatus200;
-    co_return Api::readObject(reply, rule).and_then([&](const QJsonObject &answer) {
-        return recordsIn<ChatSummary>(answer, u"chats", reply, rule).and_then([&](QList<ChatSummary> groups) {
-            return recordsIn<MsgrContact>(answer, u"contacts", reply, rule)
-                .map([&](QList<MsgrContact> contacts) {
-                    return ChatList{std::move(groups), std::move(contacts),
-                                    Api::asInt32(answer.value(u"totalUnread"))};
-                });
-        });
+    co_return Api::readObject(reply, Api::kStatus200).and_then([&](const QJsonObject &answer) {
+        return recordsIn<ChatSummary>(answer, u"chats", reply, Api::kStatus200)
+            .and_then([&](QList<ChatSummary> groups) {
+                return recordsIn<MsgrContact>(answer, u"contacts", reply, Api::kStatus200)
+                    .map([&](QList<MsgrContact> contacts) {
+                        return ChatList{std::move(groups), std::move(contacts),
+                                        Api::asInt32(answer.value(u"totalUnread"))};
+                    });
+            });
     });
 }
 
@@ -134,13 +199,10 @@ QCoro::Task<Api::Result<QList<ChatSearchHit>>> ApiClient::searchChats(QString em
     const QString path =
         u"/chats/search?email="_s + Api::uriComponent(email) + u"&q="_s + Api::uriComponent(query);
     const Api::Reply reply = co_await Api::get(path, kReadTimeout);
-    // The hits carry no "ok" of their own: only an explicit refusal refuses.
-    static const Api::ReadRule rule{.absentOkAccepts = true,
-                                    .refusal = Api::wordedBy({}, u"Не удалось выполнить поиск."_s)};
-    auto hits = readList<ChatSearchHit>(reply, u"results", rule);
+    auto hits = readList<ChatSearchHit>(reply, u"results", kSearchChatsRule);
     // Hits under another status are not taken for an answer.
     if (hits && reply.status != 200)
-        co_return Api::fail(Api::unreadable(reply, rule));
+        co_return Api::fail(Api::unreadable(reply, kSearchChatsRule));
     co_return hits;
 }
 
@@ -157,11 +219,9 @@ QCoro::Task<Api::Result<GroupInfo>> ApiClient::fetchGroupInfo(qint64 chatId, QSt
 {
     const QString path = chatPath(chatId, u"info?email="_s + Api::uriComponent(email));
     const Api::Reply reply = co_await Api::get(path, kReadTimeout);
-    const Api::ReadRule rule = Api::sentenceRule(kInfoFailed);
-    co_return Api::readObject(reply, rule).and_then([&](const QJsonObject &answer) {
-        return recordsIn<ChatMember>(answer, u"members", reply, rule).map([&](QList<ChatMember> members) {
-            return GroupInfo::fromJson(answer, std::move(members));
-        });
+    co_return Api::readObject(reply, kFetchGroupInfoRule).and_then([&](const QJsonObject &answer) {
+        return recordsIn<ChatMember>(answer, u"members", reply, kFetchGroupInfoRule)
+            .map([&](QList<ChatMember> members) { return GroupInfo::fromJson(answer, std::move(members)); });
     });
 }
 
@@ -171,32 +231,25 @@ QCoro::Task<Api::Result<qint64>> ApiClient::openDirectChat(Api::Flight &flight, 
     const Api::JsonBody body{{u"actorEmail"_s, email}, {u"email"_s, peerEmail}};
     Api::ActionRequest request = Api::ActionRequest::post(u"/chats/open-direct"_s, body, kReadTimeout);
     const Api::Reply reply = co_await flight.send(std::move(request));
-    const Api::ReadRule rule = Api::sentenceRule(kDirectFailed);
-    co_return Api::readObject(reply, rule).and_then([&](const QJsonObject &answer) -> Api::Result<qint64> {
-        const qint64 chatId = readId(answer.value(u"chatId"));
-        if (chatId < 1)
-            return Api::fail(Api::unreadable(reply, rule));
-        return chatId;
-    });
+    co_return Api::readObject(reply, kOpenDirectChatRule)
+        .and_then([&](const QJsonObject &answer) -> Api::Result<qint64> {
+            const qint64 chatId = readId(answer.value(u"chatId"));
+            if (chatId < 1)
+                return Api::fail(Api::unreadable(reply, kOpenDirectChatRule));
+            return chatId;
+        });
 }
 
 QCoro::Task<Api::Result<qint64>> ApiClient::createChat(Api::Flight &flight, QString actorEmail, QString descr,
                                                        QStringList members, QString title)
 {
-    static const Api::ReadRule rule = Api::tableRule(
-        {
-            {u"no_title"_s, u"Укажите название группы."_s},
-            {u"no_members"_s, u"Выберите хотя бы одного участника."_s},
-            {u"self_chat"_s, u"Нельзя создать чат с самим собой."_s},
-        },
-        u"Не удалось создать чат."_s);
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail},
                              {u"kind"_s, u"group"_s},
                              {u"title"_s, title},
                              {u"descr"_s, descr},
                              {u"members"_s, QJsonArray::fromStringList(members)}};
     Api::ActionRequest request = Api::ActionRequest::post(u"/chats/create"_s, body, kReadTimeout);
-    const auto answer = co_await sent(flight, std::move(request), rule);
+    const auto answer = co_await sent(flight, std::move(request), kCreateChatRule);
     co_return answer.map([](const QJsonObject &created) { return readId(created.value(u"chatId")); });
 }
 
@@ -209,19 +262,12 @@ QCoro::Task<Api::Result<qint64>> ApiClient::uploadGroupAvatar(Api::Flight &fligh
                                                               QString email, QString fileName,
                                                               QByteArray bytes)
 {
-    static const Api::ReadRule rule = Api::tableRule(
-        {
-            {u"bad_format"_s, u"Подойдёт только картинка: JPG, PNG, WEBP или GIF."_s},
-            {u"too_large"_s, u"Файл больше 8 МБ. Возьмите картинку полегче."_s},
-            {u"no_permission"_s, u"Нет права менять эту группу."_s},
-        },
-        u"Не удалось загрузить картинку."_s);
     const Api::JsonBody body{{u"actorEmail"_s, email},
                              {u"fileName"_s, fileName},
                              {u"base64"_s, QString::fromLatin1(bytes.toBase64())}};
     Api::ActionRequest request =
         Api::ActionRequest::post(u"/chats/%1/avatar"_s.arg(chatId), body, kAvatarTimeout);
-    const auto answer = co_await sent(flight, std::move(request), rule);
+    const auto answer = co_await sent(flight, std::move(request), kUploadGroupAvatarRule);
     co_return answer.map([](const QJsonObject &uploaded) { return versionOf(uploaded.value(u"ver")); });
 }
 
@@ -231,65 +277,38 @@ QCoro::Task<Api::Result<>> ApiClient::deleteGroupAvatar(Api::Flight &flight, qin
     Api::ActionRequest request =
         Api::ActionRequest::post(u"/chats/%1/avatar/delete"_s.arg(chatId), body, kReadTimeout);
     const Api::Reply reply = co_await flight.send(std::move(request));
-    co_return Api::readAction(reply, Api::sentenceRule(kPictureKept));
+    co_return Api::readAction(reply, kDeleteGroupAvatarRule);
 }
 
 QCoro::Task<Api::Result<>> ApiClient::updateGroup(Api::Flight &flight, qint64 chatId, QString actorEmail,
                                                   std::optional<QString> descr, std::optional<QString> title)
 {
-    // An answer that came back unreadable (an error page, a bare 500) did reach the server: it is a failed
-    // change, not a lost connection.
-    static const Api::ReadRule rule{.refusal = Api::wordedBy(
-                                        {
-                                            {u"no_permission"_s, u"Нет права менять эту группу."_s},
-                                            {u"empty_title"_s, u"Название не может быть пустым."_s},
-                                            {u"not_group"_s, u"Это не групповой чат."_s},
-                                        },
-                                        kGroupUnchanged),
-                                    .failure = [](const Api::Reply &reply) {
-                                        return reply.completed ? kGroupUnchanged : Api::noAnswerText(reply);
-                                    }};
     Api::JsonBody body = actorBody(actorEmail);
     body.addIf(title.has_value(), u"title"_s, title.value_or(QString()));
     body.addIf(descr.has_value(), u"descr"_s, descr.value_or(QString()));
     Api::ActionRequest request =
         Api::ActionRequest::post(u"/chats/%1/update"_s.arg(chatId), body, kReadTimeout);
     const Api::Reply reply = co_await flight.send(std::move(request));
-    co_return Api::readAction(reply, rule);
+    co_return Api::readAction(reply, kUpdateGroupRule);
 }
 
 QCoro::Task<Api::Result<>> ApiClient::changeGroupMember(Api::Flight &flight, qint64 chatId,
                                                         QString actorEmail, QString email, QString action)
 {
-    static const Api::ReadRule rule = Api::tableRule(
-        {
-            {u"last_member"_s, u"Нельзя убрать последнего участника группы."_s},
-            {u"not_member"_s, u"Вы не состоите в этой группе."_s},
-            {u"no_permission"_s, u"Нет права менять состав этой группы."_s},
-            {u"not_group"_s, u"Это не групповой чат."_s},
-        },
-        u"Не удалось изменить состав участников."_s);
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"email"_s, email}, {u"action"_s, action}};
     Api::ActionRequest request =
         Api::ActionRequest::post(u"/chats/%1/members"_s.arg(chatId), body, kReadTimeout);
     const Api::Reply reply = co_await flight.send(std::move(request));
-    co_return Api::readAction(reply, rule);
+    co_return Api::readAction(reply, kChangeGroupMemberRule);
 }
 
 QCoro::Task<Api::Result<>> ApiClient::deleteGroup(Api::Flight &flight, qint64 chatId, QString email)
 {
-    static const Api::ReadRule rule = Api::tableRule(
-        {
-            {u"no_permission"_s, u"Нет права удалять группы."_s},
-            {u"not_group"_s, u"Личную переписку удалить нельзя."_s},
-            {u"no_chat"_s, u"Группа не найдена."_s},
-        },
-        u"Не удалось удалить группу."_s);
     const Api::JsonBody body = actorBody(email);
     Api::ActionRequest request =
         Api::ActionRequest::post(u"/chats/%1/delete"_s.arg(chatId), body, kDeleteTimeout);
     const Api::Reply reply = co_await flight.send(std::move(request));
-    co_return Api::readAction(reply, rule);
+    co_return Api::readAction(reply, kDeleteGroupRule);
 }
 
 Api::DoneLook ApiClient::groupShows(qint64 chatId, QString email,

@@ -32,19 +32,13 @@ Api::RefusalTexts entryErrors(const QString &duplicate)
     };
 }
 
-const Api::ReadRule &addRule()
-{
-    static const Api::ReadRule rule =
-        Api::tableRule(entryErrors(u"Такая запись уже есть."_s), u"Не удалось добавить."_s);
-    return rule;
-}
+const Api::ReadRule kAddRule{
+    .refusal = Api::wordedBy(entryErrors(u"Такая запись уже есть."_s), u"Не удалось добавить."_s),
+    .failure = Api::noAnswerText};
 
-const Api::ReadRule &editRule()
-{
-    static const Api::ReadRule rule = Api::tableRule(entryErrors(u"Запись с таким названием уже есть."_s),
-                                                     u"Не удалось сохранить правку."_s);
-    return rule;
-}
+const Api::ReadRule kEditRule{.refusal = Api::wordedBy(entryErrors(u"Запись с таким названием уже есть."_s),
+                                                       u"Не удалось сохранить правку."_s),
+                              .failure = Api::noAnswerText};
 
 // A duplicate INN names the supplier that already holds it.
 Api::Result<QJsonObject> readEntry(const Api::Reply &reply, const Api::ReadRule &rule)
@@ -56,6 +50,25 @@ Api::Result<QJsonObject> readEntry(const Api::Reply &reply, const Api::ReadRule 
     }
     return answer;
 }
+
+const Api::ReadRule kDictDeleteRule{
+    .refusal = Api::wordedBy({{u"no_permission"_s, kNoRight}}, u"Не удалось удалить."_s),
+    .failure = Api::noAnswerText};
+
+const Api::ReadRule kProektLinkRule{
+    .refusal = Api::wordedBy({{u"no_permission"_s, kNoRight}}, u"Не удалось привязать."_s),
+    .failure = Api::noAnswerText};
+
+const Api::ReadRule kProektDeleteRule{
+    .refusal = Api::wordedBy(
+        {
+            {u"no_permission"_s, kNoRight},
+            {u"spec_super_only"_s, u"Спецпроект удаляет только супер-админ."_s},
+            {u"client_no_delete"_s,
+             u"Клиента сервиса удаляет только супер-админ — в его досье (Сервисный отдел → Клиенты)."_s},
+        },
+        u"Не удалось удалить."_s),
+    .failure = Api::noAnswerText};
 
 } // namespace
 
@@ -70,7 +83,7 @@ QCoro::Task<Api::Result<>> dictAdd(Api::Flight &flight, QString kind, QString na
     };
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/dict/%1/add"_s.arg(kind), body, kEditTimeout));
-    co_return readEntry(reply, addRule()).map([](const QJsonObject &) {});
+    co_return readEntry(reply, kAddRule).map([](const QJsonObject &) {});
 }
 
 QCoro::Task<Api::Result<QString>> dictEdit(Api::Flight &flight, QString kind, qint64 id, QString name,
@@ -85,7 +98,7 @@ QCoro::Task<Api::Result<QString>> dictEdit(Api::Flight &flight, QString kind, qi
     };
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/dict/%1/edit"_s.arg(kind), body, kEditTimeout));
-    co_return readEntry(reply, editRule()).map([](const QJsonObject &answer) {
+    co_return readEntry(reply, kEditRule).map([](const QJsonObject &answer) {
         return Api::asText(answer.value(u"details"));
     });
 }
@@ -93,11 +106,9 @@ QCoro::Task<Api::Result<QString>> dictEdit(Api::Flight &flight, QString kind, qi
 QCoro::Task<Api::Result<>> dictDelete(Api::Flight &flight, QString kind, qint64 id, QString actorEmail)
 {
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
-    static const Api::ReadRule rule =
-        Api::tableRule({{u"no_permission"_s, kNoRight}}, u"Не удалось удалить."_s);
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/dict/%1/delete"_s.arg(kind), body, kEditTimeout));
-    co_return Api::readAction(reply, rule);
+    co_return Api::readAction(reply, kDictDeleteRule);
 }
 
 Api::DoneLook dictGoneLook(QString kind, qint64 id)
@@ -113,9 +124,8 @@ Api::DoneLook dictGoneLook(QString kind, qint64 id)
 
 namespace {
 
-const Api::ReadRule &proektAddRule()
-{
-    static const Api::ReadRule rule = Api::tableRule(
+const Api::ReadRule kProektAddRule{
+    .refusal = Api::wordedBy(
         {
             {u"no_permission"_s, kNoRight},
             {u"duplicate"_s, u"Такой номер с этим типом уже есть."_s},
@@ -136,9 +146,8 @@ const Api::ReadRule &proektAddRule()
             {u"spec_is_client"_s, u"Так уже называется клиент сервиса. Выберите другое название."_s},
             {u"client_only_service"_s, u"Клиент сервиса заводится только в Сервисном отделе → Клиенты."_s},
         },
-        u"Не удалось добавить."_s);
-    return rule;
-}
+        u"Не удалось добавить."_s),
+    .failure = Api::noAnswerText};
 
 // The server answered with the question `code` rather than a refusal.
 bool asks(const Api::Result<QJsonObject> &answer, QStringView code)
@@ -172,7 +181,7 @@ QCoro::Task<Api::Result<ProektAdded>> proektAdd(Api::Flight &flight, QString num
     body.addIf(options.createBase, u"createBase"_s, true);
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/proekt/add"_s, body, kEditTimeout));
-    const auto answer = Api::readObject(reply, proektAddRule());
+    const auto answer = Api::readObject(reply, kProektAddRule);
     if (asks(answer, u"base_found"))
         co_return ProektAdded{.base = baseOf(answer), .baseFound = true};
     if (asks(answer, u"base_missing"))
@@ -187,9 +196,7 @@ QCoro::Task<Api::Result<ProektLinked>> proektLink(Api::Flight &flight, qint64 id
     body.addIf(createBase, u"createBase"_s, true);
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/proekt/link"_s, body, kEditTimeout));
-    static const Api::ReadRule rule =
-        Api::tableRule({{u"no_permission"_s, kNoRight}}, u"Не удалось привязать."_s);
-    const auto answer = Api::readObject(reply, rule);
+    const auto answer = Api::readObject(reply, kProektLinkRule);
     if (asks(answer, u"base_missing"))
         co_return ProektLinked{.base = baseOf(answer), .baseMissing = true};
     co_return answer.map(
@@ -202,15 +209,7 @@ QCoro::Task<Api::Result<ProektDeleted>> proektDelete(Api::Flight &flight, qint64
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}, {u"confirm"_s, confirm}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/proekt/delete"_s, body, kEditTimeout));
-    static const Api::ReadRule rule = Api::tableRule(
-        {
-            {u"no_permission"_s, kNoRight},
-            {u"spec_super_only"_s, u"Спецпроект удаляет только супер-админ."_s},
-            {u"client_no_delete"_s,
-             u"Клиента сервиса удаляет только супер-админ — в его досье (Сервисный отдел → Клиенты)."_s},
-        },
-        u"Не удалось удалить."_s);
-    const auto answer = Api::readObject(reply, rule);
+    const auto answer = Api::readObject(reply, kProektDeleteRule);
     if (asks(answer, u"in_use"))
         co_return ProektDeleted{.inUse = true, .total = Api::asInt(answer.error().answer.value(u"total"))};
     co_return answer.map([](const QJsonObject &) { return ProektDeleted{}; });

@@ -2,6 +2,7 @@
 
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 #include "core/records/list_answer.h"
 
 #include <QJsonArray>
@@ -19,15 +20,15 @@ const QString kNotAllDone =
 
 // How the reads take an answer: status 200, and `ok` true where the answer carries it (an answer with `ok`
 // not true refuses everywhere). Some reads ask for `ok` outright; the kitting list reads any status.
-const Api::ReadRule &kRead = Api::kStatus200;
-const Api::ReadRule &kOkRead = Api::kOkStatus200;
-const Api::ReadRule kKomplRead{};
+const Api::ReadRule &kReadRule = Api::kStatus200;
+const Api::ReadRule &kOkReadRule = Api::kOkStatus200;
+const Api::ReadRule kKomplReadRule{};
 
 // The list is read straight from the answer's bytes (long lists are the norm here). keyRequired: a missing
 // list fails instead of reading as empty.
 template <typename Record>
 QCoro::Task<Api::Result<QList<Record>>> getList(QString path, Api::Timeout timeout, QLatin1StringView key,
-                                                Api::ReadRule rule = kRead, bool keyRequired = false)
+                                                Api::ReadRule rule = kReadRule, bool keyRequired = false)
 {
     const Api::Reply reply = co_await Api::get(path, timeout);
     auto read = readLongList<Record>(reply, key, rule);
@@ -48,6 +49,57 @@ QString idPath(const QString &prefix, qint64 id, const QString &suffix = {})
 {
     return prefix + QString::number(id) + suffix;
 }
+
+const Api::ReadRule kProdDeleteProjectRule{
+    .refusal = Api::wordedBy({{u"no_permission"_s, u"Нет права «Запуск проекта»."_s}},
+                             u"Не удалось удалить проект."_s),
+    .failure = Api::noAnswerText};
+
+const Api::ReadRule kProdSetItemStateRule{
+    .refusal = Api::wordedBy(
+        {{u"children_not_ready"_s, u"Ещё не все детали готовы — собирать нечем."_s},
+         {u"no_permission"_s, kNoAccess},
+         {u"supply_pending"_s,
+          u"Позиция в заявке у снабжения. Отметка встанет сама, когда поставку закроют на 100%."_s},
+         {u"blank_not_ready"_s,
+          u"Заготовка ещё не готова. Отметить работу выполненной нельзя, пока смежный участок не сдаст свою "
+          u"часть — посмотрите плашку «ЖДЁМ ЗАГОТОВКУ» на строке."_s}},
+        u"Не удалось сохранить отметку."_s),
+    .failure = Api::noAnswerText};
+
+const Api::ReadRule kProdItemsStageRule{
+    .refusal = Api::wordedBy({{u"no_permission"_s, kNoAccess},
+                              {u"nothing"_s, u"Двигать нечего: выбранные позиции в снабжении."_s}},
+                             u"Не удалось перевести позиции."_s),
+    .failure = Api::noAnswerText};
+
+const Api::ReadRule kProdItemsKomplRule{
+    .refusal =
+        Api::wordedBy({{u"no_permission"_s, kNoAccess},
+                       {u"nothing"_s, u"Сдать нечего: позиции ещё не в «Готовности» или ждут снабжение."_s},
+                       {u"supply_pending"_s, kNotAllSupplied},
+                       {u"not_done"_s, kNotAllDone}},
+                      u"Не удалось сдать на комплектацию."_s),
+    .failure = Api::noAnswerText};
+
+const Api::ReadRule kProdTaskKomplRule{
+    .refusal = Api::wordedBy({{u"not_ready"_s, u"Задача ещё не на «Готовности» — передавать нечего."_s},
+                              {u"supply_pending"_s, kNotAllSupplied},
+                              {u"not_done"_s, kNotAllDone},
+                              {u"already_sent"_s, u"Задача уже на комплектации."_s},
+                              {u"not_sent"_s, u"Эта задача не передавалась на комплектацию."_s},
+                              {u"no_permission"_s, kNoAccess}},
+                             u"Не удалось выполнить."_s),
+    .failure = Api::noAnswerText};
+
+// The supply task already stands when this runs: each failure says so.
+const Api::ReadRule kProdSupplyLinkRule{
+    .refusal = Api::wordedBy({{u"no_permission"_s, kNoAccess}},
+                             u"Заявка создана, но чертежи прикрепить не удалось."_s),
+    .failure = Api::saying(u"Заявка создана, но связь с сервером пропала — чертежи не прикрепились."_s)};
+
+const Api::ReadRule kProdMoveTaskRule{.refusal = Api::wordedBy({}, u"Не удалось перевести задачу."_s),
+                                      .failure = Api::noAnswerText};
 
 } // namespace
 
@@ -86,15 +138,15 @@ QCoro::Task<Api::Result<QList<ProdItem>>> ApiClient::prodAreaItems(QStringList s
 QCoro::Task<Api::Result<QList<ProdItem>>> ApiClient::prodSupplyTaskItems(qint64 supplyTaskId)
 {
     return getList<ProdItem>(idPath(u"/prod/supply-task/"_s, supplyTaskId, u"/items"_s), 30s, "items"_L1,
-                             kOkRead);
+                             kOkReadRule);
 }
 
 QCoro::Task<Api::Result<ProdTree>> ApiClient::prodProject(qint64 projectId)
 {
     const QString path = idPath(u"/prod/project/"_s, projectId);
     const Api::Reply reply = co_await Api::get(path, 30s);
-    co_return Api::readObject(reply, kOkRead).and_then([&](const QJsonObject &answer) {
-        return recordsIn<ProdItem>(answer, u"items", reply, kOkRead).map([&](QList<ProdItem> items) {
+    co_return Api::readObject(reply, kOkReadRule).and_then([&](const QJsonObject &answer) {
+        return recordsIn<ProdItem>(answer, u"items", reply, kOkReadRule).map([&](QList<ProdItem> items) {
             const QJsonValue project = answer.value(u"project");
             return ProdTree{std::move(items), project.isObject()
                                                   ? std::optional(ProdProject::fromJson(project.toObject()))
@@ -105,22 +157,22 @@ QCoro::Task<Api::Result<ProdTree>> ApiClient::prodProject(qint64 projectId)
 
 QCoro::Task<Api::Result<QList<ProdTask>>> ApiClient::prodKomplTasks()
 {
-    return getList<ProdTask>(u"/prod/kompl"_s, 30s, "tasks"_L1, kKomplRead, true);
+    return getList<ProdTask>(u"/prod/kompl"_s, 30s, "tasks"_L1, kKomplReadRule, true);
 }
 
 QCoro::Task<Api::Result<QList<ProdLogEntry>>> ApiClient::prodItemLog(qint64 itemId)
 {
-    return getList<ProdLogEntry>(idPath(u"/prod/item/"_s, itemId, u"/log"_s), 30s, "log"_L1, kOkRead);
+    return getList<ProdLogEntry>(idPath(u"/prod/item/"_s, itemId, u"/log"_s), 30s, "log"_L1, kOkReadRule);
 }
 
 QCoro::Task<Api::Result<ProdSummary>> ApiClient::prodSummary()
 {
     const Api::Reply reply = co_await Api::get(u"/prod/summary"_s, 20s);
-    co_return Api::readObject(reply, kRead)
+    co_return Api::readObject(reply, kReadRule)
         .and_then([&](const QJsonObject &answer) -> Api::Result<ProdSummary> {
             const QJsonValue stages = answer.value(u"stages");
             if (!stages.isNull() && !stages.isUndefined() && !stages.isObject())
-                return Api::fail(Api::unreadable(reply, kRead));
+                return Api::fail(Api::unreadable(reply, kReadRule));
             ProdSummary summary;
             const QJsonObject counts = stages.toObject();
             for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
@@ -163,11 +215,9 @@ QStringList ApiClient::prodItemRecords(const QList<qint64> &itemIds)
 QCoro::Task<Api::Result<>> ApiClient::prodDeleteProject(Api::Flight &flight, qint64 projectId, QString email)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}};
-    const Api::ReadRule rule = Api::tableRule({{u"no_permission"_s, u"Нет права «Запуск проекта»."_s}},
-                                              u"Не удалось удалить проект."_s);
     const Api::Reply reply = co_await flight.send(
         Api::ActionRequest::post(u"/prod/project/%1/delete"_s.arg(projectId), body, 60s));
-    co_return Api::readAction(reply, rule);
+    co_return Api::readAction(reply, kProdDeleteProjectRule);
 }
 
 QCoro::Task<Api::Result<>> ApiClient::prodSetItemState(Api::Flight &flight, qint64 itemId, QString state,
@@ -175,17 +225,8 @@ QCoro::Task<Api::Result<>> ApiClient::prodSetItemState(Api::Flight &flight, qint
 {
     const Api::JsonBody body{
         {u"id"_s, itemId}, {u"state"_s, state}, {u"area"_s, area}, {u"actorEmail"_s, email}};
-    Api::RefusalTexts texts{
-        {u"children_not_ready"_s, u"Ещё не все детали готовы — собирать нечем."_s},
-        {u"no_permission"_s, kNoAccess},
-        {u"supply_pending"_s,
-         u"Позиция в заявке у снабжения. Отметка встанет сама, когда поставку закроют на 100%."_s},
-        {u"blank_not_ready"_s,
-         u"Заготовка ещё не готова. Отметить работу выполненной нельзя, пока смежный участок не сдаст свою "
-         u"часть — посмотрите плашку «ЖДЁМ ЗАГОТОВКУ» на строке."_s}};
-    const Api::ReadRule rule = Api::tableRule(std::move(texts), u"Не удалось сохранить отметку."_s);
     const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(u"/prod/item/state"_s, body, 30s));
-    co_return Api::readAction(reply, rule);
+    co_return Api::readAction(reply, kProdSetItemStateRule);
 }
 
 QCoro::Task<Api::Result<>> ApiClient::prodSetItemArea(Api::Flight &flight, qint64 itemId, QString area,
@@ -198,12 +239,9 @@ QCoro::Task<Api::Result<>> ApiClient::prodItemsStage(Api::Flight &flight, QList<
                                                      QString stage, QString email)
 {
     const Api::JsonBody body{{u"itemIds"_s, idList(itemIds)}, {u"stage"_s, stage}, {u"actorEmail"_s, email}};
-    Api::RefusalTexts texts{{u"no_permission"_s, kNoAccess},
-                            {u"nothing"_s, u"Двигать нечего: выбранные позиции в снабжении."_s}};
-    const Api::ReadRule rule = Api::tableRule(std::move(texts), u"Не удалось перевести позиции."_s);
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/prod/items/stage"_s, body, 40s));
-    co_return Api::readAction(reply, rule);
+    co_return Api::readAction(reply, kProdItemsStageRule);
 }
 
 QCoro::Task<Api::Result<>> ApiClient::prodMoveTask(Api::Flight &flight, qint64 taskId, QString stage,
@@ -212,7 +250,7 @@ QCoro::Task<Api::Result<>> ApiClient::prodMoveTask(Api::Flight &flight, qint64 t
     const Api::JsonBody body{{u"stage"_s, stage}, {u"actorEmail"_s, email}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/prod/task/%1/stage"_s.arg(taskId), body, 30s));
-    Api::Result<> result = Api::readAction(reply, Api::tableRule({}, u"Не удалось перевести задачу."_s));
+    Api::Result<> result = Api::readAction(reply, kProdMoveTaskRule);
     if (!result && result.error().code == "supply_pending"_L1) {
         // A refusal is an object: the count of what still waits for supply is read from it.
         const qint64 pending = Api::asInt(result.error().answer.value(u"pending"));
@@ -229,30 +267,17 @@ QCoro::Task<Api::Result<>> ApiClient::prodItemsKompl(Api::Flight &flight, qint64
 {
     const Api::JsonBody body{
         {u"taskId"_s, taskId}, {u"itemIds"_s, idList(itemIds)}, {u"actorEmail"_s, email}};
-    Api::RefusalTexts texts{
-        {u"no_permission"_s, kNoAccess},
-        {u"nothing"_s, u"Сдать нечего: позиции ещё не в «Готовности» или ждут снабжение."_s},
-        {u"supply_pending"_s, kNotAllSupplied},
-        {u"not_done"_s, kNotAllDone}};
-    const Api::ReadRule rule = Api::tableRule(std::move(texts), u"Не удалось сдать на комплектацию."_s);
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/prod/items/kompl"_s, body, 40s));
-    co_return Api::readAction(reply, rule);
+    co_return Api::readAction(reply, kProdItemsKomplRule);
 }
 
 QCoro::Task<Api::Result<>> ApiClient::prodTaskKompl(Api::Flight &flight, qint64 taskId, QString action,
                                                     QString email)
 {
     const Api::JsonBody body{{u"taskId"_s, taskId}, {u"action"_s, action}, {u"actorEmail"_s, email}};
-    Api::RefusalTexts texts{{u"not_ready"_s, u"Задача ещё не на «Готовности» — передавать нечего."_s},
-                            {u"supply_pending"_s, kNotAllSupplied},
-                            {u"not_done"_s, kNotAllDone},
-                            {u"already_sent"_s, u"Задача уже на комплектации."_s},
-                            {u"not_sent"_s, u"Эта задача не передавалась на комплектацию."_s},
-                            {u"no_permission"_s, kNoAccess}};
-    const Api::ReadRule rule = Api::tableRule(std::move(texts), u"Не удалось выполнить."_s);
     const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(u"/prod/task/kompl"_s, body, 30s));
-    co_return Api::readAction(reply, rule);
+    co_return Api::readAction(reply, kProdTaskKomplRule);
 }
 
 QCoro::Task<Api::Result<ProdLink>> ApiClient::prodSupplyLink(Api::Flight &flight, qint64 taskId,
@@ -260,14 +285,9 @@ QCoro::Task<Api::Result<ProdLink>> ApiClient::prodSupplyLink(Api::Flight &flight
 {
     const Api::JsonBody body{
         {u"taskId"_s, taskId}, {u"itemIds"_s, idList(itemIds)}, {u"actorEmail"_s, email}};
-    // The supply task already stands when this runs: each failure says so.
-    const Api::ReadRule rule{
-        .refusal = Api::wordedBy({{u"no_permission"_s, kNoAccess}},
-                                 u"Заявка создана, но чертежи прикрепить не удалось."_s),
-        .failure = Api::saying(u"Заявка создана, но связь с сервером пропала — чертежи не прикрепились."_s)};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/prod/supply-link"_s, body, 300s));
-    co_return Api::readObject(reply, rule).map([](const QJsonObject &linked) {
+    co_return Api::readObject(reply, kProdSupplyLinkRule).map([](const QJsonObject &linked) {
         return ProdLink{Api::asInt(linked.value(u"files")), Api::asInt(linked.value(u"linked"))};
     });
 }

@@ -2,6 +2,7 @@
 #include "core/net/answer_reader.h"
 
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 #include "core/records/record_id.h"
 #include "core/records/record_list.h"
 
@@ -13,13 +14,6 @@ constexpr auto kTimeout = std::chrono::seconds(30);
 constexpr auto kFileTimeout = std::chrono::seconds(180);
 const QString kNoAccess = u"Нет доступа к разделу «Производство»."_s;
 const QString kNotDeleted = u"Не удалось удалить сообщение."_s;
-
-// A send or an upload, refused also for want of access to production.
-Api::ReadRule sendRule(Api::RefusalTexts texts, QString otherwise)
-{
-    texts.insert(u"no_permission"_s, kNoAccess);
-    return Api::tableRule(std::move(texts), std::move(otherwise));
-}
 
 QString chatPath(qint64 taskId)
 {
@@ -38,6 +32,27 @@ Api::DoneLook chatShows(qint64 taskId, std::function<bool(const QList<ProdChatMs
         co_return chat.map([&shows](const QList<ProdChatMsg> &read) { return shows(read); });
     };
 }
+
+// A send or an upload is refused also for want of access to production.
+const Api::ReadRule kProdTaskChatSendRule{
+    .refusal = Api::wordedBy({{u"empty_text"_s, u"Сообщение пустое."_s}, {u"no_permission"_s, kNoAccess}},
+                             u"Не удалось отправить сообщение."_s),
+    .failure = Api::noAnswerText};
+
+const Api::ReadRule kProdTaskChatFileRule{
+    .refusal = Api::wordedBy(
+        {
+            {u"too_large"_s, u"Файл слишком большой (максимум 25 МБ)."_s},
+            {u"empty_file"_s, u"Файл пустой."_s},
+            {u"missing_fields"_s, u"Не удалось прочитать файл."_s},
+            {u"bad_base64"_s, u"Не удалось прочитать файл."_s},
+            {u"no_permission"_s, kNoAccess},
+        },
+        u"Не удалось загрузить файл."_s),
+    .failure = Api::noAnswerText};
+
+const Api::ReadRule kProdTaskChatDeleteRule{.refusal = Api::wordedBy({}, kNotDeleted),
+                                            .failure = Api::saying(kNotDeleted)};
 
 } // namespace
 
@@ -71,26 +86,16 @@ QString ApiClient::prodChatRecord(qint64 taskId)
 QCoro::Task<Api::Result<>> ApiClient::prodTaskChatSend(Api::Flight &flight, qint64 taskId, QString actorEmail,
                                                        QString text)
 {
-    static const Api::ReadRule rule =
-        sendRule({{u"empty_text"_s, u"Сообщение пустое."_s}}, u"Не удалось отправить сообщение."_s);
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}, {u"text"_s, text}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/prod/task/%1/chat"_s.arg(taskId), body, kTimeout));
-    co_return Api::readAction(reply, rule);
+    co_return Api::readAction(reply, kProdTaskChatSendRule);
 }
 
 QCoro::Task<Api::Result<>> ApiClient::prodTaskChatFile(Api::Flight &flight, qint64 taskId, QString actorEmail,
                                                        QString fileName, QByteArray bytes, QString text,
                                                        Api::Progress progress)
 {
-    static const Api::ReadRule rule = sendRule(
-        {
-            {u"too_large"_s, u"Файл слишком большой (максимум 25 МБ)."_s},
-            {u"empty_file"_s, u"Файл пустой."_s},
-            {u"missing_fields"_s, u"Не удалось прочитать файл."_s},
-            {u"bad_base64"_s, u"Не удалось прочитать файл."_s},
-        },
-        u"Не удалось загрузить файл."_s);
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail},
                              {u"fileName"_s, fileName},
                              {u"text"_s, text.trimmed()},
@@ -98,7 +103,7 @@ QCoro::Task<Api::Result<>> ApiClient::prodTaskChatFile(Api::Flight &flight, qint
     const Api::Reply reply = co_await flight.send(
         Api::ActionRequest::post(u"/prod/task/%1/chat-file"_s.arg(taskId), body, kFileTimeout)
             .withProgress(std::move(progress)));
-    co_return Api::readAction(reply, rule);
+    co_return Api::readAction(reply, kProdTaskChatFileRule);
 }
 
 QString ApiClient::prodChatFileUrl(qint64 taskId, qint64 fileId)
@@ -109,11 +114,10 @@ QString ApiClient::prodChatFileUrl(qint64 taskId, qint64 fileId)
 QCoro::Task<Api::Result<>> ApiClient::prodTaskChatDelete(Api::Flight &flight, qint64 taskId, qint64 messageId,
                                                          QString actorEmail)
 {
-    static const Api::ReadRule rule = Api::sentenceRule(kNotDeleted);
     const Api::JsonBody body{{u"actorEmail"_s, actorEmail}};
     const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(
         u"/prod/task/%1/chat/%2/delete"_s.arg(taskId).arg(messageId), body, kTimeout));
-    co_return Api::readAction(reply, rule);
+    co_return Api::readAction(reply, kProdTaskChatDeleteRule);
 }
 
 Api::DoneLook ApiClient::prodChatHolds(qint64 taskId, QString actorEmail, QString text, QString fileName,

@@ -26,14 +26,10 @@ constexpr qint64 kClockSlackMs = 2 * 60 * 1000;
 const auto kNoTask = u"bad_id"_s;
 
 // A task is read only from an answer of status 200; any other refusal is a failed read, not a missing task.
-const Api::ReadRule &taskReadRule()
-{
-    static const Api::ReadRule rule{
-        .needs200 = true,
-        .refusal = Api::wordedBy({{kNoTask, u"Задача не найдена."_s}}, u"Сервер ответил ошибкой."_s),
-    };
-    return rule;
-}
+const Api::ReadRule kTaskReadRule{
+    .needs200 = true,
+    .refusal = Api::wordedBy({{kNoTask, u"Задача не найдена."_s}}, u"Сервер ответил ошибкой."_s),
+};
 
 // "<taskId>" followed by rest: the part of a task path after the prefix.
 QString idPath(qint64 taskId, const QString &rest = {})
@@ -41,27 +37,24 @@ QString idPath(qint64 taskId, const QString &rest = {})
     return QString::number(taskId) + rest;
 }
 
-// The reading of a cancel operation: "error" when the server gave no code, since the empty code there means
-// success; every exchange without an answer is told as no connection.
-Api::ReadRule cancelRule(CancelWording words)
-{
-    return {.missingCode = kCancelError,
-            .emptyCodeIsMissing = true,
-            .refusal = Api::wordedWith(words),
-            .failure = Api::noAnswerText};
-}
-
 // The simple actions tell every failure in their one sentence.
 QCoro::Task<Api::Result<>> taskAction(Api::Flight &flight, Api::ActionRequest request, QString failure)
 {
     const Api::Reply reply = co_await flight.send(std::move(request));
-    co_return Api::readAction(reply, Api::sentenceRule(failure));
+    const Api::ReadRule rule{.refusal = Api::wordedBy({}, failure), .failure = Api::saying(failure)};
+    co_return Api::readAction(reply, rule);
 }
 
 QCoro::Task<Api::Result<>> cancelPost(Api::Flight &flight, Api::ActionRequest request, CancelWording words)
 {
     const Api::Reply reply = co_await flight.send(std::move(request));
-    co_return Api::readAction(reply, cancelRule(words));
+    // "error" when the server gave no code, since the empty code there means success; every exchange without
+    // an answer is told as no connection.
+    const Api::ReadRule rule{.missingCode = kCancelError,
+                             .emptyCodeIsMissing = true,
+                             .refusal = Api::wordedWith(words),
+                             .failure = Api::noAnswerText};
+    co_return Api::readAction(reply, rule);
 }
 
 Api::JsonBody actorBody(const QString &actorEmail)
@@ -98,9 +91,8 @@ QList<std::pair<std::optional<QString>, QString>> editedTexts(const TaskEdit &ch
     };
 }
 
-const Api::ReadRule &toPlanRule()
-{
-    static const Api::ReadRule rule = Api::tableRule(
+const Api::ReadRule kToPlanRule{
+    .refusal = Api::wordedBy(
         {
             {u"no_supplier"_s, u"Выберите поставщика."_s},
             {u"no_payer"_s, u"Выберите плательщика."_s},
@@ -114,13 +106,11 @@ const Api::ReadRule &toPlanRule()
             {u"not_author_or_assignee"_s,
              u"Отправить в план оплат может только автор задачи или её исполнитель."_s},
         },
-        u"Не удалось отправить в план оплат."_s);
-    return rule;
-}
+        u"Не удалось отправить в план оплат."_s),
+    .failure = Api::noAnswerText};
 
-const Api::ReadRule &editRule()
-{
-    static const Api::ReadRule rule = Api::tableRule(
+const Api::ReadRule kEditRule{
+    .refusal = Api::wordedBy(
         {
             {u"no_permission"_s, u"Нет права на правку задачи."_s},
             {kNoTask, u"Задача не найдена."_s},
@@ -136,22 +126,18 @@ const Api::ReadRule &editRule()
             {u"no_prioritet"_s, u"Выберите приоритет."_s},
             {u"task_cancelled"_s, u"Задача отменена — сначала снимите отмену."_s},
         },
-        u"Не удалось сохранить правку."_s);
-    return rule;
-}
+        u"Не удалось сохранить правку."_s),
+    .failure = Api::noAnswerText};
 
-const Api::ReadRule &chatFileRule()
-{
-    static const Api::ReadRule rule = Api::tableRule(
-        {
-            {u"too_large"_s, u"Файл слишком большой (максимум 25 МБ)."_s},
-            {u"no_permission"_s, u"Нет прав на это действие."_s},
-            {u"empty_file"_s, u"Файл пустой."_s},
-            {u"missing_fields"_s, u"Не удалось прочитать файл."_s},
-        },
-        u"Не удалось загрузить файл."_s);
-    return rule;
-}
+const Api::ReadRule kChatFileRule{.refusal = Api::wordedBy(
+                                      {
+                                          {u"too_large"_s, u"Файл слишком большой (максимум 25 МБ)."_s},
+                                          {u"no_permission"_s, u"Нет прав на это действие."_s},
+                                          {u"empty_file"_s, u"Файл пустой."_s},
+                                          {u"missing_fields"_s, u"Не удалось прочитать файл."_s},
+                                      },
+                                      u"Не удалось загрузить файл."_s),
+                                  .failure = Api::noAnswerText};
 
 Api::JsonBody editBody(const QString &actorEmail, const TaskEdit &changes)
 {
@@ -184,16 +170,19 @@ Api::JsonBody editBody(const QString &actorEmail, const TaskEdit &changes)
     return body;
 }
 
+const Api::ReadRule kTaskChatReplyRule{.refusal = Api::wordedBy({}, u"Сообщение не отправлено"_s),
+                                       .failure = Api::saying(u"Сообщение не отправлено"_s)};
+
 } // namespace
 
 QCoro::Task<Api::Result<TaskDetail>> fetchTask(qint64 taskId)
 {
     const Api::Reply reply = co_await Api::get(kTaskPrefix + idPath(taskId), kTaskReadTimeout);
-    co_return Api::readObject(reply, taskReadRule())
+    co_return Api::readObject(reply, kTaskReadRule)
         .and_then([&](const QJsonObject &answer) -> Api::Result<TaskDetail> {
             if (auto detail = TaskDetail::fromJson(answer))
                 return std::move(*detail);
-            return Api::fail(Api::unreadable(reply, taskReadRule()));
+            return Api::fail(Api::unreadable(reply, kTaskReadRule));
         });
 }
 
@@ -256,7 +245,7 @@ QCoro::Task<Api::Result<>> taskChatReply(Api::Flight &flight, qint64 taskId, QSt
         {u"actorEmail"_s, actorEmail}, {u"text"_s, text}, {u"replyTo"_s, QString::number(replyTo)}};
     const Api::Reply reply = co_await flight.send(
         Api::ActionRequest::post(u"/desk/task/%1/chat"_s.arg(taskId), body, kTaskActionTimeout));
-    co_return Api::readAction(reply, Api::sentenceRule(u"Сообщение не отправлено"_s));
+    co_return Api::readAction(reply, kTaskChatReplyRule);
 }
 
 Api::DoneLook taskChatHolds(qint64 taskId, QString actorEmail, QString text, qint64 sentAt)
@@ -315,18 +304,22 @@ QCoro::Task<Api::Result<>> cancelTaskCheck(qint64 taskId, QString actorEmail, Ca
     const Api::Reply reply = co_await Api::get(
         kTaskPrefix + idPath(taskId, u"/cancel-check?actor="_s + Api::uriComponent(actorEmail)),
         kTaskActionTimeout);
-    co_return Api::readObject(reply, cancelRule(words))
-        .and_then([&](const QJsonObject &answer) -> Api::Result<> {
-            // An accepted check may still name what keeps the task from being cancelled.
-            const QString block = Api::asText(answer.value(u"block"));
-            if (block.isEmpty())
-                return {};
-            return Api::fail({.kind = Api::FailureKind::Refused,
-                              .words = words(block),
-                              .code = block,
-                              .status = reply.status,
-                              .answer = answer});
-        });
+    // Read as a cancel is (cancelPost).
+    const Api::ReadRule rule{.missingCode = kCancelError,
+                             .emptyCodeIsMissing = true,
+                             .refusal = Api::wordedWith(words),
+                             .failure = Api::noAnswerText};
+    co_return Api::readObject(reply, rule).and_then([&](const QJsonObject &answer) -> Api::Result<> {
+        // An accepted check may still name what keeps the task from being cancelled.
+        const QString block = Api::asText(answer.value(u"block"));
+        if (block.isEmpty())
+            return {};
+        return Api::fail({.kind = Api::FailureKind::Refused,
+                          .words = words(block),
+                          .code = block,
+                          .status = reply.status,
+                          .answer = answer});
+    });
 }
 
 QCoro::Task<Api::Result<>> taskToPlan(Api::Flight &flight, qint64 taskId, QString actorEmail, TaskToPlan plan)
@@ -348,7 +341,7 @@ QCoro::Task<Api::Result<>> taskToPlan(Api::Flight &flight, qint64 taskId, QStrin
     };
     const Api::Reply reply = co_await flight.send(
         Api::ActionRequest::post(u"/desk/task/%1/to-plan"_s.arg(taskId), body, kToPlanTimeout));
-    co_return Api::readAction(reply, toPlanRule());
+    co_return Api::readAction(reply, kToPlanRule);
 }
 
 Api::DoneLook taskInPlan(qint64 taskId)
@@ -362,7 +355,7 @@ QCoro::Task<Api::Result<QString>> editTask(Api::Flight &flight, qint64 taskId, Q
 {
     const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(
         u"/desk/task/%1/edit"_s.arg(taskId), editBody(actorEmail, changes), kEditTimeout));
-    co_return Api::readObject(reply, editRule()).map([](const QJsonObject &done) {
+    co_return Api::readObject(reply, kEditRule).map([](const QJsonObject &done) {
         return Api::asText(done.value(u"details"));
     });
 }
@@ -394,7 +387,7 @@ QCoro::Task<Api::Result<>> taskChatFile(Api::Flight &flight, qint64 taskId, QStr
     const Api::Reply reply = co_await flight.send(
         Api::ActionRequest::post(u"/desk/task/%1/chat-file"_s.arg(taskId), body, kChatFileTimeout)
             .withProgress(std::move(progress)));
-    co_return Api::readAction(reply, chatFileRule());
+    co_return Api::readAction(reply, kChatFileRule);
 }
 
 QString taskFileRecord(qint64 taskId, const QString &fileName)

@@ -15,41 +15,33 @@ constexpr auto kAttachFileTimeout = std::chrono::seconds(120);
 
 const auto kMissingFields = u"missing_fields"_s;
 
-const Api::ReadRule &createRule()
-{
-    static const Api::ReadRule rule{
-        .refusal = Api::wordedBy(
-            {
-                {u"no_permission"_s, u"Нет прав на создание задачи."_s},
-                {u"client_no_access"_s,
-                 u"Клиента сервиса проектом может указать только тот, у кого есть доступ к Сервисному отделу."_s},
-                {u"bad_zakazchik"_s, u"Неизвестный заказчик. Обновите список и попробуйте снова."_s},
-                {u"bad_prioritet"_s, u"Неизвестный приоритет."_s},
-                {u"yougile_failed"_s, u"Не удалось создать задачу. Обратитесь к администратору."_s},
-                {u"db_failed"_s, u"Не удалось сохранить задачу. Обратитесь к администратору."_s},
-            },
-            u"Не удалось создать задачу. Обратитесь к администратору."_s),
-        // Every exchange without a readable answer is told as the connection's fault.
-        .failure = Api::saying(u"Нет связи с сервером. Проверьте интернет."_s),
-    };
-    return rule;
-}
+const Api::ReadRule kCreateRule{
+    .refusal = Api::wordedBy(
+        {
+            {u"no_permission"_s, u"Нет прав на создание задачи."_s},
+            {u"client_no_access"_s,
+             u"Клиента сервиса проектом может указать только тот, у кого есть доступ к Сервисному отделу."_s},
+            {u"bad_zakazchik"_s, u"Неизвестный заказчик. Обновите список и попробуйте снова."_s},
+            {u"bad_prioritet"_s, u"Неизвестный приоритет."_s},
+            {u"yougile_failed"_s, u"Не удалось создать задачу. Обратитесь к администратору."_s},
+            {u"db_failed"_s, u"Не удалось сохранить задачу. Обратитесь к администратору."_s},
+        },
+        u"Не удалось создать задачу. Обратитесь к администратору."_s),
+    // Every exchange without a readable answer is told as the connection's fault.
+    .failure = Api::saying(u"Нет связи с сервером. Проверьте интернет."_s),
+};
 
-const Api::ReadRule &attachRule()
-{
-    static const Api::ReadRule rule{
-        .refusal = Api::wordedBy(
-            {
-                {u"no_permission"_s, u"Нет прав на прикрепление файла."_s},
-                {u"disk_write_failed"_s, u"Не удалось сохранить файл на сервере."_s},
-                {u"bad_base64"_s, u"Файл повреждён или пустой."_s},
-                {u"empty_file"_s, u"Файл повреждён или пустой."_s},
-            },
-            u"Не удалось прикрепить файл."_s),
-        .failure = Api::saying(u"Файл слишком большой или нет связи."_s),
-    };
-    return rule;
-}
+const Api::ReadRule kAttachRule{
+    .refusal = Api::wordedBy(
+        {
+            {u"no_permission"_s, u"Нет прав на прикрепление файла."_s},
+            {u"disk_write_failed"_s, u"Не удалось сохранить файл на сервере."_s},
+            {u"bad_base64"_s, u"Файл повреждён или пустой."_s},
+            {u"empty_file"_s, u"Файл повреждён или пустой."_s},
+        },
+        u"Не удалось прикрепить файл."_s),
+    .failure = Api::saying(u"Файл слишком большой или нет связи."_s),
+};
 
 // "Заполните поля: " and the names the server listed.
 QString missingFieldsText(const QJsonObject &answer)
@@ -77,7 +69,7 @@ QCoro::Task<Api::Result<CreatedTask>> createSupplyTask(Api::Flight &flight, QStr
 
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/supply/create-task"_s, body, kCreateTaskTimeout));
-    Api::Result<QJsonObject> answer = Api::readObject(reply, createRule());
+    Api::Result<QJsonObject> answer = Api::readObject(reply, kCreateRule);
     if (!answer) {
         // The refusal of missing fields names them, which no table can.
         Api::Failure failure = answer.error();
@@ -104,7 +96,7 @@ QCoro::Task<Api::Result<>> attachFile(Api::Flight &flight, QString actorEmail, Q
     };
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/supply/attach-file"_s, body, kAttachFileTimeout));
-    co_return Api::readAction(reply, attachRule());
+    co_return Api::readAction(reply, kAttachRule);
 }
 
 } // namespace ApiClient

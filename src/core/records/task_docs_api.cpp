@@ -36,18 +36,14 @@ const QList<DocKind> &docKinds()
 enum class MayAsk { No, Yes };
 
 // Refusals in the documents' own words; an exchange without a readable answer is told as no connection.
-const Api::ReadRule &docsRule()
-{
-    static const Api::ReadRule rule{
-        .refusal = Api::wordedWith(ApiClient::docsError),
-        .failure = Api::noAnswerText,
-    };
-    return rule;
-}
+const Api::ReadRule kDocsRule{
+    .refusal = Api::wordedWith(ApiClient::docsError),
+    .failure = Api::noAnswerText,
+};
 
 Api::Result<DocsState> readDocsAnswer(const Api::Reply &reply, MayAsk mayAsk)
 {
-    const Api::Result<QJsonObject> answer = Api::readObject(reply, docsRule());
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, kDocsRule);
     if (!answer) {
         if (mayAsk == MayAsk::Yes && answer.error().code == kOverSchet)
             return DocsState{.overSchet = OverSchet::fromJson(answer.error().answer)};
@@ -55,7 +51,7 @@ Api::Result<DocsState> readDocsAnswer(const Api::Reply &reply, MayAsk mayAsk)
     }
     if (auto state = DocsState::fromJson(*answer))
         return std::move(*state);
-    return Api::fail(Api::unreadable(reply, docsRule()));
+    return Api::fail(Api::unreadable(reply, kDocsRule));
 }
 
 Api::JsonBody docBody(const QString &actorEmail, const QString &kind, const QString &number, qint64 docDate,

@@ -18,24 +18,28 @@ MyName nameOf(const QJsonObject &answer)
             .displayName = Api::asText(answer.value(u"displayName"))};
 }
 
+const Api::ReadRule kMineRule{.refusal = Api::wordedBy({}, kNotSaved)};
+
+// Saving the name fails in the same words whether refused or never answered.
+const Api::ReadRule kSetMineRule{.forbiddenIsNoPermission = true,
+                                 .refusal = Api::wordedBy({}, kNotSaved),
+                                 .failure = Api::saying(kNotSaved)};
+
 } // namespace
 
 QCoro::Task<Api::Result<MyName>> mine(QString email)
 {
     const Api::QueryItems query{{u"actor"_s, email}};
-    static const Api::ReadRule rule{.refusal = Api::wordedBy({}, kNotSaved)};
     const Api::Reply reply = co_await Api::get(Api::withQuery(u"/me/name"_s, query), kTimeout);
-    co_return Api::readObject(reply, rule).map(nameOf);
+    co_return Api::readObject(reply, kMineRule).map(nameOf);
 }
 
 QCoro::Task<Api::Result<MyName>> setMine(Api::Flight &flight, QString email, QString first, QString last)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}, {u"first"_s, first}, {u"last"_s, last}};
-    // Saving the name fails in the same words whether refused or never answered.
-    static const Api::ReadRule rule = actionRule(kNotSaved);
     Api::ActionRequest request = Api::ActionRequest::post(u"/me/name"_s, body, kTimeout);
     const Api::Reply reply = co_await flight.send(std::move(request));
-    co_return Api::readObject(reply, rule).map(nameOf);
+    co_return Api::readObject(reply, kSetMineRule).map(nameOf);
 }
 
 Api::DoneLook mineShows(QString email, QString first, QString last, std::shared_ptr<MyName> read)

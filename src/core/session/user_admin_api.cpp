@@ -7,19 +7,32 @@ using namespace Qt::StringLiterals;
 namespace NameApi {
 namespace {
 
-const Api::ReadRule kNameRule =
-    actionRule(u"Не удалось сохранить имя."_s,
-               {{u"no_permission"_s, u"Менять чужие имена может только супер-администратор."_s}});
-const Api::ReadRule kPasswordRule =
-    actionRule(u"Не удалось установить пароль."_s,
-               {{u"no_permission"_s, u"Задать пароль может только супер-администратор."_s},
-                {u"too_short"_s, u"Пароль не короче 3 знаков."_s},
-                {u"user_deleted"_s, u"Пользователь удалён."_s}});
-const Api::ReadRule kDeleteRule =
-    actionRule(u"Не удалось удалить пользователя."_s,
-               {{u"no_permission"_s, u"Удалить пользователя может только супер-администратор."_s},
-                {u"self_delete"_s, u"Себя удалить нельзя."_s},
-                {u"super_delete"_s, u"Супер-администратора удалить нельзя."_s}});
+const auto kNameFailed = u"Не удалось сохранить имя."_s;
+const auto kPasswordFailed = u"Не удалось установить пароль."_s;
+const auto kDeleteFailed = u"Не удалось удалить пользователя."_s;
+
+// Each action's words for its refusal codes, its one sentence for any other code and for a failed exchange; a
+// 403 refuses as a missing right whatever its body says.
+const Api::ReadRule kNameRule{
+    .forbiddenIsNoPermission = true,
+    .refusal = Api::wordedBy(
+        {{u"no_permission"_s, u"Менять чужие имена может только супер-администратор."_s}}, kNameFailed),
+    .failure = Api::saying(kNameFailed)};
+const Api::ReadRule kPasswordRule{
+    .forbiddenIsNoPermission = true,
+    .refusal = Api::wordedBy({{u"no_permission"_s, u"Задать пароль может только супер-администратор."_s},
+                              {u"too_short"_s, u"Пароль не короче 3 знаков."_s},
+                              {u"user_deleted"_s, u"Пользователь удалён."_s}},
+                             kPasswordFailed),
+    .failure = Api::saying(kPasswordFailed)};
+const Api::ReadRule kDeleteRule{
+    .forbiddenIsNoPermission = true,
+    .refusal =
+        Api::wordedBy({{u"no_permission"_s, u"Удалить пользователя может только супер-администратор."_s},
+                       {u"self_delete"_s, u"Себя удалить нельзя."_s},
+                       {u"super_delete"_s, u"Супер-администратора удалить нельзя."_s}},
+                      kDeleteFailed),
+    .failure = Api::saying(kDeleteFailed)};
 
 } // namespace
 
