@@ -15,7 +15,7 @@ QCoro::Task<Api::Result<QList<HireRequest>>> list(QString actor, bool withDone)
     if (withDone)
         query.append({u"withDone"_s, u"1"_s});
     const Api::Reply reply = co_await Api::get(Api::withQuery(u"/hr/hire/list"_s, query), HrApi::kTimeout);
-    co_return readList<HireRequest>(reply, u"items", rule());
+    co_return readList<HireRequest>(reply, u"items", kRule);
 }
 
 QCoro::Task<Api::Result<HireCard>> card(QString actor, qint64 id)
@@ -23,7 +23,7 @@ QCoro::Task<Api::Result<HireCard>> card(QString actor, qint64 id)
     const QString path = u"/hr/hire/"_s + QString::number(id);
     const Api::QueryItems query{{u"actor"_s, actor}};
     const Api::Reply reply = co_await Api::get(Api::withQuery(path, query), HrApi::kTimeout);
-    co_return Api::readObject(reply, rule()).and_then([&](const QJsonObject &answer) {
+    co_return Api::readObject(reply, kRule).and_then([&](const QJsonObject &answer) {
         return HireCard::fromAnswer(answer, reply);
     });
 }
@@ -33,7 +33,7 @@ namespace {
 QCoro::Task<Api::Result<>> sent(Api::Flight &flight, Api::ActionRequest request)
 {
     const Api::Reply reply = co_await flight.send(std::move(request));
-    co_return Api::readAction(reply, rule());
+    co_return Api::readAction(reply, kRule);
 }
 
 QCoro::Task<Api::Result<bool>> listed(QString actor, QString kind, QString fio, QString dayKey, QString day)
@@ -175,12 +175,6 @@ QString errorText(const QString &code)
     };
     const auto found = texts.constFind(code);
     return found != texts.cend() ? *found : HrApi::errorText(code);
-}
-
-const Api::ReadRule &rule()
-{
-    static const Api::ReadRule hiring = HrApi::ruleWordedBy(errorText);
-    return hiring;
 }
 
 } // namespace HireApi

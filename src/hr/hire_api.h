@@ -41,6 +41,6 @@ QCoro::Task<Api::Result<>> createOform(Api::Flight &flight, QString actor, qint6
 // The hiring sentences first, then the staff table of HrApi::errorText.
 QString errorText(const QString &code);
 // The hiring route's reading.
-const Api::ReadRule &rule();
+inline const Api::ReadRule kRule{.refusal = Api::wordedWith(errorText)};
 
 } // namespace HireApi

@@ -104,7 +104,7 @@ Api::Result<HireCard> HireCard::fromAnswer(const QJsonObject &answer, const Api:
     auto log = readRecords<HireLogEntry>(answer.value(u"log"));
     const QJsonValue names = answer.value(u"names");
     if (!request.isObject() || !log || !(names.isObject() || names.isUndefined() || names.isNull()))
-        return Api::fail(Api::unreadable(reply, HireApi::rule()));
+        return Api::fail(Api::unreadable(reply, HireApi::kRule));
     HireCard result;
     result.request = HireRequest::fromJson(request.toObject());
     result.log = std::move(*log);

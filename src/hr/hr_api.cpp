@@ -75,15 +75,4 @@ QString errorText(const QString &code)
     return words(code, 0);
 }
 
-Api::ReadRule ruleWordedBy(Wording words, Api::FailureWording failure)
-{
-    return {.refusal = Api::wordedWith(words), .failure = std::move(failure)};
-}
-
-const Api::ReadRule &rule()
-{
-    static const Api::ReadRule staff = ruleWordedBy(errorText);
-    return staff;
-}
-
 } // namespace HrApi

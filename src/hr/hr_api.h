@@ -18,11 +18,7 @@ inline constexpr auto kTimeout = std::chrono::seconds(25);
 // The sentence for a refusal code; an unknown code is returned as it is, the empty code gives a general one.
 QString errorText(const QString &code);
 
-// A part's table of refusal sentences.
-using Wording = QString (*)(const QString &code);
-// The HR reading with refusals worded by `words` and failed exchanges by `failure`.
-Api::ReadRule ruleWordedBy(Wording words, Api::FailureWording failure = {});
 // The staff table's reading.
-const Api::ReadRule &rule();
+inline const Api::ReadRule kRule{.refusal = Api::wordedWith(errorText)};
 
 } // namespace HrApi

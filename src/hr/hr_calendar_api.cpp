@@ -22,7 +22,7 @@ QCoro::Task<Api::Result<QList<HrMonth>>> HrApi::calendar(QString actorEmail, int
     const Api::QueryItems query{{u"actor"_s, actorEmail}, {u"year"_s, QString::number(year)}};
     const Api::Reply reply = co_await Api::get(Api::withQuery(u"/hr/calendar"_s, query), HrApi::kTimeout);
     // An element that is not an object names no month: it is passed over.
-    co_return readList<HrMonth>(reply, u"months", HrApi::rule(), OddElements::Skip);
+    co_return readList<HrMonth>(reply, u"months", HrApi::kRule, OddElements::Skip);
 }
 
 QCoro::Task<Api::Result<>> HrApi::calendarSet(Api::Flight &flight, QString actorEmail, int year, int month,
@@ -35,7 +35,7 @@ QCoro::Task<Api::Result<>> HrApi::calendarSet(Api::Flight &flight, QString actor
                              {u"normHours"_s, normHours}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/hr/calendar/set"_s, body, HrApi::kTimeout));
-    co_return Api::readAction(reply, HrApi::rule());
+    co_return Api::readAction(reply, HrApi::kRule);
 }
 
 QString HrCalendar::_num(double value)

@@ -57,8 +57,8 @@ QCoro::Task<Api::Result<HrStaff>> employees(QString actorEmail, bool withFired)
     if (withFired)
         query.append({u"withFired"_s, u"1"_s});
     const Api::Reply reply = co_await Api::get(Api::withQuery(u"/hr/employees"_s, query), kTimeout);
-    co_return Api::readObject(reply, rule()).and_then([&](const QJsonObject &answer) {
-        return recordsIn<HrEmployee>(answer, u"items", reply, rule()).map([&](QList<HrEmployee> items) {
+    co_return Api::readObject(reply, kRule).and_then([&](const QJsonObject &answer) {
+        return recordsIn<HrEmployee>(answer, u"items", reply, kRule).map([&](QList<HrEmployee> items) {
             return HrStaff{std::move(items), Api::asFlag(answer.value(u"canSeePay")),
                            Api::asFlag(answer.value(u"canEdit"))};
         });
@@ -74,10 +74,10 @@ QCoro::Task<Api::Result<HrCard>> employee(QString actorEmail, qint64 id)
 {
     const QString path = u"/hr/employee/"_s + QString::number(id);
     const Api::Reply reply = co_await Api::get(Api::withQuery(path, actorQuery(actorEmail)), kTimeout);
-    co_return Api::readObject(reply, rule()).and_then([&](const QJsonObject &answer) -> Api::Result<HrCard> {
+    co_return Api::readObject(reply, kRule).and_then([&](const QJsonObject &answer) -> Api::Result<HrCard> {
         const QJsonValue employee = answer.value(u"employee");
         if (!employee.isObject())
-            return Api::fail(Api::unreadable(reply, rule()));
+            return Api::fail(Api::unreadable(reply, kRule));
         return HrCard{HrEmployee::fromJson(employee.toObject()), Api::asFlag(answer.value(u"canSeePay")),
                       Api::asFlag(answer.value(u"canEdit"))};
     });
@@ -87,7 +87,7 @@ QCoro::Task<Api::Result<QList<HrDept>>> depts(QString actorEmail, bool onlyWithP
 {
     const Api::Reply reply =
         co_await Api::get(Api::withQuery(u"/hr/depts"_s, actorQuery(actorEmail)), kTimeout);
-    co_return readList<HrDept>(reply, u"depts", rule()).map([&](QList<HrDept> depts) {
+    co_return readList<HrDept>(reply, u"depts", kRule).map([&](QList<HrDept> depts) {
         if (onlyWithPeople)
             depts.removeIf([](const HrDept &dept) { return dept.people <= 0; });
         return depts;
@@ -100,7 +100,7 @@ QCoro::Task<Api::Result<HrAdded>> add(Api::Flight &flight, QString actorEmail, A
     fields.add(u"actorEmail"_s, actorEmail).add(u"force"_s, force);
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/hr/employee/add"_s, fields, kTimeout));
-    const Api::Result<QJsonObject> answer = Api::readObject(reply, rule());
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, kRule);
     if (!force && !answer && answer.error().code == u"duplicate_fio") {
         const QJsonObject &refusal = answer.error().answer;
         co_return HrAdded{0, HrEmployee::fromJson(refusal.value(u"existing").toObject())};
@@ -113,7 +113,7 @@ QCoro::Task<Api::Result<>> update(Api::Flight &flight, QString actorEmail, qint6
     fields.add(u"id"_s, id).add(u"actorEmail"_s, actorEmail);
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/hr/employee/update"_s, fields, kTimeout));
-    co_return Api::readAction(reply, rule());
+    co_return Api::readAction(reply, kRule);
 }
 
 QCoro::Task<Api::Result<>> deleteEmployee(Api::Flight &flight, QString actorEmail, qint64 id)
@@ -121,7 +121,7 @@ QCoro::Task<Api::Result<>> deleteEmployee(Api::Flight &flight, QString actorEmai
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/hr/employee/delete"_s, body, kTimeout));
-    co_return Api::readAction(reply, rule());
+    co_return Api::readAction(reply, kRule);
 }
 
 QCoro::Task<Api::Result<>> fire(Api::Flight &flight, QString actorEmail, qint64 id, QString fireDate)
@@ -129,7 +129,7 @@ QCoro::Task<Api::Result<>> fire(Api::Flight &flight, QString actorEmail, qint64 
     const Api::JsonBody body{{u"id"_s, id}, {u"fireDate"_s, fireDate}, {u"actorEmail"_s, actorEmail}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/hr/employee/fire"_s, body, kTimeout));
-    co_return Api::readAction(reply, rule());
+    co_return Api::readAction(reply, kRule);
 }
 
 QCoro::Task<Api::Result<>> restore(Api::Flight &flight, QString actorEmail, qint64 id)
@@ -137,7 +137,7 @@ QCoro::Task<Api::Result<>> restore(Api::Flight &flight, QString actorEmail, qint
     const Api::JsonBody body{{u"id"_s, id}, {u"actorEmail"_s, actorEmail}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/hr/employee/restore"_s, body, kTimeout));
-    co_return Api::readAction(reply, rule());
+    co_return Api::readAction(reply, kRule);
 }
 
 QCoro::Task<Api::Result<QSet<qint64>>> namesakeIds(QString actorEmail, QString fio)

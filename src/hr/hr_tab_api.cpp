@@ -12,11 +12,15 @@ using namespace Qt::StringLiterals;
 namespace TabApi {
 namespace {
 
-using HrApi::rule;
+using HrApi::kRule;
+
+// The HR reading where a 403 is a missing right whatever its body says.
+const Api::ReadRule kPendingRule{.forbiddenIsNoPermission = true,
+                                 .refusal = Api::wordedWith(HrApi::errorText)};
 
 Api::Result<HrTabStep> stepOf(const Api::Reply &reply)
 {
-    const Api::Result<QJsonObject> answer = Api::readObject(reply, rule());
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, kRule);
     if (!answer && answer.error().code == u"plan_missing")
         return HrTabStep{{}, 0, Api::asTexts(answer.error().answer.value(u"missing"))};
     return answer.map([](const QJsonObject &step) {
@@ -33,9 +37,9 @@ QCoro::Task<Api::Result<HrTabStep>> step(Api::Flight &flight, Api::ActionRequest
 // Either list not a list fails the read: it is never shown as no departments.
 Api::Result<HrTabPlanDepts> plannedDepts(const Api::Reply &reply)
 {
-    return Api::readObject(reply, rule()).and_then([&](const QJsonObject &answer) {
-        return textsIn(answer, u"all", reply, rule()).and_then([&](QStringList all) {
-            return textsIn(answer, u"on", reply, rule()).map([&](QStringList on) {
+    return Api::readObject(reply, kRule).and_then([&](const QJsonObject &answer) {
+        return textsIn(answer, u"all", reply, kRule).and_then([&](QStringList all) {
+            return textsIn(answer, u"on", reply, kRule).map([&](QStringList on) {
                 return HrTabPlanDepts{std::move(all), std::move(on)};
             });
         });
@@ -45,7 +49,7 @@ Api::Result<HrTabPlanDepts> plannedDepts(const Api::Reply &reply)
 QCoro::Task<Api::Result<HrTabCount>> counted(Api::Flight &flight, Api::ActionRequest request)
 {
     const Api::Reply reply = co_await flight.send(std::move(request));
-    co_return Api::readObject(reply, rule()).map([](const QJsonObject &answer) {
+    co_return Api::readObject(reply, kRule).map([](const QJsonObject &answer) {
         return HrTabCount{Api::asInt(answer.value(u"count")), Api::asInt(answer.value(u"sheets"))};
     });
 }
@@ -61,7 +65,7 @@ QCoro::Task<Api::Result<HrTabMonth>> month(QString actorEmail, QString dept, int
     const QString path = u"/hr/tab/month"_s;
     const Api::Reply reply = co_await Api::get(Api::withQuery(path, query), HrApi::kTimeout);
     // A month of a big department is thousands of cells: read straight from the answer's bytes.
-    co_return readLong(reply, rule(), readHrTabMonth).map([](LongAnswer<HrTabMonth> read) {
+    co_return readLong(reply, kRule, readHrTabMonth).map([](LongAnswer<HrTabMonth> read) {
         return std::move(read.payload);
     });
 }
@@ -70,11 +74,11 @@ QCoro::Task<Api::Result<HrTabPlace>> byId(QString actorEmail, qint64 id)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}, {u"id"_s, QString::number(id)}};
     const Api::Reply reply = co_await Api::get(Api::withQuery(u"/hr/tab/by-id"_s, query), HrApi::kTimeout);
-    co_return Api::readObject(reply, rule())
+    co_return Api::readObject(reply, kRule)
         .and_then([&](const QJsonObject &answer) -> Api::Result<HrTabPlace> {
             if (const auto place = tabPlaceOf(answer))
                 return *place;
-            return Api::fail(Api::unreadable(reply, rule()));
+            return Api::fail(Api::unreadable(reply, kRule));
         });
 }
 
@@ -87,7 +91,7 @@ QCoro::Task<Api::Result<>> setDay(Api::Flight &flight, QString actorEmail, QStri
                              {u"compLeave"_s, edit.compLeave}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/hr/tab/day"_s, body, HrApi::kTimeout));
-    co_return Api::readAction(reply, rule());
+    co_return Api::readAction(reply, kRule);
 }
 
 QCoro::Task<Api::Result<HrTabStep>> ready(Api::Flight &flight, QString actorEmail, qint64 id)
@@ -130,11 +134,11 @@ QCoro::Task<Api::Result<HrTabPlan>> planSet(Api::Flight &flight, QString actorEm
                              {u"hours"_s, hours},           {u"dayOff"_s, dayOff}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/hr/tab/plan/set"_s, body, HrApi::kTimeout));
-    co_return Api::readObject(reply, rule())
+    co_return Api::readObject(reply, kRule)
         .and_then([&](const QJsonObject &answer) -> Api::Result<HrTabPlan> {
             if (auto plan = planByEmp(answer.value(u"plan")))
                 return std::move(*plan);
-            return Api::fail(Api::unreadable(reply, rule()));
+            return Api::fail(Api::unreadable(reply, kRule));
         });
 }
 
@@ -167,8 +171,8 @@ QCoro::Task<Api::Result<QStringList>> tabRights(QString actorEmail, QString emai
     const Api::Reply reply = co_await Api::get(Api::withQuery(u"/hr/tab/rights"_s, query), kTimeout);
     // A `depts` that is not a list fails the read: shown as no departments, one tick would overwrite them
     // all.
-    co_return Api::readObject(reply, rule()).and_then([&](const QJsonObject &answer) {
-        return textsIn(answer, u"depts", reply, rule());
+    co_return Api::readObject(reply, kRule).and_then([&](const QJsonObject &answer) {
+        return textsIn(answer, u"depts", reply, kRule);
     });
 }
 
@@ -179,7 +183,7 @@ QCoro::Task<Api::Result<>> tabRightsSet(Api::Flight &flight, QString actorEmail,
         {u"actorEmail"_s, actorEmail}, {u"email"_s, email}, {u"depts"_s, QJsonArray::fromStringList(depts)}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/hr/tab/rights/set"_s, body, kTimeout));
-    co_return Api::readAction(reply, rule());
+    co_return Api::readAction(reply, kRule);
 }
 
 } // namespace HrApi
@@ -190,10 +194,8 @@ QCoro::Task<Api::Result<HrTabPending>> pending(QString actorEmail)
 {
     const Api::QueryItems query{{u"actor"_s, actorEmail}};
     const Api::Reply reply = co_await Api::get(Api::withQuery(u"/hr/tab/pending"_s, query), HrApi::kTimeout);
-    Api::ReadRule pendingRule = rule();
-    pendingRule.forbiddenIsNoPermission = true;
-    co_return Api::readObject(reply, pendingRule).and_then([&](const QJsonObject &answer) {
-        return recordsIn<HrTabPendingRow>(answer, u"sheets", reply, pendingRule)
+    co_return Api::readObject(reply, kPendingRule).and_then([&](const QJsonObject &answer) {
+        return recordsIn<HrTabPendingRow>(answer, u"sheets", reply, kPendingRule)
             .map([&](QList<HrTabPendingRow> rows) {
                 return HrTabPending{std::move(rows), Api::asFlag(answer.value(u"viewOnly"))};
             });
@@ -206,7 +208,7 @@ QCoro::Task<Api::Result<QList<HrTabPayLine>>> payLines(QString actorEmail, qint6
     const QString path = u"/hr/tab/pay/"_s + QString::number(sheetId);
     const Api::Reply reply = co_await Api::get(Api::withQuery(path, query), HrApi::kTimeout);
     // A line that is not an object names nobody: it is passed over.
-    co_return readList<HrTabPayLine>(reply, u"rows", rule(), OddElements::Skip);
+    co_return readList<HrTabPayLine>(reply, u"rows", kRule, OddElements::Skip);
 }
 
 QCoro::Task<Api::Result<HrTabCount>> signAll(Api::Flight &flight, QString actorEmail, int year, int month,

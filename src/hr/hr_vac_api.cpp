@@ -85,11 +85,7 @@ namespace VacApi {
 
 namespace {
 
-const Api::ReadRule &rule()
-{
-    static const Api::ReadRule plan = HrApi::ruleWordedBy(errorText);
-    return plan;
-}
+const Api::ReadRule kRule{.refusal = Api::wordedWith(errorText)};
 
 } // namespace
 
@@ -97,10 +93,10 @@ QCoro::Task<Api::Result<VacPlan>> load(QString actor, int year)
 {
     const Api::QueryItems query{{u"actor"_s, actor}, {u"year"_s, QString::number(year)}};
     const Api::Reply reply = co_await Api::get(Api::withQuery(u"/hr/vac-plan"_s, query), HrApi::kTimeout);
-    co_return Api::readObject(reply, rule()).and_then([&](const QJsonObject &answer) -> Api::Result<VacPlan> {
+    co_return Api::readObject(reply, kRule).and_then([&](const QJsonObject &answer) -> Api::Result<VacPlan> {
         if (auto plan = VacPlan::fromJson(answer))
             return std::move(*plan);
-        return Api::fail(Api::unreadable(reply, rule()));
+        return Api::fail(Api::unreadable(reply, kRule));
     });
 }
 
@@ -109,10 +105,10 @@ QCoro::Task<Api::Result<double>> leftOn(QString actor, qint64 empId, QString dat
     const Api::QueryItems query{{u"actor"_s, actor}, {u"empId"_s, QString::number(empId)}, {u"date"_s, date}};
     const QString path = u"/hr/vac-plan/left-on"_s;
     const Api::Reply reply = co_await Api::get(Api::withQuery(path, query), HrApi::kTimeout);
-    co_return Api::readObject(reply, rule()).and_then([&](const QJsonObject &answer) -> Api::Result<double> {
+    co_return Api::readObject(reply, kRule).and_then([&](const QJsonObject &answer) -> Api::Result<double> {
         const QJsonValue left = answer.value(u"left");
         if (left.isUndefined() || left.isNull())
-            return Api::fail(Api::unreadable(reply, rule()));
+            return Api::fail(Api::unreadable(reply, kRule));
         return Api::asDouble(left);
     });
 }
@@ -124,7 +120,7 @@ QCoro::Task<Api::Result<>> add(Api::Flight &flight, QString actor, qint64 empId,
         {u"actorEmail"_s, actor}, {u"empId"_s, empId}, {u"from"_s, from}, {u"to"_s, to}, {u"note"_s, note}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/hr/vac-plan/add"_s, body, HrApi::kTimeout));
-    co_return Api::readAction(reply, rule());
+    co_return Api::readAction(reply, kRule);
 }
 
 QCoro::Task<Api::Result<>> del(Api::Flight &flight, QString actor, qint64 id)
@@ -132,7 +128,7 @@ QCoro::Task<Api::Result<>> del(Api::Flight &flight, QString actor, qint64 id)
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/hr/vac-plan/del"_s, body, HrApi::kTimeout));
-    co_return Api::readAction(reply, rule());
+    co_return Api::readAction(reply, kRule);
 }
 
 QString errorText(const QString &code)

@@ -88,12 +88,8 @@ QString HrMemo::nameOf(const QString &email) const
 namespace MemoApi {
 namespace {
 
-const Api::ReadRule &rule()
-{
-    // The memo screens word a failed exchange as any failure: the table's general sentence.
-    static const Api::ReadRule memo = HrApi::ruleWordedBy(errorText, Api::saying(errorText({})));
-    return memo;
-}
+// The memo screens word a failed exchange as any failure: the table's general sentence.
+const Api::ReadRule kRule{.refusal = Api::wordedWith(errorText), .failure = Api::saying(errorText({}))};
 
 Api::JsonBody draftBody(const QString &actor, std::optional<qint64> id, const HrMemoDraft &d)
 {
@@ -120,7 +116,7 @@ QCoro::Task<Api::Result<HrMemoList>> list(QString actor)
     const Api::Reply reply = co_await Api::get(Api::withQuery(path, query), HrApi::kTimeout);
     // The memos are read straight from the answer's bytes; a list of another shape fails whole rather than
     // showing a part of the memos.
-    co_return readLongList<HrMemo>(reply, "memos"_L1, rule()).map([](LongAnswer<QList<HrMemo>> read) {
+    co_return readLongList<HrMemo>(reply, "memos"_L1, kRule).map([](LongAnswer<QList<HrMemo>> read) {
         const QJsonObject &answer = read.answer;
         return HrMemoList{std::move(read.payload), Api::asFlag(answer.value(u"canCreate")),
                           Api::asFlag(answer.value(u"canSign")), Api::asFlag(answer.value(u"canDelete"))};
@@ -132,7 +128,7 @@ QCoro::Task<Api::Result<qint64>> create(Api::Flight &flight, QString actor, HrMe
     const Api::JsonBody body = draftBody(actor, std::nullopt, draft);
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/hr/memo/create"_s, body, HrApi::kTimeout));
-    const Api::Result<QJsonObject> answer = Api::readObject(reply, rule());
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, kRule);
     co_return answer.map([](const QJsonObject &created) { return readId(created.value(u"id")); });
 }
 
@@ -141,7 +137,7 @@ QCoro::Task<Api::Result<>> update(Api::Flight &flight, QString actor, qint64 id,
     const Api::JsonBody body = draftBody(actor, id, draft);
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/hr/memo/update"_s, body, HrApi::kTimeout));
-    co_return Api::readAction(reply, rule());
+    co_return Api::readAction(reply, kRule);
 }
 
 QCoro::Task<Api::Result<>> sign(Api::Flight &flight, QString actor, qint64 id)
@@ -149,7 +145,7 @@ QCoro::Task<Api::Result<>> sign(Api::Flight &flight, QString actor, qint64 id)
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/hr/memo/sign"_s, body, HrApi::kTimeout));
-    co_return Api::readAction(reply, rule());
+    co_return Api::readAction(reply, kRule);
 }
 
 QCoro::Task<Api::Result<>> reject(Api::Flight &flight, QString actor, qint64 id, QString reason)
@@ -157,7 +153,7 @@ QCoro::Task<Api::Result<>> reject(Api::Flight &flight, QString actor, qint64 id,
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}, {u"reason"_s, reason}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/hr/memo/reject"_s, body, HrApi::kTimeout));
-    co_return Api::readAction(reply, rule());
+    co_return Api::readAction(reply, kRule);
 }
 
 QCoro::Task<Api::Result<>> remove(Api::Flight &flight, QString actor, qint64 id)
@@ -165,7 +161,7 @@ QCoro::Task<Api::Result<>> remove(Api::Flight &flight, QString actor, qint64 id)
     const Api::JsonBody body{{u"actorEmail"_s, actor}, {u"id"_s, id}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/hr/memo/delete"_s, body, HrApi::kTimeout));
-    co_return Api::readAction(reply, rule());
+    co_return Api::readAction(reply, kRule);
 }
 
 QString errorText(const QString &code)

@@ -45,7 +45,7 @@ namespace {
 // no position and is passed over.
 Api::Result<QList<PositionLevel>> levelsOf(const Api::Reply &reply)
 {
-    return readList<PositionLevel>(reply, u"positions", rule(), OddElements::Skip);
+    return readList<PositionLevel>(reply, u"positions", kRule, OddElements::Skip);
 }
 
 } // namespace
