@@ -42,20 +42,16 @@ QString openFailure(const Api::Reply &reply)
 
 // The desk's answer calls a refusal that names no code by the code "error"; each kind of request words its
 // refusals and failed exchanges its own way.
-Api::ReadRule deskRule(QString (*words)(const QString &), Api::FailureWording failure)
-{
-    return {.missingCode = u"error"_s, .refusal = Api::wordedWith(words), .failure = std::move(failure)};
-}
-
 // An accepted load whose lists do not read says the load's general failure.
-const Api::ReadRule kLoad = [] {
-    Api::ReadRule load = deskRule(loadErrorText, Api::failureText);
-    load.malformed = loadErrorText({});
-    return load;
-}();
-const Api::ReadRule kOpen = deskRule(openErrorText, openFailure);
+const Api::ReadRule kLoadRule{.missingCode = u"error"_s,
+                              .refusal = Api::wordedWith(loadErrorText),
+                              .failure = Api::failureText,
+                              .malformed = loadErrorText({})};
+const Api::ReadRule kOpenRule{
+    .missingCode = u"error"_s, .refusal = Api::wordedWith(openErrorText), .failure = openFailure};
 // An action, and the breakdown opened from a salary line, tell a failed exchange as the general failure.
-const Api::ReadRule kAction = deskRule(errorText, Api::saying(errorText({})));
+const Api::ReadRule kActionRule{
+    .missingCode = u"error"_s, .refusal = Api::wordedWith(errorText), .failure = Api::saying(errorText({}))};
 
 QString id(qint64 value)
 {
@@ -101,25 +97,25 @@ QCoro::Task<Api::Result<CashState>> state(QString actor, QString from, QString t
     if (!to.isEmpty())
         query.append({u"to"_s, to});
     const Api::Reply reply = co_await Api::get(Api::withQuery(u"/cash/state"_s, query), kTimeout);
-    co_return Api::readObject(reply, kLoad)
+    co_return Api::readObject(reply, kLoadRule)
         .and_then([&reply](const QJsonObject &answer) -> Api::Result<CashState> {
             if (auto state = CashState::fromJson(answer))
                 return std::move(*state);
             // An accepted answer of the wrong shape names no refusal: it reads as the code-less one, and so
             // empties the desk as a refusal does.
-            return Api::fail(Api::refusal({}, reply.status, kLoad));
+            return Api::fail(Api::refusal({}, reply.status, kLoadRule));
         });
 }
 
 QCoro::Task<Api::Result<CashSheetRead>> sheet(QString actor, qint64 sheetId)
 {
     const Api::Reply reply = co_await getAsActor(u"/cash/sheet/"_s + id(sheetId), actor);
-    co_return Api::readObject(reply, kLoad)
+    co_return Api::readObject(reply, kLoadRule)
         .and_then([&reply](const QJsonObject &answer) -> Api::Result<CashSheetRead> {
             auto payouts = readRecords<CashOp>(answer.value(u"rows"));
             const QJsonValue names = answer.value(u"names");
             if (!payouts || !(names.isUndefined() || names.isNull() || names.isObject()))
-                return Api::fail(Api::malformed(reply, kLoad));
+                return Api::fail(Api::malformed(reply, kLoadRule));
             const QJsonObject head = answer.value(u"sheet").toObject();
             return CashSheetRead{!head.isEmpty(),
                                  CashText::monthName(head.value(u"month")) + u' ' +
@@ -136,7 +132,7 @@ QCoro::Task<Api::Result<qint64>> sheetOpen(Api::Flight &flight, QString actor, i
     Api::JsonBody body{{u"actorEmail"_s, actor}, {u"year"_s, year}, {u"month"_s, month}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/cash/sheet/open"_s, body, kTimeout));
-    const Api::Result<QJsonObject> answer = Api::readObject(reply, kOpen);
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, kOpenRule);
     co_return answer.map([](const QJsonObject &opened) { return readId(opened.value(u"id")); });
 }
 
@@ -156,7 +152,7 @@ QCoro::Task<Api::Result<CashAdded>> add(Api::Flight &flight, QString actor, QStr
                        {u"sheetId"_s, sheetId},
                        {u"receiverId"_s, receiverId}};
     const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(u"/cash/add"_s, body, kTimeout));
-    co_return Api::readObject(reply, kAction)
+    co_return Api::readObject(reply, kActionRule)
         .map([](const QJsonObject &answer) {
             return CashAdded{readId(answer.value(u"id")), Api::asFlag(answer.value(u"signFailed"))};
         })
@@ -166,11 +162,11 @@ QCoro::Task<Api::Result<CashAdded>> add(Api::Flight &flight, QString actor, QStr
 QCoro::Task<Api::Result<CashSalaryRead>> salary(QString actor, qint64 sheetId)
 {
     const Api::Reply reply = co_await getAsActor(u"/cash/salary/"_s + id(sheetId), actor);
-    co_return Api::readObject(reply, kLoad)
+    co_return Api::readObject(reply, kLoadRule)
         .and_then([&reply](const QJsonObject &answer) -> Api::Result<CashSalaryRead> {
             auto rows = readRecords<CashSalaryRow>(answer.value(u"rows"));
             if (!rows)
-                return Api::fail(Api::malformed(reply, kLoad));
+                return Api::fail(Api::malformed(reply, kLoadRule));
             return CashSalaryRead{CashSheet::fromJson(answer.value(u"sheet").toObject()), std::move(*rows),
                                   Api::asFlag(answer.value(u"allClosed"))};
         });
@@ -180,12 +176,12 @@ QCoro::Task<Api::Result<SalaryDetail>> salaryDetail(QString actor, qint64 sheetI
 {
     const QString path = u"/cash/salary/"_s + id(sheetId) + u"/emp/"_s + id(empId);
     const Api::Reply reply = co_await getAsActor(path, actor);
-    co_return Api::readObject(reply, kAction)
+    co_return Api::readObject(reply, kActionRule)
         .and_then([&reply](const QJsonObject &answer) -> Api::Result<SalaryDetail> {
             // A breakdown of another shape is not a breakdown with nothing in it.
             const QJsonValue detail = answer.value(u"detail");
             if (!detail.isObject() && !detail.isNull() && !detail.isUndefined())
-                return Api::fail(Api::unreadable(reply, kAction));
+                return Api::fail(Api::unreadable(reply, kActionRule));
             return SalaryDetail::fromJson(detail.toObject());
         });
 }
@@ -197,7 +193,7 @@ QCoro::Task<Api::Result<CashSalaryClosed>> salaryClose(Api::Flight &flight, QStr
         {u"actorEmail"_s, actor}, {u"sheetId"_s, sheetId}, {u"empId"_s, empId}, {u"reopen"_s, reopen}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/cash/salary/close"_s, body, kTimeout));
-    const Api::Result<QJsonObject> answer = Api::readObject(reply, kAction);
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, kActionRule);
     co_return answer.map(
         [](const QJsonObject &closed) { return CashSalaryClosed{Api::asFlag(closed.value(u"allClosed"))}; });
 }
@@ -212,7 +208,7 @@ QCoro::Task<Api::Result<CashSalaryReturned>> salaryReject(Api::Flight &flight, Q
                        {u"wipePaid"_s, wipePaid}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/cash/salary/reject"_s, body, kTimeout));
-    const Api::Result<QJsonObject> answer = Api::readObject(reply, kAction);
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, kActionRule);
     // Only a return not yet confirmed is asked about; a confirmed one refused so is refused.
     const bool asked = !answer && !wipePaid && answer.error().code == u"confirm_wipe";
     if (!answer && !asked)

@@ -37,12 +37,11 @@ QCoro::Task<Api::Result<CostDetails>> costProjectDetails(qint64 projectId)
     const Api::Reply reply = co_await Api::get(u"/cost/project/"_s + QString::number(projectId), 60s);
     // A project's positions run to tens of thousands: the answer is read once, straight from its bytes. The
     // details want status 200 and `ok` true.
-    const auto &rule = Api::kOkStatus200;
-    co_return readLong(reply, rule, CostLists::details)
+    co_return readLong(reply, Api::kOkStatus200, CostLists::details)
         .and_then([&](LongAnswer<QList<CostPlan>> details) -> Api::Result<CostDetails> {
             if (const std::optional<CostFact> fact = factIn(details.answer))
                 return CostDetails{std::move(details.payload), *fact};
-            return Api::fail(Api::malformed(reply, rule));
+            return Api::fail(Api::malformed(reply, Api::kOkStatus200));
         });
 }
 
