@@ -28,6 +28,9 @@ QString writeoffError(const QString &code, int)
 // An added record's refusal is worded by its code; no answer, as no connection.
 const Api::ReadRule kWriteoffRule{.refusal = writeoffError, .failure = Api::noAnswerText};
 
+// Only a 200 answer tells the outcome: any other status is no answer of this action, not its refusal.
+const Api::ReadRule kSetDeliveryPercentRule{.statusFirst = Api::StatusFirst::Unreadable};
+
 } // namespace
 
 namespace ApiClient {
@@ -44,8 +47,7 @@ QCoro::Task<Api::Result<>> setDeliveryPercent(Api::Flight &flight, qint64 taskId
     const Api::JsonBody body{{u"taskId"_s, taskId}, {u"percent"_s, percent}, {u"actorEmail"_s, actorEmail}};
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/supply/set-delivery"_s, body, kMarkTimeout));
-    // Only a 200 answer tells the outcome: any other status is no answer of this action, not its refusal.
-    co_return Api::readAction(reply, {.statusFirst = Api::StatusFirst::Unreadable});
+    co_return Api::readAction(reply, kSetDeliveryPercentRule);
 }
 
 namespace {

@@ -22,34 +22,26 @@ enum class CountRule {
     StrictOrRows // the key as a JSON integer when present (anything else fails the load), else the row count
 };
 
-// A grid's list: any status but 200 (whatever its body) and any refusal say the list's own sentence, and so
-// do rows that do not read; an answer that does not read says the transport's words. `ok` need not be there,
-// but one that is there and not true refuses: read as no rows, a refusal would show an empty column.
-Api::ReadRule gridRule(const QString &statusText)
-{
-    return {.absentOkAccepts = true,
-            .statusFirst = Api::StatusFirst::Refusal,
-            .refusal = Api::wordedBy({}, statusText),
-            .failure = Api::transportText,
-            .malformed = statusText};
-}
-
 // The report's lists and the arrived tasks must say ok; a refusal shows its code as it came.
 const Api::ReadRule kCodeRule{.missingCode = kRefused,
                               .emptyCodeIsMissing = true,
                               .refusal = [](const QString &code, int) { return code; },
                               .failure = Api::transportText};
 
-// A report's list by kCodeRule, whose status but 200 (whatever its body) and rows that do not read say the
-// list's own sentence: a refusal of the body always names a code.
-Api::ReadRule reportRule(const QString &statusText)
-{
-    Api::ReadRule rule = kCodeRule;
-    rule.statusFirst = Api::StatusFirst::Refusal;
-    rule.refusal = [statusText](const QString &code, int) { return code.isEmpty() ? statusText : code; };
-    rule.malformed = statusText;
-    return rule;
-}
+const auto kReportFailed = u"Ошибка загрузки списка задач отчёта."_s;
+
+// A report's list as kCodeRule reads, but whose status but 200 (whatever its body) and rows that do not read
+// say the list's own sentence: a refusal of the body always names a code.
+const Api::ReadRule kReportRule{
+    .statusFirst = Api::StatusFirst::Refusal,
+    .missingCode = kRefused,
+    .emptyCodeIsMissing = true,
+    .refusal = [](const QString &code, int) { return code.isEmpty() ? kReportFailed : code; },
+    .failure = Api::transportText,
+    .malformed = kReportFailed};
+
+// The report's answer carries no `ok` and counts at any status; one that says `ok` false still refuses.
+const Api::ReadRule kPlanReportRule{.absentOkAccepts = true, .failure = Api::transportText};
 
 std::optional<int> strictCount(const QJsonValue &value)
 {
@@ -74,7 +66,14 @@ QCoro::Task<Api::Result<SupplyList>> fetchList(QString path, Api::Timeout timeou
                                                CountRule countRule, QString statusText)
 {
     const Api::Reply reply = co_await Api::get(path, timeout);
-    const Api::ReadRule rule = gridRule(statusText);
+    // Any status but 200 (whatever its body) and any refusal say the list's own sentence, and so do rows that
+    // do not read; an answer that does not read says the transport's words. `ok` need not be there, but one
+    // that is there and not true refuses: read as no rows, a refusal would show an empty column.
+    const Api::ReadRule rule{.absentOkAccepts = true,
+                             .statusFirst = Api::StatusFirst::Refusal,
+                             .refusal = Api::wordedBy({}, statusText),
+                             .failure = Api::transportText,
+                             .malformed = statusText};
     // The rows are read straight from the answer's bytes: a payment list runs to thousands of invoices.
     co_return readLongList<SupplyRow>(reply, "rows"_L1, rule)
         .and_then([&](LongAnswer<QList<SupplyRow>> read) -> Api::Result<SupplyList> {
@@ -130,11 +129,10 @@ QCoro::Task<Api::Result<SupplyList>> fetchPaid()
 
 QCoro::Task<Api::Result<SupplyList>> fetchReportList(QString block)
 {
-    const auto statusText = u"Ошибка загрузки списка задач отчёта."_s;
     // The block key is a path segment: one that held "/" or "?" would reach another address.
     const Api::Reply reply =
         co_await Api::get(u"/supply/report-list/"_s + Api::uriComponent(block), kLongTimeout);
-    co_return readList<SupplyRow>(reply, u"rows", reportRule(statusText)).map([](QList<SupplyRow> rows) {
+    co_return readList<SupplyRow>(reply, u"rows", kReportRule).map([](QList<SupplyRow> rows) {
         const int count = int(rows.size());
         return SupplyList{std::move(rows), count};
     });
@@ -142,10 +140,8 @@ QCoro::Task<Api::Result<SupplyList>> fetchReportList(QString block)
 
 QCoro::Task<Api::Result<PlanReport>> fetchPlanReport()
 {
-    // The report's answer carries no `ok` and counts at any status; one that says `ok` false still refuses.
     const Api::Reply reply = co_await Api::get(u"/supply/plan-report"_s, kShortTimeout);
-    co_return Api::readObject(reply, {.absentOkAccepts = true, .failure = Api::transportText})
-        .map(&PlanReport::fromJson);
+    co_return Api::readObject(reply, kPlanReportRule).map(&PlanReport::fromJson);
 }
 
 QCoro::Task<Api::Result<QList<ArrivedUnpaidRow>>> fetchArrivedUnpaid()

@@ -46,7 +46,7 @@ QCoro::Task<Api::Result<SupplyMoved>> chatSend(Api::Flight &flight, QString task
 {
     const Api::JsonBody body{{u"taskId"_s, taskKey}, {u"text"_s, text}, {u"actorEmail"_s, actorEmail}};
     co_return co_await postMove(flight, Api::ActionRequest::post(u"/supply/chat-send"_s, body, 30s),
-                                u"Ошибка отправки"_s, {});
+                                u"Ошибка отправки"_s, OkMayBeAbsent::No);
 }
 
 Api::DoneLook chatHoldsLook(QString taskKey, QString actorEmail, QString text, qint64 sentAt)

@@ -36,8 +36,8 @@ Api::FailureWording moveFailure(QString failure)
     };
 }
 
-// Most moves: an answer without `ok` counts as done, only an explicit refusal refuses.
-const Api::ReadRule kRefusalOnly{.absentOkAccepts = true};
+// The return to approval: a refusal carries its code and no words.
+const Api::ReadRule kPaymentReturnRule{.refusal = unworded, .failure = Api::transportText};
 
 SupplyMoved counted(const QJsonObject &answer)
 {
@@ -47,12 +47,13 @@ SupplyMoved counted(const QJsonObject &answer)
 } // namespace
 
 QCoro::Task<Api::Result<SupplyMoved>> postMove(Api::Flight &flight, Api::ActionRequest request,
-                                               QString failure, Api::ReadRule rule)
+                                               QString failure, OkMayBeAbsent okMayBeAbsent)
 {
     const Api::Reply reply = co_await flight.send(std::move(request));
-    rule.statusFirst = Api::StatusFirst::Unreadable;
-    rule.refusal = unworded;
-    rule.failure = moveFailure(std::move(failure));
+    const Api::ReadRule rule{.absentOkAccepts = okMayBeAbsent == OkMayBeAbsent::Yes,
+                             .statusFirst = Api::StatusFirst::Unreadable,
+                             .refusal = unworded,
+                             .failure = moveFailure(std::move(failure))};
     co_return Api::readObject(reply, rule).map(counted);
 }
 
@@ -61,7 +62,7 @@ QCoro::Task<Api::Result<SupplyMoved>> setOchorodnost(Api::Flight &flight, QStrin
 {
     const Api::JsonBody body{{u"nums"_s, texts(nums)}, {u"value"_s, value}, {u"actorEmail"_s, actorEmail}};
     co_return co_await postMove(flight, Api::ActionRequest::post(u"/supply/set-ochorodnost"_s, body, 300s),
-                                u"Ошибка записи очерёдности"_s, kRefusalOnly);
+                                u"Ошибка записи очерёдности"_s, OkMayBeAbsent::Yes);
 }
 
 QCoro::Task<Api::Result<SupplyMoved>> quilmoToApproval(Api::Flight &flight, QStringList taskIds,
@@ -69,7 +70,7 @@ QCoro::Task<Api::Result<SupplyMoved>> quilmoToApproval(Api::Flight &flight, QStr
 {
     const Api::JsonBody body{{u"taskIds"_s, texts(taskIds)}, {u"actorEmail"_s, actorEmail}};
     co_return co_await postMove(flight, Api::ActionRequest::post(u"/supply/quilmo-to-approval"_s, body, 120s),
-                                u"Ошибка переноса"_s, kRefusalOnly);
+                                u"Ошибка переноса"_s, OkMayBeAbsent::Yes);
 }
 
 QCoro::Task<Api::Result<SupplyMoved>> quilmoRework(Api::Flight &flight, QStringList taskIds, QString reason,
@@ -78,7 +79,7 @@ QCoro::Task<Api::Result<SupplyMoved>> quilmoRework(Api::Flight &flight, QStringL
     const Api::JsonBody body{
         {u"taskIds"_s, texts(taskIds)}, {u"reason"_s, reason.trimmed()}, {u"actorEmail"_s, actorEmail}};
     co_return co_await postMove(flight, Api::ActionRequest::post(u"/supply/quilmo-rework"_s, body, 120s),
-                                u"Ошибка возврата на доработку"_s, kRefusalOnly);
+                                u"Ошибка возврата на доработку"_s, OkMayBeAbsent::Yes);
 }
 
 QCoro::Task<Api::Result<SupplyMoved>> financeApprove(Api::Flight &flight, QStringList taskIds,
@@ -86,7 +87,7 @@ QCoro::Task<Api::Result<SupplyMoved>> financeApprove(Api::Flight &flight, QStrin
 {
     const Api::JsonBody body{{u"taskIds"_s, texts(taskIds)}, {u"actorEmail"_s, actorEmail}};
     co_return co_await postMove(flight, Api::ActionRequest::post(u"/supply/finance-approve"_s, body, 300s),
-                                u"Ошибка согласования"_s, kRefusalOnly);
+                                u"Ошибка согласования"_s, OkMayBeAbsent::Yes);
 }
 
 QCoro::Task<Api::Result<SupplyMoved>> quilmoApprovalReturn(Api::Flight &flight, QStringList taskIds,
@@ -96,14 +97,14 @@ QCoro::Task<Api::Result<SupplyMoved>> quilmoApprovalReturn(Api::Flight &flight, 
         {u"taskIds"_s, texts(taskIds)}, {u"reason"_s, reason.trimmed()}, {u"actorEmail"_s, actorEmail}};
     co_return co_await postMove(flight,
                                 Api::ActionRequest::post(u"/supply/quilmo-approval-return"_s, body, 120s),
-                                u"Ошибка возврата"_s, kRefusalOnly);
+                                u"Ошибка возврата"_s, OkMayBeAbsent::Yes);
 }
 
 QCoro::Task<Api::Result<SupplyMoved>> markPaid(Api::Flight &flight, QStringList taskIds, QString actorEmail)
 {
     const Api::JsonBody body{{u"taskIds"_s, texts(taskIds)}, {u"actorEmail"_s, actorEmail}};
     co_return co_await postMove(flight, Api::ActionRequest::post(u"/supply/quilmo-mark-paid"_s, body, 300s),
-                                u"Ошибка отметки оплаты"_s, {});
+                                u"Ошибка отметки оплаты"_s, OkMayBeAbsent::No);
 }
 
 QCoro::Task<Api::Result<SupplyMoved>> paymentReturn(Api::Flight &flight, QStringList taskIds,
@@ -114,7 +115,7 @@ QCoro::Task<Api::Result<SupplyMoved>> paymentReturn(Api::Flight &flight, QString
     // Whatever the status, the body tells the outcome.
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/supply/quilmo-payment-return"_s, body, 60s));
-    co_return Api::readObject(reply, {.refusal = unworded, .failure = Api::transportText}).map(counted);
+    co_return Api::readObject(reply, kPaymentReturnRule).map(counted);
 }
 
 QString supplyTaskRecord(const QString &key)

@@ -26,11 +26,14 @@ struct SupplyMoved
 // with its own text otherwise; the return to approval reads the body whatever the status.
 namespace ApiClient {
 
-// The move sent through its flight; an answer whose answer object counts on status 200, judged by rule; any
+// Whether a move's answer without `ok` counts as done (most moves: only an explicit refusal refuses).
+enum class OkMayBeAbsent { No, Yes };
+
+// The move sent through its flight; an answer whose answer object counts on status 200, judged by `ok`; any
 // other status fails with failure followed by " (" + status + ").", a lost connection or a time-out as no
 // connection, and a body that is no object as a malformed answer; a refusal carries its code and no words.
 QCoro::Task<Api::Result<SupplyMoved>> postMove(Api::Flight &flight, Api::ActionRequest request,
-                                               QString failure, Api::ReadRule rule);
+                                               QString failure, OkMayBeAbsent okMayBeAbsent);
 
 QCoro::Task<Api::Result<SupplyMoved>> setOchorodnost(Api::Flight &flight, QStringList nums, qint64 value,
                                                      QString actorEmail);
