@@ -13,13 +13,12 @@ namespace {
 
 const auto kReadyKey = u"__ready__"_s;
 
-// The table's text for a refusal's code, or the fallback with the code in its brackets; no answer is told as
-// no connection.
-Api::ReadRule worded(Api::RefusalTexts texts, QString fallbackHead)
+// The table's text for a refusal's code, or the fallback with the code in its brackets.
+Api::RefusalWording codeInBrackets(Api::RefusalTexts texts, QString fallbackHead)
 {
-    return {.refusal = [texts = std::move(texts), head = std::move(fallbackHead)](
-                           const QString &code, int) { return texts.value(code, head + code + u")."_s); },
-            .failure = Api::noAnswerText};
+    return [texts = std::move(texts), head = std::move(fallbackHead)](const QString &code, int) {
+        return texts.value(code, head + code + u")."_s);
+    };
 }
 
 QList<Api::JsonBody> nodeList(const QList<NewProjectNode> &nodes)
@@ -30,6 +29,50 @@ QList<Api::JsonBody> nodeList(const QList<NewProjectNode> &nodes)
         list.append(node.toJson());
     return list;
 }
+
+const Api::ReadRule kProdCreateRule{
+    .refusal =
+        codeInBrackets({{u"no_permission"_s, u"Нет права «Запуск проекта». Обратитесь к администратору."_s},
+                        {u"no_num"_s, u"Введите номер проекта."_s},
+                        {u"bad_num"_s, u"Номер проекта записывается цифрами."_s},
+                        {u"num_taken"_s, u"Проект с таким номером уже есть в работе."_s},
+                        {u"no_machine"_s, u"Введите название станка."_s},
+                        {u"no_node_num"_s, u"У узла не заполнен номер."_s},
+                        {u"bad_node_num"_s, u"Номер узла записывается цифрами."_s},
+                        {u"dup_node_num"_s, u"Два узла с одним номером. Номера узлов не повторяются."_s}},
+                       u"Сервер не принял проект ("_s),
+    .failure = Api::noAnswerText};
+
+const Api::ReadRule kProdUpdateRule{
+    .refusal = codeInBrackets({{u"no_permission"_s, u"Нет права «Запуск проекта»."_s},
+                               {u"no_machine"_s, u"Введите название станка."_s},
+                               {u"no_node_num"_s, u"У узла не заполнен номер."_s},
+                               {u"bad_node_num"_s, u"Номер узла записывается цифрами."_s},
+                               {u"dup_node_num"_s, u"Два узла с одним номером."_s},
+                               {u"not_found"_s, u"Проект не найден."_s}},
+                              u"Не удалось сохранить ("_s),
+    .failure = Api::noAnswerText};
+
+const Api::ReadRule kProdImportRule{
+    .refusal = codeInBrackets(
+        {{u"no_permission"_s, u"Нет права «Запуск проекта». Обратитесь к администратору."_s},
+         {u"already_loaded"_s, u"Такой проект уже загружен.\nОдин проект — одна заявка. Чтобы залить заново, "
+                               u"сначала удалите проект из списка."_s},
+         {u"no_items"_s, u"В таблице не нашлось ни одной строки."_s},
+         {u"no_name"_s, u"В таблице пустая ячейка C3 — там должно быть имя проекта."_s},
+         {u"bad_num_format"_s, u"В имени проекта нет номера узла.\nОжидается вид «499.3 …»: номер основного "
+                               u"проекта, точка, номер узла."_s},
+         {u"base_not_found"_s,
+          u"Основной проект не заведён.\nСначала создайте проект кнопкой «Создать проект» "
+          u"и заведите в нём узлы, потом грузите папку."_s},
+         {u"node_not_found"_s, u"Узел не найден.\nПожалуйста, обратитесь к начальнику производства."_s},
+         {u"node_already_loaded"_s,
+          u"В этот узел таблица уже загружена.\nЧтобы залить заново, сначала удалите "
+          u"прежнюю загрузку из списка запущенных проектов."_s}},
+        u"Сервер не принял проект ("_s),
+    .failure = Api::noAnswerText};
+
+const Api::ReadRule kProdFinishRule{.absentOkAccepts = true};
 
 } // namespace
 
@@ -77,18 +120,8 @@ QCoro::Task<Api::Result<ProdCreated>> ApiClient::prodCreate(Api::Flight &flight,
                        {u"machine"_s, form.machine},  {u"customer"_s, form.customer},
                        {u"city"_s, form.city},        {u"shipDate"_s, prodDayMillis(form.shipDate)}};
     body.add(u"nodes"_s, nodeList(form.nodes));
-    static const Api::ReadRule rule =
-        worded({{u"no_permission"_s, u"Нет права «Запуск проекта». Обратитесь к администратору."_s},
-                {u"no_num"_s, u"Введите номер проекта."_s},
-                {u"bad_num"_s, u"Номер проекта записывается цифрами."_s},
-                {u"num_taken"_s, u"Проект с таким номером уже есть в работе."_s},
-                {u"no_machine"_s, u"Введите название станка."_s},
-                {u"no_node_num"_s, u"У узла не заполнен номер."_s},
-                {u"bad_node_num"_s, u"Номер узла записывается цифрами."_s},
-                {u"dup_node_num"_s, u"Два узла с одним номером. Номера узлов не повторяются."_s}},
-               u"Сервер не принял проект ("_s);
     const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(u"/prod/create"_s, body, 60s));
-    co_return Api::readObject(reply, rule).map([](const QJsonObject &created) {
+    co_return Api::readObject(reply, kProdCreateRule).map([](const QJsonObject &created) {
         return ProdCreated{readId(created.value(u"projectId")), Api::asInt(created.value(u"taskNum"))};
     });
 }
@@ -100,37 +133,14 @@ QCoro::Task<Api::Result<>> ApiClient::prodUpdate(Api::Flight &flight, QString ac
                        {u"machine"_s, form.machine},  {u"customer"_s, form.customer},
                        {u"city"_s, form.city},        {u"shipDate"_s, prodDayMillis(form.shipDate)}};
     body.add(u"nodes"_s, nodeList(form.nodes));
-    static const Api::ReadRule rule = worded({{u"no_permission"_s, u"Нет права «Запуск проекта»."_s},
-                                              {u"no_machine"_s, u"Введите название станка."_s},
-                                              {u"no_node_num"_s, u"У узла не заполнен номер."_s},
-                                              {u"bad_node_num"_s, u"Номер узла записывается цифрами."_s},
-                                              {u"dup_node_num"_s, u"Два узла с одним номером."_s},
-                                              {u"not_found"_s, u"Проект не найден."_s}},
-                                             u"Не удалось сохранить ("_s);
     const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(u"/prod/update"_s, body, 60s));
-    co_return Api::readAction(reply, rule);
+    co_return Api::readAction(reply, kProdUpdateRule);
 }
 
 QCoro::Task<Api::Result<qint64>> ApiClient::prodImport(Api::Flight &flight, Api::JsonBody body)
 {
-    static const Api::ReadRule rule = worded(
-        {{u"no_permission"_s, u"Нет права «Запуск проекта». Обратитесь к администратору."_s},
-         {u"already_loaded"_s, u"Такой проект уже загружен.\nОдин проект — одна заявка. Чтобы залить заново, "
-                               u"сначала удалите проект из списка."_s},
-         {u"no_items"_s, u"В таблице не нашлось ни одной строки."_s},
-         {u"no_name"_s, u"В таблице пустая ячейка C3 — там должно быть имя проекта."_s},
-         {u"bad_num_format"_s, u"В имени проекта нет номера узла.\nОжидается вид «499.3 …»: номер основного "
-                               u"проекта, точка, номер узла."_s},
-         {u"base_not_found"_s,
-          u"Основной проект не заведён.\nСначала создайте проект кнопкой «Создать проект» "
-          u"и заведите в нём узлы, потом грузите папку."_s},
-         {u"node_not_found"_s, u"Узел не найден.\nПожалуйста, обратитесь к начальнику производства."_s},
-         {u"node_already_loaded"_s,
-          u"В этот узел таблица уже загружена.\nЧтобы залить заново, сначала удалите "
-          u"прежнюю загрузку из списка запущенных проектов."_s}},
-        u"Сервер не принял проект ("_s);
     const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(u"/prod/import"_s, body, 120s));
-    co_return Api::readObject(reply, rule).map([](const QJsonObject &imported) {
+    co_return Api::readObject(reply, kProdImportRule).map([](const QJsonObject &imported) {
         return readId(imported.value(u"projectId"));
     });
 }
@@ -154,5 +164,5 @@ QCoro::Task<Api::Result<>> ApiClient::prodFinish(Api::Flight &flight, qint64 pro
 {
     const Api::JsonBody body{{u"projectId"_s, projectId}};
     const Api::Reply reply = co_await flight.send(Api::ActionRequest::post(u"/prod/finish"_s, body, 60s));
-    co_return Api::readAction(reply, {.absentOkAccepts = true});
+    co_return Api::readAction(reply, kProdFinishRule);
 }
