@@ -64,6 +64,10 @@ ChatIcon rowIcon(const QString &ext)
 // Inserts at the cursor of a text field; a field never focused keeps its caret at the start, and the pick
 // goes to the end there.
 
+// A status the server gave says the file did not come; no answer, that the download broke.
+const Api::ReadRule kDownloadRule{.refusal = Api::wordedBy({}, u"Не удалось скачать файл"_s),
+                                  .failure = Api::saying(u"Ошибка скачивания"_s)};
+
 } // namespace
 
 QString fmtFileSize(qint64 bytes)
@@ -99,10 +103,7 @@ QCoro::Task<> downloadFileWithDialog(QWidget *context, QString ext, QString name
     const Api::Reply reply = co_await Api::getUrl(target, kDownloadTimeout);
     if (!screen)
         co_return;
-    // A status the server gave says the file did not come; no answer, that the download broke.
-    static const Api::ReadRule rule{.refusal = Api::wordedBy({}, u"Не удалось скачать файл"_s),
-                                    .failure = Api::saying(u"Ошибка скачивания"_s)};
-    if (const Api::Result<> received = Api::readStatus(reply, rule); !received) {
+    if (const Api::Result<> received = Api::readStatus(reply, kDownloadRule); !received) {
         QToast::err(screen, received.error().words);
         co_return;
     }

@@ -71,6 +71,14 @@ QWidget *separator(QWidget *parent)
     return line;
 }
 
+// A status is worded by what it says of the file; no answer as a time-out or no connection.
+const Api::ReadRule kFileRule{
+    .refusal = [](const QString &, int status) { return fileviewer::httpErrorText(status); },
+    .failure =
+        [](const Api::Reply &lost) {
+            return lost.timedOut ? kTimedOut : QString::fromUtf8(Api::kNoConnection);
+        }};
+
 } // namespace
 
 struct FileViewerDialog::State
@@ -288,14 +296,7 @@ QCoro::Task<> FileViewerDialog::prepare()
     const Api::Reply reply = co_await Api::download(target, &sink, kStartTimeout, progress, stopped);
     if (!self || d->closed)
         co_return;
-    // A status is worded by what it says of the file; no answer as a time-out or no connection.
-    static const Api::ReadRule rule{
-        .refusal = [](const QString &, int status) { return fileviewer::httpErrorText(status); },
-        .failure =
-            [](const Api::Reply &lost) {
-                return lost.timedOut ? kTimedOut : QString::fromUtf8(Api::kNoConnection);
-            }};
-    if (const Api::Result<> received = Api::readStatus(reply, rule); !received) {
+    if (const Api::Result<> received = Api::readStatus(reply, kFileRule); !received) {
         fail(received.error().words);
         co_return;
     }

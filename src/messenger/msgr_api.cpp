@@ -2,6 +2,7 @@
 
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
+#include "core/net/reply_failure.h"
 #include "core/records/chat_edit_api.h"
 #include "core/records/record_id.h"
 #include "core/records/record_list.h"
@@ -16,6 +17,27 @@ constexpr auto kFileTimeout = std::chrono::seconds(180);
 const QString kChatUnread = u"Не удалось загрузить переписку"_s;
 const QString kNotSent = u"Сообщение не отправлено"_s;
 const QString kNotDeleted = u"Не удалось удалить сообщение"_s;
+
+// The conversation carries no "ok" of its own: only an explicit refusal, or another status, refuses.
+const Api::ReadRule kChatContentRule{.absentOkAccepts = true,
+                                     .needs200 = true,
+                                     .refusal = Api::wordedBy({}, kChatUnread),
+                                     .failure = Api::saying(kChatUnread)};
+
+const Api::ReadRule kSendFileRule{.refusal = Api::wordedBy(
+                                      {
+                                          {u"too_large"_s, u"Файл больше 25 МБ."_s},
+                                          {u"not_member"_s, u"Вы не участник этого чата."_s},
+                                          {u"empty_file"_s, u"Файл пустой."_s},
+                                      },
+                                      u"Не удалось отправить файл."_s),
+                                  .failure = Api::noAnswerText};
+
+const Api::ReadRule kSendMessageRule{.refusal = Api::wordedBy({}, kNotSent),
+                                     .failure = Api::saying(kNotSent)};
+
+const Api::ReadRule kDeleteMessageRule{.refusal = Api::wordedBy({}, kNotDeleted),
+                                       .failure = Api::saying(kNotDeleted)};
 
 } // namespace
 
@@ -46,15 +68,10 @@ QCoro::Task<Api::Result<ChatContent>> ApiClient::fetchChatContent(qint64 chatId,
     // Paths are named before the co_await: GCC 12 mishandles temporaries inside the awaited expression.
     const QString path = u"/chats/%1/messages?email="_s.arg(chatId) + Api::uriComponent(email);
     const Api::Reply reply = co_await Api::get(path, kTimeout);
-    // The conversation carries no "ok" of its own: only an explicit refusal, or another status, refuses.
-    static const Api::ReadRule rule{.absentOkAccepts = true,
-                                    .needs200 = true,
-                                    .refusal = Api::wordedBy({}, kChatUnread),
-                                    .failure = Api::saying(kChatUnread)};
-    co_return Api::readObject(reply, rule)
+    co_return Api::readObject(reply, kChatContentRule)
         .and_then([&](const QJsonObject &answer) -> Api::Result<ChatContent> {
-            auto members = recordsIn<ChatMember>(answer, u"members", reply, rule);
-            auto messages = recordsIn<MsgrMessage>(answer, u"messages", reply, rule);
+            auto members = recordsIn<ChatMember>(answer, u"members", reply, kChatContentRule);
+            auto messages = recordsIn<MsgrMessage>(answer, u"messages", reply, kChatContentRule);
             if (!members)
                 return Api::fail(members.error());
             if (!messages)
@@ -72,7 +89,7 @@ QCoro::Task<Api::Result<>> ApiClient::sendMsgrMessage(Api::Flight &flight, qint6
     body.addIf(replyTo > 0, u"replyTo"_s, replyTo);
     Api::ActionRequest request = Api::ActionRequest::post(u"/chats/%1/send"_s.arg(chatId), body, kTimeout);
     const Api::Reply reply = co_await flight.send(std::move(request));
-    co_return Api::readAction(reply, Api::sentenceRule(kNotSent));
+    co_return Api::readAction(reply, kSendMessageRule);
 }
 
 QCoro::Task<Api::Result<>> ApiClient::sendMsgrFile(Api::Flight &flight, qint64 chatId, QString actorEmail,
@@ -84,13 +101,6 @@ QCoro::Task<Api::Result<>> ApiClient::sendMsgrFile(Api::Flight &flight, qint64 c
         co_return Api::fail({.kind = Api::FailureKind::Refused,
                              .words = u"Файл больше 25 МБ — сервер его не примет."_s,
                              .code = u"too_large"_s});
-    static const Api::ReadRule rule = Api::tableRule(
-        {
-            {u"too_large"_s, u"Файл больше 25 МБ."_s},
-            {u"not_member"_s, u"Вы не участник этого чата."_s},
-            {u"empty_file"_s, u"Файл пустой."_s},
-        },
-        u"Не удалось отправить файл."_s);
     Api::JsonBody body{{u"actorEmail"_s, actorEmail},
                        {u"fileName"_s, fileName},
                        {u"text"_s, text},
@@ -101,7 +111,7 @@ QCoro::Task<Api::Result<>> ApiClient::sendMsgrFile(Api::Flight &flight, qint64 c
         Api::ActionRequest::post(u"/chats/%1/send-file"_s.arg(chatId), body, kFileTimeout)
             .withProgress(std::move(progress));
     const Api::Reply reply = co_await flight.send(std::move(request));
-    co_return Api::readAction(reply, rule);
+    co_return Api::readAction(reply, kSendFileRule);
 }
 
 QCoro::Task<Api::Result<>> ApiClient::editMessengerMessage(Api::Flight &flight, qint64 messageId,
@@ -131,7 +141,7 @@ QCoro::Task<Api::Result<>> ApiClient::deleteMessengerMessage(Api::Flight &flight
     Api::ActionRequest request =
         Api::ActionRequest::post(u"/chats/message/%1/delete"_s.arg(messageId), body, kTimeout);
     const Api::Reply reply = co_await flight.send(std::move(request));
-    co_return Api::readAction(reply, Api::sentenceRule(kNotDeleted));
+    co_return Api::readAction(reply, kDeleteMessageRule);
 }
 
 Api::DoneLook ApiClient::msgrMessageGone(qint64 chatId, QString email, qint64 messageId)

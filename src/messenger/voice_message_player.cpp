@@ -42,6 +42,9 @@ QSet<VoiceMessagePlayer *> &players()
     return all;
 }
 
+// A status is told by its code; an empty file as an answer that does not read.
+const Api::ReadRule kVoiceFileRule{.refusal = Api::wordedBy({}, u"Сервер не отдал файл (код %1)."_s)};
+
 } // namespace
 
 VoiceMessagePlayer::VoiceMessagePlayer(QString url, QString cacheKey, qint64 voiceMs, QWidget *parent)
@@ -246,12 +249,10 @@ QCoro::Task<Api::Result<QString>> VoiceMessagePlayer::localFile()
     const QUrl target(url);
     const Api::Timeout timeout = kDownloadTimeout;
     const Api::Reply reply = co_await Api::download(target, &file, timeout);
-    // A status is told by its code; an empty file as an answer that does not read.
-    static const Api::ReadRule rule{.refusal = Api::wordedBy({}, u"Сервер не отдал файл (код %1)."_s)};
-    if (const Api::Result<> received = Api::readStatus(reply, rule); !received)
+    if (const Api::Result<> received = Api::readStatus(reply, kVoiceFileRule); !received)
         co_return Api::fail(received.error());
     if (file.size() == 0)
-        co_return Api::fail(Api::unreadable(reply, rule));
+        co_return Api::fail(Api::unreadable(reply, kVoiceFileRule));
     if (!file.commit())
         co_return Api::fail(notKept);
     voiceCache().insert(cacheKey, path);
