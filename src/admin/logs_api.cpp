@@ -52,8 +52,10 @@ namespace {
 constexpr auto kActorsTimeout = std::chrono::seconds(20);
 constexpr auto kLogsTimeout = std::chrono::seconds(25);
 // The journal's answers are read whatever their status; no answer is told as no connection.
-const Api::ReadRule kLogsRule = Api::tableRule({{u"no_permission"_s, u"Нет права на просмотр журнала."_s}},
-                                               u"Не удалось загрузить журнал."_s);
+const Api::ReadRule kLogsRule{.refusal =
+                                  Api::wordedBy({{u"no_permission"_s, u"Нет права на просмотр журнала."_s}},
+                                                u"Не удалось загрузить журнал."_s),
+                              .failure = Api::noAnswerText};
 } // namespace
 
 QCoro::Task<Api::Result<QList<LogActor>>> logActors(QString email)

@@ -43,6 +43,19 @@ bool readEntries(const QJsonObject &answer, QLatin1StringView key, QList<Storage
     return true;
 }
 
+// A missing right must not read as an outage, nor an outage as a missing right.
+const Api::ReadRule kStorageSummaryRule{.statusFirst = Api::StatusFirst::Unreadable,
+                                        .forbiddenIsNoPermission = true};
+
+const Api::ReadRule kStorageCleanupRule{
+    .refusal =
+        [](const QString &code, int) {
+            return code == u"no_permission" ? u"Управление памятью доступно только супер-администратору."_s
+                                            : u"Не удалось убрать ("_s + code + u")."_s;
+        },
+    .failure = Api::noAnswerText,
+};
+
 } // namespace
 
 StorageEntry StorageEntry::fromJson(const QJsonObject &object)
@@ -109,32 +122,20 @@ QCoro::Task<Api::Result<StorageSummary>> storageSummary(QString email)
     query.append({u"email"_s, email});
     const QString path = Api::withQuery(u"/storage/summary"_s, query);
     const Api::Reply reply = co_await Api::get(path, kSummaryTimeout);
-    // A missing right must not read as an outage, nor an outage as a missing right.
-    static const Api::ReadRule rule{.statusFirst = Api::StatusFirst::Unreadable,
-                                    .forbiddenIsNoPermission = true};
-    co_return Api::readObject(reply, rule)
+    co_return Api::readObject(reply, kStorageSummaryRule)
         .and_then([&](const QJsonObject &answer) -> Api::Result<StorageSummary> {
             if (auto summary = StorageSummary::fromJson(answer))
                 return std::move(*summary);
-            return Api::fail(Api::malformed(reply, rule));
+            return Api::fail(Api::malformed(reply, kStorageSummaryRule));
         });
 }
 
 QCoro::Task<Api::Result<StorageCleanup>> storageCleanup(Api::Flight &flight, QString email)
 {
     const Api::JsonBody body{{u"actorEmail"_s, email}};
-    static const Api::ReadRule rule{
-        .refusal =
-            [](const QString &code, int) {
-                return code == u"no_permission"
-                           ? u"Управление памятью доступно только супер-администратору."_s
-                           : u"Не удалось убрать ("_s + code + u")."_s;
-            },
-        .failure = Api::noAnswerText,
-    };
     const Api::Reply reply =
         co_await flight.send(Api::ActionRequest::post(u"/storage/cleanup"_s, body, kCleanupTimeout));
-    const Api::Result<QJsonObject> answer = Api::readObject(reply, rule);
+    const Api::Result<QJsonObject> answer = Api::readObject(reply, kStorageCleanupRule);
     co_return answer.map([](const QJsonObject &done) {
         return StorageCleanup{Api::asInt(done.value(u"removed")), Api::asInt(done.value(u"bytes"))};
     });

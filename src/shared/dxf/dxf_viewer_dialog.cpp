@@ -78,6 +78,12 @@ QWidget *nothingToDrawPage(QWidget *parent)
     return page;
 }
 
+// A status is told by its code; no answer by the transport's own description.
+const Api::ReadRule kDrawingRule{.refusal = Api::wordedBy({}, u"Сервер не отдал файл (код %1)."_s),
+                                 .failure = [](const Api::Reply &lost) {
+                                     return u"Не удалось разобрать чертёж.\n"_s + lost.transportError;
+                                 }};
+
 } // namespace
 
 struct DxfViewerDialog::State
@@ -228,12 +234,7 @@ QCoro::Task<> DxfViewerDialog::load()
     const Api::Reply reply = co_await Api::getUrl(QUrl(d->url), kLoadTimeout);
     if (!self)
         co_return;
-    // A status is told by its code; no answer by the transport's own description.
-    static const Api::ReadRule rule{.refusal = Api::wordedBy({}, u"Сервер не отдал файл (код %1)."_s),
-                                    .failure = [](const Api::Reply &lost) {
-                                        return u"Не удалось разобрать чертёж.\n"_s + lost.transportError;
-                                    }};
-    if (const Api::Result<> received = Api::readStatus(reply, rule); !received) {
+    if (const Api::Result<> received = Api::readStatus(reply, kDrawingRule); !received) {
         d->error = received.error().words;
     } else {
         DxfReading reading = co_await readDxfInBackground(reply.body, d->stop);
