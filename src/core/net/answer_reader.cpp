@@ -36,16 +36,6 @@ FailureWording saying(QString words)
     return [words = std::move(words)](const Reply &) { return words; };
 }
 
-ReadRule tableRule(RefusalTexts texts, QString otherwise)
-{
-    return {.refusal = wordedBy(std::move(texts), std::move(otherwise)), .failure = noAnswerText};
-}
-
-ReadRule sentenceRule(QString sentence, RefusalTexts texts)
-{
-    return {.refusal = wordedBy(std::move(texts), sentence), .failure = saying(sentence)};
-}
-
 Failure unreadable(const Reply &reply, const ReadRule &rule)
 {
     const QString words = rule.failure ? rule.failure(reply) : failureText(reply);

@@ -31,6 +31,10 @@ enum class StatusFirst {
 };
 
 // How an area reads an answer: the few ways the operations differ, all in one place.
+// A rule is written one way everywhere: a constant `k…Rule` of designated fields, in the unnamed namespace of
+// the operations reading by it (`inline` in their header when several files do); its words go in by the
+// wordings below (`wordedBy` a table of codes, `saying` one sentence). Only a rule holding words that the
+// caller hands in is written where it reads, in the same form.
 struct ReadRule
 {
     // An answer without the key `ok` counts as accepted; one that has it and not as the literal true refuses.
@@ -66,13 +70,6 @@ RefusalWording wordedByCode(RefusalTexts texts, QString noCode, QString unknownP
 RefusalWording wordedWith(QString (*words)(const QString &code));
 // The same words for every exchange without a readable answer.
 FailureWording saying(QString words);
-
-// The rule of the many actions whose refusals a table words (`otherwise` for a code it lacks) and whose
-// exchanges without an answer are told as no connection (noAnswerText).
-ReadRule tableRule(RefusalTexts texts, QString otherwise);
-// Every failure, refused or lost, in the one sentence the operation's screen shows; a code of the table in
-// its own words.
-ReadRule sentenceRule(QString sentence, RefusalTexts texts = {});
 
 // The failure of an exchange that brought back nothing readable, by the rule's words: no answer, a time-out,
 // or an answer that does not read.

@@ -207,13 +207,19 @@ void TestAnswerReader::object_data()
         << u"refused [gone] 404: Удалено."_s;
     QTest::newRow("one sentence: a code of its table")
         << answer(R"({"ok":false,"error":"gone"})")
-        << Api::sentenceRule(u"Не сохранено."_s, {{u"gone"_s, u"Удалено."_s}})
+        << Api::ReadRule{.refusal = Api::wordedBy({{u"gone"_s, u"Удалено."_s}}, u"Не сохранено."_s),
+                         .failure = Api::saying(u"Не сохранено."_s)}
         << u"refused [gone] 200: Удалено."_s;
     QTest::newRow("one sentence: another code")
-        << answer(R"({"ok":false,"error":"odd"})") << Api::sentenceRule(u"Не сохранено."_s)
+        << answer(R"({"ok":false,"error":"odd"})")
+        << Api::ReadRule{.refusal = Api::wordedBy({}, u"Не сохранено."_s),
+                         .failure = Api::saying(u"Не сохранено."_s)}
         << u"refused [odd] 200: Не сохранено."_s;
     QTest::newRow("one sentence: no answer")
-        << noAnswer(true) << Api::sentenceRule(u"Не сохранено."_s) << u"timed out [] 0: Не сохранено."_s;
+        << noAnswer(true)
+        << Api::ReadRule{.refusal = Api::wordedBy({}, u"Не сохранено."_s),
+                         .failure = Api::saying(u"Не сохранено."_s)}
+        << u"timed out [] 0: Не сохранено."_s;
     QTest::newRow("the area's words of a failed exchange")
         << answer("<html>") << Api::ReadRule{.failure = Api::transportText}
         << u"unreadable [] 200: "_s + QString::fromUtf8(Api::kMalformed);
