@@ -48,11 +48,9 @@ const Api::ReadRule kStorageSummaryRule{.statusFirst = Api::StatusFirst::Unreada
                                         .forbiddenIsNoPermission = true};
 
 const Api::ReadRule kStorageCleanupRule{
-    .refusal =
-        [](const QString &code, int) {
-            return code == u"no_permission" ? u"Управление памятью доступно только супер-администратору."_s
-                                            : u"Не удалось убрать ("_s + code + u")."_s;
-        },
+    .refusal = Api::wordedByCodeShown(
+        {{u"no_permission"_s, u"Управление памятью доступно только супер-администратору."_s}},
+        u"Не удалось убрать ("_s),
     .failure = Api::noAnswerText,
 };
 

@@ -25,20 +25,19 @@ enum class CountRule {
 // The report's lists and the arrived tasks must say ok; a refusal shows its code as it came.
 const Api::ReadRule kCodeRule{.missingCode = kRefused,
                               .emptyCodeIsMissing = true,
-                              .refusal = [](const QString &code, int) { return code; },
+                              .refusal = Api::wordedByCode({}, {}),
                               .failure = Api::transportText};
 
 const auto kReportFailed = u"Ошибка загрузки списка задач отчёта."_s;
 
 // A report's list as kCodeRule reads, but whose status but 200 (whatever its body) and rows that do not read
 // say the list's own sentence: a refusal of the body always names a code.
-const Api::ReadRule kReportRule{
-    .statusFirst = Api::StatusFirst::Refusal,
-    .missingCode = kRefused,
-    .emptyCodeIsMissing = true,
-    .refusal = [](const QString &code, int) { return code.isEmpty() ? kReportFailed : code; },
-    .failure = Api::transportText,
-    .malformed = kReportFailed};
+const Api::ReadRule kReportRule{.statusFirst = Api::StatusFirst::Refusal,
+                                .missingCode = kRefused,
+                                .emptyCodeIsMissing = true,
+                                .refusal = Api::wordedByCode({}, kReportFailed),
+                                .failure = Api::transportText,
+                                .malformed = kReportFailed};
 
 // The report's answer carries no `ok` and counts at any status; one that says `ok` false still refuses.
 const Api::ReadRule kPlanReportRule{.absentOkAccepts = true, .failure = Api::transportText};

@@ -26,6 +26,13 @@ RefusalWording wordedByCode(RefusalTexts texts, QString noCode, QString unknownP
     };
 }
 
+RefusalWording wordedByCodeShown(RefusalTexts texts, QString head)
+{
+    return [texts = std::move(texts), head = std::move(head)](const QString &code, int) {
+        return texts.value(code, head + code + u")."_s);
+    };
+}
+
 RefusalWording wordedWith(QString (*words)(const QString &code))
 {
     return [words](const QString &code, int) { return words(code); };

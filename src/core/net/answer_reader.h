@@ -66,6 +66,8 @@ inline const ReadRule kOkStatus200{.needs200 = true};
 RefusalWording wordedBy(RefusalTexts texts, QString otherwise);
 // The same where the empty code has words of its own and an unknown code is shown after `unknownPrefix`.
 RefusalWording wordedByCode(RefusalTexts texts, QString noCode, QString unknownPrefix = {});
+// The same where a code the table lacks is shown in brackets after `head` ("head" + code + ").").
+RefusalWording wordedByCodeShown(RefusalTexts texts, QString head);
 // A refusal worded by an area's own function of the code alone.
 RefusalWording wordedWith(QString (*words)(const QString &code));
 // The same words for every exchange without a readable answer.

@@ -13,14 +13,6 @@ namespace {
 
 const auto kReadyKey = u"__ready__"_s;
 
-// The table's text for a refusal's code, or the fallback with the code in its brackets.
-Api::RefusalWording codeInBrackets(Api::RefusalTexts texts, QString fallbackHead)
-{
-    return [texts = std::move(texts), head = std::move(fallbackHead)](const QString &code, int) {
-        return texts.value(code, head + code + u")."_s);
-    };
-}
-
 QList<Api::JsonBody> nodeList(const QList<NewProjectNode> &nodes)
 {
     QList<Api::JsonBody> list;
@@ -31,30 +23,30 @@ QList<Api::JsonBody> nodeList(const QList<NewProjectNode> &nodes)
 }
 
 const Api::ReadRule kProdCreateRule{
-    .refusal =
-        codeInBrackets({{u"no_permission"_s, u"Нет права «Запуск проекта». Обратитесь к администратору."_s},
-                        {u"no_num"_s, u"Введите номер проекта."_s},
-                        {u"bad_num"_s, u"Номер проекта записывается цифрами."_s},
-                        {u"num_taken"_s, u"Проект с таким номером уже есть в работе."_s},
-                        {u"no_machine"_s, u"Введите название станка."_s},
-                        {u"no_node_num"_s, u"У узла не заполнен номер."_s},
-                        {u"bad_node_num"_s, u"Номер узла записывается цифрами."_s},
-                        {u"dup_node_num"_s, u"Два узла с одним номером. Номера узлов не повторяются."_s}},
-                       u"Сервер не принял проект ("_s),
+    .refusal = Api::wordedByCodeShown(
+        {{u"no_permission"_s, u"Нет права «Запуск проекта». Обратитесь к администратору."_s},
+         {u"no_num"_s, u"Введите номер проекта."_s},
+         {u"bad_num"_s, u"Номер проекта записывается цифрами."_s},
+         {u"num_taken"_s, u"Проект с таким номером уже есть в работе."_s},
+         {u"no_machine"_s, u"Введите название станка."_s},
+         {u"no_node_num"_s, u"У узла не заполнен номер."_s},
+         {u"bad_node_num"_s, u"Номер узла записывается цифрами."_s},
+         {u"dup_node_num"_s, u"Два узла с одним номером. Номера узлов не повторяются."_s}},
+        u"Сервер не принял проект ("_s),
     .failure = Api::noAnswerText};
 
 const Api::ReadRule kProdUpdateRule{
-    .refusal = codeInBrackets({{u"no_permission"_s, u"Нет права «Запуск проекта»."_s},
-                               {u"no_machine"_s, u"Введите название станка."_s},
-                               {u"no_node_num"_s, u"У узла не заполнен номер."_s},
-                               {u"bad_node_num"_s, u"Номер узла записывается цифрами."_s},
-                               {u"dup_node_num"_s, u"Два узла с одним номером."_s},
-                               {u"not_found"_s, u"Проект не найден."_s}},
-                              u"Не удалось сохранить ("_s),
+    .refusal = Api::wordedByCodeShown({{u"no_permission"_s, u"Нет права «Запуск проекта»."_s},
+                                       {u"no_machine"_s, u"Введите название станка."_s},
+                                       {u"no_node_num"_s, u"У узла не заполнен номер."_s},
+                                       {u"bad_node_num"_s, u"Номер узла записывается цифрами."_s},
+                                       {u"dup_node_num"_s, u"Два узла с одним номером."_s},
+                                       {u"not_found"_s, u"Проект не найден."_s}},
+                                      u"Не удалось сохранить ("_s),
     .failure = Api::noAnswerText};
 
 const Api::ReadRule kProdImportRule{
-    .refusal = codeInBrackets(
+    .refusal = Api::wordedByCodeShown(
         {{u"no_permission"_s, u"Нет права «Запуск проекта». Обратитесь к администратору."_s},
          {u"already_loaded"_s, u"Такой проект уже загружен.\nОдин проект — одна заявка. Чтобы залить заново, "
                                u"сначала удалите проект из списка."_s},

@@ -180,6 +180,17 @@ void TestAnswerReader::object_data()
         << answer(R"({"ok":false,"error":"x"})")
         << Api::ReadRule{.refusal = Api::wordedByCode({}, u"Нет."_s, u"Код: "_s)}
         << u"refused [x] 200: Код: x"_s;
+    QTest::newRow("code shown, known")
+        << answer(R"({"ok":false,"error":"gone"})")
+        << Api::ReadRule{.refusal = Api::wordedByCodeShown({{u"gone"_s, u"Удалено."_s}}, u"Не вышло ("_s)}
+        << u"refused [gone] 200: Удалено."_s;
+    QTest::newRow("code shown, unknown")
+        << answer(R"({"ok":false,"error":"x"})")
+        << Api::ReadRule{.refusal = Api::wordedByCodeShown({}, u"Не вышло ("_s)}
+        << u"refused [x] 200: Не вышло (x)."_s;
+    QTest::newRow("code shown, none")
+        << answer(R"({"ok":false})") << Api::ReadRule{.refusal = Api::wordedByCodeShown({}, u"Не вышло ("_s)}
+        << u"refused [] 200: Не вышло ()."_s;
     QTest::newRow("status first, a refusal whatever the body")
         << answer(R"({"ok":true,"n":1})", 500)
         << Api::ReadRule{.statusFirst = Api::StatusFirst::Refusal, .refusal = worded.refusal}
