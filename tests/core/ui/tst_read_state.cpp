@@ -48,6 +48,34 @@ private Q_SLOTS:
         QCOMPARE(read.take(Api::fail(failure())), Stage::FailedFirst);
     }
 
+    // A read asked for: a retry before anything was shown reads again instead of staying failed; a refresh
+    // keeps the value and the failure said beside it until its answer; a screen that keeps the value in a
+    // model of its own notes each outcome the same way.
+    void askedAgain()
+    {
+        ReadState<int> read;
+        read.asked();
+        QVERIFY(read.underWay());
+        read.take(Api::fail(failure()));
+        QVERIFY(!read.underWay());
+        read.asked();
+        QCOMPARE(read.stage(), Stage::Reading);
+        read.take(5);
+        read.take(Api::fail(failure()));
+        read.asked();
+        QCOMPARE(read.stage(), Stage::FailedRefresh);
+        QCOMPARE(read.value(), 5);
+
+        ReadStatus model;
+        model.asked();
+        QCOMPARE(model.noteRead(Api::Result<int>(Api::fail(failure()))), Stage::FailedFirst);
+        QCOMPARE(model.noteRead(Api::Result<int>(1)), Stage::Shown);
+        QVERIFY(!model.underWay());
+        QCOMPARE(model.noteRead(Api::Result<int>(Api::fail(failure()))), Stage::FailedRefresh);
+        model.forget();
+        QCOMPARE(model.stage(), Stage::Reading);
+    }
+
     // The page shows what the stage allows: the spinner, the failure's words, or the content (or its hint)
     // that a failed refresh keeps.
     void pageFollowsTheStage_data()
