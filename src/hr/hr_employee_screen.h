@@ -28,7 +28,7 @@ public:
     const QString actorEmail;
     const qint64 employeeId;
 
-    bool isLoading() const { return m_read.stage() == ReadStatus::Stage::Reading; }
+    struct TestSeam; // defined by the tests alone
     QString errorText() const { return m_read.failed() ? m_read.failure().words : QString(); }
     const std::optional<HrEmployee> &employee() const { return m_employee; }
 

@@ -15,6 +15,11 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+struct FireDialog::TestSeam
+{
+    static bool isLoading(const FireDialog &dialog) { return dialog.m_read.underWay(); }
+};
+
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
 namespace {
@@ -53,7 +58,7 @@ private:
         auto *dialog = new FireDialog(kActor);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
-        [&] { QTRY_VERIFY(!dialog->isLoading()); }();
+        [&] { QTRY_VERIFY(!FireDialog::TestSeam::isLoading(*dialog)); }();
         return dialog;
     }
     static void choose(FireDialog *dialog, int index)

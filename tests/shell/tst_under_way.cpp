@@ -13,6 +13,7 @@
 #include "finance/prices_screen.h"
 #include "hr/hr_hire_dialog.h"
 #include "hr/hr_memo_screen.h"
+#include "hr/hr_memo_screen_seam.h"
 #include "hr/memo_card_delegate.h"
 #include "hr/memo_list_model.h"
 #include "messenger/chat_fixtures.h"
@@ -483,7 +484,8 @@ struct Memos : Screen
         navigator->push(screen);
         navigator->resize(1400, 900);
         navigator->show();
-        QVERIFY(QTest::qWaitFor([this] { return !screen->isLoading(); }, TestTime::ceilingMs()));
+        QVERIFY(QTest::qWaitFor([this] { return !HrMemoScreen::TestSeam::isLoading(*screen); },
+                                TestTime::ceilingMs()));
     }
     void close() override { navigator.reset(); }
     void start() override
