@@ -301,7 +301,7 @@ QCoro::Task<> SupplyDeptScreen::_load()
     d->author->setFailed(!author, !author && answered(author));
     // The archive holds both lists: it has no connection only when neither failure came with an answer.
     d->archive->setFailed(!assignee || !author, answered(assignee) && answered(author));
-    m_loading = false;
+    !assignee ? m_read.noteRead(assignee) : m_read.noteRead(author);
     refreshColumns();
     refreshBody();
 }
@@ -324,7 +324,7 @@ int SupplyDeptScreen::foundCount() const
 
 void SupplyDeptScreen::refreshBody()
 {
-    m_loading ? d->body->showLoading() : d->body->showContent();
+    m_read.stage() == ReadStatus::Stage::Reading ? d->body->showLoading() : d->body->showContent();
     d->bar->setTitle(d->archiveMode ? u"АРХИВ ЗАЯВОК"_s : u"ОТДЕЛ СНАБЖЕНИЯ"_s);
     d->back->setToolTip(d->archiveMode ? u"Выйти из архива"_s : u"Назад"_s);
     d->archiveSwitch->setStyleSheet(
