@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui/read_state.h"
-#include "hr/hr_employee.h"
 #include "hr/hr_request_dialog.h"
+#include "hr/hr_staff_api.h"
 
 #include <QCoro/QCoroTask>
 

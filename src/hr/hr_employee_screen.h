@@ -3,7 +3,7 @@
 #include "core/net/load_generation.h"
 #include "core/ui/read_state.h"
 #include "core/ui/run_action.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 #include "core/ui/read_state.h"
 
 #include "core/net/load_generation.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 #include "hr/hr_visible.h"
 
 #include <QWidget>
