@@ -18,6 +18,7 @@
 #include "hr/memo_list_model.h"
 #include "messenger/chat_fixtures.h"
 #include "messenger/prod_chat.h"
+#include "messenger/prod_chat_seam.h"
 #include "procurement/kompl_tab.h"
 #include "procurement/supply_chat_panel.h"
 #include "service/service_client_edit_screen.h"
@@ -400,7 +401,8 @@ struct Discussion : Screen
         }(window.get(), finished);
         panel = openProdChatPanel(window.get());
         QVERIFY(panel);
-        QVERIFY(QTest::qWaitFor([this] { return !panel->loading(); }, TestTime::ceilingMs()));
+        QVERIFY(QTest::qWaitFor([this] { return !ProdChatDialog::TestSeam::isLoading(*panel); },
+                                TestTime::ceilingMs()));
     }
     void close() override
     {
