@@ -292,9 +292,8 @@ QCoro::Task<> DeliveriesScreen::_load()
         d->external->setTasks(d->tasks);
         d->archive->setTasks(archivedByClosing(d->tasks));
     }
-    const bool answered = !tasks && tasks.error().answered();
-    d->external->setFailed(m_read.failed(), answered);
-    d->archive->setFailed(m_read.failed(), answered);
+    d->external->setRead(m_read);
+    d->archive->setRead(m_read);
     refresh();
 }
 

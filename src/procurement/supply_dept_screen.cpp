@@ -81,6 +81,11 @@ private:
 
 struct SupplyDeptScreen::State
 {
+    // Each list's read, and the archive's of both: its failure is the one that says less (no connection over
+    // an answer).
+    ReadStatus assigneeRead;
+    ReadStatus authorRead;
+    ReadStatus archiveRead;
     QList<DeskTask> assigneeTasks;
     QList<DeskTask> authorTasks;
     bool started = false;
@@ -294,14 +299,16 @@ QCoro::Task<> SupplyDeptScreen::_load()
         d->assigneeTasks = std::move(*assignee);
     if (author)
         d->authorTasks = std::move(*author);
-    const auto answered = [](const Api::Result<QList<DeskTask>> &read) {
-        return read || read.error().answered();
-    };
-    d->assignee->setFailed(!assignee, !assignee && answered(assignee));
-    d->author->setFailed(!author, !author && answered(author));
-    // The archive holds both lists: it has no connection only when neither failure came with an answer.
-    d->archive->setFailed(!assignee || !author, answered(assignee) && answered(author));
-    !assignee ? m_read.noteRead(assignee) : m_read.noteRead(author);
+    d->assigneeRead.noteRead(assignee);
+    d->authorRead.noteRead(author);
+    // The archive holds both lists: it has no connection when either failure came without an answer.
+    const bool assigneeUnanswered = !assignee && !assignee.error().answered();
+    const Api::Result<QList<DeskTask>> &worse = assigneeUnanswered || author ? assignee : author;
+    d->archiveRead.noteRead(worse);
+    m_read.noteRead(worse);
+    d->assignee->setRead(d->assigneeRead);
+    d->author->setRead(d->authorRead);
+    d->archive->setRead(d->archiveRead);
     refreshColumns();
     refreshBody();
 }

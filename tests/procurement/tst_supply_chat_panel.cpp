@@ -22,6 +22,16 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+struct SupplyChatPanel::TestSeam
+{
+    static bool isLoading(const SupplyChatPanel &panel) { return panel.m_read.underWay(); }
+};
+
+struct SupplyHistoryPanel::TestSeam
+{
+    static bool isLoading(const SupplyHistoryPanel &panel) { return panel.m_history.underWay(); }
+};
+
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
 namespace {
@@ -61,6 +71,7 @@ private Q_SLOTS:
     void sendStoredWithoutAnswer();
     void readOnlyAndNoAttach();
     void failedReloadKeepsMessages();
+    void failedFirstReadIsNoEmptyTalk();
     void staleAnswerDropped();
     void chatEventReloads();
     void history_data();
@@ -243,6 +254,23 @@ void TestSupplyChatPanel::readOnlyAndNoAttach()
     QVERIFY(writer->findChild<QToolButton *>(u"chatAttach"_s)->isVisible());
 }
 
+// A talk that did not read is said so with «Повторить», never shown as one without messages.
+void TestSupplyChatPanel::failedFirstReadIsNoEmptyTalk()
+{
+    env.server.on("GET", u"/supply/chat/ext-2"_s, Answer::json(QJsonObject{{u"ok"_s, false}}, 500));
+    const auto panel = openPanel(u"ext-2"_s);
+    QVERIFY(!panel->findChild<QLabel *>(u"chatEmpty"_s)->isVisible());
+    auto *error = panel->findChild<QLabel *>(u"error"_s);
+    QVERIFY(error && error->isVisible());
+    QVERIFY(!error->text().isEmpty());
+    env.server.on("GET", u"/supply/chat/ext-2"_s, chatAnswer({message(u"раз"_s, 1)}));
+    QSignalSpy loaded(panel.get(), &SupplyChatPanel::loadEnded);
+    panel->findChild<QPushButton *>(u"retry"_s)->click();
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
+    QCOMPARE(panel->messages().size(), 1);
+    QVERIFY(!error->isVisible());
+}
+
 void TestSupplyChatPanel::failedReloadKeepsMessages()
 {
     env.server.on("GET", u"/supply/chat/ext-1"_s, chatAnswer({message(u"раз"_s, 1), message(u"два"_s, 2)}));
@@ -253,7 +281,7 @@ void TestSupplyChatPanel::failedReloadKeepsMessages()
     panel->findChild<QToolButton *>(u"chatRefresh"_s)->click();
     QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QCOMPARE(panel->messages().size(), 2);
-    QVERIFY(!panel->loading());
+    QVERIFY(!SupplyChatPanel::TestSeam::isLoading(*panel));
 }
 
 void TestSupplyChatPanel::staleAnswerDropped()
@@ -319,7 +347,7 @@ void TestSupplyChatPanel::history()
     SupplyHistoryPanel panel(u"15"_s, taskId, [] {});
     panel.show();
     QSignalSpy loaded(&panel, &SupplyHistoryPanel::loadEnded);
-    if (panel.loading())
+    if (SupplyHistoryPanel::TestSeam::isLoading(panel))
         QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QCOMPARE(env.server.requests().size(), path.isEmpty() ? 0 : 1);
     if (path.isEmpty()) {
