@@ -1,4 +1,5 @@
 #include "hr/hire_fire_dialog.h"
+#include "hr/hire_fire_seam.h"
 #include "support/date_picker_driver.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
@@ -14,11 +15,6 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
-
-struct FireDialog::TestSeam
-{
-    static bool isLoading(const FireDialog &dialog) { return dialog.m_read.underWay(); }
-};
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
