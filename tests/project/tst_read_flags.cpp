@@ -54,8 +54,6 @@ const QList<Flag> kNotYetMoved{
     {u"admin/access_screen.h"_s, u"loading"_s, {}},
     {u"admin/access_screen.h"_s, u"deptsLoading"_s, {}},
     {u"admin/access_screen.h"_s, u"deptsFailed"_s, {}},
-    {u"admin/account_screen.h"_s, u"nameLoaded"_s, {}},
-    {u"admin/account_screen.h"_s, u"nameReading"_s, {}},
     {u"admin/apk_upload_screen.h"_s, u"loading"_s, {}},
     {u"admin/apk_upload_screen.h"_s, u"readFailure"_s, {}},
     {u"admin/log_rows.h"_s, u"m_loading"_s, {}},
