@@ -37,7 +37,6 @@ const QList<Flag> kNoRead{
     {u"hr/hr_employees_screen.h"_s, u"m_rightsRead"_s,
      u"the rights the register read last told, kept while it is read again with or without the fired"_s},
     {u"logistics/logi_map.h"_s, u"failed"_s, u"a map note's colour"_s},
-    {u"procurement/supply_moves.cpp"_s, u"read"_s, u"whether a row's order text parses as a number"_s},
     {u"procurement/excel_sheet_model.h"_s, u"failed"_s, u"a workbook decoded on this machine"_s},
     {u"shared/pdf/pdf_build.cpp"_s, u"kitFailed"_s, u"a PDF built on this machine"_s},
     {u"shell/login_screen.cpp"_s, u"rememberedLoaded"_s, u"the login remembered on this machine"_s},
