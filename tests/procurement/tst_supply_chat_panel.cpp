@@ -2,6 +2,7 @@
 #include "core/ui/message_bars.h"
 #include "messenger/chat_attachments.h"
 #include "procurement/supply_chat_panel.h"
+#include "procurement/supply_chat_panel_seam.h"
 #include "procurement/supply_history_panel.h"
 #include "shared/chat/day_separator.h"
 #include "shared/chat/message_list_view.h"
@@ -21,11 +22,6 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
-
-struct SupplyChatPanel::TestSeam
-{
-    static bool isLoading(const SupplyChatPanel &panel) { return panel.m_read.underWay(); }
-};
 
 struct SupplyHistoryPanel::TestSeam
 {

@@ -21,6 +21,7 @@
 #include "messenger/prod_chat_seam.h"
 #include "procurement/kompl_tab.h"
 #include "procurement/supply_chat_panel.h"
+#include "procurement/supply_chat_panel_seam.h"
 #include "service/service_client_edit_screen.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/composer_row.h"
@@ -206,7 +207,8 @@ struct SupplyDiscussion : Screen
         panel->resize(460, 700);
         panel->show();
         panel->open(u"77"_s, u"quilmo_5"_s);
-        QVERIFY(QTest::qWaitFor([this] { return !panel->loading(); }, TestTime::ceilingMs()));
+        QVERIFY(QTest::qWaitFor([this] { return !SupplyChatPanel::TestSeam::isLoading(*panel); },
+                                TestTime::ceilingMs()));
     }
     void close() override { panel.reset(); }
     void start() override
