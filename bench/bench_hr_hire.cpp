@@ -2,8 +2,10 @@
 #include "core/records/record_list.h"
 #include "core/ui/navigator.h"
 #include "hr/hire_fire_dialog.h"
+#include "hr/hire_fire_seam.h"
 #include "hr/hire_list_model.h"
 #include "hr/hr_hire_card_screen.h"
+#include "hr/hr_hire_card_seam.h"
 #include "support/local_server.h"
 
 #include <QAbstractItemView>
@@ -96,7 +98,7 @@ int main(int argc, char **argv)
 
     auto *dialog = new FireDialog(u"bench@quilmo.local"_qs);
     dialog->show();
-    while (dialog->isLoading())
+    while (FireDialog::TestSeam::isLoading(*dialog))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     auto *combo = dialog->findChild<QComboBox *>(u"employee"_qs);
     timer.restart();
@@ -112,7 +114,7 @@ int main(int argc, char **argv)
     timer.restart();
     auto *screen = new HrHireCardScreen(u"bench@quilmo.local"_qs, 1);
     navigator.push(screen);
-    while (screen->isLoading())
+    while (HrHireCardScreen::TestSeam::isLoading(*screen))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     // The layouts that the new content asked for, before it is measured as laid out.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

@@ -1,7 +1,7 @@
 #include "core/records/list_answer.h"
 #include "core/ui/theme.h"
 #include "hr/employee_pick_dialog.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 #include "hr/memo_api.h"
 #include "hr/memo_card_delegate.h"
 #include "hr/memo_list_model.h"

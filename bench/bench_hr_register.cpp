@@ -1,6 +1,6 @@
-#include "hr/hr_employee.h"
 #include "hr/hr_employees_table.h"
 #include "hr/hr_export.h"
+#include "hr/hr_staff_api.h"
 #include "hr/hr_visible.h"
 #include "shared/export_brand.h"
 #include "shared/xlsx/xlsx_writer.h"

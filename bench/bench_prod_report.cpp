@@ -115,8 +115,8 @@ std::optional<Round> openAndLeave(Navigator &navigator, bool scrollThrough)
     const FirstRowsPaint paint;
     navigator.push(screen);
     if (!waitUntil([&paint] { return paint.painted(); })) {
-        std::printf("  still %s after %lld ms, %zd cards\n", screen->isLoading() ? "loading" : "unpainted",
-                    clock.elapsed(), screen->list()->cards().size());
+        std::printf("  still unpainted after %lld ms, %zd cards\n", clock.elapsed(),
+                    screen->list()->cards().size());
         return std::nullopt;
     }
     round.firstRowsMs = double(clock.nsecsElapsed()) / 1e6;

@@ -14,7 +14,7 @@
 #include "core/ui/theme.h"
 #include "core/ui/under_way.h"
 #include "hr/hr_api.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 #include "hr/hr_tab_api.h"
 #include "shared/admin_controls.h"
 #include "shared/admin_icons.h"

@@ -212,7 +212,7 @@ QWidget *AccountScreen::_nameBlock()
     // Said once the read has failed, not while it runs; «Повторить» reads the name again.
     m_nameWarning = new ReadFailedLine(block, u"nameFailed"_s, u"nameRetry"_s);
     connect(m_nameWarning, &ReadFailedLine::retryRequested, this, [this] {
-        m_state.nameReading = true;
+        m_state.name.asked();
         refreshName();
         _loadName();
     });
@@ -226,18 +226,19 @@ QWidget *AccountScreen::_nameBlock()
 
 void AccountScreen::refreshName()
 {
-    m_first->setEnabled(m_state.nameLoaded);
-    m_last->setEnabled(m_state.nameLoaded);
-    if (m_state.nameLoaded || m_state.nameReading)
+    const bool read = m_state.name.hasValue();
+    m_first->setEnabled(read);
+    m_last->setEnabled(read);
+    if (read || m_state.name.underWay())
         m_nameWarning->hide();
     else
         m_nameWarning->say(
             u"Не удалось прочитать имя с сервера. Поля заблокированы, чтобы случайно не стереть "
             u"вписанное."_s);
-    m_saveName->setText(nameSaving()          ? u"Сохраняю…"_s
-                        : m_state.nameReading ? u"Загружаю…"_s
-                                              : u"Сохранить имя"_s);
-    m_saveName->setEnabled(m_state.nameLoaded && !nameSaving());
+    m_saveName->setText(nameSaving()              ? u"Сохраняю…"_s
+                        : m_state.name.underWay() ? u"Загружаю…"_s
+                                                  : u"Сохранить имя"_s);
+    m_saveName->setEnabled(read && !nameSaving());
 }
 
 QWidget *AccountScreen::_passwordBlock()
@@ -302,18 +303,16 @@ QCoro::Task<> AccountScreen::_loadName()
     const Api::Result<MyName> name = co_await NameApi::mine(m_email);
     if (!self)
         co_return;
-    m_state.nameReading = false;
-    if (name) {
+    if (m_state.name.noteRead(name) == ReadStatus::Stage::Shown) {
         m_first->setText(name->first);
         m_last->setText(name->last);
-        m_state.nameLoaded = true;
     }
     refreshName();
 }
 
 QCoro::Task<> AccountScreen::_saveName()
 {
-    if (!m_state.nameLoaded)
+    if (!m_state.name.hasValue())
         co_return;
     std::optional<Api::Flight> flight = Api::Flight::take({kName, m_email});
     if (!flight)

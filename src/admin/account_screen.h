@@ -1,7 +1,10 @@
 #pragma once
 
-#include <QCoro/QCoroTask>
+#include "core/ui/read_state.h"
+
 #include <QWidget>
+
+#include <QCoro/QCoroTask>
 
 class QLabel;
 class QLineEdit;
@@ -23,8 +26,7 @@ public:
 private:
     struct State
     {
-        bool nameLoaded = false;
-        bool nameReading = true; // the first read of the name is under way
+        ReadStatus name; // of the name, which the fields hold: until it reads they stay locked
         bool hideCurrent = true;
         bool hideNew = true;
     };

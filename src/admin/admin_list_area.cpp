@@ -53,11 +53,11 @@ void AdminListArea::showList()
     m_list->viewport()->update();
 }
 
-bool AdminListArea::showReadState(bool loading, bool loaded, bool answered)
+bool AdminListArea::showReadState(const ReadStatus &read)
 {
-    if (loading)
+    if (read.underWay())
         showProgress();
-    else if (!loaded)
-        showFailed(failedListText(answered));
-    return !loading && loaded;
+    else if (!read.hasValue())
+        showFailed(failedListText(read.failure().answered()));
+    return !read.underWay() && read.hasValue();
 }

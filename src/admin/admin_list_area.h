@@ -20,7 +20,7 @@ public:
     // The progress while a read runs, the failure (worded by whether the server answered, with «Повторить»,
     // which asks for retryRequested) while no read has succeeded yet; answers whether the rows are there to
     // show (the caller then shows them).
-    bool showReadState(bool loading, bool loaded, bool answered);
+    bool showReadState(const ReadStatus &read);
 
 private:
     QListView *m_list;

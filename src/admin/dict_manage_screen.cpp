@@ -134,16 +134,18 @@ bool DictManageScreen::busy() const
 QCoro::Task<bool> DictManageScreen::load()
 {
     const auto ticket = m_loads.take();
-    m_state.loading = true;
+    m_state.read.asked();
     refresh();
     QPointer self(this);
     const auto entries = co_await ApiClient::dictList(kind);
     if (!self || !m_loads.isLatest(ticket))
         co_return true;
-    if (m_state.take(entries))
-        snack(failedRefreshText(m_state.answered), false);
-    else if (entries)
+    if (m_state.read.noteRead(entries) == ReadStatus::Stage::FailedRefresh) {
+        snack(failedRefreshText(m_state.read.failure().answered()), false);
+    } else if (entries) {
+        m_state.entries = *entries;
         m_index = DictSearch(m_state.entries);
+    }
     refresh();
     co_return entries.has_value();
 }
@@ -152,8 +154,8 @@ void DictManageScreen::refresh()
 {
     showUnderWay(m_add, busy());
     m_delegate->setBusy(busy());
-    if (!m_body->showReadState(m_state.loading, m_state.loaded, m_state.answered)) {
-        if (m_state.loading)
+    if (!m_body->showReadState(m_state.read)) {
+        if (m_state.read.underWay())
             m_count->setText(u"Загрузка…"_s);
         else
             m_count->clear();

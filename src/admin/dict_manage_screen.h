@@ -1,11 +1,11 @@
 #pragma once
 
-#include "admin/admin_list_read.h"
 #include "admin/dict_entry_list.h"
 #include "admin/dict_search.h"
 #include "core/net/action.h"
 #include "core/net/load_generation.h"
 #include "core/records/dict_records.h"
+#include "core/ui/read_state.h"
 
 #include <QWidget>
 
@@ -45,8 +45,12 @@ private:
     QCoro::Task<> remove(DictItem entry);
     void snack(const QString &text, bool success);
 
-    struct State : AdminListRead<DictItem>
+    struct State
     {
+        // Of the list, which `entries` holds: a failed reload keeps the rows shown, as an outage must not
+        // read as an empty list.
+        ReadStatus read;
+        QList<DictItem> entries;
         QString search;
     } m_state;
     DictSearch m_index{QList<DictItem>{}}; // of the entries shown

@@ -221,21 +221,23 @@ QCoro::Task<bool> ProektManageScreen::load(bool silent)
 {
     const auto ticket = m_loads.take();
     if (!silent) {
-        m_state.loading = true;
+        m_state.read.asked();
         refresh();
     }
     QPointer self(this);
     const auto entries = co_await ApiClient::proektList();
     if (!self || !m_loads.isLatest(ticket))
         co_return true;
-    if (m_state.take(entries)) {
+    if (m_state.read.noteRead(entries) == ReadStatus::Stage::FailedRefresh) {
         // A reload after a change elsewhere says its failure too, in the passing line that replaces any
         // other.
+        const bool answered = m_state.read.failure().answered();
         if (!silent)
-            QToast::err(this, failedRefreshText(m_state.answered));
+            QToast::err(this, failedRefreshText(answered));
         else
-            showRefreshFailed(this, m_state.answered);
+            showRefreshFailed(this, answered);
     } else if (entries) {
+        m_state.entries = *entries;
         m_index = ProektSearch(m_state.entries);
         if (clientCount() == 0)
             m_state.clientsTab = false;
@@ -278,7 +280,7 @@ void ProektManageScreen::refresh()
 
     m_delegate->setBusy(m_state.busy);
     m_delegate->setSuperAdmin(superAdmin);
-    if (!m_body->showReadState(m_state.loading, m_state.loaded, m_state.answered))
+    if (!m_body->showReadState(m_state.read))
         return;
     const QList<int> rows = m_index.visible(m_state.clientsTab, m_state.search);
     m_model->setRows(m_state.entries, rows);

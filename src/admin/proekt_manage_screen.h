@@ -1,11 +1,11 @@
 #pragma once
 
-#include "admin/admin_list_read.h"
 #include "admin/dict_search.h"
 #include "admin/proekt_row_list.h"
 #include "core/net/load_generation.h"
 #include "core/records/dict_edit_api.h"
 #include "core/records/dict_records.h"
+#include "core/ui/read_state.h"
 
 #include <QWidget>
 
@@ -50,8 +50,12 @@ private:
     QPushButton *typeChip(const QString &type, const QString &label);
     QPushButton *tabChip(bool clients);
 
-    struct State : AdminListRead<ProektItem>
+    struct State
     {
+        // Of the list, which `entries` holds: a failed reload keeps the rows shown, as an outage must not
+        // read as an empty list.
+        ReadStatus read;
+        QList<ProektItem> entries;
         bool busy = false;
         QString search;
         QString type = QStringLiteral("osnova");

@@ -28,7 +28,7 @@
 #include "finance/cash_sign_viewer.h"
 #include "finance/cash_text.h"
 #include "hr/hr_api.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 #include "shared/money.h"
 #include "shared/q_date_picker.h"
 #include "shared/signature_pad.h"

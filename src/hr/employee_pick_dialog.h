@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/card_dialog.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 
 #include <QAbstractListModel>
 #include <QList>

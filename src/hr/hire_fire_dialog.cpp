@@ -59,11 +59,7 @@ FireDialog::FireDialog(const QString &actor, QWidget *parent)
     QVBoxLayout *column = body.column;
     // A register that did not read is no empty register: its failure stands over the fields, with a retry.
     m_readFailed = new ReadFailedLine(form);
-    connect(m_readFailed, &ReadFailedLine::retryRequested, this, [this] {
-        m_loading = true;
-        refresh();
-        load();
-    });
+    connect(m_readFailed, &ReadFailedLine::retryRequested, this, [this] { load(); });
     column->addWidget(m_readFailed);
     column->addWidget(hrNote(u"Заявка пойдёт тем же маршрутом, что и приём на работу: согласование, затем "
                              u"оформление и закрытие доступа. Человек останется в реестре и в табеле, пока "
@@ -152,19 +148,19 @@ const HrEmployee *FireDialog::chosen() const
 QCoro::Task<> FireDialog::load()
 {
     QPointer self(this);
+    m_read.asked();
+    refresh();
     const Api::Result<HrStaff> result = co_await HrApi::employees(m_actor);
     if (!self)
         co_return;
-    m_loading = false;
-    m_employees.clear();
-    m_employeesRead = result.has_value();
-    if (result) {
+    if (m_read.noteRead(result) == ReadStatus::Stage::Shown) {
+        m_employees.clear();
         for (const HrEmployee &e : result->items) {
             if (!e.isFired())
                 m_employees << e;
         }
     } else {
-        m_readFailed->say(result.error().words);
+        m_readFailed->say(m_read.failure().words);
     }
     auto *model = static_cast<QStandardItemModel *>(m_employee->model());
     model->clear();
@@ -180,8 +176,8 @@ QCoro::Task<> FireDialog::load()
 
 void FireDialog::refresh()
 {
-    m_pages->setCurrentIndex(m_loading ? 0 : 1);
-    m_employee->setPlaceholderText(!m_employeesRead ? QString()
+    m_pages->setCurrentIndex(m_read.stage() == ReadStatus::Stage::Reading ? 0 : 1);
+    m_employee->setPlaceholderText(!m_read.hasValue() ? QString()
                                    : m_employees.isEmpty() ? u"В реестре нет работающих сотрудников"_s
                                                            : u"Выберите сотрудника"_s);
     const HrEmployee *e = chosen();
@@ -200,7 +196,7 @@ void FireDialog::refresh()
     m_errorLabel->setText(m_error);
     m_errorLabel->setVisible(!m_error.isEmpty());
     m_cancel->setEnabled(!isBusy());
-    showUnderWay(m_send, isBusy(), !m_loading && e && !m_fireDate.isEmpty());
+    showUnderWay(m_send, isBusy(), !m_read.underWay() && e && !m_fireDate.isEmpty());
 }
 
 QCoro::Task<> FireDialog::pickDate()

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "hr/hr_employee.h"
+#include "core/ui/read_state.h"
 #include "hr/hr_request_dialog.h"
+#include "hr/hr_staff_api.h"
 
 #include <QCoro/QCoroTask>
 
@@ -21,11 +22,12 @@ class FireDialog : public HrRequestDialog
 public:
     explicit FireDialog(const QString &actor, QWidget *parent = nullptr);
 
-    bool isLoading() const { return m_loading; }
     QString errorText() const { return m_error; }
     QString fireDate() const { return m_fireDate; }
     // The chosen employee, or nullptr.
     const HrEmployee *chosen() const;
+
+    struct TestSeam; // defined by the tests alone
 
 private:
     QCoro::Task<> load();
@@ -36,11 +38,10 @@ private:
     Api::ActionKey shownKey() const override;
 
     const QString m_actor;
-    QList<HrEmployee> m_employees;
-    bool m_employeesRead = false; // the register read: only then does an empty one say so
+    ReadStatus m_read;             // of the register: only once it read does an empty one say so
+    QList<HrEmployee> m_employees; // the working ones of the register read
     qint64 m_chosenId = 0;
     QString m_fireDate;
-    bool m_loading = true;
     QString m_error;
 
     QStackedWidget *m_pages = nullptr;

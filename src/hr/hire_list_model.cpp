@@ -5,8 +5,8 @@
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
 #include "hr/hire_card_texts.h"
-#include "hr/hr_employee.h"
 #include "hr/hr_icons.h"
+#include "hr/hr_staff_api.h"
 
 #include <QPainter>
 

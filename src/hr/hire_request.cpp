@@ -5,7 +5,7 @@
 #include "core/records/record_list.h"
 #include "hr/hire_api.h"
 #include "hr/hr_api.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 
 using namespace Qt::StringLiterals;
 

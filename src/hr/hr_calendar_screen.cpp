@@ -2,6 +2,7 @@
 
 #include "core/ui/dialog_text_button.h"
 #include "core/ui/divider_line.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/screen_title_bar.h"
@@ -79,6 +80,7 @@ HrCalendarScreen::HrCalendarScreen(const QString &email, bool canEdit, QWidget *
 void HrCalendarScreen::shiftYear(int step)
 {
     m_year += step;
+    m_months.forget();
     load();
 }
 
@@ -86,13 +88,13 @@ QCoro::Task<> HrCalendarScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
-    m_loading = true;
+    m_months.asked();
     refresh();
     const Api::Result<QList<HrMonth>> months = co_await HrApi::calendar(email, m_year);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_months = months;
-    m_loading = false;
+    if (m_months.take(months) == ReadStatus::Stage::FailedRefresh)
+        showRefreshFailed(this, m_months.failure().answered());
     refresh();
 }
 
@@ -107,17 +109,18 @@ QCoro::Task<> HrCalendarScreen::editMonth(HrMonth month)
 void HrCalendarScreen::refresh()
 {
     m_yearLabel->setText(QString::number(m_year));
-    const bool counted = !m_loading && m_months;
-    // Counted only from months read (`counted`); the line is hidden otherwise.
-    const QList<HrMonth> months = m_months ? *m_months : QList<HrMonth>();
+    // Counted only from months read; the line is hidden otherwise.
+    const bool counted = m_months.hasValue();
+    const QList<HrMonth> months = counted ? m_months.value() : QList<HrMonth>();
     int filled = 0;
     for (const HrMonth &month : months)
         filled += month.isFilled() ? 1 : 0;
     m_counter->setText(u"Заполнено месяцев: "_s + QString::number(filled) + u" из 12"_s);
     setTextColor(m_counter, filled == 12 ? Theme::kTextSecondary : Theme::kOrange);
     m_counter->setVisible(counted);
-    m_body->setLoading(m_loading);
-    if (m_loading)
+    const bool reading = m_months.stage() == ReadStatus::Stage::Reading;
+    m_body->setLoading(reading);
+    if (reading)
         return;
     m_body->clear();
     QVBoxLayout *rows = m_body->rows();
@@ -130,10 +133,10 @@ void HrCalendarScreen::refresh()
                                 Theme::kTextSecondary, 13, false, content);
     explain->setWordWrap(true);
     rows->addWidget(explain);
-    if (!m_months) {
+    if (m_months.stage() == ReadStatus::Stage::FailedFirst) {
         // An empty year read as "nothing filled" would invite filling in months that are in fact filled.
-        QLabel *failed = styledLabel(u"Календарь не загрузился. "_s + m_months.error().words, Theme::kAccent,
-                                     14, false, content, u"loadFailed"_s);
+        QLabel *failed = styledLabel(u"Календарь не загрузился. "_s + m_months.failure().words,
+                                     Theme::kAccent, 14, false, content, u"loadFailed"_s);
         failed->setWordWrap(true);
         rows->addWidget(failed);
         QPushButton *retry = dialogTextButton(content, u"Повторить"_s, Theme::kAccent, QFont::Bold);

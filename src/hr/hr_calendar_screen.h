@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/ui/read_state.h"
 #include "hr/hr_calendar_api.h"
 
 #include <QWidget>
@@ -23,8 +24,7 @@ public:
     const bool canEdit;
 
     int year() const { return m_year; }
-    const Api::Result<QList<HrMonth>> &months() const { return m_months; }
-    bool isLoading() const { return m_loading; }
+    struct TestSeam; // defined by the tests alone
 
 private:
     QCoro::Task<> load();
@@ -34,8 +34,7 @@ private:
     QWidget *monthRow(const HrMonth &month, QWidget *parent);
 
     int m_year;
-    Api::Result<QList<HrMonth>> m_months;
-    bool m_loading = true;
+    ReadState<QList<HrMonth>> m_months;
     LoadGeneration m_loads;
 
     QLabel *m_yearLabel = nullptr;

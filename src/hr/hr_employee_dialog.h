@@ -2,8 +2,8 @@
 
 #include "core/net/action.h"
 #include "core/ui/card_dialog.h"
-#include "hr/hr_employee.h"
 #include "hr/hr_form_fields.h"
+#include "hr/hr_staff_api.h"
 
 #include <QCoro/QCoroTask>
 

@@ -3,7 +3,7 @@
 #include "core/net/load_generation.h"
 #include "core/ui/read_state.h"
 #include "core/ui/run_action.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 
 #include <QWidget>
 
@@ -28,7 +28,7 @@ public:
     const QString actorEmail;
     const qint64 employeeId;
 
-    bool isLoading() const { return m_read.stage() == ReadStatus::Stage::Reading; }
+    struct TestSeam; // defined by the tests alone
     QString errorText() const { return m_read.failed() ? m_read.failure().words : QString(); }
     const std::optional<HrEmployee> &employee() const { return m_employee; }
 

@@ -97,7 +97,6 @@ HrEmployeesScreen::HrEmployeesScreen(const QString &actorEmail, QWidget *parent)
                                 .retryText = u"Повторить"_s},
                                page);
     connect(m_body, &LoadStatePage::retryRequested, this, [this] {
-        m_loading = true;
         m_staff.forget();
         refreshBody();
         load();
@@ -169,7 +168,6 @@ QWidget *HrEmployeesScreen::buildToolbar()
         m_showFired = on;
         m_staff.forget();
         m_records.clear();
-        m_loading = true;
         refreshBody();
         load();
     });
@@ -216,10 +214,10 @@ QCoro::Task<> HrEmployeesScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
+    m_staff.asked();
     const Api::Result<HrStaff> result = co_await HrApi::employees(m_email, m_showFired);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_loading = false;
     const bool refreshFailed = !result && m_staff.hasValue();
     m_staff.take(result);
     if (refreshFailed)
@@ -283,10 +281,8 @@ QString HrEmployeesScreen::errorText() const
 
 void HrEmployeesScreen::refreshBody()
 {
-    if (m_staff.stage() == ReadStatus::Stage::FailedFirst)
-        m_body->showFailed(m_staff.failure().words);
-    else if (m_loading && !m_staff.hasValue())
-        m_body->showLoading();
+    if (!m_staff.hasValue())
+        m_body->showRead(m_staff);
     else if (m_model->rowCount() == 0)
         m_body->showEmpty(m_filter.search.trimmed().isEmpty() ? u"Сотрудников пока нет."_s
                                                               : u"Никого не найдено."_s);

@@ -3,7 +3,7 @@
 #include "core/ui/read_state.h"
 
 #include "core/net/load_generation.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 #include "hr/hr_visible.h"
 
 #include <QWidget>
@@ -32,7 +32,6 @@ public:
     // What the list shows now, in its order (the export takes the same).
     const QList<HrEmployee> &visible() const;
     QString errorText() const;
-    bool isLoading() const { return m_loading; }
     bool canSeePay() const { return m_canSeePay; }
     bool canEdit() const { return m_canEdit; }
 
@@ -46,10 +45,13 @@ private:
     void refreshBody();
     QWidget *buildToolbar();
 
+public:
+    struct TestSeam; // defined by the tests alone
+
+private:
     const QString m_email;
     QList<HrEmployee> m_records;
     HrRegisterFilter m_filter;
-    bool m_loading = true;
     bool m_showFired = false;
     bool m_canSeePay = false;
     bool m_canEdit = false;

@@ -5,8 +5,8 @@
 #include "core/ui/keys/picker_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/theme.h"
-#include "hr/hr_employee.h"
 #include "hr/hr_icons.h"
+#include "hr/hr_staff_api.h"
 #include "shared/q_date_picker.h"
 
 #include <QHBoxLayout>

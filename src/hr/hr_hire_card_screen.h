@@ -29,7 +29,6 @@ public:
 
     const QString email;
 
-    bool isLoading() const { return m_card.stage() == ReadStatus::Stage::Reading; }
     // A step on this request is out (from any card).
     bool isBusy() const;
     QString errorText() const { return m_card.failed() ? m_card.failure().words : QString(); }

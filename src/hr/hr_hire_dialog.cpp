@@ -9,8 +9,8 @@
 #include "core/ui/under_way.h"
 #include "hr/hire_api.h"
 #include "hr/hr_api.h"
-#include "hr/hr_employee.h"
 #include "hr/hr_form_fields.h"
+#include "hr/hr_staff_api.h"
 #include "shared/money.h"
 
 #include <QCheckBox>

@@ -59,11 +59,7 @@ HrHireListScreen::HrHireListScreen(const QString &actor, QWidget *parent) : QWid
                                 .sharedName = u"message"_s,
                                 .retryText = u"Повторить"_s},
                                page);
-    connect(m_body, &LoadStatePage::retryRequested, this, [this] {
-        m_loading = true;
-        refresh();
-        load();
-    });
+    connect(m_body, &LoadStatePage::retryRequested, this, [this] { load(); });
     column->addWidget(m_body, 1);
     layout->addWidget(page, 1);
 
@@ -87,8 +83,6 @@ QWidget *HrHireListScreen::buildToolbar()
     connect(m_withDoneBox, &QCheckBox::toggled, this, [this](bool on) {
         m_withDone = on;
         m_requests.forget();
-        m_loading = true;
-        refresh();
         load();
     });
     row->addWidget(m_withDoneBox);
@@ -133,10 +127,11 @@ QCoro::Task<> HrHireListScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
+    m_requests.asked();
+    refresh();
     const Api::Result<QList<HireRequest>> result = co_await HireApi::list(actor, m_withDone);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_loading = false;
     // A failed read keeps the requests shown; with none shown its words stand in the list's place.
     const bool refreshFailed = !result && m_requests.hasValue();
     m_requests.take(result);
@@ -177,10 +172,7 @@ void HrHireListScreen::refresh()
         m_counter->setStyleSheet({});
     setTextColor(m_counter, waiting > 0 ? Theme::kAccent : Theme::kTextSecondary);
 
-    if (m_loading && !m_requests.hasValue())
-        m_body->showLoading();
-    else
-        m_body->showRead(m_requests, requests().isEmpty(), u"Заявок пока нет."_s);
+    m_body->showRead(m_requests, requests().isEmpty(), u"Заявок пока нет."_s);
 }
 
 QCoro::Task<> HrHireListScreen::open(qint64 id)

@@ -27,7 +27,7 @@ public:
 
     const QString actor;
 
-    bool isLoading() const { return m_loading; }
+    struct TestSeam; // defined by the tests alone
     QString errorText() const;
     const QList<HireRequest> &shown() const;
 
@@ -42,7 +42,6 @@ private:
     QWidget *buildToolbar();
 
     ReadState<QList<HireRequest>> m_requests;
-    bool m_loading = true;
     bool m_withDone = false;
     LoadGeneration m_loads;
 

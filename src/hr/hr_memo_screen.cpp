@@ -63,11 +63,7 @@ HrMemoScreen::HrMemoScreen(const QString &email, QWidget *parent) : QWidget(pare
     // A first read that failed shows nothing of the page (no form told it has no right, no empty list): its
     // failure stands alone, with «Повторить».
     m_body = new LoadStatePage(m_content, {.busy = hrProgress, .retryText = u"Повторить"_s}, this);
-    connect(m_body, &LoadStatePage::retryRequested, this, [this] {
-        m_loading = true;
-        refresh();
-        load();
-    });
+    connect(m_body, &LoadStatePage::retryRequested, this, [this] { load(); });
     layout->addWidget(m_body, 1);
 
     m_form->setCanCreate(false);
@@ -142,6 +138,8 @@ QCoro::Task<> HrMemoScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
+    m_read.asked();
+    refresh();
     const Api::Result<HrMemoList> list = co_await MemoApi::list(email);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
@@ -149,22 +147,23 @@ QCoro::Task<> HrMemoScreen::load()
     // A later load has started meanwhile: its answers are the newer ones.
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_loading = false;
-    if (list) {
+    const bool shownBefore = m_read.hasValue();
+    switch (m_read.noteRead(list)) {
+    case ReadStatus::Stage::Shown:
         m_list = *list;
         // The staff read before stays over one that failed, which is said.
         if (staff)
             m_employees = staff->items;
-        else if (m_loadedOnce)
+        else if (shownBefore)
             showRefreshFailed(this, staff.error().answered());
-        m_loadedOnce = true;
-        m_loadError.clear();
         m_form->setMessage({});
-    } else if (m_loadedOnce) {
+        break;
+    case ReadStatus::Stage::FailedRefresh:
         // An outage after a good load keeps what is shown and says so where the form speaks.
-        m_form->setMessage(list.error().words);
-    } else {
-        m_loadError = list.error().words;
+        m_form->setMessage(m_read.failure().words);
+        break;
+    default:
+        break;
     }
     m_form->setEmployees(m_employees);
     m_form->setCanCreate(m_list.canCreate);
@@ -177,12 +176,7 @@ QCoro::Task<> HrMemoScreen::load()
 
 void HrMemoScreen::refresh()
 {
-    if (m_loading)
-        m_body->showLoading();
-    else if (!m_loadError.isEmpty())
-        m_body->showFailed(m_loadError);
-    else
-        m_body->showContent();
+    m_body->showRead(m_read);
     showMemos();
 }
 

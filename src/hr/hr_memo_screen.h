@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/ui/read_state.h"
 #include "core/ui/run_action.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 #include "hr/memo_api.h"
 
 #include <QWidget>
@@ -30,14 +31,11 @@ public:
 
     const QString email;
 
-    bool isLoading() const { return m_loading; }
     // An action on memos out, from this screen or one opened before it: held by the register of actions.
     bool isBusy() const;
     MemoForm *form() const { return m_form; }
     MemoListModel *model() const { return m_model; }
     QLineEdit *search() const { return m_search; }
-    // The failed first load's text in place of the list ("" when the list loaded).
-    QString loadError() const { return m_loadError; }
 
     QCoro::Task<> load();
 
@@ -60,11 +58,9 @@ private:
     void showMemos();
     void refresh();
 
+    ReadStatus m_read; // of the list, which m_list and the model hold
     HrMemoList m_list;
     QList<HrEmployee> m_employees;
-    bool m_loading = true;
-    bool m_loadedOnce = false;
-    QString m_loadError;
     LoadGeneration m_loads;
 
     LoadStatePage *m_body = nullptr;

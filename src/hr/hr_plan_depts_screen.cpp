@@ -63,7 +63,7 @@ HrPlanDeptsScreen::HrPlanDeptsScreen(const QString &email, bool canEdit, QWidget
     connect(
         &Api::Flights::instance(), &Api::Flights::changed, this,
         [this](const Api::ActionKey &key) {
-            if (key.action == kSwitch && !m_loading)
+            if (key.action == kSwitch && !m_read.underWay())
                 refresh();
         },
         Qt::QueuedConnection);
@@ -74,25 +74,33 @@ bool HrPlanDeptsScreen::isBusy() const
     return std::any_of(m_all.cbegin(), m_all.cend(), switching);
 }
 
+QString HrPlanDeptsScreen::error() const
+{
+    if (!m_error.isEmpty())
+        return m_error;
+    return m_read.stage() == ReadStatus::Stage::FailedFirst ? m_read.failure().words : QString();
+}
+
 QCoro::Task<> HrPlanDeptsScreen::load()
 {
     QPointer self(this);
-    m_loading = true;
+    m_read.asked();
     refresh();
     const Api::Result<HrTabPlanDepts> answer = co_await TabApi::planDepts(email);
     if (!self)
         co_return;
-    m_loading = false;
-    if (answer) {
+    switch (m_read.noteRead(answer)) {
+    case ReadStatus::Stage::Shown:
         m_all = answer->all;
         m_on = setOf(answer->on);
-        m_read = true;
         m_error.clear();
-    } else if (m_read) {
+        break;
+    case ReadStatus::Stage::FailedRefresh:
         // The marks shown stay over a read that failed, which is said.
-        showRefreshFailed(this, answer.error().answered());
-    } else {
-        m_error = answer.error().words;
+        showRefreshFailed(this, m_read.failure().answered());
+        break;
+    default:
+        break;
     }
     refresh();
 }
@@ -134,8 +142,9 @@ QCoro::Task<> HrPlanDeptsScreen::toggle(QString dept, bool on)
 
 void HrPlanDeptsScreen::refresh()
 {
-    m_body->setLoading(m_loading);
-    if (m_loading)
+    const bool reading = m_read.stage() == ReadStatus::Stage::Reading;
+    m_body->setLoading(reading);
+    if (reading)
         return;
     m_body->clear();
     QVBoxLayout *rows = m_body->rows();
@@ -150,9 +159,10 @@ void HrPlanDeptsScreen::refresh()
         text(u"На остальных участках план можно заполнять для удобства, но он ни на что не влияет: "
              "полуторная оплата переработки там не действует даже при графике 3/3."_s,
              Theme::kTextSecondary, content));
-    if (!m_error.isEmpty())
-        rows->addWidget(text(m_error, Theme::kAmber, content, false, u"error"_s));
-    if (!m_read) {
+    const QString failure = error();
+    if (!failure.isEmpty())
+        rows->addWidget(text(failure, Theme::kAmber, content, false, u"error"_s));
+    if (!m_read.hasValue()) {
         // Nothing of a list that did not read: no departments, nor the word that there are none.
         QPushButton *retry = dialogTextButton(content, u"Повторить"_s, Theme::kAccent, QFont::Bold);
         retry->setObjectName(u"retry"_s);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/read_state.h"
+
 #include <QSet>
 #include <QStringList>
 #include <QWidget>
@@ -23,10 +25,12 @@ public:
 
     const QStringList &all() const { return m_all; }
     const QSet<QString> &on() const { return m_on; }
-    bool isLoading() const { return m_loading; }
     // A department's switch is on its way (from this screen or any other).
     bool isBusy() const;
-    const QString &error() const { return m_error; }
+    // The words of the last switch that failed, else of a first read that failed.
+    QString error() const;
+
+    struct TestSeam; // defined by the tests alone
 
 private:
     QCoro::Task<> load();
@@ -34,11 +38,10 @@ private:
     void refresh();
     QWidget *deptRow(const QString &dept, QWidget *parent);
 
+    ReadStatus m_read; // of the departments and their marks, held by m_all and m_on
     QStringList m_all;
     QSet<QString> m_on;
-    bool m_loading = true;
-    bool m_read = false; // a read has brought the departments: what is shown comes from it
-    QString m_error;
+    QString m_error; // of the last switch
 
     HrLoadingList *m_body = nullptr;
 };

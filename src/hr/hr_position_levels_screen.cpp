@@ -69,11 +69,7 @@ HrPositionLevelsScreen::HrPositionLevelsScreen(const QString &email, bool canEdi
     col->addWidget(m_errorLabel);
     m_retry = dialogTextButton(page, u"Повторить"_s, Theme::kAccent, QFont::Bold);
     m_retry->setObjectName(u"retry"_s);
-    connect(m_retry, &QPushButton::clicked, this, [this] {
-        m_loading = true;
-        rebuild();
-        load();
-    });
+    connect(m_retry, &QPushButton::clicked, this, [this] { load(); });
     col->addWidget(m_retry, 0, Qt::AlignLeft);
     m_emptyLabel = wrapped(u"Справочник «Должности» пуст. Заведите должности в Настройках → Справочники."_s,
                            Theme::kTextSecondary, page, u"empty"_s);
@@ -96,7 +92,7 @@ HrPositionLevelsScreen::HrPositionLevelsScreen(const QString &email, bool canEdi
     connect(
         &Api::Flights::instance(), &Api::Flights::changed, this,
         [this](const Api::ActionKey &key) {
-            if (key.action == kLevel && !m_loading)
+            if (key.action == kLevel && !m_read.underWay())
                 rebuild();
         },
         Qt::QueuedConnection);
@@ -108,22 +104,32 @@ bool HrPositionLevelsScreen::isBusy() const
                        [](const PositionLevel &row) { return setting(row.position); });
 }
 
+QString HrPositionLevelsScreen::errorText() const
+{
+    if (!m_error.isEmpty())
+        return m_error;
+    return m_read.stage() == ReadStatus::Stage::FailedFirst ? m_read.failure().words : QString();
+}
+
 QCoro::Task<> HrPositionLevelsScreen::load()
 {
     QPointer self(this);
+    m_read.asked();
+    rebuild();
     const Api::Result<QList<PositionLevel>> answer = co_await HrApi::positionLevels(email);
     if (!self)
         co_return;
-    m_loading = false;
-    if (answer) {
+    switch (m_read.noteRead(answer)) {
+    case ReadStatus::Stage::Shown:
         m_positions = *answer;
-        m_read = true;
         m_error.clear();
-    } else if (m_read) {
+        break;
+    case ReadStatus::Stage::FailedRefresh:
         // The levels shown stay over a read that failed, which is said.
-        showRefreshFailed(this, answer.error().answered());
-    } else {
-        m_error = answer.error().words;
+        showRefreshFailed(this, m_read.failure().answered());
+        break;
+    default:
+        break;
     }
     rebuild();
 }
@@ -168,12 +174,14 @@ QCoro::Task<> HrPositionLevelsScreen::set(QString position, int level)
 
 void HrPositionLevelsScreen::rebuild()
 {
-    m_loading ? m_body->showLoading() : m_body->showContent();
-    m_errorLabel->setText(m_error);
-    m_errorLabel->setVisible(!m_error.isEmpty());
+    const ReadStatus::Stage stage = m_read.stage();
+    stage == ReadStatus::Stage::Reading ? m_body->showLoading() : m_body->showContent();
+    const QString error = errorText();
+    m_errorLabel->setText(error);
+    m_errorLabel->setVisible(!error.isEmpty());
     // A list that did not read is not an empty one: its failure and «Повторить» stand instead.
-    m_retry->setVisible(!m_loading && !m_read);
-    m_emptyLabel->setVisible(!m_loading && m_read && m_positions.isEmpty());
+    m_retry->setVisible(stage == ReadStatus::Stage::FailedFirst);
+    m_emptyLabel->setVisible(m_read.hasValue() && m_positions.isEmpty());
     while (QLayoutItem *item = m_rowsLayout->takeAt(0)) {
         if (QWidget *widget = item->widget())
             widget->deleteLater();

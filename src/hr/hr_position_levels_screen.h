@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/read_state.h"
 #include "hr/position_levels_api.h"
 
 #include <QWidget>
@@ -23,10 +24,9 @@ public:
     const QString email;
     const bool canEdit;
 
-    bool isLoading() const { return m_loading; }
     // A level is on its way (from this screen or any other).
     bool isBusy() const;
-    QString errorText() const { return m_error; }
+    QString errorText() const;
 
     QCoro::Task<> set(QString position, int level);
 
@@ -36,10 +36,9 @@ private:
     QCoro::Task<> load();
     void rebuild();
 
+    ReadStatus m_read; // of the positions, which m_positions holds as the levels set since confirm
     QList<PositionLevel> m_positions;
-    bool m_loading = true;
-    bool m_read = false; // a read has brought the positions: what is shown comes from it
-    QString m_error;
+    QString m_error; // of the last level set
 
     LoadStatePage *m_body = nullptr;
     QLabel *m_errorLabel = nullptr;

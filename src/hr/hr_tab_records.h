@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/records/list_answer.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 
 #include <QHash>
 #include <QJsonObject>

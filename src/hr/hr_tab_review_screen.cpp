@@ -107,8 +107,9 @@ HrTabReviewScreen::HrTabReviewScreen(const QString &actorEmail, QWidget *parent)
 QCoro::Task<> HrTabReviewScreen::load(bool silent)
 {
     QPointer self(this);
+    // A silent read (back from a sheet) does not hold the «Обновить» button.
     if (!silent) {
-        m_loading = true;
+        m_data.asked();
         refresh();
     }
     const Api::Result<HrTabPending> answer = co_await TabApi::pending(actorEmail);
@@ -116,7 +117,6 @@ QCoro::Task<> HrTabReviewScreen::load(bool silent)
         co_return;
     const bool refreshFailed = !answer && m_data.hasValue();
     m_data.take(answer);
-    m_loading = false;
     if (refreshFailed)
         showRefreshFailed(this, m_data.failure().answered());
     refresh();
@@ -130,7 +130,7 @@ void HrTabReviewScreen::setBusy(bool busy)
 
 void HrTabReviewScreen::refresh()
 {
-    m_refresh->setEnabled(!m_loading);
+    m_refresh->setEnabled(!m_data.underWay());
     const int scrolled = m_scroll->verticalScrollBar()->value();
     QWidget *next = body();
     // The list keeps its place across rebuilds; the other pages are made anew each time.
@@ -162,7 +162,7 @@ QWidget *HrTabReviewScreen::center(const QString &text)
 QWidget *HrTabReviewScreen::body()
 {
     // Sheets shown stay through their refresh; only a list not shown yet waits behind the spinner.
-    if (m_loading && !m_data.hasValue()) {
+    if (m_data.stage() == ReadStatus::Stage::Reading) {
         auto *page = new QWidget;
         auto *layout = new QVBoxLayout(page);
         layout->addWidget(new Spinner(32, page), 0, Qt::AlignCenter);

@@ -32,8 +32,9 @@ public:
     const QString actorEmail;
 
     const ReadState<HrTabPending> &data() const { return m_data; }
-    bool isLoading() const { return m_loading; }
     bool isBusy() const { return m_busy; }
+
+    struct TestSeam; // defined by the tests alone
 
 private:
     QCoro::Task<> load(bool silent = false);
@@ -62,7 +63,6 @@ private:
     QHash<qint64, Api::Failure> m_linesFailed; // the last read of a sheet's lines failed, so
     // What is on review: a failed refresh keeps the sheets shown.
     ReadState<HrTabPending> m_data;
-    bool m_loading = true;
 
     QToolButton *m_refresh = nullptr;
     QStackedWidget *m_stack = nullptr;

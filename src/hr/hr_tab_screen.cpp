@@ -287,9 +287,7 @@ QWidget *HrTabScreen::buildToolbar()
 QCoro::Task<> HrTabScreen::boot()
 {
     QPointer self(this);
-    m_bootError.clear();
-    m_openError.clear();
-    m_loading = true;
+    m_place.asked();
     refresh();
     const Api::Result<QList<HrDept>> depts = co_await HrApi::depts(email, true);
     if (!self)
@@ -301,9 +299,7 @@ QCoro::Task<> HrTabScreen::boot()
     // there is nobody to keep one for: the failure is said instead. A sheet asked for by id opens all the
     // same.
     if (sheetId <= 0 && (!depts || !mine)) {
-        m_bootError = u"Список участков не загрузился. "_s + (!depts ? depts.error() : mine.error()).words;
-        m_booted = true;
-        m_loading = false;
+        !depts ? m_place.noteRead(depts) : m_place.noteRead(mine);
         refresh();
         co_return;
     }
@@ -314,19 +310,19 @@ QCoro::Task<> HrTabScreen::boot()
         const Api::Result<HrTabPlace> found = co_await TabApi::byId(email, sheetId);
         if (!self)
             co_return;
-        if (found) {
+        // Never another department in its place: an approver opened from a notification would sign the
+        // wrong sheet.
+        if (m_place.noteRead(found) == ReadStatus::Stage::Shown) {
             dept = found->dept;
             year = found->year > 0 ? found->year : year;
             month = found->month > 0 ? found->month : month;
-        } else {
-            // Never another department in its place: an approver opened from a notification would sign the
-            // wrong sheet.
-            m_openError = found.error().words;
         }
-    } else if (mine && !mine->isEmpty()) {
-        dept = mine->first();
-    } else if (depts && !depts->isEmpty()) {
-        dept = depts->first().name;
+    } else {
+        m_place.noteRead(mine);
+        if (!mine->isEmpty())
+            dept = mine->first();
+        else if (!depts->isEmpty())
+            dept = depts->first().name;
     }
     // Reached with a list missing only for a sheet asked for by id (above): its department is the one shown,
     // and the picker offers no other until the lists read.
@@ -336,10 +332,8 @@ QCoro::Task<> HrTabScreen::boot()
     m_year = year;
     m_month = month;
     m_day = std::clamp(m_day, 1, daysInMonth(m_year, m_month));
-    m_booted = true;
     // A sheet asked for that did not open leaves nothing to read: its failure is said until a retry.
-    if (!m_openError.isEmpty()) {
-        m_loading = false;
+    if (m_place.failed()) {
         refresh();
         co_return;
     }
@@ -350,31 +344,32 @@ QCoro::Task<> HrTabScreen::load(bool silent)
 {
     // Without the departments, or the place of the sheet asked for, there is no sheet to ask for: a load (a
     // month arrow, the server's event, «Повторить») reads them again first.
-    if (!m_bootError.isEmpty() || !m_openError.isEmpty()) {
+    if (m_place.failed()) {
         co_await boot();
         co_return;
     }
     if (m_dept.isEmpty()) {
         m_loads.invalidate();
-        m_loading = false;
         refresh();
         co_return;
     }
     QPointer self(this);
     const auto ticket = m_loads.take();
     if (!silent) {
-        m_loading = true;
+        m_sheet.asked();
         refresh();
     }
     const Api::Result<HrTabMonth> month = co_await TabApi::month(email, m_dept, m_year, m_month);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    const bool refreshFailed = !month && m_sheet.hasValue();
-    m_sheet.take(month);
-    m_loading = false;
-    if (refreshFailed)
+    if (m_sheet.take(month) == ReadStatus::Stage::FailedRefresh)
         showRefreshFailed(this, m_sheet.failure().answered());
     refresh();
+}
+
+bool HrTabScreen::reading() const
+{
+    return m_place.underWay() || (!m_dept.isEmpty() && m_sheet.underWay());
 }
 
 void HrTabScreen::err(const QString &text)
@@ -419,7 +414,9 @@ void HrTabScreen::chooseDept(const QString &dept)
     if (dept != m_dept)
         m_sheet.forget();
     m_dept = dept;
-    m_openError.clear();
+    // The department chosen by hand is the place a sheet asked for by id could not tell.
+    if (m_place.failed())
+        m_place.noteRead(Api::Result<QString>(dept));
     load();
 }
 
@@ -604,7 +601,7 @@ void HrTabScreen::refresh()
     refreshDepts();
     m_monthLabel->setText(hrMonthName(m_month) + u" "_s + QString::number(m_year));
     // The month of a sheet asked for that did not open is not known: today's would pass for it.
-    m_monthLabel->parentWidget()->setVisible(m_openError.isEmpty());
+    m_monthLabel->parentWidget()->setVisible(!(sheetId > 0 && m_place.failed()));
     m_prevMonth->setEnabled(!m_busy);
     m_nextMonth->setEnabled(!m_busy);
     refreshChip();
@@ -697,7 +694,7 @@ void HrTabScreen::refreshNorms()
 void HrTabScreen::refreshBody()
 {
     // A month shown stays through its refresh; only a month not shown yet waits behind the progress.
-    if (m_loading && !m_sheet.hasValue()) {
+    if (reading() && !m_sheet.hasValue()) {
         m_body->setCurrentWidget(m_progress);
         return;
     }
@@ -722,16 +719,16 @@ void HrTabScreen::refreshBody()
         text = m_sheet.failed() ? m_sheet.failure().words : u"Табель не загрузился."_s;
         color = Theme::kAccent;
         m_retry->show();
-    } else if (!m_bootError.isEmpty()) {
-        text = m_bootError;
+    } else if (m_place.failed() && sheetId <= 0) {
+        text = u"Список участков не загрузился. "_s + m_place.failure().words;
         color = Theme::kAccent;
         m_retry->show();
-    } else if (!m_openError.isEmpty()) {
-        text =
-            u"Табель не открылся: "_s + m_openError + u"\n\nУчасток не выбран. Выберите его вверху слева."_s;
+    } else if (m_place.failed()) {
+        text = u"Табель не открылся: "_s + m_place.failure().words +
+               u"\n\nУчасток не выбран. Выберите его вверху слева."_s;
         color = Theme::kAccent;
         m_retry->show();
-    } else if (m_depts.isEmpty() && m_booted) {
+    } else if (m_depts.isEmpty() && m_place.hasValue()) {
         text =
             u"Табель вести не на кого.\n\nНи за одним участком не числится ни одного работающего сотрудника. "
             u"Заведите людей: Кадры → Сотрудники, либо через «Приём и увольнение сотрудников».\n\n"

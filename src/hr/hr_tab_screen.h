@@ -3,7 +3,7 @@
 #include "core/ui/read_state.h"
 
 #include "core/net/load_generation.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 #include "hr/hr_tab_api.h"
 #include "hr/hr_tab_records.h"
 
@@ -47,7 +47,6 @@ public:
     const HrTabMonth &data() const;
     bool hasMonth() const { return m_sheet.hasValue(); }
     bool isBusy() const { return m_busy; }
-    bool isLoading() const { return m_loading; }
 
     struct TestSeam; // defined by the tests alone
 
@@ -100,6 +99,8 @@ private:
     void refreshNorms();
     void refreshBody();
     void refreshSwitch();
+    // A read is out that what is shown waits for: the place, or the month of the department chosen.
+    bool reading() const;
 
     QList<HrDept> m_depts;
     QStringList m_myDepts;
@@ -108,16 +109,15 @@ private:
     int m_month = 0;
     // The month of the department shown: a failed refresh keeps it, another department or month forgets it.
     ReadState<HrTabMonth> m_sheet;
-    bool m_loading = true;
+    // Where the sheet stands: the departments and the user's own (m_depts, m_myDepts), or, for a sheet asked
+    // for by id, its department and month. Without it there is no sheet to ask for.
+    ReadStatus m_place;
     bool m_busy = false;
     int m_day = 1;
     bool m_grid = false; // the month grid instead of the day view
-    bool m_booted = false;
-    int m_writes = 0; // day writes made and not answered yet
+    int m_writes = 0;    // day writes made and not answered yet
     // The days (employee, date) whose write is on its way or being looked for: not written again meanwhile.
     HrTabWriteQueue *m_queue = nullptr;
-    QString m_openError; // why the asked-for sheet did not open
-    QString m_bootError; // why the departments could not be read
     LoadGeneration m_loads;
 
     QComboBox *m_deptPicker = nullptr;

@@ -1,6 +1,6 @@
 #include "hr/hr_vac_days.h"
 
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 
 #include <algorithm>
 

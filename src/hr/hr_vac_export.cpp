@@ -1,6 +1,6 @@
 #include "hr/hr_vac_export.h"
 
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 #include "hr/hr_tab_marks.h"
 #include "shared/export_brand.h"
 #include "shared/print/private_document.h"

@@ -199,7 +199,7 @@ QWidget *HrVacPlanScreen::buildYearBar()
 
 QList<VacRow> HrVacPlanScreen::_visible() const
 {
-    if (!m_plan)
+    if (!m_plan.hasValue())
         return {};
     if (m_filter.isEmpty())
         return m_plan->items;
@@ -212,7 +212,7 @@ QList<VacRow> HrVacPlanScreen::_visible() const
 
 QStringList HrVacPlanScreen::_deptsInList() const
 {
-    if (!m_plan)
+    if (!m_plan.hasValue())
         return {};
     QStringList depts;
     for (const VacRow &row : m_plan->items) {
@@ -229,10 +229,9 @@ QCoro::Task<> HrVacPlanScreen::_load(bool quiet)
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
+    // A quiet reload (after a change) leaves the screen as it stands.
     if (!quiet) {
-        m_loading = true;
-        m_loudTicket = ticket;
-        m_error.clear();
+        m_plan.asked();
         refresh();
     }
     const QString who = actor;
@@ -241,22 +240,12 @@ QCoro::Task<> HrVacPlanScreen::_load(bool quiet)
     if (!self)
         co_return;
     // Any newer load, not only a year switch, makes this answer stale: an earlier quiet reload landing late
-    // would bring back a segment removed since.
-    if (!m_loads.isLatest(ticket) || m_year != year) {
-        if (!quiet && ticket == m_loudTicket) {
-            m_loading = false;
-            refresh();
-        }
+    // would bring back a segment removed since. The newer one answers for the read under way.
+    if (!m_loads.isLatest(ticket) || m_year != year)
         co_return;
-    }
     // A failed refresh keeps the plan shown and says so; only with no plan shown is the failure all there is.
-    const bool refreshFailed = !plan && m_plan.has_value();
-    if (plan)
-        m_plan = *plan;
-    m_loading = false;
-    m_error = plan || refreshFailed ? QString() : kNoPlan;
-    if (refreshFailed)
-        showRefreshFailed(this, plan.error().answered());
+    if (m_plan.take(plan) == ReadStatus::Stage::FailedRefresh)
+        showRefreshFailed(this, m_plan.failure().answered());
     ++m_version;
     refresh();
 }
@@ -316,7 +305,7 @@ QCoro::Task<Api::Result<>> HrVacPlanScreen::_apiDel(VacRow row, VacSeg segment)
 
 std::optional<VacRow> HrVacPlanScreen::_rowOf(qint64 empId) const
 {
-    if (!m_plan)
+    if (!m_plan.hasValue())
         return std::nullopt;
     for (const VacRow &row : m_plan->items)
         if (row.empId == empId)
@@ -412,7 +401,7 @@ void HrVacPlanScreen::setYear(int year)
         return;
     m_year = year;
     // The plan shown is another year's: nothing of it stays while this one reads.
-    m_plan.reset();
+    m_plan.forget();
     _load();
 }
 
@@ -470,21 +459,22 @@ void HrVacPlanScreen::refresh()
     for (const VacRow &row : visible)
         planned += row.plannedDays;
     m_count->setText(QString::number(visible.size()) + u" чел. · намечено "_s + VacText::_days(planned));
-    m_count->setVisible(m_plan.has_value());
-    m_viewOnly->setVisible(m_plan && !m_plan->canEdit);
+    m_count->setVisible(m_plan.hasValue());
+    m_viewOnly->setVisible(m_plan.hasValue() && !m_plan->canEdit);
 
     m_progress->setVisible(busy);
-    m_errorLabel->setText(m_error);
-    m_errorLabel->setVisible(!m_error.isEmpty());
-    m_hint->setVisible(m_plan && visible.isEmpty() && !busy);
-    m_notice->setVisible(m_plan && !visible.isEmpty() && !m_plan->canEdit);
-    m_content->setVisible(m_plan && !visible.isEmpty());
+    const bool failed = m_plan.stage() == ReadStatus::Stage::FailedFirst;
+    m_errorLabel->setText(failed ? kNoPlan : QString());
+    m_errorLabel->setVisible(failed);
+    m_hint->setVisible(m_plan.hasValue() && visible.isEmpty() && !busy);
+    m_notice->setVisible(m_plan.hasValue() && !visible.isEmpty() && !m_plan->canEdit);
+    m_content->setVisible(m_plan.hasValue() && !visible.isEmpty());
     showContent();
 }
 
 void HrVacPlanScreen::showContent()
 {
-    if (!m_plan || _visible().isEmpty())
+    if (!m_plan.hasValue() || _visible().isEmpty())
         return;
     const bool busy = isBusy();
     QPointer self(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/ui/read_state.h"
 #include "hr/hr_vac_api.h"
 
 #include <QWidget>
@@ -40,7 +41,7 @@ public:
     struct TestSeam; // defined by the tests alone
 
 private:
-    bool isBusy() const { return m_loading || m_acting; }
+    bool isBusy() const { return m_plan.underWay() || m_acting; }
     QList<VacRow> _visible() const;
     QStringList _deptsInList() const;
 
@@ -64,16 +65,13 @@ private:
     void showContent();
     void rebuildList();
 
-    std::optional<VacPlan> m_plan;
-    bool m_loading = true;
+    ReadState<VacPlan> m_plan;
     bool m_acting = false;
-    QString m_error;
     int m_yearNow;
     int m_year;
     Mode m_mode = Mode::Calendars;
     QString m_filter;
     LoadGeneration m_loads;
-    LoadGeneration::Ticket m_loudTicket = 0;
     // What is shown changes with the plan and the filter; each view remembers which state it was built for.
     int m_version = 0;
     int m_calendarsVersion = -1;

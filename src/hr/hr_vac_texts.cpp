@@ -2,7 +2,7 @@
 
 #include "core/ui/plural.h"
 #include "core/ui/theme.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 
 #include <QDate>
 

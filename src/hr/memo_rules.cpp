@@ -1,6 +1,6 @@
 #include "hr/memo_rules.h"
 
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 #include "shared/money.h"
 
 using namespace Qt::StringLiterals;

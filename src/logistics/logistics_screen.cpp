@@ -305,13 +305,10 @@ QString LogisticsScreen::summaryLine() const
 
 void LogisticsScreen::rebuild()
 {
-    if (!s._day && s._loading) {
-        m_body->showLoading();
-        return;
-    }
-    if (!s._day && !s._error.isEmpty()) {
-        m_body->showFailed(s._error);
-        return;
+    if (!s._day) {
+        m_body->showRead(s._read);
+        if (!s._read.hasValue())
+            return;
     }
     m_body->showContent();
     const bool isToday = s._day && s._date == s._day->today;
@@ -420,7 +417,7 @@ QCoro::Task<> LogisticsScreen::_load(DayLoad kind)
     const bool silent = kind == DayLoad::quiet;
     QPointer self(this);
     if (!silent) {
-        s._loading = true;
+        s._read.asked();
         rebuild();
     }
     // The latest load wins: a day left earlier never lands over the one asked for since.
@@ -428,19 +425,16 @@ QCoro::Task<> LogisticsScreen::_load(DayLoad kind)
     const auto result = co_await LogiApi::day(actor, s._date);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    s._loading = false;
-    if (result) {
+    if (s._read.noteRead(result) == ReadStatus::Stage::Shown) {
         const bool first = !s._day;
         s._day = *result;
         s._date = s._day->date;
-        s._error.clear();
         if (first || kind == DayLoad::newDay)
             ++s._fitKey;
     } else {
-        if (!silent || !s._day)
-            s._error = result.error().words;
-        else
-            showRefreshFailed(this, result.error().answered()); // the day shown stays, and is said to be old
+        if (s._day)
+            showRefreshFailed(this,
+                              s._read.failure().answered()); // the day shown stays, and is said to be old
         // The lists still show the day received last; the header must name that day, not the one that
         // failed to load, or an action would save that route under the other day.
         if (s._day)

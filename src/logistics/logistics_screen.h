@@ -2,6 +2,7 @@
 
 #include "core/net/action.h"
 #include "core/net/load_generation.h"
+#include "core/ui/read_state.h"
 #include "logistics/logi_records.h"
 #include "shared/map_projection.h"
 
@@ -25,8 +26,7 @@ struct LogisticsScreenState
 {
     QString _date; // yyyy-mm-dd; empty until the first answer
     std::optional<LogiDay> _day;
-    bool _loading = true;
-    QString _error;
+    ReadStatus _read; // of the day, which _day holds: a failed read keeps the day shown
     std::optional<LogiPlan> _plan;
     QString _planKey;
     QString _planError;

@@ -189,8 +189,7 @@ QCoro::Task<> ChatPane::load(bool silent)
         Q_EMIT loaded();
         co_return;
     }
-    m_loading = false;
-    if (answer) {
+    if (m_read.noteRead(answer) == ReadStatus::Stage::Shown) {
         const bool first = !m_content;
         const qsizetype before = m_content ? m_content->messages.size() : 0;
         m_outgoing.showIn(answer->messages, email);
@@ -203,7 +202,7 @@ QCoro::Task<> ChatPane::load(bool silent)
     } else {
         // The messages shown stay, and are said not to be fresh.
         if (m_content)
-            showRefreshFailed(this, answer.error().answered());
+            showRefreshFailed(this, m_read.failure().answered());
         showContent();
     }
     refreshHeader();
@@ -212,7 +211,7 @@ QCoro::Task<> ChatPane::load(bool silent)
 
 void ChatPane::loadAgain()
 {
-    m_loading = true;
+    m_read.asked();
     showContent();
     load();
 }
@@ -333,7 +332,7 @@ void ChatPane::showContent()
     m_bottom->setEnabled(m_content.has_value());
     m_stack->setCurrentIndex(m_dragOver ? 1 : 0);
     if (!m_content) {
-        if (m_loading)
+        if (m_read.stage() == ReadStatus::Stage::Reading)
             m_page->showLoading();
         else
             m_page->showFailed();

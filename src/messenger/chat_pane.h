@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/ui/read_state.h"
 #include "messenger/msgr_api.h"
 #include "messenger/outgoing_texts.h"
 #include "shared/chat/chat_input.h"
@@ -147,7 +148,7 @@ private:
     qint64 nextProvisionalId();
 
     std::optional<ChatContent> m_content;
-    bool m_loading = true;
+    ReadStatus m_read; // of the chat, which m_content holds: a failed reload keeps it shown
     bool m_started = false;
     MessageSelection m_selection{MessageSelection::Emptied::ends};
     ComposerIntent<MsgrMessage> m_intent;

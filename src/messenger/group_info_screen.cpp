@@ -8,6 +8,7 @@
 #include "core/ui/confirm_delete.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/divider_line.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -149,11 +150,7 @@ GroupInfoScreen::GroupInfoScreen(qint64 chatId, const QString &email, QWidget *p
     m_failed = new ReadFailedLine(failed);
     failedColumn->addWidget(m_failed, 0, Qt::AlignHCenter);
     failedColumn->addStretch();
-    connect(m_failed, &ReadFailedLine::retryRequested, this, [this] {
-        m_loading = true;
-        showInfo();
-        load();
-    });
+    connect(m_failed, &ReadFailedLine::retryRequested, this, [this] { load(); });
     m_stack->addWidget(busy);
     m_stack->addWidget(failed);
     layout->addWidget(m_stack, 1);
@@ -202,16 +199,22 @@ std::optional<Api::Flight> GroupInfoScreen::takeChange(const QString &action)
 QCoro::Task<> GroupInfoScreen::load()
 {
     QPointer self(this);
+    m_info.asked();
+    if (!m_info.hasValue())
+        showInfo();
     Api::Result<GroupInfo> read = co_await ApiClient::fetchGroupInfo(chatId, email);
     if (!self)
         co_return;
-    if (read) {
-        m_info = std::move(*read);
-    } else {
-        m_info.reset();
-        m_failed->say(read.error().words);
+    switch (m_info.take(std::move(read))) {
+    case ReadStatus::Stage::FailedFirst:
+        m_failed->say(m_info.failure().words);
+        break;
+    case ReadStatus::Stage::FailedRefresh:
+        showRefreshFailed(this, m_info.failure().answered());
+        break;
+    default:
+        break;
     }
-    m_loading = false;
     showInfo();
     Q_EMIT loaded();
 }
@@ -223,8 +226,8 @@ void GroupInfoScreen::showInfo()
         m_body->deleteLater();
         m_body = nullptr;
     }
-    if (!m_info) {
-        m_stack->setCurrentIndex(m_loading ? 0 : 1);
+    if (!m_info.hasValue()) {
+        m_stack->setCurrentIndex(m_info.failed() ? 1 : 0);
         return;
     }
     m_body = body();
@@ -235,7 +238,7 @@ void GroupInfoScreen::showInfo()
 
 QWidget *GroupInfoScreen::body()
 {
-    const GroupInfo &info = *m_info;
+    const GroupInfo &info = m_info.value();
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -270,7 +273,7 @@ QWidget *GroupInfoScreen::body()
 // The picture, the title and the member count, with the ways to change them for whoever may edit.
 QHBoxLayout *GroupInfoScreen::headRow(QWidget *content)
 {
-    const GroupInfo &info = *m_info;
+    const GroupInfo &info = m_info.value();
     const QString url = ApiClient::groupAvatarUrl(chatId, info.avatarVer);
     auto *head = new QHBoxLayout;
     auto *picture =
@@ -315,7 +318,7 @@ QHBoxLayout *GroupInfoScreen::headRow(QWidget *content)
 
 void GroupInfoScreen::addDescription(QWidget *content, QVBoxLayout *column)
 {
-    const GroupInfo &info = *m_info;
+    const GroupInfo &info = m_info.value();
     column->addWidget(dividerLine(Theme::kBorder, content));
     auto *descrRow = new QHBoxLayout;
     auto *descrTitle = new QLabel(u"Описание"_s, content);
@@ -340,7 +343,7 @@ void GroupInfoScreen::addDescription(QWidget *content, QVBoxLayout *column)
 // the member out of the group (or lets oneself leave).
 QHBoxLayout *GroupInfoScreen::memberRow(const ChatMember &member, QWidget *content)
 {
-    const GroupInfo &info = *m_info;
+    const GroupInfo &info = m_info.value();
     const bool self = member.email.compare(email, Qt::CaseInsensitive) == 0;
     const bool creator = member.email.compare(info.creatorEmail, Qt::CaseInsensitive) == 0;
     auto *row = new QHBoxLayout;
@@ -377,7 +380,7 @@ QHBoxLayout *GroupInfoScreen::memberRow(const ChatMember &member, QWidget *conte
 
 void GroupInfoScreen::addDeletePart(QWidget *content, QVBoxLayout *column)
 {
-    const GroupInfo &info = *m_info;
+    const GroupInfo &info = m_info.value();
     if (info.canEdit) {
         column->addWidget(dividerLine(Theme::kBorder, content));
         auto *remove = new QPushButton(u"Удалить группу"_s, content);
@@ -397,7 +400,7 @@ void GroupInfoScreen::addDeletePart(QWidget *content, QVBoxLayout *column)
 
 void GroupInfoScreen::editText(bool title)
 {
-    if (!m_info || busy())
+    if (!m_info.hasValue() || busy())
         return;
     const TextQuestion question = askText(this, title, title ? m_info->title : m_info->descr);
     connect(question.save, &QPushButton::clicked, this,
@@ -485,7 +488,7 @@ QCoro::Task<> GroupInfoScreen::pickAvatar()
     std::optional<Api::Flight> flight = takeChange(u"chat.avatar"_s);
     if (!flight)
         co_return;
-    const qint64 before = m_info ? m_info->avatarVer : 0;
+    const qint64 before = m_info.hasValue() ? m_info->avatarVer : 0;
     const Api::DoneLook look = ApiClient::groupPictureNew(chatId, email, before);
     auto upload = change(
         *flight, ApiClient::uploadGroupAvatar(*flight, chatId, email, QFileInfo(path).fileName(), file.bytes),
@@ -540,13 +543,13 @@ QCoro::Task<> GroupInfoScreen::removeMember(ChatMember member)
 
 QCoro::Task<> GroupInfoScreen::addMembers()
 {
-    if (!m_info || busy())
+    if (!m_info.hasValue() || busy())
         co_return;
     QPointer self(this);
     // A staff list that did not read is no group that holds everyone: said, with a way to read it again.
     const std::optional<QList<Employee>> employees = co_await readOrAskAgain<QList<Employee>>(
         this, u"Список сотрудников не загрузился"_s, ApiClient::fetchEmployees);
-    if (!self || !m_info || !employees)
+    if (!self || !m_info.hasValue() || !employees)
         co_return;
     QSet<QString> members;
     for (const ChatMember &member : std::as_const(m_info->members))
@@ -593,7 +596,7 @@ QCoro::Task<> GroupInfoScreen::addMembers()
 
 QCoro::Task<> GroupInfoScreen::deleteGroup()
 {
-    if (!m_info || busy())
+    if (!m_info.hasValue() || busy())
         co_return;
     QPointer self(this);
     const ConfirmDeleteOptions options{{}, false, u"Удалить группу"_s};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/chat_list_api.h"
+#include "core/ui/read_state.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -29,7 +30,8 @@ public:
     const qint64 chatId;
     const QString email;
 
-    const std::optional<GroupInfo> &info() const { return m_info; }
+    // The group shown; nullptr while none has read.
+    const GroupInfo *info() const { return m_info.hasValue() ? &m_info.value() : nullptr; }
     // A change of the group is out, from this screen or another (a reopened one included).
     bool busy() const;
     bool changed() const { return m_changed; }
@@ -74,8 +76,8 @@ private:
     QHBoxLayout *memberRow(const ChatMember &member, QWidget *content);
     void addDeletePart(QWidget *content, QVBoxLayout *column);
 
-    std::optional<GroupInfo> m_info;
-    bool m_loading = true;
+    // A failed read after a change keeps the group shown and says so.
+    ReadState<GroupInfo> m_info;
     bool m_changed = false;
     bool m_started = false;
     QStackedWidget *m_stack = nullptr;

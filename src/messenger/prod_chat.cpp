@@ -6,6 +6,7 @@
 #include "core/ui/elided_label.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/read_state.h"
 #include "core/ui/retry_unknown.h"
 #include "core/ui/run_action.h"
 #include "core/ui/spinner.h"
@@ -104,8 +105,8 @@ struct ProdChatDialog::State
     QString subtitle;
     QString actorEmail;
 
+    ReadStatus read; // of the discussion, which `messages` holds: a failed reload keeps it shown
     QList<ProdChatMsg> messages;
-    bool loading = true;
     bool closed = false;
     // Loads are not serialised; an answer to an older request than the one last applied is stale.
     quint64 loadsStarted = 0;
@@ -116,7 +117,6 @@ struct ProdChatDialog::State
     QWidget *emptyPage = nullptr;
     QLabel *emptyTitle = nullptr;
     QLabel *emptyHint = nullptr;
-    QString failure; // the words of the last read when it failed
     QList<DayRow> rows;
     MessageListView *list = nullptr;
     UploadFigureLine *figure = nullptr;
@@ -279,10 +279,8 @@ QCoro::Task<> ProdChatDialog::load(bool toEnd)
     }
     d->lastApplied = ticket;
     // A failed reload keeps the discussion shown rather than emptying it.
-    if (messages)
+    if (d->read.noteRead(messages) == ReadStatus::Stage::Shown)
         d->messages = *messages;
-    d->failure = messages ? QString() : messages.error().words;
-    d->loading = false;
     showMessages();
     if (toEnd)
         toBottom();
@@ -293,9 +291,9 @@ void ProdChatDialog::showMessages()
 {
     if (d->messages.isEmpty()) {
         // A discussion that did not read is said so, never shown as one without messages.
-        const bool failed = !d->failure.isEmpty();
+        const bool failed = d->read.failed();
         d->emptyTitle->setText(failed ? u"Не удалось загрузить обсуждение"_s : u"Сообщений пока нет"_s);
-        d->emptyHint->setText(failed ? d->failure
+        d->emptyHint->setText(failed ? d->read.failure().words
                                      : u"Здесь обсуждают блок целиком: сроки, замены металла, брак. Файлы "
                                        u"прикрепляются скрепкой — чертежи, фото, таблицы."_s);
         d->area->setCurrentWidget(d->emptyPage);
@@ -461,9 +459,9 @@ const QList<ProdChatMsg> &ProdChatDialog::messages() const
     return d->messages;
 }
 
-bool ProdChatDialog::loading() const
+bool ProdChatDialog::reading() const
 {
-    return d->loading;
+    return d->read.stage() == ReadStatus::Stage::Reading;
 }
 
 bool ProdChatDialog::sending() const

@@ -29,10 +29,11 @@ public:
     static int panelWidth(int windowWidth);
 
     const QList<ProdChatMsg> &messages() const;
-    bool loading() const;
     bool sending() const;
     ComposerRow *input() const;
     MessageListView *list() const;
+
+    struct TestSeam; // defined by the tests alone
 
 Q_SIGNALS:
     void closeRequested();
@@ -42,6 +43,8 @@ Q_SIGNALS:
     void settled();
 
 private:
+    // No answer has come yet.
+    bool reading() const;
     QCoro::Task<> load(bool toEnd = false);
     QCoro::Task<> send();
     QCoro::Task<> attach();

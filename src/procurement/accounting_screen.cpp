@@ -6,6 +6,7 @@
 #include "core/session/app_session.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
+#include "core/ui/read_state.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "procurement/icon_note.h"
@@ -30,8 +31,7 @@ using namespace Qt::StringLiterals;
 
 struct AccountingScreen::State
 {
-    bool loading = true;
-    bool failed = false;
+    ReadStatus read; // of the tasks, which the list holds
     bool started = false;
     qint64 selectedId = 0;
     TaskSearchState search;
@@ -114,17 +114,16 @@ QCoro::Task<> AccountingScreen::_load()
     auto tasks = co_await ApiClient::fetchAccountingTasks();
     if (!self || !d->loads.isLatest(ticket))
         co_return;
-    d->failed = !tasks;
+    d->read.noteRead(tasks);
     if (tasks)
         d->list->setTasks(std::move(*tasks));
-    d->list->setFailed(d->failed, !tasks && tasks.error().answered());
-    d->loading = false;
+    d->list->setRead(d->read);
     refresh();
 }
 
 void AccountingScreen::refresh()
 {
-    d->loading ? d->body->showLoading() : d->body->showContent();
+    reading() ? d->body->showLoading() : d->body->showContent();
     d->searchButton->setCount(d->search.activeCount());
     d->panels->refreshFound();
     refreshSidePanels();
@@ -154,14 +153,14 @@ QList<DeskTask> AccountingScreen::_shown() const
     return d->list->shown().shownTasks();
 }
 
-bool AccountingScreen::isLoading() const
+bool AccountingScreen::reading() const
 {
-    return d->loading;
+    return d->read.stage() == ReadStatus::Stage::Reading;
 }
 
 bool AccountingScreen::isFailed() const
 {
-    return d->failed;
+    return d->read.failed();
 }
 
 const QList<DeskTask> &AccountingScreen::tasks() const

@@ -23,7 +23,7 @@ public:
 
     const QString email;
 
-    bool isLoading() const;
+    struct TestSeam; // defined by the tests alone
     bool isFailed() const;
     const QList<DeskTask> &tasks() const;
     qint64 selectedId() const;
@@ -34,6 +34,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Nothing shown yet, and the first read is out.
+    bool reading() const;
     struct State;
     std::unique_ptr<State> d;
 

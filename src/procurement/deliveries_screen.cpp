@@ -74,7 +74,6 @@ private:
 struct DeliveriesScreen::State
 {
     QList<DeskTask> tasks;
-    bool failed = false;
     int panelRev = 0;
     DTab tab = DTab::external;
 
@@ -287,23 +286,22 @@ QCoro::Task<> DeliveriesScreen::_load()
     auto tasks = co_await ApiClient::fetchDeliveryTasks();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    d->failed = !tasks;
+    m_read.noteRead(tasks);
     if (tasks) {
         d->tasks = std::move(*tasks);
         d->external->setTasks(d->tasks);
         d->archive->setTasks(archivedByClosing(d->tasks));
     }
-    const bool answered = !tasks && tasks.error().answered();
-    d->external->setFailed(d->failed, answered);
-    d->archive->setFailed(d->failed, answered);
-    m_loading = false;
+    d->external->setRead(m_read);
+    d->archive->setRead(m_read);
     refresh();
 }
 
 void DeliveriesScreen::refresh()
 {
     d->body->setCurrentIndex(d->tab == DTab::internal ? 1 : 0);
-    m_loading ? d->deliveries->showLoading() : d->deliveries->showContent();
+    m_read.stage() == ReadStatus::Stage::Reading ? d->deliveries->showLoading()
+                                                 : d->deliveries->showContent();
     d->lists->setCurrentWidget(d->tab == DTab::archive ? d->archive : d->external);
     m_searchButton->setCount(m_search.activeCount());
     if (d->mark)
@@ -468,7 +466,7 @@ void DeliveriesScreen::select(qint64 taskId)
 
 bool DeliveriesScreen::isFailed() const
 {
-    return d->failed;
+    return m_read.failed();
 }
 
 int DeliveriesScreen::panelGeneration() const

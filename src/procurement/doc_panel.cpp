@@ -134,6 +134,7 @@ void DocPanel::setTask(const QString &taskNum, const QString &taskId)
     m_taskId = taskId;
     m_index = 0;
     m_files.clear();
+    m_read.forget();
     m_bytes.reset();
     m_loadingBytes = false;
     m_fileLoads.invalidate();
@@ -152,8 +153,7 @@ QCoro::Task<> DocPanel::loadFiles()
 {
     QPointer self(this);
     const auto ticket = m_listLoads.take();
-    m_loading = true;
-    m_error.reset();
+    m_read.asked();
     rebuild();
     Api::Result<QList<TaskFileInfo>> files;
     if (m_taskId.startsWith(kQuilmoPrefix)) {
@@ -167,9 +167,9 @@ QCoro::Task<> DocPanel::loadFiles()
     }
     if (!self || !m_listLoads.isLatest(ticket))
         co_return;
-    m_loading = false;
-    if (!files) {
-        m_error = u"Не удалось получить файлы задачи."_s;
+    // A failed reload keeps the files shown; a failed first read is said, never shown as a task without
+    // files.
+    if (m_read.noteRead(files) != ReadStatus::Stage::Shown) {
         rebuild();
         Q_EMIT settled();
         co_return;
@@ -250,10 +250,10 @@ QWidget *DocPanel::buildViewer()
         if (self)
             self->download();
     };
-    if (m_loading)
+    if (m_read.stage() == ReadStatus::Stage::Reading)
         return progress(this);
-    if (m_error)
-        return centredText(*m_error, this);
+    if (m_read.stage() == ReadStatus::Stage::FailedFirst)
+        return centredText(u"Не удалось получить файлы задачи."_s, this);
     if (m_files.isEmpty())
         return centredText(u"К этой задаче не прикреплено файлов."_s, this);
     const QString ext = m_files.value(m_index).ext;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/ui/read_state.h"
 #include "procurement/doc_panel_api.h"
 
 #include <QWidget>
@@ -35,8 +36,6 @@ public:
 
     const QList<TaskFileInfo> &files() const { return m_files; }
     int index() const { return m_index; }
-    bool loading() const { return m_loading; }
-    std::optional<QString> error() const { return m_error; }
     std::optional<QByteArray> bytes() const { return m_bytes; }
     // What fills the area below the header now.
     QWidget *viewer() const { return m_viewer; }
@@ -66,10 +65,9 @@ private:
     std::function<void()> m_onClose;
     bool m_started = false;
 
+    ReadStatus m_read; // of the task's file list, which m_files holds
     QList<TaskFileInfo> m_files;
     int m_index = 0;
-    bool m_loading = true;
-    std::optional<QString> m_error;
     std::optional<QByteArray> m_bytes;
     bool m_loadingBytes = false;
     LoadGeneration m_listLoads;

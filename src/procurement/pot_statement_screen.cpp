@@ -3,11 +3,13 @@
 #include "core/net/load_generation.h"
 #include "core/ui/ask_question.h"
 #include "core/ui/cell_text.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/read_state.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
@@ -53,9 +55,8 @@ QLabel *oneLine(const QString &value, int width)
 struct PotStatementScreen::State
 {
     std::function<void()> listChanged;
-    std::optional<PotDetail> detail;
-    bool loading = false;
-    QString error;
+    // A failed refresh (after a change) keeps the statement shown.
+    ReadState<PotDetail> detail;
     LoadGeneration loads;
     QScrollArea *scroll = nullptr;
     LoadStatePage *body = nullptr;
@@ -91,37 +92,34 @@ PotStatementScreen::PotStatementScreen(QString key, QString email, bool canManag
                                 this);
     connect(d->body, &LoadStatePage::retryRequested, this, [this] { _loadDetail(); });
     column->addWidget(d->body, 1);
-    d->loading = true;
     _detailView();
     onFirstShow(this, [this] { _loadDetail(); });
 }
 
 PotStatementScreen::~PotStatementScreen() = default;
 
-const std::optional<PotDetail> &PotStatementScreen::detail() const
+const PotDetail *PotStatementScreen::detail() const
 {
-    return d->detail;
+    return d->detail.hasValue() ? &d->detail.value() : nullptr;
 }
 
-bool PotStatementScreen::isLoading() const
+bool PotStatementScreen::reading() const
 {
-    return d->loading;
+    return d->detail.underWay();
 }
 
 QCoro::Task<> PotStatementScreen::_loadDetail()
 {
     const QPointer self(this);
     const auto ticket = d->loads.take();
-    d->loading = true;
-    d->error.clear();
+    d->detail.asked();
     _detailView();
     auto result = co_await ApiClient::potDetail(key);
     // Only the latest read is shown: an older answer arriving late never replaces a newer one.
     if (!self || !d->loads.isLatest(ticket))
         co_return;
-    d->detail = result ? std::optional<PotDetail>(std::move(*result)) : std::nullopt;
-    d->error = result ? QString() : result.error().words;
-    d->loading = false;
+    if (d->detail.take(std::move(result)) == ReadStatus::Stage::FailedRefresh)
+        showRefreshFailed(this, d->detail.failure().answered());
     _detailView();
 }
 
@@ -134,9 +132,13 @@ void PotStatementScreen::changed()
 
 void PotStatementScreen::_detailView()
 {
-    if (!d->detail) {
-        d->loading ? d->body->showLoading()
-                   : d->body->showFailed(d->error.isEmpty() ? u"Причина неизвестна."_s : d->error);
+    if (!d->detail.hasValue()) {
+        if (reading()) {
+            d->body->showLoading();
+            return;
+        }
+        const QString words = d->detail.failure().words;
+        d->body->showFailed(words.isEmpty() ? u"Причина неизвестна."_s : words);
         return;
     }
     const int scrolled = d->scroll->verticalScrollBar()->value();
@@ -144,7 +146,7 @@ void PotStatementScreen::_detailView()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(10);
-    const PotDetail &detail = *d->detail;
+    const PotDetail &detail = d->detail.value();
     QLabel *name = text(detail.supplier, Theme::kText, 20, true);
     name->setObjectName(u"supplier"_s);
     column->addWidget(name);
@@ -265,7 +267,7 @@ QWidget *PotStatementScreen::_group(const QString &caption, const QList<PotEntry
 
 QCoro::Task<> PotStatementScreen::_zeroOne()
 {
-    if (!d->detail)
+    if (!d->detail.hasValue())
         co_return;
     const QPointer self(this);
     const QString supplier = d->detail->supplier;
@@ -291,7 +293,7 @@ QCoro::Task<> PotStatementScreen::_zeroOne()
 
 QCoro::Task<> PotStatementScreen::_adjustBalance()
 {
-    if (!d->detail)
+    if (!d->detail.hasValue())
         co_return;
     const QPointer self(this);
     const auto input = co_await _adjust(this, d->detail->supplier);

@@ -26,10 +26,14 @@ public:
     const QString email;
     const bool canManage;
 
-    const std::optional<PotDetail> &detail() const;
-    bool isLoading() const;
+    // The statement shown; nullptr while none has read.
+    const PotDetail *detail() const;
+
+    struct TestSeam; // defined by the tests alone
 
 private:
+    // A read of the statement is out.
+    bool reading() const;
     QCoro::Task<> _loadDetail();
     QCoro::Task<> _zeroOne();
     QCoro::Task<> _adjustBalance();

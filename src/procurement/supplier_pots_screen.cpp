@@ -11,6 +11,7 @@
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/read_state.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
@@ -38,10 +39,8 @@ using namespace PotFigures;
 
 struct SupplierPotsScreen::State
 {
+    ReadStatus read; // of the balances, which `pots` holds
     QList<SupplierPot> pots;
-    bool loading = true;
-    bool failed = false;
-    bool answered = false; // the failure came with an answer: the server was reached
     LoadGeneration loads;
 
     QToolButton *zeroAll = nullptr;
@@ -94,14 +93,14 @@ const QList<SupplierPot> &SupplierPotsScreen::pots() const
     return d->pots;
 }
 
-bool SupplierPotsScreen::isLoading() const
+bool SupplierPotsScreen::reading() const
 {
-    return d->loading;
+    return d->read.stage() == ReadStatus::Stage::Reading;
 }
 
 bool SupplierPotsScreen::isFailed() const
 {
-    return d->failed;
+    return d->read.failed();
 }
 
 QCoro::Task<> SupplierPotsScreen::_load()
@@ -112,28 +111,26 @@ QCoro::Task<> SupplierPotsScreen::_load()
     if (!self || !d->loads.isLatest(ticket))
         co_return;
     // A failed reload keeps the balances shown, marked; only a first load that failed shows no list.
-    d->failed = !pots;
-    d->answered = !pots && pots.error().answered();
-    if (pots)
+    if (d->read.noteRead(pots) == ReadStatus::Stage::Shown)
         d->pots = std::move(*pots);
-    d->loading = false;
     refresh();
 }
 
 void SupplierPotsScreen::refresh()
 {
-    const bool offline = d->failed && d->pots.isEmpty();
-    if (d->loading)
+    const ReadStatus::Stage stage = d->read.stage();
+    if (reading())
         d->body->showLoading();
-    else if (offline)
+    else if (stage == ReadStatus::Stage::FailedFirst)
         d->body->showFailed(u"Нет связи с сервером."_s);
     else
         d->body->showContent();
-    d->offline->setVisible(d->failed && !offline);
-    d->offline->findChildren<QLabel *>().last()->setText(failedListNote(d->answered));
+    d->offline->setVisible(stage == ReadStatus::Stage::FailedRefresh);
+    if (stage == ReadStatus::Stage::FailedRefresh)
+        d->offline->findChildren<QLabel *>().last()->setText(failedListNote(d->read.failure().answered()));
     if (d->zeroAll)
-        d->zeroAll->setVisible(!d->loading && !d->pots.isEmpty());
-    if (d->loading || offline)
+        d->zeroAll->setVisible(d->read.hasValue() && !d->pots.isEmpty());
+    if (!d->read.hasValue())
         return;
     const int scrolled = d->scroll->verticalScrollBar()->value();
     d->scroll->setWidget(_list());

@@ -23,11 +23,14 @@ public:
     const bool canManage;
 
     const QList<SupplierPot> &pots() const;
-    bool isLoading() const;
     // The latest load failed.
     bool isFailed() const;
 
+    struct TestSeam; // defined by the tests alone
+
 private:
+    // Nothing shown yet, and the first read is out.
+    bool reading() const;
     QCoro::Task<> _load();
     QCoro::Task<> _zeroAll();
     // Opens the statement of the balance over this screen.

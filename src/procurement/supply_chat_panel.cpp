@@ -206,8 +206,14 @@ SupplyChatPanel::SupplyChatPanel(const QString &email, bool canWrite, QWidget *p
                                         label->setAlignment(Qt::AlignCenter);
                                         return label;
                                     },
-                                .emptyName = u"chatEmpty"_s},
+                                .emptyName = u"chatEmpty"_s,
+                                .retryText = u"Повторить"_s},
                                this);
+    connect(m_area, &LoadStatePage::retryRequested, this, [this] {
+        m_read.asked();
+        showMessages();
+        loadChat();
+    });
     m_area->showEmpty(u"В обсуждении пока нет сообщений."_s);
     m_area->showLoading();
     column->addWidget(m_area, 1);
@@ -258,7 +264,8 @@ void SupplyChatPanel::open(const QString &num, const QString &taskId)
     m_num = num;
     m_chat.clear();
     clearList();
-    m_loading = true;
+    m_read.forget();
+    m_read.asked();
     m_toEnd = true;
     m_title->setFullText(u"Обсуждение · Задача "_s + num);
     showMessages();
@@ -297,8 +304,8 @@ QCoro::Task<> SupplyChatPanel::loadChat()
             Q_EMIT loadEnded();
         co_return;
     }
-    m_loading = false;
-    if (messages)
+    // A failed reload keeps the messages shown; a failed first read is said, never shown as an empty talk.
+    if (m_read.noteRead(messages) == ReadStatus::Stage::Shown)
         m_chat = std::move(*messages);
     showMessages();
     Q_EMIT loadEnded();
@@ -312,8 +319,13 @@ void SupplyChatPanel::onChatRealtime()
 
 void SupplyChatPanel::showMessages()
 {
-    if (m_loading) {
+    if (m_read.stage() == ReadStatus::Stage::Reading) {
         m_area->showLoading();
+        return;
+    }
+    if (m_read.stage() == ReadStatus::Stage::FailedFirst) {
+        m_area->showFailed(m_read.failure().words);
+        clearList();
         return;
     }
     if (m_chat.isEmpty()) {

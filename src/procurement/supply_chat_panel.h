@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/ui/read_state.h"
 #include "procurement/supply_chat_api.h"
 #include "shared/chat/chat_days.h"
 
@@ -46,12 +47,13 @@ public:
     QString taskId() const { return m_taskId; }
     QString num() const { return m_num; }
     const QList<ChatMessage> &messages() const { return m_chat; }
-    bool loading() const { return m_loading; }
     // A message or file of this discussion out, from this panel or one closed since, or a file being chosen.
     bool sending() const;
     QPlainTextEdit *input() const { return m_input; }
 
     QCoro::Task<> loadChat();
+
+    struct TestSeam; // defined by the tests alone
     QCoro::Task<> sendChat();
     QCoro::Task<> attachChatFile();
 
@@ -78,7 +80,7 @@ private:
     QString m_taskId;
     QString m_num;
     QList<ChatMessage> m_chat;
-    bool m_loading = false;
+    ReadStatus m_read; // of the open task's messages, which m_chat holds
     bool m_picking = false; // a file is being chosen and sent from this panel
     LoadGeneration m_loads;
     DelayedReload *m_chatReload = nullptr;

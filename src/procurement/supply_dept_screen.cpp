@@ -81,6 +81,11 @@ private:
 
 struct SupplyDeptScreen::State
 {
+    // Each list's read, and the archive's of both: its failure is the one that says less (no connection over
+    // an answer).
+    ReadStatus assigneeRead;
+    ReadStatus authorRead;
+    ReadStatus archiveRead;
     QList<DeskTask> assigneeTasks;
     QList<DeskTask> authorTasks;
     bool started = false;
@@ -294,14 +299,16 @@ QCoro::Task<> SupplyDeptScreen::_load()
         d->assigneeTasks = std::move(*assignee);
     if (author)
         d->authorTasks = std::move(*author);
-    const auto answered = [](const Api::Result<QList<DeskTask>> &read) {
-        return read || read.error().answered();
-    };
-    d->assignee->setFailed(!assignee, !assignee && answered(assignee));
-    d->author->setFailed(!author, !author && answered(author));
-    // The archive holds both lists: it has no connection only when neither failure came with an answer.
-    d->archive->setFailed(!assignee || !author, answered(assignee) && answered(author));
-    m_loading = false;
+    d->assigneeRead.noteRead(assignee);
+    d->authorRead.noteRead(author);
+    // The archive holds both lists: it has no connection when either failure came without an answer.
+    const bool assigneeUnanswered = !assignee && !assignee.error().answered();
+    const Api::Result<QList<DeskTask>> &worse = assigneeUnanswered || author ? assignee : author;
+    d->archiveRead.noteRead(worse);
+    m_read.noteRead(worse);
+    d->assignee->setRead(d->assigneeRead);
+    d->author->setRead(d->authorRead);
+    d->archive->setRead(d->archiveRead);
     refreshColumns();
     refreshBody();
 }
@@ -324,7 +331,7 @@ int SupplyDeptScreen::foundCount() const
 
 void SupplyDeptScreen::refreshBody()
 {
-    m_loading ? d->body->showLoading() : d->body->showContent();
+    m_read.stage() == ReadStatus::Stage::Reading ? d->body->showLoading() : d->body->showContent();
     d->bar->setTitle(d->archiveMode ? u"АРХИВ ЗАЯВОК"_s : u"ОТДЕЛ СНАБЖЕНИЯ"_s);
     d->back->setToolTip(d->archiveMode ? u"Выйти из архива"_s : u"Назад"_s);
     d->archiveSwitch->setStyleSheet(

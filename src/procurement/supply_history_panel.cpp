@@ -114,7 +114,7 @@ SupplyHistoryPanel::SupplyHistoryPanel(const QString &num, const QString &taskId
 QCoro::Task<> SupplyHistoryPanel::loadHistory(QString taskId)
 {
     QPointer self(this);
-    m_loading = true;
+    m_history.asked();
     m_area->showLoading();
     // The key without its first "quilmo_" is the desk task number; a plain number is one already.
     const qsizetype prefix = taskId.indexOf(u"quilmo_"_s);
@@ -127,24 +127,25 @@ QCoro::Task<> SupplyHistoryPanel::loadHistory(QString taskId)
         task = co_await ApiClient::fetchTask(id);
     if (!self)
         co_return;
-    m_loading = false;
     // A history that did not load is said so, never shown as a task without events.
-    if (task) {
-        m_history = task->history;
+    if (task)
+        m_history.take(task->history);
+    else
+        m_history.take(Api::fail(task.error()));
+    if (m_history.hasValue())
         showEntries();
-    } else {
-        m_area->showFailed(u"Не удалось загрузить историю. "_s + task.error().words);
-    }
+    else
+        m_area->showFailed(u"Не удалось загрузить историю. "_s + m_history.failure().words);
     Q_EMIT loadEnded();
 }
 
 void SupplyHistoryPanel::showEntries()
 {
-    if (m_history.isEmpty()) {
+    if (m_history->isEmpty()) {
         m_area->showEmpty(u"Событий пока нет."_s);
         return;
     }
-    for (const HistoryEntry &entry : std::as_const(m_history))
+    for (const HistoryEntry &entry : m_history.value())
         m_list->addWidget(entryBlock(entry, m_list->parentWidget()));
     m_list->addStretch(1);
     m_area->showContent();

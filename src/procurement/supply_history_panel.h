@@ -2,6 +2,7 @@
 
 #include "core/net/load_generation.h"
 #include "core/records/task_detail_records.h"
+#include "core/ui/read_state.h"
 
 #include <QWidget>
 
@@ -26,8 +27,7 @@ public:
                        QWidget *parent = nullptr);
 
     QString num() const { return m_num; }
-    bool loading() const { return m_loading; }
-    const QList<HistoryEntry> &entries() const { return m_history; }
+    struct TestSeam; // defined by the tests alone
 
 Q_SIGNALS:
     void loadEnded();
@@ -37,8 +37,7 @@ private:
     void showEntries();
 
     QString m_num;
-    bool m_loading = true;
-    QList<HistoryEntry> m_history;
+    ReadState<QList<HistoryEntry>> m_history;
     LoadStatePage *m_area = nullptr;
     QVBoxLayout *m_list = nullptr;
 };

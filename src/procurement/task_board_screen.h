@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/ui/read_state.h"
 #include "tasks/task_search.h"
 
 #include <QWidget>
@@ -27,9 +28,10 @@ public:
     const bool mayDeleteTasks;
     const bool superAdmin;
 
-    bool isLoading() const { return m_loading; }
     qint64 selectedId() const { return m_selectedId; }
     virtual void select(qint64 taskId) = 0;
+
+    struct TestSeam; // defined by the tests alone
 
 protected:
     // The board starts as an empty column for its title bar and body (boardColumn). The rights are the
@@ -46,7 +48,8 @@ protected:
     // A task left the board (deleted or cancelled): the selection leaves it, and the board loads again.
     void dropTask(qint64 taskId);
 
-    bool m_loading = true;
+    // Of the board's lists: until one answer came the body waits; the columns say their own failures.
+    ReadStatus m_read;
     qint64 m_selectedId = 0;
     TaskSearchState m_search;
     LoadGeneration m_loads;

@@ -93,11 +93,9 @@ void TaskColumn::setTasks(QList<DeskTask> tasks)
     refreshHead();
 }
 
-void TaskColumn::setFailed(bool failed, bool answered)
+void TaskColumn::setRead(const ReadStatus &read)
 {
-    m_failed = failed;
-    m_answered = failed && answered;
-    m_everRead = m_everRead || !failed;
+    m_read = read;
     refreshHead();
 }
 
@@ -128,15 +126,17 @@ void TaskColumn::refreshHead()
 {
     // No count from a list that never read: "0" would say there is nothing.
     m_count->setText(QString::number(shownCount()));
-    m_count->setVisible(m_everRead);
-    m_offline->setVisible(m_failed);
+    m_count->setVisible(m_read.hasValue());
+    m_offline->setVisible(m_read.failed());
     if (m_retry)
-        m_retry->setVisible(m_failed);
-    m_offlineText->setText(failedListNote(m_answered));
+        m_retry->setVisible(m_read.failed());
+    const bool answered = m_read.failed() && m_read.failure().answered();
+    m_offlineText->setText(failedListNote(answered));
     const int held = int(m_model.tasks().size());
     // Only a list that never read says its failure in the list's place; one shown keeps its hint.
-    m_list->setEmptyText(m_failed && !m_everRead && held == 0 ? failedListText(m_answered)
-                                                              : m_options.emptyText(held));
+    m_list->setEmptyText(m_read.stage() == ReadStatus::Stage::FailedFirst && held == 0
+                             ? failedListText(answered)
+                             : m_options.emptyText(held));
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
         const bool on = i == m_chip;
         m_chips.at(i)->setProperty("selected", on);

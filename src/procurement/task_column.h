@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/read_state.h"
 #include "procurement/supply_dept_filter.h"
 #include "procurement/task_card_list.h"
 #include "procurement/task_list_filter.h"
@@ -38,11 +39,10 @@ public:
 
     void setTasks(QList<DeskTask> tasks);
     const QList<DeskTask> &tasks() const { return m_model.tasks(); }
-    // How the last load of the column went: a failure the head says (and an empty column says why);
-    // `answered` when the server answered with an error rather than not at all. Until a load succeeds the
-    // column counts nothing.
-    void setFailed(bool failed, bool answered = false);
-    bool isFailed() const { return m_failed; }
+    // Where the column's read stands: a failure the head says (and an empty column that never read says
+    // why). Until a read succeeds the column counts nothing.
+    void setRead(const ReadStatus &read);
+    bool isFailed() const { return m_read.failed(); }
     SupplyDeptFilter filter() const;
     void setFilter(SupplyDeptFilter filter);
     // The chip that filters, by its place in the chip set.
@@ -71,7 +71,5 @@ private:
     QList<QPushButton *> m_chips;
     int m_chip = 0;
     QPushButton *m_retry = nullptr;
-    bool m_failed = false;
-    bool m_everRead = false; // a load has succeeded: the tasks held are the server's
-    bool m_answered = false;
+    ReadStatus m_read;
 };

@@ -61,7 +61,7 @@ QCoro::Task<> AssemblyAreaScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
-    m_loading = true;
+    m_read.asked();
     m_page->showSpinner();
     const Api::Result<QList<ProdItem>> nodes = co_await ApiClient::prodAllNodes();
     if (!self || !m_loads.isLatest(ticket))
@@ -74,17 +74,13 @@ QCoro::Task<> AssemblyAreaScreen::load()
     const Api::Result<QList<ProdTask>> tasks = co_await ApiClient::prodTasks(area, noStages);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_loading = false;
     if (!nodes || !projects || !tasks) {
         // An outage must not read as a plant without machines: what was shown stays.
-        const bool answered = !nodes      ? nodes.error().answered()
-                              : !projects ? projects.error().answered()
-                                          : tasks.error().answered();
-        m_failAnswered = answered;
-        if (m_loaded)
-            showMessage(this, failedRefreshText(answered), kMessageLook);
-        else
-            m_loadFailed = true;
+        const ReadStatus::Stage stage = !nodes      ? m_read.noteRead(nodes)
+                                        : !projects ? m_read.noteRead(projects)
+                                                    : m_read.noteRead(tasks);
+        if (stage == ReadStatus::Stage::FailedRefresh)
+            showMessage(this, failedRefreshText(m_read.failure().answered()), kMessageLook);
         rebuild();
         co_return;
     }
@@ -93,8 +89,7 @@ QCoro::Task<> AssemblyAreaScreen::load()
     m_tasks.clear();
     for (const ProdTask &task : *tasks)
         m_tasks.insert(task.projectId, task);
-    m_loaded = true;
-    m_loadFailed = false;
+    m_read.noteRead(tasks);
     if (m_first) {
         m_first = false;
         QList<qint64> machines;
@@ -221,7 +216,7 @@ AssemblyProjectCard *AssemblyAreaScreen::card(qint64 projectId) const
 
 void AssemblyAreaScreen::refreshCards()
 {
-    if (m_loading && !m_loaded)
+    if (m_read.stage() == ReadStatus::Stage::Reading)
         return;
     m_list->dropKept();
     for (ProdLazyCard *c : m_list->cards())
@@ -231,7 +226,8 @@ void AssemblyAreaScreen::refreshCards()
 
 void AssemblyAreaScreen::rebuild(bool sameData)
 {
-    if (m_loading)
+    // The progress indicator holds the body while a read is out.
+    if (m_read.underWay())
         return;
     if (!sameData)
         m_list->dropKept();
@@ -247,8 +243,8 @@ void AssemblyAreaScreen::rebuild(bool sameData)
     const QList<ProdProject> shown = visibleMachines();
     const bool searching = !m_page->searchText().isEmpty();
     // Nothing read yet counts nothing: zeros beside a failed first load would read as an empty area.
-    m_bar->setCounts(m_loaded ? u"станков %1   ·   узлов %2"_s.arg(shown.size()).arg(nodeCount())
-                              : QString());
+    m_bar->setCounts(m_read.hasValue() ? u"станков %1   ·   узлов %2"_s.arg(shown.size()).arg(nodeCount())
+                                       : QString());
     QList<ProdLazyCard *> cards;
     for (const ProdProject &project : shown) {
         const qint64 id = project.id;
@@ -267,8 +263,8 @@ void AssemblyAreaScreen::rebuild(bool sameData)
     QWidget *hint = nullptr;
     if (cards.isEmpty())
         hint =
-            m_loadFailed
-                ? new ProdEmptyHint(ProdIcon::Wrench, prodLoadFailedTitle(m_failAnswered),
+            m_read.stage() == ReadStatus::Stage::FailedFirst
+                ? new ProdEmptyHint(ProdIcon::Wrench, prodLoadFailedTitle(m_read.failure().answered()),
                                     u"Данные не загрузились. Нажмите «Обновить», чтобы попробовать снова."_s)
             : searching
                 ? new ProdEmptyHint(ProdIcon::Wrench, u"Ничего не найдено"_s, u"Попробуйте другой запрос."_s)

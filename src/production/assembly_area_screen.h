@@ -2,6 +2,7 @@
 
 #include "core/net/load_generation.h"
 #include "core/records/prod_item.h"
+#include "core/ui/read_state.h"
 #include "production/assembly_project_card.h"
 
 #include <QHash>
@@ -32,7 +33,6 @@ public:
     QCoro::Task<> mark(ProdItem item, bool done);
     void openPdf(const ProdItem &item);
 
-    bool isLoading() const { return m_loading; }
     void setQuery(const QString &query);
     void expandAll();
     void collapseAll();
@@ -66,10 +66,9 @@ private:
     QSet<qint64> m_failedTables;
     QHash<qint64, quint64> m_treeReads; // the latest read of each table; an older answer is dropped
     quint64 m_reads = 0;
-    bool m_loading = true;
-    bool m_loaded = false;
-    bool m_loadFailed = false;
-    bool m_failAnswered = false; // the last failed read came with an answer
+    // Of the nodes, machines and tasks, which m_nodes, m_projects and m_tasks hold: an outage must not read
+    // as a plant without machines.
+    ReadStatus m_read;
     bool m_first = true;
     QHash<qint64, QSet<qint64>> m_openNodes;
     QHash<qint64, QSet<qint64>> m_openSubs;

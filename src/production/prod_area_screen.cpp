@@ -212,9 +212,9 @@ QCoro::Task<> ProdAreaScreen::load()
 {
     QPointer<ProdAreaScreen> self(this);
     const auto ticket = m_loads.take();
-    m_loading = true;
+    m_read.asked();
     // The first load shows the spinner; a reload keeps the list (and its scroll position) until the answer.
-    if (!m_loaded)
+    if (m_read.stage() == ReadStatus::Stage::Reading)
         m_body->showLoading();
     const QStringList stages = m_stages;
     const bool nodes = isMech();
@@ -228,23 +228,17 @@ QCoro::Task<> ProdAreaScreen::load()
         if (!self || !m_loads.isLatest(ticket))
             co_return;
     }
-    m_loading = false;
     if (!items || !tasks) {
-        const bool answered = !items ? items.error().answered() : tasks.error().answered();
-        m_failAnswered = answered;
-        if (m_loaded)
-            snack(failedRefreshText(answered));
-        else
-            m_loadFailed = true;
+        if ((!items ? m_read.noteRead(items) : m_read.noteRead(tasks)) == ReadStatus::Stage::FailedRefresh)
+            snack(failedRefreshText(m_read.failure().answered()));
         rebuild();
         co_return;
     }
+    m_read.noteRead(items);
     m_items = ProdAreaIndex(std::move(*items));
     ++m_dataGeneration;
     m_list->dropKept();
     m_tasks = std::move(*tasks);
-    m_loaded = true;
-    m_loadFailed = false;
     if (m_firstLoad) {
         m_firstLoad = false;
         if (m_tasks.size() >= 2)
@@ -306,8 +300,8 @@ QList<ProdTaskCard *> ProdAreaScreen::cards() const
 
 QWidget *ProdAreaScreen::emptyHint() const
 {
-    if (m_loadFailed)
-        return new ProdEmptyHint(m_icon, prodLoadFailedTitle(m_failAnswered),
+    if (m_read.stage() == ReadStatus::Stage::FailedFirst)
+        return new ProdEmptyHint(m_icon, prodLoadFailedTitle(m_read.failure().answered()),
                                  u"Данные не загрузились. Нажмите «Обновить», чтобы попробовать снова."_s);
     const QString advice =
         u"Запустите проект — задача появится на первом этапе. Дальше её переводят кнопкой."_s;
@@ -320,11 +314,12 @@ QWidget *ProdAreaScreen::emptyHint() const
 
 void ProdAreaScreen::rebuild()
 {
-    if (m_loading && !m_loaded)
+    if (m_read.stage() == ReadStatus::Stage::Reading)
         return;
     if (m_tabs)
         m_tabs->setSelected(m_tab);
-    const QList<ProdTaskBlock> list = m_loadFailed ? QList<ProdTaskBlock>{} : blocks();
+    const QList<ProdTaskBlock> list =
+        m_read.stage() == ReadStatus::Stage::FailedFirst ? QList<ProdTaskBlock>{} : blocks();
     QList<ProdLazyCard *> cards;
     for (const ProdTaskBlock &block : list) {
         // A block's card depends on the loaded data, the tab and its fold, never on the search: a keystroke

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/ui/read_state.h"
 #include "production/prod_area_blocks.h"
 #include "production/prod_icons.h"
 
@@ -49,7 +50,6 @@ public:
     bool hasFlow() const;
     bool canRequest() const { return m_area == QLatin1String("cut"); }
 
-    bool isLoading() const { return m_loading; }
     bool isBusy() const { return m_busy; }
     QString busyText() const;
     int tab() const { return m_tab; }
@@ -112,10 +112,9 @@ private:
 
     ProdAreaIndex m_items;
     QList<ProdTask> m_tasks;
-    bool m_loading = true;
-    bool m_loaded = false;       // a load has succeeded: a failed reload keeps what it brought
-    bool m_loadFailed = false;   // the first load failed: the outage hint shows
-    bool m_failAnswered = false; // the last failed read came with an answer
+    // Of the items and tasks, which m_items and m_tasks hold: a failed reload keeps what the last one
+    // brought; a failed first one shows the outage hint.
+    ReadStatus m_read;
     QString m_query;
     int m_tab = 0;
     bool m_busy = false;

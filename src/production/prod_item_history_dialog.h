@@ -26,8 +26,6 @@ public:
     // Opens the passport as a popup over the context's window.
     static ProdItemHistoryDialog *show(const ProdItem &item, const QString &pathLine, QWidget *context);
 
-    bool isLoading() const { return m_journal.stage() == ReadStatus::Stage::Reading; }
-
     struct TestSeam; // defined by the tests alone
 
 protected:

@@ -45,7 +45,7 @@ QCoro::Task<> ProdReportScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
-    m_loading = true;
+    m_read.asked();
     // The progress indicator takes the body: the node rows go with it, and so do their states.
     m_rows.clear();
     m_rowWidgets.clear();
@@ -56,23 +56,18 @@ QCoro::Task<> ProdReportScreen::load()
     const Api::Result<QList<ProdItem>> nodes = co_await ApiClient::prodAllNodes();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_loading = false;
     if (!projects || !nodes) {
         // An outage must not read as a plant with nothing in work: what was shown stays.
-        const bool answered = !projects ? projects.error().answered() : nodes.error().answered();
-        m_failAnswered = answered;
-        if (m_loaded)
-            showRefreshFailed(this, answered);
-        else
-            m_loadFailed = true;
+        if ((!projects ? m_read.noteRead(projects) : m_read.noteRead(nodes)) ==
+            ReadStatus::Stage::FailedRefresh)
+            showRefreshFailed(this, m_read.failure().answered());
         rebuild();
         co_return;
     }
     m_projects = *projects;
     // Only the grouping is kept: a second list of twenty thousand nodes would double what they take.
     m_nodesByProject = prodGroupByProject(*nodes);
-    m_loaded = true;
-    m_loadFailed = false;
+    m_read.noteRead(nodes);
     rebuild();
 }
 
@@ -97,7 +92,8 @@ int ProdReportScreen::nodeTotal() const
 
 void ProdReportScreen::rebuild()
 {
-    if (m_loading)
+    // The progress indicator holds the body while a read is out.
+    if (m_read.underWay())
         return;
     const QList<ProdProject> shown = shownProjects();
     const bool search = searching();
@@ -112,8 +108,8 @@ void ProdReportScreen::rebuild()
     m_rowWidgets.clear();
 
     // Nothing read yet counts nothing: zeros beside a failed first load would read as an empty plant.
-    m_bar->setCounts(m_loaded ? u"проектов %1   ·   узлов %2"_s.arg(shown.size()).arg(nodeTotal())
-                              : QString());
+    m_bar->setCounts(m_read.hasValue() ? u"проектов %1   ·   узлов %2"_s.arg(shown.size()).arg(nodeTotal())
+                                       : QString());
     QList<ProdLazyCard *> cards;
     for (const ProdProject &project : shown) {
         const QList<ProdItem> nodes = m_nodesByProject.value(project.id);
@@ -125,8 +121,8 @@ void ProdReportScreen::rebuild()
     QWidget *hint = nullptr;
     if (cards.isEmpty())
         hint =
-            m_loadFailed
-                ? new ProdEmptyHint(ProdIcon::Checklist, prodLoadFailedTitle(m_failAnswered),
+            m_read.stage() == ReadStatus::Stage::FailedFirst
+                ? new ProdEmptyHint(ProdIcon::Checklist, prodLoadFailedTitle(m_read.failure().answered()),
                                     u"Данные не загрузились. Нажмите «Обновить», чтобы попробовать снова."_s)
             : search
                 ? new ProdEmptyHint(ProdIcon::Checklist, u"Ничего не найдено"_s,

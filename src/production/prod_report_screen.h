@@ -2,6 +2,7 @@
 
 #include "core/net/load_generation.h"
 #include "core/records/prod_item.h"
+#include "core/ui/read_state.h"
 #include "production/prod_report_rows.h"
 
 #include <QHash>
@@ -26,7 +27,6 @@ public:
     explicit ProdReportScreen(QWidget *parent = nullptr);
 
     QCoro::Task<> load();
-    bool isLoading() const { return m_loading; }
     void setQuery(const QString &query);
     void expandAll();
     void collapseAll();
@@ -53,10 +53,9 @@ private:
 
     QList<ProdProject> m_projects;
     QHash<qint64, QList<ProdItem>> m_nodesByProject;
-    bool m_loading = true;
-    bool m_loaded = false;
-    bool m_loadFailed = false;
-    bool m_failAnswered = false; // the last failed read came with an answer
+    // Of the projects and their nodes, which m_projects and m_nodesByProject hold: an outage must not read as
+    // a plant with nothing in work.
+    ReadStatus m_read;
     QHash<qint64, ProdReportRowState> m_rows;
     QHash<qint64, QPointer<ProdReportNodeRow>> m_rowWidgets;
     quint64 m_reads = 0;

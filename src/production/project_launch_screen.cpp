@@ -141,8 +141,8 @@ QCoro::Task<> ProjectLaunchScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
-    m_loading = true;
-    if (!m_loaded)
+    m_read.asked();
+    if (!m_read.hasValue())
         rebuild();
     const Api::Result<QList<ProdProject>> projects = co_await ApiClient::prodProjects();
     if (!self || !m_loads.isLatest(ticket))
@@ -150,22 +150,18 @@ QCoro::Task<> ProjectLaunchScreen::load()
     const Api::Result<QList<ProdItem>> nodes = co_await ApiClient::prodAllNodes();
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_loading = false;
     if (!projects || !nodes) {
         // An outage must not read as no projects: what was shown stays.
-        const bool answered = !projects ? projects.error().answered() : nodes.error().answered();
-        if (m_loaded)
-            err(failedRefreshText(answered));
-        else
-            m_loadFailed = true;
-        m_failedHint->setTitle(prodLoadFailedTitle(answered));
+        if ((!projects ? m_read.noteRead(projects) : m_read.noteRead(nodes)) ==
+            ReadStatus::Stage::FailedRefresh)
+            err(failedRefreshText(m_read.failure().answered()));
+        m_failedHint->setTitle(prodLoadFailedTitle(m_read.failure().answered()));
         rebuild();
         co_return;
     }
     m_projects = *projects;
     m_nodes = *nodes;
-    m_loaded = true;
-    m_loadFailed = false;
+    m_read.noteRead(nodes);
     m_model->setRecords(m_projects, m_nodes, m_expanded);
     rebuild();
 }
@@ -178,10 +174,10 @@ void ProjectLaunchScreen::rebuild()
     m_createButton->setEnabled(enabled);
     m_count->setText(QString::number(m_model->topLevelCount()));
     // No count beside a list that never read: "0" would say nothing is launched.
-    m_count->setVisible(m_loaded);
-    if (m_loading && !m_loaded)
+    m_count->setVisible(m_read.hasValue());
+    if (m_read.stage() == ReadStatus::Stage::Reading)
         m_content->showLoading();
-    else if (m_projects.isEmpty() && m_loadFailed)
+    else if (m_read.stage() == ReadStatus::Stage::FailedFirst)
         m_content->showFailed();
     else if (m_projects.isEmpty())
         m_content->showEmpty();

@@ -3,6 +3,7 @@
 #include "core/net/action.h"
 #include "core/net/load_generation.h"
 #include "core/records/prod_item.h"
+#include "core/ui/read_state.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "production/launch/prod_send_files.h"
@@ -63,7 +64,7 @@ public:
     QCoro::Task<> parseAndPreview(ProjectLoader loader);
     QCoro::Task<> upload(ProdParsedProject project, ProjectImportDeadlines deadlines);
 
-    bool isLoading() const { return m_loading; }
+    struct TestSeam; // defined by the tests alone
     // Reading a folder, sending its files, or a launch sent from here out.
     bool isBusy() const;
     QString busyText() const { return m_busyText; }
@@ -94,11 +95,11 @@ private:
     QList<ProdProject> m_projects;
     QList<ProdItem> m_nodes;
     QSet<qint64> m_expanded;
-    bool m_loading = true;
-    bool m_loaded = false;     // a load has succeeded once
-    bool m_loadFailed = false; // the first load failed and none has succeeded since
-    bool m_busy = false;       // a folder being read or its files sent: many flights, or none
-    Api::ActionKey m_sending;  // the launch last sent from here
+    // Of the projects and their nodes, which m_projects and m_nodes hold: an outage must not read as no
+    // projects.
+    ReadStatus m_read;
+    bool m_busy = false;      // a folder being read or its files sent: many flights, or none
+    Api::ActionKey m_sending; // the launch last sent from here
     QString m_busyText;
     std::optional<double> m_progress;
     LoadGeneration m_loads;

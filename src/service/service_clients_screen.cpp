@@ -143,25 +143,23 @@ void ServiceClientsScreen::onQuery(const QString &raw)
 void ServiceClientsScreen::rebuild()
 {
     // Nothing is counted from a register that never read.
-    m_counter->setVisible(m_loading || m_clients.hasValue());
-    if (m_loading && !m_clients.hasValue())
+    const bool reading = m_clients.stage() == ReadStatus::Stage::Reading;
+    m_counter->setVisible(reading || m_clients.hasValue());
+    if (reading)
         m_counter->setText(u"Загрузка…"_s);
     else if (!m_query.isEmpty())
         m_counter->setText(u"Найдено: %1 из %2"_s.arg(m_model->rowCount()).arg(m_model->loadedCount()));
     else
         m_counter->setText(u"Клиентов: %1"_s.arg(m_model->loadedCount()));
 
-    if (m_loading && !m_clients.hasValue())
-        m_body->showLoading();
-    else
-        m_body->showRead(m_clients, m_model->rowCount() == 0,
-                         m_query.isEmpty() ? u"Клиентов пока нет."_s : u"Ничего не найдено."_s);
+    m_body->showRead(m_clients, m_model->rowCount() == 0,
+                     m_query.isEmpty() ? u"Клиентов пока нет."_s : u"Ничего не найдено."_s);
 }
 
 QCoro::Task<> ServiceClientsScreen::load(bool silent)
 {
     if (!silent) {
-        m_loading = true;
+        m_clients.asked();
         rebuild();
     }
     // Overlapping loads (a realtime event after a save) must not let an older answer undo a newer one.
@@ -170,11 +168,8 @@ QCoro::Task<> ServiceClientsScreen::load(bool silent)
     const Api::Result<QList<ServiceClient>> clients = co_await ServiceApi::list(email);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_loading = false;
     // A failed read keeps the register shown and says so; with none shown its words stand in its place.
-    const bool refreshFailed = !clients && m_clients.hasValue();
-    m_clients.take(clients);
-    if (refreshFailed)
+    if (m_clients.take(clients) == ReadStatus::Stage::FailedRefresh)
         showRefreshFailed(this, m_clients.failure().answered());
     else if (clients)
         m_model->setClients(m_clients.value());

@@ -41,7 +41,6 @@ private:
     QListView *m_list = nullptr;
     DelayedReload *m_realtime = nullptr;
     LoadGeneration m_loads;
-    bool m_loading = true;
     // The register as last read; the model shows it.
     ReadState<QList<ServiceClient>> m_clients;
     QString m_query; // normalised

@@ -175,7 +175,7 @@ void QuickPanel::refresh()
         d->logi->setParent(this);
     }
     QWidget *body = nullptr;
-    if (m_loading) {
+    if (reading()) {
         body = new QWidget;
         auto *layout = new QVBoxLayout(body);
         layout->addWidget(new Spinner(28), 0, Qt::AlignCenter);
@@ -192,7 +192,7 @@ void QuickPanel::refresh()
         old->deleteLater();
     }
     d->scroll->setWidget(body);
-    if (m_detail && !m_loading) {
+    if (m_detail && !reading()) {
         // Put the page back where the reader left it before it is painted.
         QCoreApplication::sendPostedEvents(body, QEvent::LayoutRequest);
         d->scroll->verticalScrollBar()->setValue(scrolled);

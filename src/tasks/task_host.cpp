@@ -88,8 +88,8 @@ bool TaskHost::actionUnderWay() const
 QCoro::Task<> TaskHost::load(bool silent)
 {
     QPointer<TaskHost> self(this);
-    if (!silent && !m_detail && !m_loading) {
-        m_loading = true;
+    if (!silent && !m_read.hasValue() && !reading()) {
+        m_read.asked();
         refresh();
     }
     const auto ticket = m_loads.take();
@@ -104,8 +104,8 @@ QCoro::Task<> TaskHost::load(bool silent)
         co_return;
     if (read) {
         m_shownTicket = ticket;
+        m_read.noteRead(read);
         m_detail = std::move(*read);
-        m_loading = false;
         refresh();
         markReadOnceShown();
         co_return;
@@ -114,6 +114,8 @@ QCoro::Task<> TaskHost::load(bool silent)
         co_return;
     // No task came: a task on screen stays (a blip must not read as a deleted task) and the failure is said;
     // a first load ends on "not found" only when the server said so, else on the failed read.
+    const bool wasReading = reading();
+    m_read.noteRead(read);
     if (m_detail) {
         // A reload the user did not ask for (a change elsewhere) says its failure too, in the passing line
         // that replaces any other, so what is shown is not taken for fresh.
@@ -123,19 +125,16 @@ QCoro::Task<> TaskHost::load(bool silent)
             showRefreshFailed(this, read.error().answered());
         co_return;
     }
-    m_readFailure = ApiClient::taskMissing(read.error()) ? QString() : read.error().words;
-    if (m_loading) {
-        m_loading = false;
+    if (wasReading)
         refresh();
-    }
 }
 
 QWidget *TaskHost::emptyNote(int pixelSize)
 {
-    const bool missing = m_readFailure.isEmpty();
+    const bool missing = !m_read.failed() || ApiClient::taskMissing(m_read.failure());
     QLabel *note = missing ? styledLabel(u"Задача не найдена"_s, Theme::kTextSecondary, pixelSize, false,
                                          nullptr, u"notFound"_s)
-                           : styledLabel(u"Не удалось загрузить задачу. "_s + m_readFailure,
+                           : styledLabel(u"Не удалось загрузить задачу. "_s + m_read.failure().words,
                                          Theme::kTextSecondary, pixelSize, false, nullptr, u"readFailed"_s);
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignCenter);
@@ -173,7 +172,7 @@ void TaskHost::switchTask(qint64 taskId)
     m_taskId = taskId;
     m_shownTicket = m_loads.take(); // every answer asked for before the switch is the old task's
     m_detail.reset();
-    m_loading = true;
+    m_read.forget();
     m_chat->setTaskId(taskId);
     refresh();
 }

@@ -2,6 +2,7 @@
 
 #include "core/net/load_generation.h"
 #include "core/records/task_detail.h"
+#include "core/ui/read_state.h"
 #include "tasks/task_rules.h"
 
 #include <QWidget>
@@ -26,7 +27,6 @@ class TaskHost : public QWidget
 
 public:
     const std::optional<TaskDetail> &detail() const { return m_detail; }
-    bool isLoading() const { return m_loading; }
     // Busy with the chat's own sending, or an action on the task is out (from any screen).
     bool isBusy() const;
     TaskChat *chat() const { return m_chat; }
@@ -42,6 +42,8 @@ public:
     QCoro::Task<> openDocs();
 
     ~TaskHost() override;
+
+    struct TestSeam; // defined by the tests alone
 
 protected:
     TaskHost(qint64 taskId, TaskAccess access, bool canDeleteMessages, TaskHostPlace place, QWidget *parent);
@@ -70,18 +72,19 @@ protected:
     bool canEditNow() const;
     bool readOnlyNow() const;
     bool canDocs() const;
+    // Nothing shown yet, and the read that will show it is out.
+    bool reading() const { return m_read.stage() == ReadStatus::Stage::Reading; }
 
     qint64 m_taskId;
     TaskAccess m_access;
     std::optional<TaskDetail> m_detail;
-    bool m_loading = true;
     bool m_busy = false; // the chat's own sending
     TaskChat *m_chat = nullptr;
 
 private:
     void markReadOnceShown();
 
-    QString m_readFailure; // why the last load got no task; "" when the task is not there
+    ReadStatus m_read; // of the task, which m_detail holds
     LoadGeneration m_loads;
     LoadGeneration::Ticket m_shownTicket = 0;
     qint64 m_readMarkedFor = 0; // the task whose notifications were marked read once it showed

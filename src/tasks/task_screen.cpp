@@ -182,7 +182,7 @@ void TaskScreen::refresh()
         d->content->deleteLater();
     }
     d->scroll = nullptr;
-    if (m_loading) {
+    if (reading()) {
         d->content = centred(new Spinner(32));
     } else if (!m_detail) {
         d->content = centred(emptyNote(15));

@@ -1,4 +1,5 @@
 #include "hr/hire_fire_dialog.h"
+#include "hr/hire_fire_seam.h"
 #include "support/date_picker_driver.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
@@ -53,7 +54,7 @@ private:
         auto *dialog = new FireDialog(kActor);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
-        [&] { QTRY_VERIFY(!dialog->isLoading()); }();
+        [&] { QTRY_VERIFY(!FireDialog::TestSeam::isLoading(*dialog)); }();
         return dialog;
     }
     static void choose(FireDialog *dialog, int index)

@@ -1,5 +1,5 @@
 #include "hr/hr_api.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
 #include "support/test_flight.h"

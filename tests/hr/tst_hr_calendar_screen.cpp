@@ -19,6 +19,13 @@ using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
+struct HrCalendarScreen::TestSeam
+{
+    static bool isLoading(const HrCalendarScreen &screen) { return screen.m_months.underWay(); }
+    static QString failureWords(const HrCalendarScreen &screen) { return screen.m_months.failure().words; }
+};
+using Seam = HrCalendarScreen::TestSeam;
+
 namespace {
 
 const auto kActor = u"admin@quilmo.local"_s;
@@ -64,7 +71,7 @@ private:
         m_screen.reset(screen);
         screen->resize(1000, 800);
         screen->show();
-        [&] { QTRY_VERIFY(!screen->isLoading()); }();
+        [&] { QTRY_VERIFY(!Seam::isLoading(*screen)); }();
         // Widgets added to a shown screen are shown by a queued call: let it run before labels are read.
         QCoreApplication::processEvents();
         return screen;
@@ -147,8 +154,7 @@ void TestHrCalendarScreen::failedLoadIsNotAnEmptyYear()
     env.server.on("GET", u"/hr/calendar"_s, answer);
     HrCalendarScreen *screen = open();
     // The failure is said with its reason, and read again from beside it.
-    QCOMPARE(labelIn(screen, u"loadFailed"_s),
-             u"Календарь не загрузился. "_s + screen->months().error().words);
+    QCOMPARE(labelIn(screen, u"loadFailed"_s), u"Календарь не загрузился. "_s + Seam::failureWords(*screen));
     QVERIFY(screen->findChild<QLabel *>(u"counter"_s)->isHidden());
     QVERIFY(!screen->findChild<QWidget *>(u"month_1"_s));
     auto *retry = screen->findChild<QPushButton *>(u"retry"_s);
@@ -174,13 +180,13 @@ void TestHrCalendarScreen::yearArrows()
     HrCalendarScreen *screen = open();
     const int year = QDate::currentDate().year();
     screen->findChild<QToolButton *>(u"nextYear"_s)->click();
-    QTRY_VERIFY(!screen->isLoading());
+    QTRY_VERIFY(!Seam::isLoading(*screen));
     QCOMPARE(screen->year(), year + 1);
     QCOMPARE(labelIn(screen, u"year"_s), QString::number(year + 1));
     QCOMPARE(env.server.lastRequest(u"/hr/calendar"_s)->query.at(1).second, QString::number(year + 1));
     screen->findChild<QToolButton *>(u"prevYear"_s)->click();
     screen->findChild<QToolButton *>(u"prevYear"_s)->click();
-    QTRY_VERIFY(!screen->isLoading());
+    QTRY_VERIFY(!Seam::isLoading(*screen));
     QCOMPARE(env.server.lastRequest(u"/hr/calendar"_s)->query.at(1).second, QString::number(year - 1));
 }
 
@@ -233,7 +239,7 @@ void TestHrCalendarScreen::saveRules()
                                 {u"month"_s, 2},
                                 {u"workDays"_s, sentDays},
                                 {u"normHours"_s, sentNorm}}));
-    QTRY_VERIFY(!screen->isLoading());
+    QTRY_VERIFY(!Seam::isLoading(*screen));
 }
 
 void TestHrCalendarScreen::refusalKeepsTheDialog()

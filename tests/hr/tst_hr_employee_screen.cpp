@@ -21,6 +21,14 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+struct HrEmployeeScreen::TestSeam
+{
+    static bool isLoading(const HrEmployeeScreen &screen)
+    {
+        return screen.m_read.stage() == ReadStatus::Stage::Reading;
+    }
+};
+
 namespace {
 
 const auto kActor = u"admin@quilmo.local"_s;
@@ -88,7 +96,7 @@ private:
         navigator.push(screen);
         navigator.resize(1000, 900);
         navigator.show();
-        [&] { QTRY_VERIFY(!screen->isLoading()); }();
+        [&] { QTRY_VERIFY(!HrEmployeeScreen::TestSeam::isLoading(*screen)); }();
         return screen;
     }
 

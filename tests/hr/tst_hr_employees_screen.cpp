@@ -27,6 +27,11 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+struct HrEmployeesScreen::TestSeam
+{
+    static bool isLoading(const HrEmployeesScreen &screen) { return screen.m_staff.underWay(); }
+};
+
 namespace {
 
 const auto kActor = u"hr@quilmo.local"_s;
@@ -90,7 +95,7 @@ private:
         navigator.push(screen);
         navigator.resize(1200, 700);
         navigator.show();
-        [&] { QTRY_VERIFY(!screen->isLoading()); }();
+        [&] { QTRY_VERIFY(!HrEmployeesScreen::TestSeam::isLoading(*screen)); }();
         return screen;
     }
 
@@ -240,14 +245,14 @@ void TestHrEmployeesScreen::firedBoxDropsOlderAnswers()
     QSignalSpy answered(&Api::network(), &QNetworkAccessManager::finished);
     auto *fired = screen->findChild<QCheckBox *>(u"withFired"_s);
     fired->setChecked(true);
-    QVERIFY(screen->isLoading());
+    QVERIFY(HrEmployeesScreen::TestSeam::isLoading(*screen));
     fired->setChecked(false);
     QTRY_COMPARE(answered.size(), 1);
     QCOMPARE(env.server.release(u"fired"_s), 1);
     // Both answers are in, the newer one first.
     QTRY_COMPARE(answered.size(), 2);
     QCoreApplication::processEvents();
-    QVERIFY(!screen->isLoading());
+    QVERIFY(!HrEmployeesScreen::TestSeam::isLoading(*screen));
     QCOMPARE(fios(*screen), (QStringList{u"Андреев А."_s}));
 }
 

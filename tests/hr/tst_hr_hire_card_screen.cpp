@@ -9,6 +9,7 @@
 #include "hr/hire_salary_dialog.h"
 #include "hr/hire_stages_row.h"
 #include "hr/hr_hire_card_screen.h"
+#include "hr/hr_hire_card_seam.h"
 #include "hr/hr_hire_dialog.h"
 #include "hr/reason_dialog.h"
 #include "support/date_picker_driver.h"
@@ -109,7 +110,7 @@ private:
         navigator.push(screen);
         navigator.resize(1000, 800);
         navigator.show();
-        [&] { QTRY_VERIFY(!screen->isLoading()); }();
+        [&] { QTRY_VERIFY(!HrHireCardScreen::TestSeam::isLoading(*screen)); }();
         return screen;
     }
     int loads() const { return int(env.server.requestsTo(kPath).size()); }

@@ -22,6 +22,11 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
+struct HrHireListScreen::TestSeam
+{
+    static bool isLoading(const HrHireListScreen &screen) { return screen.m_requests.underWay(); }
+};
+
 namespace {
 
 const auto kActor = u"hr@quilmo.local"_s;
@@ -85,7 +90,7 @@ private:
         navigator.push(screen);
         navigator.resize(1200, 700);
         navigator.show();
-        [&] { QTRY_VERIFY(!screen->isLoading()); }();
+        [&] { QTRY_VERIFY(!HrHireListScreen::TestSeam::isLoading(*screen)); }();
         return screen;
     }
 
@@ -163,8 +168,8 @@ void TestHrHireListScreen::withDoneReloadsWithIndicator()
     Navigator navigator;
     auto *screen = open(navigator);
     screen->findChild<QCheckBox *>(u"withDone"_s)->setChecked(true);
-    QVERIFY(screen->isLoading());
-    QTRY_VERIFY(!screen->isLoading());
+    QVERIFY(HrHireListScreen::TestSeam::isLoading(*screen));
+    QTRY_VERIFY(!HrHireListScreen::TestSeam::isLoading(*screen));
     QCOMPARE(env.server.lastRequest(kPath)->queryValue(u"withDone"_s), u"1"_s);
 }
 

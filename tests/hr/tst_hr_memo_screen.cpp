@@ -2,6 +2,7 @@
 #include "core/realtime/realtime.h"
 #include "core/ui/navigator.h"
 #include "hr/hr_memo_screen.h"
+#include "hr/hr_memo_screen_seam.h"
 #include "hr/memo_card_delegate.h"
 #include "hr/memo_form.h"
 #include "hr/memo_list_model.h"
@@ -23,11 +24,6 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
-
-struct HrMemoScreen::TestSeam
-{
-    static const HrMemoList &memoList(const HrMemoScreen &screen) { return screen.m_list; }
-};
 
 struct MemoForm::TestSeam
 {
@@ -104,7 +100,7 @@ private:
         navigator.push(screen);
         navigator.resize(1400, 900);
         navigator.show();
-        [&] { QTRY_VERIFY(!screen->isLoading()); }();
+        [&] { QTRY_VERIFY(!HrMemoScreen::TestSeam::isLoading(*screen)); }();
         return screen;
     }
 
@@ -411,12 +407,12 @@ void TestHrMemoScreen::failedFirstLoad()
     auto *message = screen->findChild<QLabel *>(u"error"_s);
     QVERIFY(message->isVisible());
     QCOMPARE(message->text(), u"Не удалось выполнить действие."_s);
-    QCOMPARE(screen->loadError(), u"Не удалось выполнить действие."_s);
+    QCOMPARE(HrMemoScreen::TestSeam::loadError(*screen), u"Не удалось выполнить действие."_s);
     QVERIFY(!screen->findChild<QLabel *>(u"noRight"_s)->isVisible());
     env.server.on("GET", kList, listOf({memo(1, u"premium"_s, u"approval"_s)}));
     screen->findChild<QPushButton *>(u"retry"_s)->click();
     QTRY_COMPARE(screen->model()->rowCount(), 1);
-    QVERIFY(screen->loadError().isEmpty());
+    QVERIFY(HrMemoScreen::TestSeam::loadError(*screen).isEmpty());
     QVERIFY(!message->isVisible());
 }
 

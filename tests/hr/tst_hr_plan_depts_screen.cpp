@@ -11,6 +11,11 @@
 using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
 
+struct HrPlanDeptsScreen::TestSeam
+{
+    static bool isLoading(const HrPlanDeptsScreen &screen) { return screen.m_read.underWay(); }
+};
+
 namespace {
 
 const auto kActor = u"admin@quilmo.local"_s;
@@ -65,7 +70,7 @@ private:
         m_screen.reset(screen);
         screen->resize(900, 700);
         screen->show();
-        [&] { QTRY_VERIFY(!screen->isLoading()); }();
+        [&] { QTRY_VERIFY(!HrPlanDeptsScreen::TestSeam::isLoading(*screen)); }();
         return screen;
     }
 

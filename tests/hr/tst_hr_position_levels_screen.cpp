@@ -18,6 +18,7 @@ struct HrPositionLevelsScreen::TestSeam
     {
         return positionLevelsSorted(screen.m_positions);
     }
+    static bool isLoading(const HrPositionLevelsScreen &screen) { return screen.m_read.underWay(); }
 };
 
 namespace {
@@ -75,7 +76,7 @@ private:
         auto *screen = new HrPositionLevelsScreen(kActor, canEdit);
         screen->resize(900, 700);
         screen->show();
-        [&] { QTRY_VERIFY(!screen->isLoading()); }();
+        [&] { QTRY_VERIFY(!HrPositionLevelsScreen::TestSeam::isLoading(*screen)); }();
         return screen;
     }
 

@@ -1,7 +1,7 @@
 #include "hr/hire_api.h"
 #include "hr/hr_api.h"
 #include "hr/hr_calendar_api.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 #include "hr/hr_tab_api.h"
 #include "hr/hr_vac_api.h"
 #include "hr/memo_api.h"

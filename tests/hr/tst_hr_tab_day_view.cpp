@@ -3,6 +3,7 @@
 #include "hr/hr_tab_cell_dialog.h"
 #include "hr/hr_tab_day_view.h"
 #include "hr/hr_tab_screen.h"
+#include "hr/hr_tab_screen_seam.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
@@ -76,7 +77,7 @@ private:
         navigator.push(screen);
         navigator.resize(1300, 800);
         navigator.show();
-        [&] { QTRY_VERIFY(!screen->isLoading() && screen->hasMonth()); }();
+        [&] { QTRY_VERIFY(!HrTabScreen::TestSeam::isLoading(*screen) && screen->hasMonth()); }();
         // The day under test: the 10th of the sheet's month.
         for (int d = screen->day(); d > 10; --d)
             dayView(screen)->findChild<QToolButton *>(u"prevDay"_s)->click();
@@ -157,7 +158,7 @@ void TestHrTabDayView::chipsWrite()
     QCOMPARE(body.value(u"leaveAction"_s).toString(), QString());
     // The write reloads silently: no progress shown.
     QTRY_VERIFY(env.server.requests().size() >= loads + 2);
-    QVERIFY(!screen->isLoading());
+    QVERIFY(!HrTabScreen::TestSeam::isLoading(*screen));
 }
 
 void TestHrTabDayView::enterInHours_data()

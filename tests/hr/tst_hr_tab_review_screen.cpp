@@ -25,6 +25,11 @@
 using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
 
+struct HrTabReviewScreen::TestSeam
+{
+    static bool isLoading(const HrTabReviewScreen &screen) { return screen.m_data.underWay(); }
+};
+
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
 struct HrTabPayModel::TestSeam
@@ -133,7 +138,7 @@ private:
         m_navigator->push(screen);
         m_navigator->resize(1300, 800);
         m_navigator->show();
-        [&] { QTRY_VERIFY(!screen->isLoading()); }();
+        [&] { QTRY_VERIFY(!HrTabReviewScreen::TestSeam::isLoading(*screen)); }();
         return screen;
     }
     static QDialog *waitDialog()
@@ -263,7 +268,7 @@ void TestHrTabReviewScreen::signAllCountsWhatItSigns()
 
     // "Назад" sends nothing.
     env.server.clearRequests();
-    QTRY_VERIFY(!screen->isLoading());
+    QTRY_VERIFY(!HrTabReviewScreen::TestSeam::isLoading(*screen));
     buttonFor(screen, u"signAll"_s, 2025)->click();
     QVERIFY(pressDialogButton(waitDialog(), u"Назад"_s));
     QTRY_VERIFY(shownDialog() == nullptr);
@@ -329,7 +334,7 @@ void TestHrTabReviewScreen::payTableLoadsOnceAndRetriesAfterFailure()
     const int asked = count(env.server, u"/hr/tab/pay/7"_s);
     toggle(7);
     screen->findChild<QToolButton *>(u"refresh"_s)->click();
-    QTRY_VERIFY(!screen->isLoading());
+    QTRY_VERIFY(!HrTabReviewScreen::TestSeam::isLoading(*screen));
     toggle(7);
     QVERIFY(screen->findChild<QWidget *>(u"sheet_7"_s)->findChild<HrTabPayTable *>());
     QCOMPARE(count(env.server, u"/hr/tab/pay/7"_s), asked);
@@ -386,9 +391,9 @@ void TestHrTabReviewScreen::openedSheetReloadsSilently()
     QCOMPARE(qobject_cast<HrTabScreen *>(m_navigator->top())->sheetId, 9);
     QTRY_VERIFY(env.server.lastRequest(u"/hr/tab/by-id"_s));
     m_navigator->pop();
-    QVERIFY(!screen->isLoading());
+    QVERIFY(!HrTabReviewScreen::TestSeam::isLoading(*screen));
     QTRY_COMPARE(count(env.server, u"/hr/tab/pending"_s), 2);
-    QVERIFY(!screen->isLoading());
+    QVERIFY(!HrTabReviewScreen::TestSeam::isLoading(*screen));
 }
 
 void TestHrTabReviewScreen::viewOnlyHasNoPayoutButtons()

@@ -14,6 +14,7 @@
 #include "hr/hr_tab_plan_dialog.h"
 #include "hr/hr_tab_plan_model.h"
 #include "hr/hr_tab_screen.h"
+#include "hr/hr_tab_screen_seam.h"
 #include "hr_tab_grid_seam.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
@@ -39,11 +40,6 @@ using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
-
-struct HrTabScreen::TestSeam
-{
-    static bool isGrid(const HrTabScreen &screen) { return screen.m_grid; }
-};
 
 namespace {
 
@@ -125,7 +121,7 @@ private:
         navigator.push(screen);
         navigator.resize(1200, 700);
         navigator.show();
-        [&] { QTRY_VERIFY(!screen->isLoading()); }();
+        [&] { QTRY_VERIFY(!HrTabScreen::TestSeam::isLoading(*screen)); }();
         return screen;
     }
     int monthRequests() const
@@ -269,7 +265,7 @@ void TestHrTabScreen::bootReadFails()
     else
         screen->findChild<QToolButton *>(u"nextMonth"_s)->click();
     QTRY_COMPARE_WITH_TIMEOUT(screen->dept(), u"Сборка"_s, TestTime::ceilingMs());
-    QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), TestTime::ceilingMs());
+    QTRY_VERIFY_WITH_TIMEOUT(!HrTabScreen::TestSeam::isLoading(*screen), TestTime::ceilingMs());
     QCOMPARE(env.server.lastRequest(u"/hr/tab/month"_s)->queryValue(u"month"_s),
              QString::number(screen->month()));
     QVERIFY(screen->findChild<QPushButton *>(u"export"_s)->isEnabled());
@@ -531,7 +527,7 @@ void TestHrTabScreen::chipBannerNorms()
     env.server.on("GET", u"/hr/tab/month"_s, refusal(u"boom"_s));
     Realtime::hrRev.bump();
     QTRY_VERIFY(env.server.requestsTo(u"/hr/tab/month"_s).size() > asked);
-    QTRY_VERIFY(!screen->isLoading());
+    QTRY_VERIFY(!HrTabScreen::TestSeam::isLoading(*screen));
     QVERIFY(screen->hasMonth());
     QVERIFY(screen->findChild<QToolButton *>(u"chip"_s)->isVisible());
     QCOMPARE(screen->findChild<QToolButton *>(u"chip"_s)->text(), u"Техническая проверка  ·  шаг 1 из 3"_s);
@@ -553,7 +549,7 @@ void TestHrTabScreen::viewSwitch()
     const int loads = monthRequests();
     Realtime::hrRev.bump();
     QTRY_COMPARE(monthRequests(), loads + 1);
-    QTRY_VERIFY(!screen->isLoading());
+    QTRY_VERIFY(!HrTabScreen::TestSeam::isLoading(*screen));
     QVERIFY(gridView(screen)->isVisible());
     screen->findChild<QPushButton *>(u"dayTab"_s)->click();
     QVERIFY(dayView(screen)->isVisible());
@@ -685,7 +681,7 @@ void TestHrTabScreen::planMissingOpensThePlan()
     QCOMPARE(monthRequests(), loads);
     plan->reject();
     QTRY_COMPARE(monthRequests(), loads + 1);
-    QTRY_VERIFY(!screen->isLoading());
+    QTRY_VERIFY(!HrTabScreen::TestSeam::isLoading(*screen));
     QCoreApplication::processEvents();
     QCOMPARE(monthRequests(), loads + 1);
 }

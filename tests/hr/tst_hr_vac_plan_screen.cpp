@@ -31,8 +31,14 @@ struct HrVacPlanScreen::TestSeam
 {
     static int year(const HrVacPlanScreen &screen) { return screen.m_year; }
     static bool isBusy(const HrVacPlanScreen &screen) { return screen.isBusy(); }
-    static const std::optional<VacPlan> &plan(const HrVacPlanScreen &screen) { return screen.m_plan; }
-    static QString errorText(const HrVacPlanScreen &screen) { return screen.m_error; }
+    static std::optional<VacPlan> plan(const HrVacPlanScreen &screen)
+    {
+        return screen.m_plan.hasValue() ? std::optional(screen.m_plan.value()) : std::nullopt;
+    }
+    static QString errorText(const HrVacPlanScreen &screen)
+    {
+        return screen.m_errorLabel->isHidden() ? QString() : screen.m_errorLabel->text();
+    }
     static QString filter(const HrVacPlanScreen &screen) { return screen.m_filter; }
     static Mode mode(const HrVacPlanScreen &screen) { return screen.m_mode; }
     static QList<VacRow> _visible(const HrVacPlanScreen &screen) { return screen._visible(); }

@@ -48,7 +48,7 @@ struct VacMonthGrid::TestSeam
 
 struct HrVacPlanScreen::TestSeam
 {
-    static const std::optional<VacPlan> &plan(const HrVacPlanScreen &screen) { return screen.m_plan; }
+    static bool hasPlan(const HrVacPlanScreen &screen) { return screen.m_plan.hasValue(); }
 };
 
 namespace {
@@ -129,7 +129,7 @@ private:
         env.server.on("GET", u"/hr/vac-plan"_s, Answer::json(plan(year, {row(7, u"Сидоров"_s, u"Цех"_s)})));
         env.server.on("GET", u"/hr/vac-plan/left-on"_s, okAnswer({{u"left"_s, 28}}));
         screen.show();
-        [&] { QTRY_VERIFY(HrVacPlanScreen::TestSeam::plan(screen).has_value()); }();
+        [&] { QTRY_VERIFY(HrVacPlanScreen::TestSeam::hasPlan(screen)); }();
         // The list shows a button per person that opens the year.
         screen.findChild<QPushButton *>(u"modeList"_s)->click();
         [&] { QTRY_VERIFY(shownButton(&screen, u"open"_s)); }();

@@ -323,7 +323,7 @@ void TestLogisticsScreen::dayChange()
 
     // A failed day change goes back to the day shown.
     part<QPushButton>(screen.get(), u"nextDay"_s)->click();
-    QTRY_VERIFY(!Seam::state(*screen)._loading);
+    QTRY_VERIFY(!Seam::state(*screen)._read.underWay());
     QCOMPARE(Seam::state(*screen)._date, u"2024-03-07"_s);
     QCOMPARE(part<QPushButton>(screen.get(), u"dayTitle"_s)->text(), u"Маршрут на 07.03.2024"_s);
     QCOMPARE(part<LoadStatePage>(screen.get(), u"body"_s)->state(), LoadStatePage::State::Content);
@@ -388,7 +388,7 @@ void TestLogisticsScreen::shiftDate()
                                                                     : refusal(u"bad_date"_s);
     });
     LogisticsScreen screen(kActor);
-    QTRY_VERIFY(!Seam::state(screen)._loading);
+    QTRY_VERIFY(!Seam::state(screen)._read.underWay());
     QCOMPARE(Seam::state(screen)._date, from);
     const QString expected = to.isEmpty() ? fromToday() : to;
     env.server.clearRequests();
@@ -400,7 +400,7 @@ void TestLogisticsScreen::shiftDate()
         QCOMPARE(asked, fromToday());
     else
         QCOMPARE(asked, expected);
-    QTRY_VERIFY(!Seam::state(screen)._loading);
+    QTRY_VERIFY(!Seam::state(screen)._read.underWay());
 }
 
 void TestLogisticsScreen::linksByRole_data()

@@ -6,7 +6,7 @@
 struct ChatPane::TestSeam
 {
     static const std::optional<ChatContent> &content(const ChatPane &pane) { return pane.m_content; }
-    static bool loading(const ChatPane &pane) { return pane.m_loading; }
+    static bool loading(const ChatPane &pane) { return pane.m_read.underWay(); }
     static bool sending(const ChatPane &pane) { return pane.sending(); }
     static bool selecting(const ChatPane &pane) { return pane.m_selection.active(); }
     static const QSet<qint64> &selected(const ChatPane &pane) { return pane.m_selection.ids(); }

@@ -3,6 +3,7 @@
 #include "messenger/msgr_api.h"
 #include "messenger/prod_chat.h"
 #include "messenger/prod_chat_bubble.h"
+#include "messenger/prod_chat_seam.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/composer_row.h"
 #include "support/failure_modes.h"
@@ -65,7 +66,8 @@ class TestProdChat : public QObject
             self->finished = true;
         }(this);
         ProdChatDialog *panel = openProdChatPanel(window.get());
-        if (panel && !QTest::qWaitFor([panel] { return !panel->loading(); }, TestTime::ceilingMs()))
+        if (panel && !QTest::qWaitFor([panel] { return !ProdChatDialog::TestSeam::isLoading(*panel); },
+                                      TestTime::ceilingMs()))
             QTest::qFail("the discussion did not load", __FILE__, __LINE__);
         return panel;
     }

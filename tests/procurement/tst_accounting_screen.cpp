@@ -27,6 +27,11 @@ using namespace Qt::StringLiterals;
 using CardSeam = TaskCard::TestSeam;
 using Answer = LocalServer::Answer;
 
+struct AccountingScreen::TestSeam
+{
+    static bool isLoading(const AccountingScreen &screen) { return screen.reading(); }
+};
+
 namespace {
 
 const auto kMe = u"finance@quilmo.local"_s;
@@ -114,7 +119,8 @@ AccountingScreen *TestAccountingScreen::open()
     auto *screen = new AccountingScreen(kMe);
     m_nav->push(screen);
     m_nav->show();
-    if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }, TestTime::ceilingMs()))
+    if (!QTest::qWaitFor([screen] { return !AccountingScreen::TestSeam::isLoading(*screen); },
+                         TestTime::ceilingMs()))
         QTest::qFail("the first load did not finish", __FILE__, __LINE__);
     return screen;
 }

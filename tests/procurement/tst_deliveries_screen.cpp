@@ -17,6 +17,7 @@
 #include "support/shown_toast.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
+#include "task_board_seam.h"
 #include "task_card_seam.h"
 #include "tasks/quick_panel.h"
 #include "tasks/task_search_button.h"
@@ -164,7 +165,8 @@ DeliveriesScreen *TestDeliveriesScreen::open(bool canManageDelivery, bool superA
         kMe, {.mayDeleteMessages = true, .canManageDelivery = canManageDelivery, .superAdmin = superAdmin});
     m_nav->push(screen);
     m_nav->show();
-    if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }, TestTime::ceilingMs()))
+    if (!QTest::qWaitFor([screen] { return !TaskBoardScreen::TestSeam::isLoading(*screen); },
+                         TestTime::ceilingMs()))
         QTest::qFail("the first load did not finish", __FILE__, __LINE__);
     return screen;
 }

@@ -27,10 +27,11 @@ using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
-// Whether the current file's bytes are still being fetched.
+// Whether the file list, or the current file's bytes, are still being fetched.
 struct DocPanel::TestSeam
 {
     static bool loadingBytes(const DocPanel &panel) { return panel.m_loadingBytes; }
+    static bool isLoading(const DocPanel &panel) { return panel.m_read.underWay(); }
 };
 
 // Whether the document has been read through (shown, or found unreadable).
@@ -129,7 +130,8 @@ std::unique_ptr<DocPanel> TestDocPanel::show(const QString &num, const QString &
     panel->show();
     // A panel with nothing to ask for settles before the spy listens.
     const auto isSettled = [&] {
-        return !settled.isEmpty() || (!panel->loading() && !DocPanel::TestSeam::loadingBytes(*panel));
+        return !settled.isEmpty() ||
+               (!DocPanel::TestSeam::isLoading(*panel) && !DocPanel::TestSeam::loadingBytes(*panel));
     };
     if (!QTest::qWaitFor(isSettled, TestTime::ceilingMs()))
         qWarning("the panel did not settle");

@@ -23,6 +23,16 @@
 using namespace Qt::StringLiterals;
 using Answer = LocalServer::Answer;
 
+struct SupplierPotsScreen::TestSeam
+{
+    static bool isLoading(const SupplierPotsScreen &screen) { return screen.reading(); }
+};
+
+struct PotStatementScreen::TestSeam
+{
+    static bool isLoading(const PotStatementScreen &screen) { return screen.reading(); }
+};
+
 namespace {
 
 const auto kMe = u"admin@quilmo.local"_s;
@@ -130,7 +140,8 @@ SupplierPotsScreen *TestSupplierPotsScreen::open(bool canManage)
     auto *screen = new SupplierPotsScreen(kMe, canManage);
     m_nav->push(screen);
     m_nav->show();
-    if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }, TestTime::ceilingMs()))
+    if (!QTest::qWaitFor([screen] { return !SupplierPotsScreen::TestSeam::isLoading(*screen); },
+                         TestTime::ceilingMs()))
         QTest::qFail("the first load did not finish", __FILE__, __LINE__);
     return screen;
 }
@@ -142,7 +153,9 @@ PotStatementScreen *TestSupplierPotsScreen::openStatement(SupplierPotsScreen *sc
         if (card->property("potKey").toString() == key)
             QTest::mouseClick(card, Qt::LeftButton);
     auto *statement = qobject_cast<PotStatementScreen *>(m_nav->top());
-    if (statement && !QTest::qWaitFor([statement] { return !statement->isLoading(); }, TestTime::ceilingMs()))
+    if (statement &&
+        !QTest::qWaitFor([statement] { return !PotStatementScreen::TestSeam::isLoading(*statement); },
+                         TestTime::ceilingMs()))
         QTest::qFail("the statement did not load", __FILE__, __LINE__);
     return statement;
 }

@@ -2,6 +2,7 @@
 #include "core/ui/message_bars.h"
 #include "messenger/chat_attachments.h"
 #include "procurement/supply_chat_panel.h"
+#include "procurement/supply_chat_panel_seam.h"
 #include "procurement/supply_history_panel.h"
 #include "shared/chat/day_separator.h"
 #include "shared/chat/message_list_view.h"
@@ -21,6 +22,11 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
+
+struct SupplyHistoryPanel::TestSeam
+{
+    static bool isLoading(const SupplyHistoryPanel &panel) { return panel.m_history.underWay(); }
+};
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
@@ -61,6 +67,7 @@ private Q_SLOTS:
     void sendStoredWithoutAnswer();
     void readOnlyAndNoAttach();
     void failedReloadKeepsMessages();
+    void failedFirstReadIsNoEmptyTalk();
     void staleAnswerDropped();
     void chatEventReloads();
     void history_data();
@@ -243,6 +250,23 @@ void TestSupplyChatPanel::readOnlyAndNoAttach()
     QVERIFY(writer->findChild<QToolButton *>(u"chatAttach"_s)->isVisible());
 }
 
+// A talk that did not read is said so with «Повторить», never shown as one without messages.
+void TestSupplyChatPanel::failedFirstReadIsNoEmptyTalk()
+{
+    env.server.on("GET", u"/supply/chat/ext-2"_s, Answer::json(QJsonObject{{u"ok"_s, false}}, 500));
+    const auto panel = openPanel(u"ext-2"_s);
+    QVERIFY(!panel->findChild<QLabel *>(u"chatEmpty"_s)->isVisible());
+    auto *error = panel->findChild<QLabel *>(u"error"_s);
+    QVERIFY(error && error->isVisible());
+    QVERIFY(!error->text().isEmpty());
+    env.server.on("GET", u"/supply/chat/ext-2"_s, chatAnswer({message(u"раз"_s, 1)}));
+    QSignalSpy loaded(panel.get(), &SupplyChatPanel::loadEnded);
+    panel->findChild<QPushButton *>(u"retry"_s)->click();
+    QVERIFY(loaded.wait(TestTime::ceilingMs()));
+    QCOMPARE(panel->messages().size(), 1);
+    QVERIFY(!error->isVisible());
+}
+
 void TestSupplyChatPanel::failedReloadKeepsMessages()
 {
     env.server.on("GET", u"/supply/chat/ext-1"_s, chatAnswer({message(u"раз"_s, 1), message(u"два"_s, 2)}));
@@ -253,7 +277,7 @@ void TestSupplyChatPanel::failedReloadKeepsMessages()
     panel->findChild<QToolButton *>(u"chatRefresh"_s)->click();
     QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QCOMPARE(panel->messages().size(), 2);
-    QVERIFY(!panel->loading());
+    QVERIFY(!SupplyChatPanel::TestSeam::isLoading(*panel));
 }
 
 void TestSupplyChatPanel::staleAnswerDropped()
@@ -319,7 +343,7 @@ void TestSupplyChatPanel::history()
     SupplyHistoryPanel panel(u"15"_s, taskId, [] {});
     panel.show();
     QSignalSpy loaded(&panel, &SupplyHistoryPanel::loadEnded);
-    if (panel.loading())
+    if (SupplyHistoryPanel::TestSeam::isLoading(panel))
         QVERIFY(loaded.wait(TestTime::ceilingMs()));
     QCOMPARE(env.server.requests().size(), path.isEmpty() ? 0 : 1);
     if (path.isEmpty()) {

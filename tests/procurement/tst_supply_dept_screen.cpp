@@ -12,6 +12,7 @@
 #include "support/failure_modes.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
+#include "task_board_seam.h"
 #include "task_card_seam.h"
 #include "tasks/quick_panel.h"
 #include "tasks/task_search_button.h"
@@ -151,7 +152,8 @@ SupplyDeptScreen *TestSupplyDeptScreen::open(bool superAdmin)
     auto *screen = new SupplyDeptScreen(kMe, {.mayDeleteMessages = true, .superAdmin = superAdmin});
     m_nav->push(screen);
     m_nav->show();
-    if (!QTest::qWaitFor([screen] { return !screen->isLoading(); }, TestTime::ceilingMs()))
+    if (!QTest::qWaitFor([screen] { return !TaskBoardScreen::TestSeam::isLoading(*screen); },
+                         TestTime::ceilingMs()))
         QTest::qFail("the first load did not finish", __FILE__, __LINE__);
     return screen;
 }

@@ -27,6 +27,7 @@ Q_DECLARE_METATYPE(LocalServer::Answer)
 
 struct AssemblyAreaScreen::TestSeam
 {
+    static bool isLoading(const AssemblyAreaScreen &screen) { return screen.m_read.underWay(); }
     static QList<ProdProject> visibleMachines(const AssemblyAreaScreen &screen)
     {
         return screen.visibleMachines();
@@ -99,7 +100,8 @@ std::unique_ptr<AssemblyAreaScreen> TestAssemblyAreaScreen::loaded()
     auto screen = std::make_unique<AssemblyAreaScreen>(kActor);
     screen->resize(1400, 900);
     screen->show();
-    if (!QTest::qWaitFor([&screen] { return !screen->isLoading(); }, TestTime::ceilingMs()))
+    if (!QTest::qWaitFor([&screen] { return !AssemblyAreaScreen::TestSeam::isLoading(*screen); },
+                         TestTime::ceilingMs()))
         qWarning("the assembly area did not load");
     return screen;
 }

@@ -42,6 +42,7 @@ struct ProdAreaScreen::TestSeam
     {
         return screen.downloadPack(std::move(title), std::move(itemIds), projectId, std::move(ext));
     }
+    static bool isLoading(const ProdAreaScreen &screen) { return screen.m_read.underWay(); }
 };
 using AreaSeam = ProdAreaScreen::TestSeam;
 
@@ -151,7 +152,7 @@ std::unique_ptr<ProdAreaScreen> TestProdAreaScreen::loadedCutting()
 {
     auto screen = std::unique_ptr<ProdAreaScreen>(ProdAreaScreen::cutting(kActor, true));
     screen->resize(1300, 800);
-    if (!QTest::qWaitFor([&screen] { return !screen->isLoading(); }, TestTime::ceilingMs()))
+    if (!QTest::qWaitFor([&screen] { return !AreaSeam::isLoading(*screen); }, TestTime::ceilingMs()))
         qWarning("the area screen did not load");
     return screen;
 }
@@ -194,7 +195,7 @@ void TestProdAreaScreen::realtimeBurstLoadsOnce()
     Realtime::prodRev.bump();
     Realtime::prodRev.bump();
     QTRY_COMPARE(env.server.requestsTo(u"/prod/area"_s).size(), before + 1);
-    QTRY_VERIFY(!screen->isLoading());
+    QTRY_VERIFY(!AreaSeam::isLoading(*screen));
     QTRY_COMPARE(env.server.requestsTo(u"/prod/tasks"_s).size(), before + 1);
     QCOMPARE(env.server.requestsTo(u"/prod/area"_s).size(), before + 1);
     // Gone screens reload nothing.
@@ -302,7 +303,7 @@ void TestProdAreaScreen::emptyStates()
     QCOMPARE(screen->findChildren<ProdEmptyHint *>().value(0)->title(), u"Ничего не найдено"_s);
     env.server.on("GET", u"/prod/tasks"_s, items({}));
     std::unique_ptr<ProdAreaScreen> weld(ProdAreaScreen::welding(kActor, false));
-    QTRY_VERIFY(!weld->isLoading());
+    QTRY_VERIFY(!AreaSeam::isLoading(*weld));
     QCOMPARE(weld->findChildren<ProdEmptyHint *>().value(0)->title(), u"На участке пусто"_s);
     QCOMPARE(env.server.lastRequest(u"/prod/area"_s)->queryValue(u"nodes"_s), u"1"_s);
 }
@@ -418,7 +419,7 @@ void TestProdAreaScreen::markDoneFailureShown()
     env.server.on("POST", u"/prod/item/state"_s, refusal(u"blank_not_ready"_s));
     std::unique_ptr<ProdAreaScreen> screen(ProdAreaScreen::machining(kActor, false));
     screen->resize(1300, 800);
-    QTRY_VERIFY(!screen->isLoading());
+    QTRY_VERIFY(!AreaSeam::isLoading(*screen));
     ProdPartTable *table = screen->cards().value(0)->tables().value(0);
     QVERIFY(table && PartSeam::hasDone(*table) && !PartSeam::hasPick(*table));
     table->resize(1200, table->heightForWidth(1200));
@@ -448,7 +449,7 @@ void TestProdAreaScreen::unreadIdsAndRepeatsOfferNothing()
     env.server.on("POST", u"/prod/item/state"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
     std::unique_ptr<ProdAreaScreen> screen(ProdAreaScreen::machining(kActor, false));
     screen->resize(1300, 800);
-    QTRY_VERIFY(!screen->isLoading());
+    QTRY_VERIFY(!AreaSeam::isLoading(*screen));
     screen->expandAll();
     // Block №13's project did not read: the part whose project did not read is not its part, and it has no
     // other.

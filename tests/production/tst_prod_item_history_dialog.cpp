@@ -1,6 +1,7 @@
 #include "core/net/api_base.h"
 #include "core/ui/elided_label.h"
 #include "production/prod_item_history_dialog.h"
+#include "production/prod_item_history_seam.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
@@ -15,11 +16,6 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
-
-struct ProdItemHistoryDialog::TestSeam
-{
-    static bool journalFailed(const ProdItemHistoryDialog &dialog) { return dialog.m_journal.failed(); }
-};
 
 namespace {
 
@@ -94,7 +90,8 @@ std::unique_ptr<ProdItemHistoryDialog> TestProdItemHistoryDialog::loaded(const P
                                                                          const QString &path)
 {
     auto dialog = std::make_unique<ProdItemHistoryDialog>(item, path);
-    if (!QTest::qWaitFor([&dialog] { return !dialog->isLoading(); }, TestTime::ceilingMs()))
+    if (!QTest::qWaitFor([&dialog] { return !ProdItemHistoryDialog::TestSeam::isLoading(*dialog); },
+                         TestTime::ceilingMs()))
         qWarning("the passport did not load");
     return dialog;
 }

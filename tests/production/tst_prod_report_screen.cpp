@@ -4,6 +4,7 @@
 #include "core/ui/painted_rows_seam.h"
 #include "production/prod_card_list.h"
 #include "production/prod_item_history_dialog.h"
+#include "production/prod_item_history_seam.h"
 #include "production/prod_overview_bar.h"
 #include "production/prod_report_rows.h"
 #include "production/prod_report_screen.h"
@@ -32,6 +33,7 @@ struct ProdReportScreen::TestSeam
     static void toggleProject(ProdReportScreen &screen, qint64 projectId) { screen.toggleProject(projectId); }
     static QList<ProdProject> shownProjects(const ProdReportScreen &screen) { return screen.shownProjects(); }
     static int nodeTotal(const ProdReportScreen &screen) { return screen.nodeTotal(); }
+    static bool isLoading(const ProdReportScreen &screen) { return screen.m_read.underWay(); }
     // The state of a node row while it is shown; nullptr for a row not shown or never touched.
     static const ProdReportRowState *rowState(const ProdReportScreen &screen, qint64 nodeId)
     {
@@ -86,7 +88,8 @@ std::unique_ptr<ProdReportScreen> TestProdReportScreen::loaded()
     auto screen = std::make_unique<ProdReportScreen>();
     screen->resize(1300, 900);
     screen->show();
-    if (!QTest::qWaitFor([&screen] { return !screen->isLoading(); }, TestTime::ceilingMs()))
+    if (!QTest::qWaitFor([&screen] { return !ProdReportScreen::TestSeam::isLoading(*screen); },
+                         TestTime::ceilingMs()))
         qWarning("the report did not load");
     return screen;
 }
@@ -170,7 +173,7 @@ void TestProdReportScreen::searchUnfolds()
     const auto reads = env.server.requestsTo(u"/prod/nodes"_s).size();
     Realtime::prodRev.bump();
     QTRY_COMPARE(env.server.requestsTo(u"/prod/nodes"_s).size(), reads + 1);
-    QTRY_VERIFY(!screen->isLoading());
+    QTRY_VERIFY(!ProdReportScreen::TestSeam::isLoading(*screen));
     QCOMPARE(screen->toolBar()->search()->text(), u"нет такого"_s);
     QCOMPARE(Seam::shownProjects(*screen).size(), 0);
 }
@@ -185,7 +188,7 @@ void TestProdReportScreen::typingStartsInTheSearch()
     navigator.push(screen);
     navigator.show();
     QVERIFY(QTest::qWaitForWindowActive(&navigator));
-    QTRY_VERIFY(!screen->isLoading());
+    QTRY_VERIFY(!ProdReportScreen::TestSeam::isLoading(*screen));
     QTest::keyClicks(QApplication::focusWidget(), u"45"_s);
     await(screen->load());
     QTest::keyClicks(QApplication::focusWidget(), u"1"_s);
@@ -296,7 +299,7 @@ void TestProdReportScreen::passportOpensWithPath()
     QVERIFY(PaintedRows::TestSeam::tapAt(*rows, passport));
     ProdItemHistoryDialog *dialog = nullptr;
     QTRY_VERIFY((dialog = screen->window()->findChild<ProdItemHistoryDialog *>()));
-    QTRY_VERIFY(!dialog->isLoading());
+    QTRY_VERIFY(!ProdItemHistoryDialog::TestSeam::isLoading(*dialog));
     QCOMPARE(env.server.requestsTo(u"/prod/item/33/log"_s).size(), 1);
     dialog->close();
 }

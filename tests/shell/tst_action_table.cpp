@@ -22,7 +22,7 @@
 #include "finance/price_api.h"
 #include "hr/hire_api.h"
 #include "hr/hr_calendar_api.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 #include "hr/hr_tab_api.h"
 #include "hr/hr_vac_api.h"
 #include "hr/memo_api.h"

@@ -13,12 +13,15 @@
 #include "finance/prices_screen.h"
 #include "hr/hr_hire_dialog.h"
 #include "hr/hr_memo_screen.h"
+#include "hr/hr_memo_screen_seam.h"
 #include "hr/memo_card_delegate.h"
 #include "hr/memo_list_model.h"
 #include "messenger/chat_fixtures.h"
 #include "messenger/prod_chat.h"
+#include "messenger/prod_chat_seam.h"
 #include "procurement/kompl_tab.h"
 #include "procurement/supply_chat_panel.h"
+#include "procurement/supply_chat_panel_seam.h"
 #include "service/service_client_edit_screen.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/composer_row.h"
@@ -204,7 +207,8 @@ struct SupplyDiscussion : Screen
         panel->resize(460, 700);
         panel->show();
         panel->open(u"77"_s, u"quilmo_5"_s);
-        QVERIFY(QTest::qWaitFor([this] { return !panel->loading(); }, TestTime::ceilingMs()));
+        QVERIFY(QTest::qWaitFor([this] { return !SupplyChatPanel::TestSeam::isLoading(*panel); },
+                                TestTime::ceilingMs()));
     }
     void close() override { panel.reset(); }
     void start() override
@@ -399,7 +403,8 @@ struct Discussion : Screen
         }(window.get(), finished);
         panel = openProdChatPanel(window.get());
         QVERIFY(panel);
-        QVERIFY(QTest::qWaitFor([this] { return !panel->loading(); }, TestTime::ceilingMs()));
+        QVERIFY(QTest::qWaitFor([this] { return !ProdChatDialog::TestSeam::isLoading(*panel); },
+                                TestTime::ceilingMs()));
     }
     void close() override
     {
@@ -483,7 +488,8 @@ struct Memos : Screen
         navigator->push(screen);
         navigator->resize(1400, 900);
         navigator->show();
-        QVERIFY(QTest::qWaitFor([this] { return !screen->isLoading(); }, TestTime::ceilingMs()));
+        QVERIFY(QTest::qWaitFor([this] { return !HrMemoScreen::TestSeam::isLoading(*screen); },
+                                TestTime::ceilingMs()));
     }
     void close() override { navigator.reset(); }
     void start() override

@@ -2,6 +2,7 @@
 
 #include "support/local_server.h"
 #include "support/test_time.h"
+#include "task_host_seam.h"
 #include "tasks/task_screen.h"
 
 #include <QDateTime>
@@ -100,7 +101,7 @@ inline std::unique_ptr<TaskScreen> openCard(LocalServer &server, qint64 id, cons
                                                                  .observer = flags.observer});
     screen->resize(1200, 800);
     screen->show();
-    if (!QTest::qWaitFor([&] { return !screen->isLoading(); }, TestTime::ceilingMs()))
+    if (!QTest::qWaitFor([&] { return !TaskHost::TestSeam::isLoading(*screen); }, TestTime::ceilingMs()))
         return nullptr;
     server.clearRequests();
     return screen;

@@ -95,7 +95,7 @@ QuickPanel *TestQuickPanel::open(QJsonObject answer)
         QuickPanelOptions{.canDeleteMessages = true, .allowToPlan = true, .numberCopyable = true});
     panel->resize(420, 900);
     panel->show();
-    if (!QTest::qWaitFor([&] { return !panel->isLoading(); }, TestTime::ceilingMs()))
+    if (!QTest::qWaitFor([&] { return !TaskHost::TestSeam::isLoading(*panel); }, TestTime::ceilingMs()))
         return nullptr;
     // The shown task is marked read on a connection of its own: it must land before the requests are cleared,
     // or it would count as one of the test's.
@@ -141,7 +141,7 @@ void TestQuickPanel::pushedEventReloadsSilently()
     env.server.clearRequests();
     env.server.pushEvent(u"desk-updated"_s);
     QTRY_COMPARE(env.server.requestsTo(kTask7).size(), 1);
-    QVERIFY(!panel->isLoading()); // no progress indicator on a silent reload
+    QVERIFY(!TaskHost::TestSeam::isLoading(*panel)); // no progress indicator on a silent reload
     QTRY_COMPARE(panel->detail()->task.title, u"Обновлена"_s);
     QCOMPARE(changes, 0);
     await(Realtime::stop());
@@ -168,7 +168,7 @@ void TestQuickPanel::switchDropsTheOldAnswer()
                   Answer::json(TaskFixture::detail(7, {{u"title"_s, u"старая"_s}})).held(u"stale"_s));
     auto stale = panel->load();
     panel->setTaskId(8);
-    QVERIFY(panel->isLoading()); // the indicator at once, not the previous task
+    QVERIFY(TaskHost::TestSeam::isLoading(*panel)); // the indicator at once, not the previous task
     QVERIFY(!panel->detail());
     QTRY_COMPARE(panel->detail() ? panel->detail()->task.title : QString(), u"Восьмая"_s);
     QCOMPARE(env.server.release(u"stale"_s), 1);
@@ -185,9 +185,9 @@ void TestQuickPanel::headerButtonsWhileLoading()
     panel = std::make_unique<QuickPanel>(
         7, TaskFixture::kBuyer, [this] { ++closes; }, [this] { ++opens; }, [this] { ++changes; });
     panel->show();
-    QVERIFY(panel->isLoading());
+    QVERIFY(TaskHost::TestSeam::isLoading(*panel));
     panel->findChild<QToolButton *>(u"openFull"_s)->click();
-    QTRY_VERIFY(!panel->isLoading());
+    QTRY_VERIFY(!TaskHost::TestSeam::isLoading(*panel));
     QVERIFY(panel->findChild<QLabel *>(u"notFound"_s));
     panel->findChild<QToolButton *>(u"close"_s)->click();
     QCOMPARE(opens, 1);
@@ -226,7 +226,7 @@ void TestQuickPanel::firstLoadSaysWhatFailed()
     panel = std::make_unique<QuickPanel>(
         7, TaskFixture::kBuyer, [this] { ++closes; }, [this] { ++opens; }, [this] { ++changes; });
     panel->show();
-    QTRY_VERIFY(!panel->isLoading());
+    QTRY_VERIFY(!TaskHost::TestSeam::isLoading(*panel));
     QVERIFY(!panel->detail());
     const QLabel *note = panel->findChild<QLabel *>(name);
     QVERIFY(note);

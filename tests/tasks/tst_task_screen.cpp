@@ -142,7 +142,7 @@ TaskScreen *TestTaskScreen::open(QJsonObject answer, bool observer, bool readOnl
         TaskScreenOptions{.readOnly = readOnly, .allowToPlan = true, .observer = observer});
     screen->resize(1200, 800);
     screen->show();
-    if (!QTest::qWaitFor([&] { return !screen->isLoading(); }, TestTime::ceilingMs()))
+    if (!QTest::qWaitFor([&] { return !TaskHost::TestSeam::isLoading(*screen); }, TestTime::ceilingMs()))
         return nullptr;
     return screen.get();
 }
@@ -330,7 +330,7 @@ void TestTaskScreen::takeIsOutOnceAndReadBack()
     TaskScreen again(kId, TaskFixture::kBuyer, TaskScreenOptions{.allowToPlan = true});
     again.resize(1200, 800);
     again.show();
-    QTRY_VERIFY(!again.isLoading());
+    QTRY_VERIFY(!TaskHost::TestSeam::isLoading(again));
     QVERIFY(again.isBusy());
     auto *route = again.findChild<QPushButton *>(u"routeButton"_s);
     QVERIFY(route && !route->isEnabled());
@@ -384,7 +384,7 @@ void TestTaskScreen::firstLoadFailing()
     env.server.on("GET", kTaskPath, Answer::json(QJsonObject{{u"ok"_s, false}}));
     screen = std::make_unique<TaskScreen>(kId, TaskFixture::kBuyer, TaskScreenOptions{.allowToPlan = true});
     screen->show();
-    QTRY_VERIFY(!screen->isLoading());
+    QTRY_VERIFY(!TaskHost::TestSeam::isLoading(*screen));
     // A refusal is a failed read, not a task that is not there.
     QVERIFY(!screen->findChild<QLabel *>(u"notFound"_s));
     QCOMPARE(screen->findChild<QLabel *>(u"readFailed"_s)->text(),

@@ -81,9 +81,7 @@ struct NotificationBell::State
     QTimer reconnect;
     QTimer poll;
     QPointer<NotifDropdown> dropdown;
-    QList<AppNotification> items;
-    QString failure; // the words of the last read of the list when it failed
-    bool loading = true;
+    ReadState<QList<AppNotification>> items; // the panel's list
     // An older answer of the same kind says nothing about now: a count asked just before "Прочитать все"
     // must not bring the old badge back.
     LoadGeneration counts;
@@ -286,8 +284,7 @@ void NotificationBell::mouseReleaseEvent(QMouseEvent *event)
 
 void NotificationBell::showOverlay()
 {
-    d->loading = true;
-    d->items.clear();
+    d->items.forget();
     // One panel per bell, shown and hidden: each opening starts it afresh.
     if (!d->dropdown) {
         d->dropdown = new NotifDropdown(this);
@@ -312,13 +309,15 @@ void NotificationBell::closeOverlay()
 void NotificationBell::renderOverlay()
 {
     if (d->dropdown)
-        d->dropdown->showItems(d->loading, d->items, d->failure);
+        d->dropdown->showItems(d->items.underWay(),
+                               d->items.hasValue() ? d->items.value() : QList<AppNotification>(),
+                               d->items.failed() ? d->items.failure().words : QString());
 }
 
 QCoro::Task<> NotificationBell::reloadOverlay()
 {
     QPointer<NotificationBell> self(this);
-    d->loading = true;
+    d->items.asked();
     renderOverlay();
     const auto ticket = d->overlays.take();
     const Api::Result<LatestNotifications> result =
@@ -327,11 +326,11 @@ QCoro::Task<> NotificationBell::reloadOverlay()
         co_return;
     // A failed read keeps the list and the badge as they were; with nothing shown, it says the failure.
     if (result) {
-        d->items = result->items;
         setUnread(result->unread);
+        d->items.take(result->items);
+    } else {
+        d->items.take(Api::fail(result.error()));
     }
-    d->failure = result ? QString() : result.error().words;
-    d->loading = false;
     renderOverlay();
 }
 

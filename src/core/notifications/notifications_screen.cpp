@@ -4,12 +4,15 @@
 #include "core/notifications/notif_list.h"
 #include "core/realtime/notification_api.h"
 #include "core/ui/navigator.h"
+#include "core/ui/read_state.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -23,10 +26,9 @@ struct NotificationsScreen::State
     QString email;
     NotificationHandler handler;
     NotifList *list = nullptr;
-    bool loading = true;
-    bool loaded = false;
+    bool started = false; // shown once: the first read has been asked for
+    ReadStatus read;      // of the list, which `items` holds
     QList<AppNotification> items;
-    QString failure; // the words of the last read when it failed
     LoadGeneration loads;
 };
 
@@ -58,7 +60,7 @@ NotificationsScreen::NotificationsScreen(const QString &email, NotificationHandl
     connect(d->list, &NotifList::chosen, this, [this](const AppNotification &item) { tap(item); });
     connect(d->list, &NotifList::retryRequested, this, [this] { load(); });
     connect(d->list, &NotifList::pulled, this, [this] {
-        if (!d->loading)
+        if (!d->read.underWay())
             load();
     });
 }
@@ -73,16 +75,15 @@ NotifList *NotificationsScreen::list() const
 void NotificationsScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (d->loaded)
+    if (std::exchange(d->started, true))
         return;
-    d->loaded = true;
     load();
 }
 
 QCoro::Task<> NotificationsScreen::load()
 {
     QPointer<NotificationsScreen> self(this);
-    d->loading = true;
+    d->read.asked();
     d->list->showItems(true, d->items);
     const auto ticket = d->loads.take();
     const Api::Result<LatestNotifications> result =
@@ -90,11 +91,9 @@ QCoro::Task<> NotificationsScreen::load()
     if (!self || !d->loads.isLatest(ticket))
         co_return;
     // A failed read keeps what was shown; with nothing shown, it says the failure.
-    if (result)
+    if (d->read.noteRead(result) == ReadStatus::Stage::Shown)
         d->items = result->items;
-    d->failure = result ? QString() : result.error().words;
-    d->loading = false;
-    d->list->showItems(false, d->items, d->failure);
+    d->list->showItems(false, d->items, d->read.failed() ? d->read.failure().words : QString());
 }
 
 QCoro::Task<> NotificationsScreen::tap(AppNotification item)

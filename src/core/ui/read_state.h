@@ -31,13 +31,42 @@ public:
     // The last read's failure; only while failed().
     const Api::Failure &failure() const { return *m_failure; }
 
+    // A read is asked for. Before anything was shown its last failure goes, so the retry shows as reading,
+    // not as failed; over a value shown, the value and the failure said beside it stay until the answer.
+    void asked()
+    {
+        m_underWay = true;
+        if (!m_everShown)
+            m_failure.reset();
+    }
+    // A read asked for has not answered yet (the first, a retry or a refresh). Before any answer the first
+    // read counts as under way even before it is asked, as a screen reads once it shows.
+    bool underWay() const { return m_underWay || stage() == Stage::Reading; }
+    // The outcome of a read whose value the screen keeps itself (a model it fills from the answer). Answers
+    // the stage it leaves.
+    template <typename T> Stage noteRead(const Api::Result<T> &read)
+    {
+        if (read)
+            noteShown();
+        else
+            noteFailed(read.error());
+        return stage();
+    }
+    // The subject changed (another month, another department): nothing read of the old one is shown.
+    void forget() { noteForgotten(); }
+
 protected:
     void noteShown()
     {
         m_everShown = true;
+        m_underWay = false;
         m_failure.reset();
     }
-    void noteFailed(Api::Failure failure) { m_failure = std::move(failure); }
+    void noteFailed(Api::Failure failure)
+    {
+        m_underWay = false;
+        m_failure = std::move(failure);
+    }
     void noteForgotten()
     {
         m_everShown = false;
@@ -46,6 +75,7 @@ protected:
 
 private:
     bool m_everShown = false;
+    bool m_underWay = false;
     std::optional<Api::Failure> m_failure;
 };
 
@@ -65,7 +95,6 @@ public:
         }
         return stage();
     }
-    // The subject changed (another month, another department): nothing read of the old one is shown.
     void forget()
     {
         m_value.reset();

@@ -13,6 +13,7 @@
 #include "hr/hr_tab_grid_seam.h"
 #include "hr/hr_tab_grid_view.h"
 #include "hr/hr_tab_screen.h"
+#include "hr/hr_tab_screen_seam.h"
 #include "procurement/supply_menu_driver.h"
 #include "support/shown_dialogs.h"
 #include "support/shown_toast.h"
@@ -285,7 +286,7 @@ void TestUnansweredAction::open(Action action)
         auto *sheet = new HrTabScreen(kActor, 0);
         screen = sheet;
         navigator->push(sheet);
-        QTRY_VERIFY(!sheet->isLoading());
+        QTRY_VERIFY(!HrTabScreen::TestSeam::isLoading(*sheet));
         sheet->findChild<QPushButton *>(u"monthTab"_s)->click();
         return;
     }

@@ -4,7 +4,12 @@
 #include <QLabel>
 #include <QtTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
+
+// A list read's outcome: nothing (a failed read) or the rows it brought.
+using ListRead = std::optional<QList<int>>;
 
 // The one state a screen draws a read from: a failure never replaces a value shown, and before any value
 // there is nothing to draw but the failure.
@@ -46,6 +51,72 @@ private Q_SLOTS:
         read.forget(); // another subject: nothing of the old one is drawn
         QCOMPARE(read.stage(), Stage::Reading);
         QCOMPARE(read.take(Api::fail(failure())), Stage::FailedFirst);
+    }
+
+    // A read asked for: a retry before anything was shown reads again instead of staying failed; a refresh
+    // keeps the value and the failure said beside it until its answer; a screen that keeps the value in a
+    // model of its own notes each outcome the same way.
+    void askedAgain()
+    {
+        ReadState<int> read;
+        read.asked();
+        QVERIFY(read.underWay());
+        read.take(Api::fail(failure()));
+        QVERIFY(!read.underWay());
+        read.asked();
+        QCOMPARE(read.stage(), Stage::Reading);
+        read.take(5);
+        read.take(Api::fail(failure()));
+        read.asked();
+        QCOMPARE(read.stage(), Stage::FailedRefresh);
+        QCOMPARE(read.value(), 5);
+
+        ReadStatus model;
+        model.asked();
+        QCOMPARE(model.noteRead(Api::Result<int>(Api::fail(failure()))), Stage::FailedFirst);
+        QCOMPARE(model.noteRead(Api::Result<int>(1)), Stage::Shown);
+        QVERIFY(!model.underWay());
+        QCOMPARE(model.noteRead(Api::Result<int>(Api::fail(failure()))), Stage::FailedRefresh);
+        model.forget();
+        QCOMPARE(model.stage(), Stage::Reading);
+    }
+
+    // A list read again and again: a failed reload keeps the rows and is a failed refresh; an empty answer
+    // empties the list; a success after a failure replaces the rows.
+    void listReads_data()
+    {
+        QTest::addColumn<QList<ListRead>>("reads");
+        QTest::addColumn<int>("stage"); // the last read leaves
+        QTest::addColumn<QList<int>>("rows");
+        QTest::newRow("first read succeeds")
+            << QList<ListRead>{QList<int>{1, 2}} << int(Stage::Shown) << QList<int>{1, 2};
+        QTest::newRow("first read fails: no rows")
+            << QList<ListRead>{std::nullopt} << int(Stage::FailedFirst) << QList<int>{};
+        QTest::newRow("a failed reload keeps the rows") << QList<ListRead>{QList<int>{1, 2}, std::nullopt}
+                                                        << int(Stage::FailedRefresh) << QList<int>{1, 2};
+        QTest::newRow("an empty answer empties the list")
+            << QList<ListRead>{QList<int>{1}, QList<int>{}} << int(Stage::Shown) << QList<int>{};
+        QTest::newRow("a success after a failure replaces the rows")
+            << QList<ListRead>{QList<int>{1}, std::nullopt, QList<int>{3}} << int(Stage::Shown)
+            << QList<int>{3};
+    }
+
+    void listReads()
+    {
+        QFETCH(QList<ListRead>, reads);
+        QFETCH(int, stage);
+        QFETCH(QList<int>, rows);
+        ReadState<QList<int>> list;
+        Stage last = Stage::Reading;
+        for (const ListRead &read : reads) {
+            list.asked();
+            QVERIFY(list.underWay());
+            last = list.take(read ? Api::Result<QList<int>>(*read)
+                                  : Api::Result<QList<int>>(Api::fail(failure())));
+            QVERIFY(!list.underWay());
+        }
+        QCOMPARE(int(last), stage);
+        QCOMPARE(list.hasValue() ? list.value() : QList<int>(), rows);
     }
 
     // The page shows what the stage allows: the spinner, the failure's words, or the content (or its hint)

@@ -1,4 +1,5 @@
 #include "production/project_launch_screen.h"
+#include "production/project_launch_seam.h"
 
 #include "core/realtime/realtime.h"
 #include "core/ui/message_bars.h"
@@ -194,7 +195,7 @@ void TestProjectLaunchScreen::open(bool canLaunch, bool canEdit)
         kActor, ProjectLaunchScreen::Rights{.canLaunch = canLaunch, .canEdit = canEdit});
     screen->resize(1200, 800);
     screen->show();
-    QTRY_VERIFY(!screen->isLoading());
+    QTRY_VERIFY(!ProjectLaunchScreen::TestSeam::isLoading(*screen));
 }
 
 // A project of one node and three parts with no route (so the preview asks only the readiness day), and

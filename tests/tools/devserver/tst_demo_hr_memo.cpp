@@ -1,7 +1,7 @@
 #include "core/net/api_base.h"
 #include "demo.h"
 #include "hr/hr_api.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 #include "hr/memo_api.h"
 #include "hr/position_levels_api.h"
 #include "support/test_env.h"

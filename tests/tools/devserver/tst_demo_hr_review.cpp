@@ -3,7 +3,7 @@
 #include "hr/hr_api.h"
 #include "hr/hr_calendar_api.h"
 #include "hr/hr_card_pay.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 #include "hr/hr_tab_api.h"
 #include "support/test_env.h"
 #include "support/test_flight.h"

@@ -1,7 +1,7 @@
 #include "core/net/api_json.h"
 #include "demo.h"
 #include "hr/hr_api.h"
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 #include "support/read_value.h"
 #include "support/test_env.h"
 #include "support/test_flight.h"

@@ -7,6 +7,7 @@
 #include "production/launch/project_import.h"
 #include "production/launch/project_launch_model.h"
 #include "production/project_launch_screen.h"
+#include "production/project_launch_seam.h"
 #include "support/date_picker_driver.h"
 #include "support/read_value.h"
 #include "support/recording_file_dialogs.h"
@@ -94,8 +95,10 @@ ProjectLaunchScreen *TestDemoProdLaunch::openScreen()
     screen = std::make_unique<ProjectLaunchScreen>(kMaster, ProjectLaunchScreen::Rights{.canLaunch = true});
     screen->resize(1200, 800);
     screen->show();
-    return QTest::qWaitFor([&] { return !screen->isLoading(); }, TestTime::ceilingMs()) ? screen.get()
-                                                                                        : nullptr;
+    return QTest::qWaitFor([&] { return !ProjectLaunchScreen::TestSeam::isLoading(*screen); },
+                           TestTime::ceilingMs())
+               ? screen.get()
+               : nullptr;
 }
 
 // One day for every area and a readiness day, then launch.

@@ -1,4 +1,4 @@
-#include "hr/hr_employee.h"
+#include "hr/hr_staff_api.h"
 
 #include "core/records/record_id.h"
 #include "core/records/record_list.h"

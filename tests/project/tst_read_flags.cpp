@@ -1,0 +1,187 @@
+#include "support/test_data.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A flag found in a source: "file name", the file relative to src/.
+struct Flag
+{
+    QString path;
+    QString name;
+    QString why;
+};
+
+// Flags named like a read's state that are no state of a server read, and why.
+const QList<Flag> kNoRead{
+    {u"core/platform/voice_codec/voice_codec.cpp"_s, u"failed"_s,
+     u"the encoder's own state on this machine"_s},
+    {u"core/realtime/notification_api.h"_s, u"isRead"_s,
+     u"a notification's field: whether its person saw it"_s},
+    {u"cutting/nest_file_names.cpp"_s, u"thicknessRead"_s, u"a figure parsed out of a file's name"_s},
+    {u"cutting/nest_file_names.cpp"_s, u"quantityRead"_s, u"a figure parsed out of a file's name"_s},
+    {u"finance/cash_api.h"_s, u"signFailed"_s, u"a posting's field: its signature picture was not stored"_s},
+    {u"hr/hr_calendar_month_dialog.cpp"_s, u"read"_s, u"whether a typed norm parses as a number"_s},
+    {u"hr/hr_tab_records.cpp"_s, u"yearRead"_s,
+     u"whether an answer's year field parses, inside its reader"_s},
+    {u"hr/hr_tab_records.cpp"_s, u"monthRead"_s,
+     u"whether an answer's month field parses, inside its reader"_s},
+    {u"hr/hr_employees_screen.h"_s, u"m_rightsRead"_s,
+     u"the rights the register read last told, kept while it is read again with or without the fired"_s},
+    {u"logistics/logi_map.h"_s, u"failed"_s, u"a map note's colour"_s},
+    {u"procurement/excel_sheet_model.h"_s, u"failed"_s, u"a workbook decoded on this machine"_s},
+    {u"shared/pdf/pdf_build.cpp"_s, u"kitFailed"_s, u"a PDF built on this machine"_s},
+    {u"shell/login_screen.cpp"_s, u"rememberedLoaded"_s, u"the login remembered on this machine"_s},
+    {u"messenger/voice_message_player.h"_s, u"m_loading"_s,
+     u"a voice message's sound fetched to play: a file, shown by its play button, no text"_s},
+    {u"messenger/file_viewer_dialog.cpp"_s, u"failed"_s,
+     u"a file's bytes: a picture or a document, no text"_s},
+    {u"shared/dxf/dxf_viewer_dialog.cpp"_s, u"loading"_s, u"a drawing's bytes: a picture, no text"_s},
+};
+
+// Reads still held by a flag of their own, to be moved onto ReadState or ReadStatus; each is taken off once
+// moved (the test says so when one is no longer found).
+const QList<Flag> kNotYetMoved{
+    {u"admin/access_screen.h"_s, u"loading"_s, {}},
+    {u"admin/access_screen.h"_s, u"deptsLoading"_s, {}},
+    {u"admin/access_screen.h"_s, u"deptsFailed"_s, {}},
+    {u"admin/apk_upload_screen.h"_s, u"loading"_s, {}},
+    {u"admin/apk_upload_screen.h"_s, u"readFailure"_s, {}},
+    {u"admin/log_rows.h"_s, u"m_loading"_s, {}},
+    {u"admin/logs_screen.h"_s, u"loading"_s, {}},
+    {u"admin/server_storage_screen.h"_s, u"loading"_s, {}},
+    {u"admin/tab_depts_block.h"_s, u"loading"_s, {}},
+    {u"finance/cash_screen.h"_s, u"m_loadError"_s, {}},
+    {u"finance/cost_screen.h"_s, u"m_loading"_s, {}},
+    {u"finance/cost_screen.h"_s, u"m_loaded"_s, {}},
+    {u"finance/cost_screen.h"_s, u"m_listFailed"_s, {}},
+    {u"finance/prices_screen.h"_s, u"m_loading"_s, {}},
+    {u"finance/prices_screen.h"_s, u"m_loadFailed"_s, {}},
+    {u"messenger/messenger_screen.h"_s, u"m_loading"_s, {}},
+    {u"messenger/messenger_screen.h"_s, u"m_listFailed"_s, {}},
+    {u"procurement/reports_screen.cpp"_s, u"allLoading"_s, {}},
+    {u"procurement/reports_screen.cpp"_s, u"allLoaded"_s, {}},
+    {u"procurement/supply_screen.cpp"_s, u"loading"_s, {}},
+    {u"procurement/supply_screen.cpp"_s, u"arrivedLoading"_s, {}},
+    {u"procurement/supply_screen.cpp"_s, u"arrivedRead"_s, {}},
+    {u"production/prod_report_rows.h"_s, u"loading"_s, {}},
+    {u"production/prod_report_rows.h"_s, u"failed"_s, {}},
+    {u"production/prod_supply_request_dialog.cpp"_s, u"loading"_s, {}},
+    {u"production/prod_supply_request_dialog.cpp"_s, u"dictsRead"_s, {}},
+    {u"production/prod_supply_request_dialog.cpp"_s, u"employeesRead"_s, {}},
+    {u"tasks/new_task_screen.cpp"_s, u"loading"_s, {}},
+    {u"tasks/task_edit.cpp"_s, u"proektyLoaded"_s, {}},
+    {u"tasks/task_search_panel.cpp"_s, u"dictsLoaded"_s, {}},
+    {u"tasks/to_plan_dialog.cpp"_s, u"suppliersFailed"_s, {}},
+    {u"tasks/to_plan_dialog.cpp"_s, u"payersRead"_s, {}},
+    {u"tasks/to_plan_dialog.cpp"_s, u"potsLoading"_s, {}},
+};
+
+bool listed(const QList<Flag> &list, const Flag &flag)
+{
+    return std::any_of(list.cbegin(), list.cend(),
+                       [&](const Flag &entry) { return entry.path == flag.path && entry.name == flag.name; });
+}
+
+// Every flag under `srcDir` named like the state of a read: a bool that says loading, loaded, read or failed,
+// or a text that keeps a load's or a read's failure. The one state itself (core/ui/read_state.h) is left out.
+QList<Flag> readFlags(const QString &srcDir)
+{
+    static const QRegularExpression declaration(
+        uR"(^\s*(bool|QString)\s+((?:m_|_)?([A-Za-z]+))\s*(=[^=]|;|\{))"_s);
+    static const QRegularExpression flagName(
+        uR"(^(loading|loaded|loadedOnce|failed|everRead|read|booted)$|[a-z](Loading|Loaded|Failed|Read|Reading)$)"_s);
+    static const QRegularExpression failureName(uR"(^(load|read|boot|open)(Error|Failure)$)"_s);
+    QList<Flag> found;
+    QDirIterator it(srcDir, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(srcDir).relativeFilePath(path);
+        if (relative == u"core/ui/read_state.h")
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        int number = 0;
+        while (!file.atEnd()) {
+            ++number;
+            const QString line = QString::fromUtf8(file.readLine());
+            const QRegularExpressionMatch match = declaration.match(line);
+            if (!match.hasMatch())
+                continue;
+            const QString bare = match.captured(3);
+            const bool flag = match.captured(1) == u"bool" ? flagName.match(bare).hasMatch()
+                                                           : failureName.match(bare).hasMatch();
+            if (flag)
+                found.append({relative, match.captured(2), u"line %1"_s.arg(number)});
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// What a screen draws from a read comes from the one state (ReadState / ReadStatus, core/ui/read_state.h),
+// which keeps a value over a failed refresh and draws nothing from a failed first read. A flag of a class's
+// own beside a read (loading, loaded, failed, the failure's text) decides that again, and differently each
+// time: this test fails every new one.
+class ReadFlagsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyReadGoesThroughTheOneState()
+    {
+        const QString src = testDataPath(u"../src"_s);
+        const QList<Flag> found = readFlags(src);
+        QStringList unlisted;
+        for (const Flag &flag : found)
+            if (!listed(kNoRead, flag) && !listed(kNotYetMoved, flag))
+                unlisted << u"%1 (%2): %3"_s.arg(flag.path, flag.why, flag.name);
+        QVERIFY2(unlisted.isEmpty(),
+                 qPrintable(
+                     u"keep a read's state in ReadState or ReadStatus (core/ui/read_state.h), not in a "
+                     u"flag of its own; a flag that is no server read's state goes in kNoRead with why:\n"_s +
+                     unlisted.join(u'\n')));
+        for (const QList<Flag> *list : {&kNoRead, &kNotYetMoved})
+            for (const Flag &entry : *list)
+                QVERIFY2(listed(found, entry), qPrintable(u"no longer found, take it off the list: "_s +
+                                                          entry.path + u' ' + entry.name));
+        for (const Flag &entry : kNotYetMoved)
+            qWarning("not yet on the one state: %s %s", qUtf8Printable(entry.path),
+                     qUtf8Printable(entry.name));
+    }
+
+    void plantedFlagsAreFound()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath(u"hr"_s));
+        QFile file(dir.filePath(u"hr/a.h"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("    bool m_loading = true;\n"
+                   "    bool m_loaded;\n"
+                   "    bool listFailed{false};\n"
+                   "    QString m_loadError;\n"
+                   "    bool m_busy = false;\n"
+                   "    bool m_reading() const;\n"
+                   "    QString m_error;\n"
+                   "    // bool m_failed = false;\n"
+                   "    bool isLoading() const { return m_loading; }\n");
+        file.close();
+        QStringList names;
+        for (const Flag &flag : readFlags(dir.path()))
+            names << flag.name;
+        QCOMPARE(names, (QStringList{u"m_loading"_s, u"m_loaded"_s, u"listFailed"_s, u"m_loadError"_s}));
+    }
+};
+
+QTEST_MAIN(ReadFlagsTest)
+#include "tst_read_flags.moc"
