@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "core/notifications/notif_list.h"
 #include "core/notifications/notif_tile.h"
 #include "core/notifications/notif_time_ago.h"
@@ -8,6 +9,7 @@
 #include "core/ui/theme.h"
 #include "support/answers_taken.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -495,10 +497,14 @@ void TestNotificationBell::listReadAllAndPullReload()
     readAllAnswer = Answer::json(QJsonObject{{u"ok"_s, false}});
     screen->findChild<QPushButton *>(u"readAll"_s)->click();
     QTRY_COMPARE(env.server.requestsTo(u"/notifications/read-all"_s).size(), 1);
+    // The refusal is taken in before the second press: while the first is out, a press starts nothing.
+    QTRY_VERIFY_WITH_TIMEOUT(!Api::Flights::instance().anyUnderWay(
+                                 [](const Api::ActionKey &key) { return key.action == u"notif.read-all"; }),
+                             TestTime::ceilingMs());
     readAllAnswer = Answer::json(QJsonObject{{u"ok"_s, true}});
     items = QJsonArray{};
     screen->findChild<QPushButton *>(u"readAll"_s)->click();
-    QTRY_VERIFY(ListSeam::showsEmpty(*screen->list()));
+    QTRY_VERIFY_WITH_TIMEOUT(ListSeam::showsEmpty(*screen->list()), TestTime::ceilingMs());
     QCOMPARE(env.server.requestsTo(u"/notifications"_s).size(), 2); // the refused one reloaded nothing
 
     // A wheel turn up at the top of the list pulls a reload.
