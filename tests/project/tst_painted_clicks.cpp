@@ -1,6 +1,6 @@
+#include "support/source_calls.h"
 #include "support/test_data.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QtTest>
 
@@ -9,12 +9,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The sources whose delegates may take a click themselves, and why.
-struct Allowed
-{
-    QString path;
-    QString why;
-};
-const QList<Allowed> kAllowed{
+const QList<AllowedSource> kAllowed{
     {u"core/ui/keys/row_actions.h"_s, u"the one place a painted row takes its clicks"_s},
     {u"core/ui/keys/row_actions.cpp"_s, u"the one place a painted row takes its clicks"_s},
     {u"hr/hr_tab_plan_model.h"_s,
@@ -23,33 +18,9 @@ const QList<Allowed> kAllowed{
      u"the right button taps a planned day, day off first; the left goes through the row's actions"_s},
 };
 
-// "file:line" of every delegate's own editorEvent outside the allowed sources; comments are skipped.
 QStringList ownClicks(const QString &srcDir)
 {
-    QStringList found;
-    QDirIterator it(srcDir, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(srcDir).relativeFilePath(path);
-        if (std::any_of(kAllowed.cbegin(), kAllowed.cend(),
-                        [&](const Allowed &allowed) { return allowed.path == relative; }))
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        int number = 0;
-        while (!file.atEnd()) {
-            ++number;
-            const QByteArray line = file.readLine().trimmed();
-            if (line.startsWith("//"))
-                continue;
-            const qsizetype at = line.indexOf("editorEvent(");
-            if (at >= 0 && line.left(at).indexOf("//") < 0)
-                found << u"%1:%2"_s.arg(relative).arg(number);
-        }
-    }
-    found.sort();
-    return found;
+    return callsOutside(srcDir, "editorEvent(", kAllowed);
 }
 
 } // namespace
@@ -65,9 +36,9 @@ private slots:
     void everyPaintedClickIsARowAction()
     {
         const QString src = testDataPath(u"../src"_s);
-        for (const Allowed &allowed : kAllowed)
-            QVERIFY2(QFileInfo::exists(src + u'/' + allowed.path),
-                     qPrintable(u"allowed source gone, take it off the list: "_s + allowed.path));
+        const QStringList gone = goneSources(src, kAllowed);
+        QVERIFY2(gone.isEmpty(),
+                 qPrintable(u"allowed source gone, take it off the list: "_s + gone.join(u", ")));
         const QStringList found = ownClicks(src);
         QVERIFY2(
             found.isEmpty(),

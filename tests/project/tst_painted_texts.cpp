@@ -1,6 +1,6 @@
+#include "support/source_calls.h"
 #include "support/test_data.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QtTest>
 
@@ -9,12 +9,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The sources that may call QPainter::drawText themselves, and why.
-struct Allowed
-{
-    QString path;
-    QString why;
-};
-const QList<Allowed> kAllowed{
+const QList<AllowedSource> kAllowed{
     {u"core/ui/cell_paint.cpp"_s, u"the one painter of texts: the cell rule, and the marks no data widens"_s},
     {u"core/ui/column_caption.cpp"_s, u"a column's caption, drawn itself only once measured whole on its "
                                       u"line or its two; one that is not whole "
@@ -25,33 +20,9 @@ const QList<Allowed> kAllowed{
      u"a page of the program's own PDFs: it clips each text to the box its caller laid out, and is printed"_s},
 };
 
-// "file:line" of every call of the painter's own drawText outside the allowed sources; comments are skipped.
 QStringList rawDrawings(const QString &srcDir)
 {
-    QStringList found;
-    QDirIterator it(srcDir, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(srcDir).relativeFilePath(path);
-        if (std::any_of(kAllowed.cbegin(), kAllowed.cend(),
-                        [&](const Allowed &allowed) { return allowed.path == relative; }))
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        int number = 0;
-        while (!file.atEnd()) {
-            ++number;
-            const QByteArray line = file.readLine().trimmed();
-            if (line.startsWith("//"))
-                continue;
-            const qsizetype at = line.indexOf("drawText(");
-            if (at >= 0 && line.left(at).indexOf("//") < 0)
-                found << u"%1:%2"_s.arg(relative).arg(number);
-        }
-    }
-    found.sort();
-    return found;
+    return callsOutside(srcDir, "drawText(", kAllowed);
 }
 
 } // namespace
@@ -67,9 +38,9 @@ private slots:
     void everyPaintedTextGoesThroughTheCellRule()
     {
         const QString src = testDataPath(u"../src"_s);
-        for (const Allowed &allowed : kAllowed)
-            QVERIFY2(QFileInfo::exists(src + u'/' + allowed.path),
-                     qPrintable(u"allowed source gone, take it off the list: "_s + allowed.path));
+        const QStringList gone = goneSources(src, kAllowed);
+        QVERIFY2(gone.isEmpty(),
+                 qPrintable(u"allowed source gone, take it off the list: "_s + gone.join(u", ")));
         const QStringList found = rawDrawings(src);
         QVERIFY2(found.isEmpty(),
                  qPrintable(u"draw with drawCellText() or drawMark() (core/ui/cell_paint.h) instead:\n"_s +
