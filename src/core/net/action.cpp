@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -121,16 +122,6 @@ Flight::~Flight()
     abandon();
 }
 
-// The keys of an action dropped with no answer, out until the server can no longer be storing it: a screen
-// opened again meanwhile shows it under way rather than sending it a second time; after that a new start asks
-// first.
-QCoro::Task<> Flight::holdAbandoned(QList<ActionKey> keys, Timeout window)
-{
-    co_await QCoro::sleepFor(window);
-    for (const ActionKey &key : std::as_const(keys))
-        Flights::instance().free(key, Outcome::Unknown);
-}
-
 void Flight::abandon()
 {
     // At exit no screen is left to start it again.
@@ -141,7 +132,7 @@ void Flight::abandon()
         return;
     }
     m_held = false;
-    holdAbandoned(m_keys, capped(m_timeout) + capped(kServerStall));
+    Flights::instance().holdAbandoned(m_keys, capped(m_timeout) + capped(kServerStall));
 }
 
 void Flight::release(Outcome outcome)
@@ -280,6 +271,20 @@ void Flights::free(const ActionKey &key, Outcome outcome)
     if (outcome == Outcome::Unknown)
         m_unknown.insert(key);
     emit changed(key);
+}
+
+// A screen opened again meanwhile shows the action under way rather than sending it a second time; after that
+// a new start asks first. The timer is the register's own, so nothing of it outlives the program.
+void Flights::holdAbandoned(QList<ActionKey> keys, Timeout window)
+{
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, timer, keys = std::move(keys)] {
+        for (const ActionKey &key : keys)
+            free(key, Outcome::Unknown);
+        timer->deleteLater();
+    });
+    timer->start(window);
 }
 
 QString outcomeWords(Outcome outcome, const Failure &failure, const QString &action)

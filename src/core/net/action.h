@@ -119,7 +119,6 @@ private:
     // Dropped without being settled: an action sent with no answer may still be stored by the server, so its
     // keys stay out until past the longest it may take and are then left unknown; any other is freed.
     void abandon();
-    static QCoro::Task<> holdAbandoned(QList<ActionKey> keys, Timeout window);
 
     QList<ActionKey> m_keys;
     bool m_held = false;
@@ -158,6 +157,8 @@ private:
     bool take(const QList<ActionKey> &keys);
     void setChecking(const ActionKey &key);
     void free(const ActionKey &key, Outcome outcome);
+    // Keeps the keys of an action dropped with no answer out for `window`, then frees them as unknown.
+    void holdAbandoned(QList<ActionKey> keys, Timeout window);
 
     QHash<ActionKey, bool> m_out; // key → checking
     QSet<ActionKey> m_unknown;

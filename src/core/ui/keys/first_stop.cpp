@@ -68,9 +68,9 @@ public:
             break;
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
-            // The person acts: where the focus is now is theirs.
-            if (w->window() == m_root->window())
-                finish();
+            // The person acts, here or in a window this one opened (a question, a signature pad): where the
+            // focus is now, and where it comes back to, is theirs.
+            finish();
             break;
         default:
             break;
