@@ -132,7 +132,12 @@ void Flight::abandon()
         return;
     }
     m_held = false;
-    Flights::instance().holdAbandoned(m_keys, capped(m_timeout) + capped(kServerStall));
+    Flights::instance().holdAbandoned(m_keys, serverWindow());
+}
+
+Timeout Flight::serverWindow() const
+{
+    return capped(m_timeout) + capped(kServerStall);
 }
 
 void Flight::release(Outcome outcome)
@@ -179,8 +184,7 @@ QCoro::Task<Outcome> Flight::settle(QObject *asker, Failure failure, DoneLook lo
         Flights::instance().setChecking(key);
     // The one that asked may go meanwhile: the reads go on, since a screen opened again must not start what
     // the server may hold. A look reads the server alone, never the screen that asked.
-    const bool asked = asker != nullptr;
-    const Timeout window = capped(m_timeout) + capped(kServerStall);
+    const Timeout window = serverWindow();
     Timeout waited{0};
     Timeout pause = kFirstPause;
     for (;;) {
@@ -188,21 +192,17 @@ QCoro::Task<Outcome> Flight::settle(QObject *asker, Failure failure, DoneLook lo
         waited += capped(pause);
         pause = std::min(pause * 2, kLongestPause);
         const Result<bool> found = co_await look();
-        const bool told = asked && owner;
-        if (found && *found) {
-            finish(Outcome::Done);
-            co_return told ? Outcome::Done : Outcome::Gone;
-        }
-        // Missing before the window is over says nothing: the server may still be at it.
-        if (found && waited > window) {
-            finish(Outcome::NotDone);
-            co_return told ? Outcome::NotDone : Outcome::Gone;
-        }
-        // Reads that keep failing with no one waiting: what the server holds stays unknown.
-        if (!told && waited > window) {
-            finish(Outcome::Unknown);
-            co_return Outcome::Gone;
-        }
+        Outcome outcome;
+        if (found && *found)
+            outcome = Outcome::Done;
+        else if (found && waited > window) // missing before the window is over says nothing
+            outcome = Outcome::NotDone;
+        else if (!owner && waited > window) // reads that keep failing with no one waiting
+            outcome = Outcome::Unknown;
+        else
+            continue;
+        finish(outcome);
+        co_return owner ? outcome : Outcome::Gone;
     }
 }
 

@@ -119,6 +119,8 @@ private:
     // Dropped without being settled: an action sent with no answer may still be stored by the server, so its
     // keys stay out until past the longest it may take and are then left unknown; any other is freed.
     void abandon();
+    // Past this after the request went out, the server holds what it will ever hold of it.
+    Timeout serverWindow() const;
 
     QList<ActionKey> m_keys;
     bool m_held = false;
