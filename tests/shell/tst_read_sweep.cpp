@@ -204,7 +204,9 @@ void TestReadSweep::initTestCase()
         // A dialog that never settles is read as it stands: what it shows is checked all the same.
         if (!QTest::qWaitFor([&] { return settled(dialog); }, TestTime::ceilingMs()))
             qWarning("a dialog did not settle within the ceiling");
-        dialogTexts.unite(shownTexts(dialog));
+        // A dialog is judged whole: where its scrolling form stands depends on which of its own reads came
+        // first, not on the read that failed.
+        dialogTexts.unite(shownTexts(dialog, false));
         dialogRetry = dialogRetry || retryShown(dialog);
         ++dialogsSeen;
         dialog->close();
@@ -280,7 +282,9 @@ QSet<QString> TestReadSweep::texts(bool inView)
     if (QDialog *dialog = shownDialog()) {
         if (!QTest::qWaitFor([&] { return settled(dialog); }, TestTime::ceilingMs()))
             qWarning("a dialog did not settle within the ceiling");
-        dialogTexts.unite(shownTexts(dialog));
+        // A dialog is judged whole: where its scrolling form stands depends on which of its own reads came
+        // first, not on the read that failed.
+        dialogTexts.unite(shownTexts(dialog, false));
     }
     return shownTexts(frame.get(), inView) + dialogTexts;
 }
