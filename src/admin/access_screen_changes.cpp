@@ -30,10 +30,15 @@ Api::ActionKey rightKey(const QString &userId, const QString &key)
 
 QCoro::Task<> AccessScreen::togglePerm(std::shared_ptr<AppUser> user, QString key, bool value)
 {
-    std::optional<Api::Flight> flight = Api::Flight::take(rightKey(user->id, key));
+    QPointer self(this);
+    const Api::ActionKey right = rightKey(user->id, key);
+    std::optional<Api::Flight> flight = co_await takeFlight(this, right);
+    if (!self)
+        co_return;
     if (!flight) {
         userChanged(*user); // the switch goes back to what stands while that change is out
-        showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(right))
+            showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
     // What this change wrote and what stood there before: only these keys are its to undo.
@@ -53,7 +58,6 @@ QCoro::Task<> AccessScreen::togglePerm(std::shared_ptr<AppUser> user, QString ke
 
     const QString userId = user->id;
     ++m_changesInFlight[userId];
-    QPointer self(this);
     const Api::Result<> done = co_await ApiClient::setAccess(*flight, email, userId, key, value);
     if (!self)
         co_return;
@@ -88,16 +92,20 @@ QCoro::Task<> AccessScreen::toggle(std::shared_ptr<AppUser> user, bool value)
 {
     const QString userId = user->id;
     const QString key = u"allowed"_s;
-    std::optional<Api::Flight> flight = Api::Flight::take(rightKey(userId, key));
+    QPointer self(this);
+    const Api::ActionKey right = rightKey(userId, key);
+    std::optional<Api::Flight> flight = co_await takeFlight(this, right);
+    if (!self)
+        co_return;
     if (!flight) {
         userChanged(*user);
-        showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(right))
+            showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
     user->allowed = value;
     userChanged(*user);
     ++m_changesInFlight[userId];
-    QPointer self(this);
     const Api::Result<> done = co_await ApiClient::setAccess(*flight, email, userId, key, value);
     if (!self)
         co_return;
@@ -202,13 +210,18 @@ void AccessScreen::showAdminBusy()
 
 QCoro::Task<> AccessScreen::saveNameFor(std::shared_ptr<AppUser> user, QString first, QString last)
 {
-    std::optional<Api::Flight> flight = Api::Flight::take({u"admin.user.name"_s, user->email});
+    QPointer self(this);
+    // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+    const Api::ActionKey key{u"admin.user.name"_s, user->email};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
     if (!flight) {
-        showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(key))
+            showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
     showAdminBusy();
-    QPointer self(this);
     const Api::Result<> sent = co_await NameApi::setFor(*flight, email, user->email, first, last);
     if (!self)
         co_return;
@@ -289,9 +302,14 @@ QCoro::Task<> AccessScreen::deleteUser(std::shared_ptr<AppUser> user)
     const bool yes = co_await confirmDelete(this, u"Удалить пользователя?"_s, text, options);
     if (!yes || !self)
         co_return;
-    std::optional<Api::Flight> flight = Api::Flight::take({u"admin.user.delete"_s, user->email});
+    // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+    const Api::ActionKey key{u"admin.user.delete"_s, user->email};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
     if (!flight) {
-        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(key))
+            QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
     showAdminBusy();

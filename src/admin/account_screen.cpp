@@ -314,10 +314,12 @@ QCoro::Task<> AccountScreen::_saveName()
 {
     if (!m_state.name.hasValue())
         co_return;
-    std::optional<Api::Flight> flight = Api::Flight::take({kName, m_email});
-    if (!flight)
-        co_return;
     QPointer self(this);
+    // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+    const Api::ActionKey key{kName, m_email};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self || !flight)
+        co_return;
     const QString first = m_first->text().trimmed();
     const QString last = m_last->text().trimmed();
     const Api::Result<MyName> saved = co_await NameApi::setMine(*flight, m_email, first, last);
@@ -359,10 +361,12 @@ QCoro::Task<> AccountScreen::_pickAvatar()
         QToast::err(this, u"Не удалось прочитать файл."_s);
         co_return;
     }
-    std::optional<Api::Flight> flight = Api::Flight::take({kAvatar, m_email});
-    if (!flight)
-        co_return;
     QPointer self(this);
+    // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+    const Api::ActionKey key{kAvatar, m_email};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self || !flight)
+        co_return;
     const qint64 before = ApiClient::avatarVersions.value(ApiClient::emailKey(m_email), 0);
     const Api::Result<> result =
         co_await ApiClient::uploadAvatar(*flight, m_email, QFileInfo(path).fileName(), file.bytes);
@@ -388,8 +392,10 @@ QCoro::Task<> AccountScreen::_removeAvatar()
         this, u"Удалить фото?"_s, u"Вместо фото снова будут показываться ваши инициалы."_s, u"Удалить"_s);
     if (!self || !yes || avatarBusy())
         co_return;
-    std::optional<Api::Flight> flight = Api::Flight::take({kAvatarDelete, m_email});
-    if (!flight)
+    // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+    const Api::ActionKey key{kAvatarDelete, m_email};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self || !flight)
         co_return;
     const Api::Result<> removed = co_await ApiClient::deleteAvatar(*flight, m_email);
     if (!self)

@@ -5,6 +5,7 @@
 #include "core/records/dict_edit_api.h"
 #include "core/records/digits_of.h"
 #include "core/ui/label_style.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/run_action.h"
 #include "core/ui/theme.h"
 #include "core/ui/under_way.h"
@@ -170,14 +171,18 @@ QCoro::Task<> DictEditDialog::save()
         showError(kBadInn);
         co_return;
     }
-    std::optional<Api::Flight> flight = Api::Flight::take(editKey());
+    QPointer self(this);
+    const Api::ActionKey key = editKey();
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
     if (!flight) {
-        showError(QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(key))
+            showError(QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
     showSaving();
     showError(QString());
-    QPointer self(this);
     const Api::Result<QString> result =
         co_await ApiClient::dictEdit(*flight, m_kind, m_entry.id, name, m_actorEmail, fullName, inn);
     if (!self || !isVisible())

@@ -13,6 +13,7 @@
 #include "core/ui/dialog_wait.h"
 #include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -202,13 +203,18 @@ QCoro::Task<> DictManageScreen::add()
         snack(u"Укажите полное наименование плательщика."_s, false);
         co_return;
     }
-    std::optional<Api::Flight> flight = Api::Flight::take({u"dict.add"_s, kind + u' ' + name});
+    QPointer self(this);
+    // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+    const Api::ActionKey key{u"dict.add"_s, kind + u' ' + name};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
     if (!flight) {
-        snack(QString::fromUtf8(Api::kActionUnderWay), false);
+        if (Api::Flights::instance().underWay(key))
+            snack(QString::fromUtf8(Api::kActionUnderWay), false);
         co_return;
     }
     refresh();
-    QPointer self(this);
     const Api::Result<> result = co_await ApiClient::dictAdd(*flight, kind, name, email, fullName, inn);
     if (!self)
         co_return;

@@ -4,6 +4,7 @@
 #include "core/records/register_api.h"
 #include "core/ui/bring_into_view.h"
 #include "core/ui/label_style.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -301,14 +302,19 @@ QCoro::Task<> UserRegisterScreen::send()
         co_return;
     }
     const QString login = typed.email.trimmed();
-    std::optional<Api::Flight> flight = Api::Flight::take({kRegister, login.toLower()});
+    QPointer self(this);
+    // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+    const Api::ActionKey key{kRegister, login.toLower()};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
     if (!flight) {
-        setError(QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(key))
+            setError(QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
     m_state.error.clear();
     render();
-    QPointer self(this);
     const Api::Result<QString> result = co_await ApiClient::registerUser(
         *flight, email, login, typed.firstName.trimmed(), typed.surname.trimmed(), typed.password);
     if (!self)

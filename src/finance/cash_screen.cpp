@@ -10,6 +10,7 @@
 #include "core/ui/load_state_page.h"
 #include "core/ui/navigator.h"
 #include "core/ui/read_failed_line.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
@@ -405,9 +406,13 @@ QCoro::Task<> CashScreen::add()
         co_return;
     // A posting is told apart by what was signed for: the same posting is not out twice from any screen.
     const QString record = u"%1|%2|%3|%4"_s.arg(kind).arg(empId).arg(*kopecks).arg(reason);
-    std::optional<Api::Flight> flight = Api::Flight::take({QString::fromLatin1(kPosting), record});
+    const Api::ActionKey key{QString::fromLatin1(kPosting), record};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
     if (!flight) {
-        m_form->setMessage(QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(key))
+            m_form->setMessage(QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
     render();

@@ -7,6 +7,7 @@
 #include "core/ui/choices_failed_line.h"
 #include "core/ui/first_show.h"
 #include "core/ui/label_style.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/run_action.h"
 #include "core/ui/theme.h"
 #include "hr/hr_api.h"
@@ -490,11 +491,15 @@ QCoro::Task<> HrEmployeeDialog::save()
     const Api::JsonBody fields = body();
     Api::Result<> answer;
     if (m_employee) {
-        std::optional<Api::Flight> flight =
-            Api::Flight::take({u"hr.employee.update"_s, QString::number(m_employee->id)});
+        // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+        const Api::ActionKey key{u"hr.employee.update"_s, QString::number(m_employee->id)};
+        std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+        if (!self)
+            co_return;
         if (!flight) {
             m_saving = false;
-            setError(QString::fromUtf8(Api::kActionUnderWay));
+            if (Api::Flights::instance().underWay(key))
+                setError(QString::fromUtf8(Api::kActionUnderWay));
             co_return;
         }
         answer = co_await HrApi::update(*flight, m_actorEmail, m_employee->id, fields);

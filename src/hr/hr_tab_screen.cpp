@@ -7,6 +7,7 @@
 #include "core/ui/failed_list_text.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
@@ -817,10 +818,14 @@ QCoro::Task<> HrTabScreen::setDay(HrTabDayEdit edit)
 {
     QPointer self(this);
     const QString dept = m_dept;
-    std::optional<Api::Flight> flight =
-        Api::Flight::take({u"hr.tab.day"_s, dayRecord(dept, edit.empId, edit.ymd)});
+    // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+    const Api::ActionKey key{u"hr.tab.day"_s, dayRecord(dept, edit.empId, edit.ymd)};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
     if (!flight) {
-        err(kCellUnderWay);
+        if (Api::Flights::instance().underWay(key))
+            err(kCellUnderWay);
         co_return;
     }
     ++m_writes;
@@ -894,8 +899,11 @@ QCoro::Task<> HrTabScreen::fillDay(QString ymd)
         const HrTabDayEdit edit{employee.id, ymd, 8, 0, QString(), QString(), record != nullptr};
         if (!queue)
             co_return;
-        std::optional<Api::Flight> flight =
-            Api::Flight::take({u"hr.tab.day"_s, dayRecord(dept, employee.id, ymd)});
+        // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+        const Api::ActionKey key{u"hr.tab.day"_s, dayRecord(dept, employee.id, ymd)};
+        std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+        if (!queue)
+            co_return;
         if (!flight) {
             ++skipped;
             continue;

@@ -8,6 +8,7 @@
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/read_failed_line.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
 #include "logistics/logi_actions.h"
@@ -228,9 +229,12 @@ QCoro::Task<> LogiTaskBlock::_recall(LogiRequest request)
         u"Заявка пропадёт из пула логиста, метка «Забор груза» у задачи погаснет."_s, options);
     if (!self || !confirmed)
         co_return;
-    std::optional<Api::Flight> flight = Api::Flight::take(key);
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
     if (!flight) {
-        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(key))
+            QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
     const Api::Result<> sent = co_await LogiApi::cancel(*flight, actor, request.id);

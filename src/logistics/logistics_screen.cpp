@@ -11,6 +11,7 @@
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -387,9 +388,12 @@ QCoro::Task<> LogisticsScreen::_onMapTap(QLatLon tapped)
     const Api::ActionKey key = m == -1 ? LogiActions::baseKey() : LogiActions::requestKey(u"logi.point"_s, m);
     const Api::DoneLook look =
         m == -1 ? LogiActions::baseLook(actor, at) : LogiActions::placedLook(actor, m, s._date, at);
-    std::optional<Api::Flight> flight = Api::Flight::take(key);
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
     if (!flight) {
-        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(key))
+            QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
     Api::Result<> sent;
@@ -458,7 +462,7 @@ QCoro::Task<> LogisticsScreen::_replan()
         rebuild();
         co_return;
     }
-    std::optional<Api::Flight> flight = Api::Flight::take(planKey(key));
+    std::optional<Api::Flight> flight = Api::Flight::takeBackground(planKey(key));
     if (!flight)
         co_return;
     const auto result = co_await LogiApi::plan(*flight, actor, points, false);
@@ -477,8 +481,9 @@ QCoro::Task<> LogisticsScreen::_saveRoute(QList<LogiRequest> requests, bool opti
     const QString date = s._day->date;
     const LogiBase base = s._day->base;
     // Held from the start, planning included: two quick saves from one route would drop each other's change.
-    std::optional<Api::Flight> flight = Api::Flight::take(LogiActions::routeKey(date));
-    if (!flight)
+    const Api::ActionKey key = LogiActions::routeKey(date);
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self || !flight)
         co_return;
     QList<LogiRequest> ordered = requests;
     const auto withPoint =
@@ -491,7 +496,7 @@ QCoro::Task<> LogisticsScreen::_saveRoute(QList<LogiRequest> requests, bool opti
         }
         // Built outside the coroutine's awaits.
         const Api::ActionKey bestKey = planKey(u"best "_s + LogiRoute::planKey(points));
-        if (std::optional<Api::Flight> asked = Api::Flight::take(bestKey)) {
+        if (std::optional<Api::Flight> asked = Api::Flight::takeBackground(bestKey)) {
             const auto planned = co_await LogiApi::plan(*asked, actor, points, true);
             if (!self)
                 co_return;
@@ -630,8 +635,8 @@ QCoro::Task<> LogisticsScreen::_mark(LogiRequest request, bool done)
     // Built outside the coroutine's awaits.
     const Api::ActionKey key = LogiActions::requestKey(u"logi.done"_s, request.id);
     const Api::DoneLook look = LogiActions::markedLook(actor, request.id, s._date, done);
-    std::optional<Api::Flight> flight = Api::Flight::take(key);
-    if (!flight)
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self || !flight)
         co_return;
     const Api::Result<> sent = co_await LogiApi::done(*flight, actor, request.id, done);
     if (!self)
@@ -671,9 +676,12 @@ QCoro::Task<> LogisticsScreen::_cancel(LogiRequest request)
                                                   options);
     if (!self || !confirmed)
         co_return;
-    std::optional<Api::Flight> flight = Api::Flight::take(key);
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
     if (!flight) {
-        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(key))
+            QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
     const Api::Result<> sent = co_await LogiApi::cancel(*flight, actor, request.id);

@@ -3,6 +3,7 @@
 #include "core/ui/keys/focus_inside.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/label_style.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/under_way.h"
 
 #include "core/realtime/delayed_reload.h"
@@ -604,10 +605,14 @@ QCoro::Task<> ChatPane::menuChoice(MsgrMessage message, QString value)
         const bool confirmed = co_await confirmMessageDeletion(this);
         if (!self || !confirmed)
             co_return;
-        std::optional<Api::Flight> flight =
-            Api::Flight::take({u"msgr.delete"_s, QString::number(message.id)});
+        // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+        const Api::ActionKey key{u"msgr.delete"_s, QString::number(message.id)};
+        std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+        if (!self)
+            co_return;
         if (!flight) {
-            QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+            if (Api::Flights::instance().underWay(key))
+                QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
             co_return;
         }
         const Api::Result<> deleted = co_await ApiClient::deleteMessengerMessage(*flight, message.id, email);

@@ -5,6 +5,7 @@
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/run_action.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
@@ -315,9 +316,14 @@ QCoro::Task<> ChatPane::send()
     if (text.isEmpty())
         co_return;
     // The same text in the same chat is out once, whichever pane sends it.
-    std::optional<Api::Flight> flight = Api::Flight::take({u"msgr.send"_s, u"%1|%2"_s.arg(chatId).arg(text)});
+    QPointer self(this);
+    const Api::ActionKey key{u"msgr.send"_s, u"%1|%2"_s.arg(chatId).arg(text)};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
     if (!flight) {
-        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(key))
+            QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
     if (m_intent.reply())
@@ -335,7 +341,6 @@ QCoro::Task<> ChatPane::send()
         scrollToBottom();
     }
     m_input->clear();
-    QPointer self(this);
     const Api::Result<> sent = co_await ApiClient::sendMsgrMessage(*flight, chatId, email, text, replyId);
     if (!self)
         co_return;
@@ -425,10 +430,14 @@ QCoro::Task<> ChatPane::sendPending(QString caption)
     bool checked = false;
     for (const PendingFile &file : batch) {
         // A file is told apart by its chat, name and size: the same one is out once, whichever pane sends it.
-        std::optional<Api::Flight> flight =
-            Api::Flight::take({QString::fromLatin1(kSendFile), fileRecord(file.name, file.bytes.size())});
+        // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+        const Api::ActionKey key{QString::fromLatin1(kSendFile), fileRecord(file.name, file.bytes.size())};
+        std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+        if (!self)
+            co_return;
         if (!flight) {
-            underWay = true;
+            // One the person would not send again stays pending, unsaid.
+            underWay = underWay || Api::Flights::instance().underWay(key);
             continue;
         }
         refreshComposer();
@@ -535,12 +544,16 @@ QCoro::Task<> ChatPane::sendVoice()
     const QString name = voiceFileName();
     const qint64 newerThan = m_content ? OutgoingTexts::newest(m_content->messages) : 0;
     // Named by the moment it was recorded: a voice note is out once.
-    std::optional<Api::Flight> flight =
-        Api::Flight::take({QString::fromLatin1(kSendFile), fileRecord(name, take->bytes.size())});
+    // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+    const Api::ActionKey key{QString::fromLatin1(kSendFile), fileRecord(name, take->bytes.size())};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
     if (!flight) {
         m_recordMs = 0;
         refreshComposer();
-        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(key))
+            QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
     refreshComposer();

@@ -15,6 +15,7 @@
 #include "core/ui/q_avatar.h"
 #include "core/ui/read_failed_line.h"
 #include "core/ui/read_or_ask_again.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -186,14 +187,11 @@ void GroupInfoScreen::showBusy()
         m_body->setEnabled(!busy());
 }
 
-std::optional<Api::Flight> GroupInfoScreen::takeChange(const QString &action)
+QCoro::Task<std::optional<Api::Flight>> GroupInfoScreen::takeChange(QString action)
 {
-    std::optional<Api::Flight> flight;
-    if (!busy())
-        flight = Api::Flight::take({action, ApiClient::groupRecord(chatId)});
-    if (!flight)
-        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
-    return flight;
+    // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+    const Api::ActionKey key{action, ApiClient::groupRecord(chatId)};
+    co_return co_await takeRecordFlight(this, key);
 }
 
 QCoro::Task<> GroupInfoScreen::load()
@@ -418,10 +416,11 @@ QCoro::Task<> GroupInfoScreen::saveText(TextQuestion question, bool title)
     }
     const std::optional<QString> newTitle = title ? std::optional(text) : std::nullopt;
     const std::optional<QString> newDescr = title ? std::nullopt : std::optional(text);
-    std::optional<Api::Flight> flight = takeChange(u"chat.update"_s);
-    if (!flight)
-        co_return;
     QPointer self(this);
+    auto taking = takeChange(u"chat.update"_s);
+    std::optional<Api::Flight> flight = co_await std::move(taking);
+    if (!self || !flight)
+        co_return;
     question.save->setEnabled(false);
     // Named before the co_await: GCC 12 mishandles temporaries inside the awaited expression.
     const Api::DoneLook look = ApiClient::groupRenamed(chatId, email, newTitle, newDescr);
@@ -485,8 +484,10 @@ QCoro::Task<> GroupInfoScreen::pickAvatar()
         QToast::err(this, u"Не удалось прочитать файл."_s);
         co_return;
     }
-    std::optional<Api::Flight> flight = takeChange(u"chat.avatar"_s);
-    if (!flight)
+    QPointer self(this);
+    auto taking = takeChange(u"chat.avatar"_s);
+    std::optional<Api::Flight> flight = co_await std::move(taking);
+    if (!self || !flight)
         co_return;
     const qint64 before = m_info.hasValue() ? m_info->avatarVer : 0;
     const Api::DoneLook look = ApiClient::groupPictureNew(chatId, email, before);
@@ -501,8 +502,10 @@ QCoro::Task<> GroupInfoScreen::pickAvatar()
 
 QCoro::Task<> GroupInfoScreen::removeAvatar()
 {
-    std::optional<Api::Flight> flight = takeChange(u"chat.avatar-delete"_s);
-    if (!flight)
+    QPointer self(this);
+    auto taking = takeChange(u"chat.avatar-delete"_s);
+    std::optional<Api::Flight> flight = co_await std::move(taking);
+    if (!self || !flight)
         co_return;
     const Api::DoneLook look = ApiClient::groupPictureGone(chatId, email);
     auto removal = change(*flight, ApiClient::deleteGroupAvatar(*flight, chatId, email), look);
@@ -525,8 +528,9 @@ QCoro::Task<> GroupInfoScreen::removeMember(ChatMember member)
     const bool sure = co_await std::move(asking);
     if (!self || !sure)
         co_return;
-    std::optional<Api::Flight> flight = takeChange(u"chat.members"_s);
-    if (!flight)
+    auto taking = takeChange(u"chat.members"_s);
+    std::optional<Api::Flight> flight = co_await std::move(taking);
+    if (!self || !flight)
         co_return;
     // One who left no longer reads the group: the chat list tells, without it.
     const Api::DoneLook look = leaving ? ApiClient::groupUnlisted(email, chatId)
@@ -573,8 +577,9 @@ QCoro::Task<> GroupInfoScreen::addMembers()
         co_return;
     int failures = 0;
     for (const QString &member : chosen) {
-        std::optional<Api::Flight> flight = takeChange(u"chat.members"_s);
-        if (!flight)
+        auto taking = takeChange(u"chat.members"_s);
+        std::optional<Api::Flight> flight = co_await std::move(taking);
+        if (!self || !flight)
             co_return;
         const Api::DoneLook look = ApiClient::groupHolds(chatId, email, member, true);
         auto adding =
@@ -607,8 +612,9 @@ QCoro::Task<> GroupInfoScreen::deleteGroup()
     const bool sure = co_await std::move(asking);
     if (!self || !sure)
         co_return;
-    std::optional<Api::Flight> flight = takeChange(u"chat.delete"_s);
-    if (!flight)
+    auto taking = takeChange(u"chat.delete"_s);
+    std::optional<Api::Flight> flight = co_await std::move(taking);
+    if (!self || !flight)
         co_return;
     const Api::DoneLook look = ApiClient::groupUnlisted(email, chatId);
     auto removal = change(*flight, ApiClient::deleteGroup(*flight, chatId, email), look);

@@ -61,8 +61,9 @@ private:
     QCoro::Task<> addMembers();
     QCoro::Task<> deleteGroup();
     void finish(const QVariant &result);
-    // The group's change of that kind, or none while a change of the group is out (said so).
-    std::optional<Api::Flight> takeChange(const QString &action);
+    // The group's change of that kind, or none while a change of the group is out (said so) or when the
+    // person would not send again one left unknown.
+    QCoro::Task<std::optional<Api::Flight>> takeChange(QString action);
     // One change at a time, held by its flight: the screen is busy while it is out; no answer has the group
     // read again with the look; a refusal or an outcome other than done as a red toast. True when it went
     // through and the screen is still shown.

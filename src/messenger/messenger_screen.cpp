@@ -416,7 +416,8 @@ void MessengerScreen::markSeen(qint64 chatId)
 
 QCoro::Task<> MessengerScreen::sendSeen(qint64 chatId)
 {
-    std::optional<Api::Flight> flight = Api::Flight::take({u"chat.seen"_s, QString::number(chatId)});
+    std::optional<Api::Flight> flight =
+        Api::Flight::takeBackground({u"chat.seen"_s, QString::number(chatId)});
     if (flight)
         co_await ApiClient::markChatSeen(*flight, chatId, email);
 }
@@ -430,12 +431,15 @@ QCoro::Task<> MessengerScreen::openContact(MsgrContact contact)
     // One opening for the person at a time, whichever screen asks. Built outside the coroutine's awaited
     // call: GCC 12 destroys braced temporaries there twice.
     const Api::ActionKey key{u"chat.open-direct"_s, contact.email.toLower()};
-    std::optional<Api::Flight> flight = Api::Flight::take(key);
+    QPointer self(this);
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
     if (!flight) {
-        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(key))
+            QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
-    QPointer self(this);
     const Api::Result<qint64> opened = co_await ApiClient::openDirectChat(*flight, email, contact.email);
     if (!self)
         co_return;
@@ -593,8 +597,11 @@ QCoro::Task<> MessengerScreen::newGroup()
     }
     flight.reset();
     if (group.imgBytes && chatId > 0) {
-        std::optional<Api::Flight> picture =
-            Api::Flight::take({u"chat.avatar"_s, ApiClient::groupRecord(chatId)});
+        // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+        const Api::ActionKey pictureKey{u"chat.avatar"_s, ApiClient::groupRecord(chatId)};
+        std::optional<Api::Flight> picture = co_await takeFlight(this, pictureKey);
+        if (!self)
+            co_return;
         if (picture) {
             const Api::Result<qint64> uploaded = co_await ApiClient::uploadGroupAvatar(
                 *picture, chatId, email, group.imgName, *group.imgBytes);

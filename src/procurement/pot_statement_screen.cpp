@@ -10,6 +10,7 @@
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/read_state.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
@@ -280,9 +281,13 @@ QCoro::Task<> PotStatementScreen::_zeroOne()
         co_return;
     // Built outside the coroutine's awaits.
     const Api::DoneLook look = ApiClient::potZeroedLook(key);
-    std::optional<Api::Flight> flight = Api::Flight::take({u"pot.zero"_s, u"pot "_s + key});
+    const Api::ActionKey action{u"pot.zero"_s, u"pot "_s + key};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, action);
+    if (!self)
+        co_return;
     if (!flight) {
-        showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(action))
+            showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
     const Api::Result<> sent = co_await ApiClient::potZero(*flight, key, email);
@@ -310,9 +315,12 @@ QCoro::Task<> PotStatementScreen::_adjustBalance()
         known << adjust.id;
     const Api::DoneLook look = ApiClient::potAdjustedLook(key, known, *summa, input->comment);
     const Api::ActionKey action{u"pot.adjust"_s, u"pot %1|%2|%3"_s.arg(key, *summa, input->comment)};
-    std::optional<Api::Flight> flight = Api::Flight::take(action);
+    std::optional<Api::Flight> flight = co_await takeFlight(this, action);
+    if (!self)
+        co_return;
     if (!flight) {
-        showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(action))
+            showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
     const Api::Result<> sent = co_await ApiClient::potAdjust(*flight, key, *summa, input->comment, email);
@@ -327,10 +335,13 @@ QCoro::Task<> PotStatementScreen::_removeAdjust(qint64 id)
     const QPointer self(this);
     // Built outside the coroutine's awaits.
     const Api::DoneLook look = ApiClient::potAdjustRemovedLook(key, id);
-    std::optional<Api::Flight> flight =
-        Api::Flight::take({u"pot.adjust-delete"_s, u"pot adjust %1"_s.arg(id)});
+    const Api::ActionKey action{u"pot.adjust-delete"_s, u"pot adjust %1"_s.arg(id)};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, action);
+    if (!self)
+        co_return;
     if (!flight) {
-        showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(action))
+            showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
     const Api::Result<> sent = co_await ApiClient::potAdjustDelete(*flight, id, key, email);

@@ -12,6 +12,7 @@
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/read_state.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
@@ -235,9 +236,13 @@ QCoro::Task<> SupplierPotsScreen::_zeroAll()
         if (self)
             showMessage(self, words, replacing);
     };
-    std::optional<Api::Flight> flight = Api::Flight::take({u"pot.zero-all"_s, u"pots"_s});
+    const Api::ActionKey key{u"pot.zero-all"_s, u"pots"_s};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
     if (!flight) {
-        showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(key))
+            showMessage(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
     const Api::Result<> sent = co_await ApiClient::potZeroAll(*flight, email);

@@ -5,6 +5,7 @@
 #include "core/realtime/realtime.h"
 #include "core/ui/elided_label.h"
 #include "core/ui/load_state_page.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
 #include "core/ui/under_way.h"
@@ -391,11 +392,12 @@ QCoro::Task<> SupplyChatPanel::sendChat()
     const QString text = m_input->toPlainText().trimmed();
     if (text.isEmpty() || m_taskId.isEmpty() || sending())
         co_return;
-    std::optional<Api::Flight> flight =
-        Api::Flight::take({QString::fromLatin1(kSend), m_taskId + u'|' + text});
-    if (!flight)
-        co_return;
     QPointer self(this);
+    // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+    const Api::ActionKey key{QString::fromLatin1(kSend), m_taskId + u'|' + text};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self || !flight)
+        co_return;
     refreshInputRow();
     const QString typed = m_input->toPlainText();
     m_input->clear();

@@ -2,6 +2,7 @@
 
 #include "core/net/action.h"
 #include "core/ui/ask_question.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/theme.h"
@@ -87,20 +88,20 @@ bool SupplyMoves::free(const QStringList &keys)
     return false;
 }
 
-std::optional<Api::Flight> SupplyMoves::claim(const QString &action, const QStringList &keys)
+QCoro::Task<std::optional<Api::Flight>> SupplyMoves::claim(QString action, QStringList keys)
 {
     if (!free(keys))
-        return std::nullopt;
+        co_return std::nullopt;
+    QPointer self(this);
     QStringList records;
     for (const QString &key : keys)
         records << ApiClient::supplyTaskRecord(key);
-    std::optional<Api::Flight> flight = Api::Flight::take(action, records);
-    if (!flight) {
-        tell(kStillOut, Theme::kAccent);
-        return std::nullopt;
-    }
+    // Asks first where a move of these tasks was left unknown; says itself when one went out meanwhile.
+    std::optional<Api::Flight> flight = co_await takeRecordsFlight(m_host.screen, action, records);
+    if (!self || !flight)
+        co_return std::nullopt;
     tellWaiting(kUnderWay);
-    return flight;
+    co_return flight;
 }
 
 Api::DoneLook SupplyMoves::goneLook(const QStringList &taskIds, std::shared_ptr<SupplyMoved> found) const
@@ -211,8 +212,8 @@ QCoro::Task<> SupplyMoves::askOchorodnost(QList<MoveTarget> targets, QList<Reach
     const std::optional<qint64> value = co_await SupplyMoveDialogs::order(m_host.screen, title);
     if (!self || !value)
         co_return;
-    std::optional<Api::Flight> flight = claim(u"supply.order"_s, keys);
-    if (!flight)
+    std::optional<Api::Flight> flight = co_await claim(u"supply.order"_s, keys);
+    if (!self || !flight)
         co_return;
     const auto sent = co_await ApiClient::setOchorodnost(*flight, nums, *value, m_host.email);
     if (!self)
@@ -249,8 +250,8 @@ QCoro::Task<> SupplyMoves::confirmMoveToPay(QList<MoveTarget> targets)
         co_await SupplyMoveDialogs::confirm(m_host.screen, u"Перенести к оплате?"_s, line, u"Перенести"_s);
     if (!self || !go)
         co_return;
-    std::optional<Api::Flight> flight = claim(u"supply.to-approval"_s, ids);
-    if (!flight)
+    std::optional<Api::Flight> flight = co_await claim(u"supply.to-approval"_s, ids);
+    if (!self || !flight)
         co_return;
     const auto sent = co_await ApiClient::quilmoToApproval(*flight, ids, m_host.email);
     if (!self)
@@ -279,8 +280,8 @@ QCoro::Task<> SupplyMoves::askReworkReason(QList<MoveTarget> targets)
     const std::optional<QString> reason = co_await SupplyMoveDialogs::reason(m_host.screen, ask);
     if (!self || !reason)
         co_return;
-    std::optional<Api::Flight> flight = claim(u"supply.rework"_s, ids);
-    if (!flight)
+    std::optional<Api::Flight> flight = co_await claim(u"supply.rework"_s, ids);
+    if (!self || !flight)
         co_return;
     const auto sent = co_await ApiClient::quilmoRework(*flight, ids, *reason, m_host.email);
     if (!self)
@@ -307,8 +308,8 @@ QCoro::Task<> SupplyMoves::confirmFinanceApprove(QStringList taskIds)
         co_await SupplyMoveDialogs::confirm(m_host.screen, u"Согласовать?"_s, line, u"Согласовать"_s);
     if (!self || !go)
         co_return;
-    std::optional<Api::Flight> flight = claim(u"supply.finance-approve"_s, taskIds);
-    if (!flight)
+    std::optional<Api::Flight> flight = co_await claim(u"supply.finance-approve"_s, taskIds);
+    if (!self || !flight)
         co_return;
     const auto sent = co_await ApiClient::financeApprove(*flight, taskIds, m_host.email);
     if (!self)
@@ -343,8 +344,8 @@ QCoro::Task<> SupplyMoves::askFinanceReworkReason(QStringList taskIds)
     const std::optional<QString> reason = co_await SupplyMoveDialogs::reason(m_host.screen, ask);
     if (!self || !reason)
         co_return;
-    std::optional<Api::Flight> flight = claim(u"supply.approval-return"_s, own);
-    if (!flight)
+    std::optional<Api::Flight> flight = co_await claim(u"supply.approval-return"_s, own);
+    if (!self || !flight)
         co_return;
     const auto sent = co_await ApiClient::quilmoApprovalReturn(*flight, own, *reason, m_host.email);
     if (!self)
@@ -371,8 +372,8 @@ QCoro::Task<> SupplyMoves::confirmPaymentDone(QStringList taskIds)
         co_await SupplyMoveDialogs::confirm(m_host.screen, u"Отметить оплаченной?"_s, line, u"Оплачено"_s);
     if (!self || !go)
         co_return;
-    std::optional<Api::Flight> flight = claim(u"supply.mark-paid"_s, taskIds);
-    if (!flight)
+    std::optional<Api::Flight> flight = co_await claim(u"supply.mark-paid"_s, taskIds);
+    if (!self || !flight)
         co_return;
     const auto sent = co_await ApiClient::markPaid(*flight, taskIds, m_host.email);
     if (!self)
@@ -409,8 +410,8 @@ QCoro::Task<> SupplyMoves::askPaymentReturnReason(QStringList taskIds)
     const std::optional<QString> reason = co_await SupplyMoveDialogs::reason(m_host.screen, ask);
     if (!self || !reason)
         co_return;
-    std::optional<Api::Flight> flight = claim(u"supply.payment-return"_s, taskIds);
-    if (!flight)
+    std::optional<Api::Flight> flight = co_await claim(u"supply.payment-return"_s, taskIds);
+    if (!self || !flight)
         co_return;
     const auto sent = co_await ApiClient::paymentReturn(*flight, taskIds, m_host.email, *reason);
     if (!self)

@@ -77,7 +77,7 @@ private:
     bool free(const QStringList &keys);
     // Takes the tasks for a move about to be sent and says it is under way; false (and told) when one of them
     // is already out.
-    std::optional<Api::Flight> claim(const QString &action, const QStringList &keys);
+    QCoro::Task<std::optional<Api::Flight>> claim(QString action, QStringList keys);
     // The read of the screen's list that settles a move of those tasks: some of them gone from it (`found`
     // gets how many); none when the screen has no list to read.
     Api::DoneLook goneLook(const QStringList &taskIds, std::shared_ptr<SupplyMoved> found) const;

@@ -5,6 +5,7 @@
 #include "core/ui/dialog_wait.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/run_action.h"
 #include "core/ui/second_click.h"
 #include "core/ui/theme.h"
@@ -289,13 +290,17 @@ QCoro::Task<> WriteoffDialog::add()
     }
     // One record of a task is added at a time, from this dialog or a reopened one.
     const Api::ActionKey key{u"supply.writeoff.add"_s, QString::number(d->task.id)};
-    std::optional<Api::Flight> flight = Api::Flight::take(key);
+    const QPointer self(this);
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
     if (!flight) {
-        d->error = QString::fromUtf8(Api::kActionUnderWay);
-        rebuild();
+        if (Api::Flights::instance().underWay(key)) {
+            d->error = QString::fromUtf8(Api::kActionUnderWay);
+            rebuild();
+        }
         co_return;
     }
-    const QPointer self(this);
     d->error.clear();
     setBusy(true);
     const QString wire = moneyToWire(amountText);
@@ -315,10 +320,14 @@ QCoro::Task<> WriteoffDialog::add()
         const bool confirmed = co_await confirmOverSchet(this, *result->over, std::move(wording));
         if (!self || !isVisible() || !confirmed)
             co_return;
-        flight = Api::Flight::take(key);
+        flight = co_await takeFlight(this, key);
+        if (!self)
+            co_return;
         if (!flight) {
-            d->error = QString::fromUtf8(Api::kActionUnderWay);
-            rebuild();
+            if (Api::Flights::instance().underWay(key)) {
+                d->error = QString::fromUtf8(Api::kActionUnderWay);
+                rebuild();
+            }
             co_return;
         }
         d->error.clear();
@@ -375,10 +384,14 @@ QCoro::Task<> WriteoffDialog::remove(qint64 writeoffId)
     // A record is removed once, from this dialog or one opened again. Built outside the coroutine's awaits.
     const Api::ActionKey key{u"supply.writeoff.delete"_s, QString::number(writeoffId)};
     const Api::DoneLook look = ApiClient::writeoffRemovedLook(d->task.id, writeoffId);
-    std::optional<Api::Flight> flight = Api::Flight::take(key);
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
     if (!flight) {
-        d->error = QString::fromUtf8(Api::kActionUnderWay);
-        rebuild();
+        if (Api::Flights::instance().underWay(key)) {
+            d->error = QString::fromUtf8(Api::kActionUnderWay);
+            rebuild();
+        }
         co_return;
     }
     setBusy(true);

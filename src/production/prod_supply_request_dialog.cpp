@@ -562,9 +562,10 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
         ids << line.itemId;
     // The task is new: no other screen can hold its link out.
     const qint64 supplyTaskId = created->savedId;
-    std::optional<Api::Flight> linkFlight =
-        Api::Flight::take({u"prod.supply-link"_s, ApiClient::taskRecord(supplyTaskId)});
-    if (!linkFlight)
+    // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+    const Api::ActionKey linkKey{u"prod.supply-link"_s, ApiClient::taskRecord(supplyTaskId)};
+    std::optional<Api::Flight> linkFlight = co_await takeFlight(this, linkKey);
+    if (!self || !linkFlight)
         co_return;
     Api::Result<ProdLink> link = co_await ApiClient::prodSupplyLink(*linkFlight, supplyTaskId, ids, email);
     if (!self)

@@ -1,6 +1,7 @@
 #include "production/project_launch_screen.h"
 
 #include "core/platform/file_dialogs.h"
+#include "core/ui/retry_unknown.h"
 #include "core/ui/theme.h"
 #include "production/launch/launch_actions.h"
 #include "production/launch/production_launch_api.h"
@@ -102,7 +103,8 @@ QCoro::Task<> ProjectLaunchScreen::upload(ProdParsedProject project, ProjectImpo
     const ProdSendCounts dxfCounts = co_await sendFiles(self, actor, dxfs, projectId, dxfLabel);
     const ProdSendCounts pdfCounts = co_await sendFiles(self, actor, pdfs, projectId, pdfLabel);
     bool finished = false;
-    if (std::optional<Api::Flight> closing = Api::Flight::take(LaunchActions::finishKey(projectId))) {
+    const Api::ActionKey finishKey = LaunchActions::finishKey(projectId);
+    if (std::optional<Api::Flight> closing = co_await takeFlight(self, finishKey)) {
         const Api::Result<> closed = co_await ApiClient::prodFinish(*closing, projectId);
         finished = closed.has_value();
         if (!closed) {
@@ -137,5 +139,5 @@ QCoro::Task<ProdSendCounts> ProjectLaunchScreen::sendFiles(QPointer<ProjectLaunc
         self->m_progress = double(done) / total;
         self->rebuild();
     };
-    co_return co_await prodSendFiles(actor, projectId, drawings, progress);
+    co_return co_await prodSendFiles(self, actor, projectId, drawings, progress);
 }

@@ -768,8 +768,10 @@ QCoro::Task<> Submission::run(QPointer<NewTaskScreen> screen, Submission submiss
     if (total > 0) {
         if (!created->yougileId.isEmpty() || created->savedId >= 1) {
             for (const PickedFile &file : std::as_const(submission.files)) {
-                std::optional<Api::Flight> attach =
-                    Api::Flight::take({u"task.attach"_s, u"%1|%2"_s.arg(created->savedId).arg(file.name)});
+                // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
+                const Api::ActionKey attachKey{u"task.attach"_s,
+                                               u"%1|%2"_s.arg(created->savedId).arg(file.name)};
+                std::optional<Api::Flight> attach = co_await takeFlight(window, attachKey);
                 if (!attach) {
                     ++failed;
                     continue;

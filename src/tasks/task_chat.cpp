@@ -420,10 +420,13 @@ QCoro::Task<> TaskChat::sendChat()
     if (text.isEmpty())
         co_return;
     // The same text in the same discussion is out once, whichever screen sends it.
-    std::optional<Api::Flight> flight =
-        Api::Flight::take({u"task.chat"_s, u"%1|%2"_s.arg(d->host.taskId).arg(text)});
+    const Api::ActionKey key{u"task.chat"_s, u"%1|%2"_s.arg(d->host.taskId).arg(text)};
+    std::optional<Api::Flight> flight = co_await takeFlight(this, key);
+    if (!self)
+        co_return;
     if (!flight) {
-        QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
+        if (Api::Flights::instance().underWay(key))
+            QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
     d->setBusy(true);

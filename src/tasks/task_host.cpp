@@ -35,7 +35,7 @@ std::optional<qint64> numberOf(const std::optional<TaskDetail> &detail)
 // A background mark: none while the same is out, and one without an answer is dropped unsaid.
 QCoro::Task<> markRead(QString email, qint64 taskId)
 {
-    if (std::optional<Api::Flight> flight = Api::Flight::take(ApiClient::readMarkKey(0, taskId)))
+    if (std::optional<Api::Flight> flight = Api::Flight::takeBackground(ApiClient::readMarkKey(0, taskId)))
         co_await ApiClient::markNotificationRead(*flight, email, 0, taskId);
 }
 

@@ -39,6 +39,7 @@
 #include "service/service_api.h"
 #include "support/failure_modes.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -2469,10 +2470,10 @@ void TestActionTable::settles()
         });
     }
 
-    std::optional<Api::Flight> flight = Api::Flight::take(entry.key);
+    std::optional<Api::Flight> flight = Api::Flight::TestSeam::take(entry.key);
     QVERIFY(flight);
     // A second start while it is out, from this screen or one opened again, gets no flight.
-    QVERIFY(!Api::Flight::take(entry.key));
+    QVERIFY(!Api::Flight::TestSeam::take(entry.key));
 
     const Started failure = await(entry.start(*flight));
     QTRY_COMPARE(receipts(env.server, entry.path), 1);

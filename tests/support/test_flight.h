@@ -7,6 +7,17 @@
 #include <QCoro/QCoroTask>
 
 #include <deque>
+#include <optional>
+
+// A test takes a flight itself, with no screen to ask first.
+struct Api::Flight::TestSeam
+{
+    static std::optional<Flight> take(ActionKey key) { return Flight::take(std::move(key)); }
+    static std::optional<Flight> take(const QString &action, const QStringList &records)
+    {
+        return Flight::take(action, records);
+    }
+};
 
 // A flight of its own for each call of an operation a test drives directly: every call is a fresh record, so
 // the register never holds one back, and the flight lives as long as the test program.
@@ -14,7 +25,7 @@ inline Api::Flight &testFlight(const QString &action)
 {
     static std::deque<Api::Flight> flights;
     static int taken = 0;
-    flights.push_back(*Api::Flight::take({action, QStringLiteral("test %1").arg(++taken)}));
+    flights.push_back(*Api::Flight::TestSeam::take({action, QStringLiteral("test %1").arg(++taken)}));
     return flights.back();
 }
 

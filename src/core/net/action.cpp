@@ -84,6 +84,17 @@ std::optional<Flight> Flight::take(ActionKey key)
     return take(action, {key.record});
 }
 
+std::optional<Flight> Flight::takeBackground(ActionKey key)
+{
+    // Refused rather than taken: a screen's action taken here would skip asking after an unknown outcome.
+    const ActionKind *kind = actionKind(key.action);
+    if (!kind || !kind->background) {
+        qCritical("Not an action nobody waits for: %s", qUtf8Printable(key.action));
+        return std::nullopt;
+    }
+    return take(std::move(key));
+}
+
 std::optional<Flight> Flight::take(const QString &action, const QStringList &records)
 {
     if (!actionKind(action))

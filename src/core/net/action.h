@@ -17,6 +17,18 @@
 #include <variant>
 
 class QIODevice;
+class QWidget;
+
+namespace Api {
+class Flight;
+struct ActionKey;
+} // namespace Api
+
+// The one way a screen takes a flight (core/ui/retry_unknown): where the last sending was left unknown it
+// asks the person first. Named here so that the flight can let them, and no other screen code, take one.
+QCoro::Task<std::optional<Api::Flight>> takeFlight(QWidget *screen, Api::ActionKey key);
+QCoro::Task<std::optional<Api::Flight>> takeRecordsFlight(QWidget *screen, QString action,
+                                                          QStringList records);
 
 // An action: a request that changes data on the server. Each one is taken as a flight from one register held
 // for the whole program, so the same action about the same record is never out twice, whichever screen
@@ -89,10 +101,10 @@ using DoneLook = std::function<QCoro::Task<Result<bool>>()>;
 class Flight
 {
 public:
-    // The flight for the key, or none while the same key is out.
-    static std::optional<Flight> take(ActionKey key);
-    // One action about several records at once: every key {action, record} held, or none while any is out.
-    static std::optional<Flight> take(const QString &action, const QStringList &records);
+    // The flight of a mark or a ping the catalogue names background (nobody waits for it, it is never left
+    // unknown, so nothing is asked first), or none while the same key is out. Any other action is refused:
+    // a screen takes its flight through takeFlight.
+    static std::optional<Flight> takeBackground(ActionKey key);
 
     Flight(Flight &&other) noexcept;
     Flight &operator=(Flight &&other) noexcept;
@@ -113,7 +125,19 @@ public:
     // known), and the outcome is then Gone: no one is left to be told.
     QCoro::Task<Outcome> settle(QObject *owner, Failure failure, DoneLook look);
 
+    struct TestSeam; // defined by the tests alone
+
 private:
+    // Only the ways that ask first after an unknown outcome take a flight of an action someone waits for.
+    friend QCoro::Task<std::optional<Flight>>(::takeFlight)(QWidget *screen, Api::ActionKey key);
+    friend QCoro::Task<std::optional<Flight>>(::takeRecordsFlight)(QWidget *screen, QString action,
+                                                                   QStringList records);
+
+    // The flight for the key, or none while the same key is out.
+    static std::optional<Flight> take(ActionKey key);
+    // One action about several records at once: every key {action, record} held, or none while any is out.
+    static std::optional<Flight> take(const QString &action, const QStringList &records);
+
     explicit Flight(QList<ActionKey> keys);
     void release(Outcome outcome);
     // Dropped without being settled: an action sent with no answer may still be stored by the server, so its

@@ -338,7 +338,7 @@ QCoro::Task<> NotificationBell::handleTapItem(AppNotification item)
 {
     QPointer<NotificationBell> self(this);
     closeOverlay();
-    std::optional<Api::Flight> flight = Api::Flight::take(ApiClient::chosenReadKey(item));
+    std::optional<Api::Flight> flight = Api::Flight::takeBackground(ApiClient::chosenReadKey(item));
     Api::Result<int> unread = Api::fail(Api::Failure{});
     if (flight)
         unread = co_await ApiClient::markChosenRead(*flight, d->email, item);
@@ -368,7 +368,7 @@ QCoro::Task<> NotificationBell::handleShowAll()
 QCoro::Task<> NotificationBell::handleReadAll()
 {
     QPointer<NotificationBell> self(this);
-    std::optional<Api::Flight> flight = Api::Flight::take({u"notif.read-all"_s, d->email});
+    std::optional<Api::Flight> flight = Api::Flight::takeBackground({u"notif.read-all"_s, d->email});
     if (!flight)
         co_return;
     const Api::Result<> done = co_await ApiClient::markAllNotificationsRead(*flight, d->email);

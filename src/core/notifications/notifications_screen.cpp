@@ -99,7 +99,7 @@ QCoro::Task<> NotificationsScreen::load()
 QCoro::Task<> NotificationsScreen::tap(AppNotification item)
 {
     QPointer<NotificationsScreen> self(this);
-    if (std::optional<Api::Flight> flight = Api::Flight::take(ApiClient::chosenReadKey(item)))
+    if (std::optional<Api::Flight> flight = Api::Flight::takeBackground(ApiClient::chosenReadKey(item)))
         co_await ApiClient::markChosenRead(*flight, d->email, item);
     if (!self)
         co_return;
@@ -114,7 +114,7 @@ QCoro::Task<> NotificationsScreen::tap(AppNotification item)
 QCoro::Task<> NotificationsScreen::readAll()
 {
     QPointer<NotificationsScreen> self(this);
-    std::optional<Api::Flight> flight = Api::Flight::take({u"notif.read-all"_s, d->email});
+    std::optional<Api::Flight> flight = Api::Flight::takeBackground({u"notif.read-all"_s, d->email});
     if (!flight)
         co_return;
     const Api::Result<> done = co_await ApiClient::markAllNotificationsRead(*flight, d->email);

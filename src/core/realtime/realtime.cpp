@@ -121,7 +121,7 @@ QCoro::Task<> pingOnce()
         co_return;
     const quint64 session = b.session;
     // A ping still out is enough: the next tick pings again.
-    std::optional<Api::Flight> flight = Api::Flight::take({u"presence.ping"_s, b.email});
+    std::optional<Api::Flight> flight = Api::Flight::takeBackground({u"presence.ping"_s, b.email});
     if (!flight)
         co_return;
     const auto online = co_await ApiClient::presencePing(*flight, b.email);
@@ -375,7 +375,7 @@ QCoro::Task<> Realtime::stop()
     const QString email = std::exchange(b.email, QString());
     if (email.isEmpty())
         co_return;
-    if (std::optional<Api::Flight> flight = Api::Flight::take({u"presence.offline"_s, email}))
+    if (std::optional<Api::Flight> flight = Api::Flight::takeBackground({u"presence.offline"_s, email}))
         co_await ApiClient::presenceOffline(*flight, email);
 }
 

@@ -15,6 +15,9 @@ namespace {
 // Asked before sending again what may have been stored without any read able to tell; true to send.
 QCoro::Task<bool> sendAgain(QWidget *screen)
 {
+    // With no screen left to ask (a batch going on after it closed), nothing is sent again.
+    if (!screen)
+        co_return false;
     QPointer self(screen);
     const bool again = co_await askQuestion(
         screen, u"Отправить ещё раз?"_s,

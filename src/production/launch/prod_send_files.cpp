@@ -1,8 +1,12 @@
 #include "production/launch/prod_send_files.h"
 
 #include "core/platform/bounded_file_read.h"
+#include "core/ui/retry_unknown.h"
 #include "production/launch/launch_actions.h"
 #include "production/launch/production_launch_api.h"
+
+#include <QPointer>
+#include <QWidget>
 
 #include <memory>
 #include <vector>
@@ -15,6 +19,7 @@ constexpr qint64 kMaxDrawingBytes = 64LL * 1024 * 1024;
 
 struct Batch
 {
+    QPointer<QWidget> screen;
     QString actorEmail;
     qint64 projectId = 0;
     QList<ProdParsedDxf> drawings;
@@ -36,8 +41,8 @@ QCoro::Task<> worker(std::shared_ptr<Batch> batch)
             continue;
         }
         // The same file of the same import is out once.
-        std::optional<Api::Flight> flight =
-            Api::Flight::take(LaunchActions::attachKey(batch->projectId, drawing.fileName));
+        const Api::ActionKey key = LaunchActions::attachKey(batch->projectId, drawing.fileName);
+        std::optional<Api::Flight> flight = co_await takeFlight(batch->screen, key);
         if (!flight) {
             ++batch->done;
             continue;
@@ -62,13 +67,13 @@ QCoro::Task<> worker(std::shared_ptr<Batch> batch)
 
 } // namespace
 
-QCoro::Task<ProdSendCounts> prodSendFiles(QString actorEmail, qint64 projectId, QList<ProdParsedDxf> drawings,
-                                          ProdSendProgress progress)
+QCoro::Task<ProdSendCounts> prodSendFiles(QWidget *screen, QString actorEmail, qint64 projectId,
+                                          QList<ProdParsedDxf> drawings, ProdSendProgress progress)
 {
     if (drawings.isEmpty())
         co_return ProdSendCounts{};
     auto batch = std::make_shared<Batch>(
-        Batch{std::move(actorEmail), projectId, std::move(drawings), std::move(progress)});
+        Batch{screen, std::move(actorEmail), projectId, std::move(drawings), std::move(progress)});
     std::vector<QCoro::Task<>> running;
     const int workers = std::min<int>(kProdSendWorkers, int(batch->drawings.size()));
     for (int i = 0; i < workers; ++i)

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // What one batch of drawings achieved: sent (accepted by the server) and matched (tied to a part).
 struct ProdSendCounts
 {
@@ -25,6 +27,7 @@ inline constexpr int kProdSendWorkers = 5;
 // Sends the drawings of an import with up to five requests in flight, in list order. The batch owns copies
 // of everything it sends, so it runs to its end whatever happens to the screen that started it; progress is
 // the caller's to guard. An unreadable or vanished file counts as done but not sent, with no request and no
-// progress call.
-QCoro::Task<ProdSendCounts> prodSendFiles(QString actorEmail, qint64 projectId, QList<ProdParsedDxf> drawings,
-                                          ProdSendProgress progress = {});
+// progress call. A drawing whose last sending was left unknown is sent again only when `screen`, still open,
+// asked first and was told yes.
+QCoro::Task<ProdSendCounts> prodSendFiles(QWidget *screen, QString actorEmail, qint64 projectId,
+                                          QList<ProdParsedDxf> drawings, ProdSendProgress progress = {});

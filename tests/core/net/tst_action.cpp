@@ -1,6 +1,7 @@
 #include "core/net/action.h"
 #include "core/net/action_catalogue.h"
 #include "support/test_env.h"
+#include "support/test_flight.h"
 #include "support/test_time.h"
 
 #include <QElapsedTimer>
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void init() { env.server.clearRequests(); }
     void sameKeyIsOutOnce();
     void severalRecordsAreTakenTogether();
+    void backgroundTakeIsForMarksOnly();
     void sentOnce();
     void settles_data();
     void settles();
@@ -52,14 +54,14 @@ void TestAction::sameKeyIsOutOnce()
 {
     QSignalSpy changed(&Api::Flights::instance(), &Api::Flights::changed);
     {
-        std::optional<Api::Flight> first = Api::Flight::take(kKey);
+        std::optional<Api::Flight> first = Api::Flight::TestSeam::take(kKey);
         QVERIFY(first);
         QVERIFY(Api::Flights::instance().underWay(kKey));
         QVERIFY(Api::Flights::instance().recordUnderWay(kKey.record));
-        QVERIFY(!Api::Flight::take(kKey));
+        QVERIFY(!Api::Flight::TestSeam::take(kKey));
         // Another record of the same action, or the same record of another action, is free.
-        QVERIFY(Api::Flight::take({kKey.action, u"other"_s}));
-        QVERIFY(Api::Flight::take({u"dict.add"_s, kKey.record}));
+        QVERIFY(Api::Flight::TestSeam::take({kKey.action, u"other"_s}));
+        QVERIFY(Api::Flight::TestSeam::take({u"dict.add"_s, kKey.record}));
         // Moved, it is still the one flight.
         Api::Flight moved = std::move(*first);
         first.reset();
@@ -67,24 +69,34 @@ void TestAction::sameKeyIsOutOnce()
     }
     QVERIFY(!Api::Flights::instance().underWay(kKey));
     QVERIFY(changed.size() >= 2);
-    QVERIFY(Api::Flight::take(kKey));
+    QVERIFY(Api::Flight::TestSeam::take(kKey));
 }
 
 void TestAction::severalRecordsAreTakenTogether()
 {
-    std::optional<Api::Flight> move = Api::Flight::take(u"supply.rework"_s, {u"a"_s, u"b"_s});
+    std::optional<Api::Flight> move = Api::Flight::TestSeam::take(u"supply.rework"_s, {u"a"_s, u"b"_s});
     QVERIFY(move);
-    QVERIFY(!Api::Flight::take(u"supply.rework"_s, {u"b"_s, u"c"_s}));
+    QVERIFY(!Api::Flight::TestSeam::take(u"supply.rework"_s, {u"b"_s, u"c"_s}));
     // A refused take holds nothing.
     QVERIFY(!Api::Flights::instance().underWay({u"supply.rework"_s, u"c"_s}));
     move.reset();
-    QVERIFY(Api::Flight::take(u"supply.rework"_s, {u"b"_s, u"c"_s}));
+    QVERIFY(Api::Flight::TestSeam::take(u"supply.rework"_s, {u"b"_s, u"c"_s}));
+}
+
+// Taken without asking, a screen's action could be sent again after an unknown outcome: only a mark or a
+// ping nobody waits for is taken this way.
+void TestAction::backgroundTakeIsForMarksOnly()
+{
+    QVERIFY(Api::Flight::takeBackground({u"chat.seen"_s, u"7"_s}));
+    QTest::ignoreMessage(QtCriticalMsg, "Not an action nobody waits for: cash.add");
+    QVERIFY(!Api::Flight::takeBackground(kKey));
+    QVERIFY(!Api::Flights::instance().underWay(kKey));
 }
 
 void TestAction::sentOnce()
 {
     env.server.on("POST", u"/cash/add"_s, Answer::json(QJsonObject{{u"ok"_s, true}}));
-    std::optional<Api::Flight> flight = Api::Flight::take(kKey);
+    std::optional<Api::Flight> flight = Api::Flight::TestSeam::take(kKey);
     QVERIFY(flight);
     const auto request = [] { return Api::ActionRequest::post(u"/cash/add"_s, Api::JsonBody{}, 25s); };
     QVERIFY(await(flight->send(request())).completed);
@@ -126,7 +138,7 @@ void TestAction::settles()
     QFETCH(int, readsMade);
 
     env.server.on("POST", u"/cash/add"_s, Answer::cutShort("HTTP/1.1 200 OK\r\n"));
-    std::optional<Api::Flight> flight = Api::Flight::take(kKey);
+    std::optional<Api::Flight> flight = Api::Flight::TestSeam::take(kKey);
     QVERIFY(flight);
     QElapsedTimer clock;
     clock.start();
@@ -185,7 +197,7 @@ void TestAction::ownerGoneStillSettles()
     QFETCH(Reads, reads);
     QFETCH(bool, leftUnknown);
 
-    std::optional<Api::Flight> flight = Api::Flight::take(kKey);
+    std::optional<Api::Flight> flight = Api::Flight::TestSeam::take(kKey);
     QVERIFY(flight);
     auto owner = std::make_unique<QObject>();
     int readsMade = 0;
@@ -232,14 +244,14 @@ void TestAction::droppedUnsettled()
                   answered ? Answer::json(QJsonObject{{u"ok"_s, true}})
                            : Answer::cutShort("HTTP/1.1 200 OK\r\n"));
     {
-        std::optional<Api::Flight> flight = Api::Flight::take(key);
+        std::optional<Api::Flight> flight = Api::Flight::TestSeam::take(key);
         QVERIFY(flight);
         if (send)
             QCOMPARE(await(flight->send(Api::ActionRequest::post(path, Api::JsonBody{}, 25s))).completed,
                      answered);
     }
     QCOMPARE(Api::Flights::instance().underWay(key), heldOn);
-    QCOMPARE(bool(Api::Flight::take(key)), !heldOn);
+    QCOMPARE(bool(Api::Flight::TestSeam::take(key)), !heldOn);
     QTRY_VERIFY_WITH_TIMEOUT(!Api::Flights::instance().underWay(key), TestTime::ceilingMs());
     QCOMPARE(Api::Flights::instance().leftUnknown(key), heldOn);
 }

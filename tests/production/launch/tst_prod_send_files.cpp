@@ -26,6 +26,7 @@ private Q_SLOTS:
     void init() { env.server.clearRequests(); }
     void concurrency_data();
     void concurrency();
+    void leftUnknownIsNotSentUnasked();
 
 private:
     QList<ProdParsedDxf> drawings(int readable, int missing);
@@ -97,7 +98,7 @@ void TestProdSendFiles::concurrency()
 
     int firstSeen = -1;
     QList<int> dones;
-    const ProdSendCounts counts = await(prodSendFiles(kActor, 9, files, [&](int done, int total) {
+    const ProdSendCounts counts = await(prodSendFiles(nullptr, kActor, 9, files, [&](int done, int total) {
         if (firstSeen < 0)
             firstSeen = arrived;
         dones.append(done);
@@ -125,6 +126,18 @@ void TestProdSendFiles::concurrency()
         if (request.json().value(u"pp"_s).toString() == u"0")
             QCOMPARE(request.json().value(u"base64"_s).toString(), QString()); // an empty file still goes
     }
+}
+
+// No read shows a drawing tied: one whose answer never came may be stored, and goes again only after the
+// person was asked. A batch with no screen to ask sends it no more.
+void TestProdSendFiles::leftUnknownIsNotSentUnasked()
+{
+    env.server.on("POST", u"/prod/attach-dxf"_s, Answer::cutShort({}));
+    const QList<ProdParsedDxf> files = drawings(2, 0);
+    QCOMPARE(await(prodSendFiles(nullptr, kActor, 9, files)).sent, 0);
+    QCOMPARE(env.server.requestsTo(u"/prod/attach-dxf"_s).size(), 2);
+    QCOMPARE(await(prodSendFiles(nullptr, kActor, 9, files)).sent, 0);
+    QCOMPARE(env.server.requestsTo(u"/prod/attach-dxf"_s).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestProdSendFiles)
