@@ -4,6 +4,7 @@
 #include "core/net/action.h"
 #include "core/net/server_config.h"
 #include "core/ui/theme.h"
+#include "support/test_flight.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -185,7 +186,7 @@ int main(int argc, char **argv)
     sampler.start(20);
     QElapsedTimer timer;
     timer.start();
-    Api::Flight flight = *Api::Flight::take({QStringLiteral("release.apk"), QStringLiteral("9.9.9")});
+    Api::Flight &flight = testFlight(QStringLiteral("release.apk"));
     const Api::Result<QString> result = QCoro::waitFor(ApiClient::uploadApk(
         flight, QStringLiteral("admin@quilmo.local"), path, QString(), QStringLiteral("9.9.9")));
     peak = qMax(peak, residentKb());
