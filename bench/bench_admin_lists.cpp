@@ -69,6 +69,9 @@ qint64 journalMs()
     view.setModel(model);
     view.setItemDelegate(new LogRowDelegate(model, &view));
     view.show();
+    // Every page read, none under way: the "more" row reads as a button.
+    ReadStatus pages;
+    pages.noteRead(Api::Result<>());
     QElapsedTimer timer;
     timer.start();
     for (int page = 0; page < kPages; ++page) {
@@ -77,7 +80,7 @@ qint64 journalMs()
         for (int n = 0; n < kPage; ++n)
             entries.append(entry(page * kPage + n));
         model->append(entries);
-        model->setMore(page + 1 < kPages, false);
+        model->setMore(page + 1 < kPages, pages);
         view.scrollToBottom();
         view.grab();
     }

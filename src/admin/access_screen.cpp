@@ -6,6 +6,7 @@
 #include "core/records/access_api.h"
 #include "core/session/app_session.h"
 #include "core/ui/divider_line.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/run_action.h"
@@ -32,6 +33,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kMargin = 20;
+
+// The departments and the user's ticks, or the first of the two reads that failed.
+Api::Result<TabDepts> tabDeptsRead(Api::Result<QList<HrDept>> all, Api::Result<QStringList> ticked)
+{
+    if (!all)
+        return Api::fail(std::move(all.error()));
+    if (!ticked)
+        return Api::fail(std::move(ticked.error()));
+    return TabDepts{.all = std::move(*all), .ticked = std::move(*ticked)};
+}
 
 } // namespace
 
@@ -122,21 +133,20 @@ AccessScreen::AccessScreen(const QString &email, bool isSuper, QWidget *parent)
 QCoro::Task<> AccessScreen::load()
 {
     const auto ticket = m_loads.take();
-    m_state.loading = true;
-    m_state.error.reset();
+    m_state.read.asked();
     render();
     QPointer self(this);
     const auto users = co_await ApiClient::fetchAccessUsers(email);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_state.loading = false;
-    if (users) {
+    if (m_state.read.noteRead(users) == ReadStatus::Stage::Shown) {
         m_state.users.clear();
         m_state.users.reserve(users->size());
         for (const AppUser &user : *users)
             m_state.users << std::make_shared<AppUser>(user);
-    } else {
-        m_state.error = loadFailedText();
+    } else if (m_state.read.hasValue()) {
+        // The users shown stay, with their panel: what changes on them is the server's, not this read's.
+        showRefreshFailed(this, users.error().answered());
     }
     render();
 }
@@ -148,16 +158,13 @@ void AccessScreen::sync()
 
 void AccessScreen::render()
 {
-    if (m_state.loading) {
-        m_pages->showLoading();
-        return;
-    }
-    if (m_state.error) {
+    if (m_state.read.stage() == ReadStatus::Stage::FailedFirst) {
         m_pages->showFailed(loadFailedText());
         return;
     }
-    m_pages->showContent();
-    renderList();
+    m_pages->showRead(m_state.read);
+    if (m_state.read.hasValue())
+        renderList();
 }
 
 void AccessScreen::renderList()
@@ -226,9 +233,10 @@ void AccessScreen::userChanged(const AppUser &user)
 QCoro::Task<> AccessScreen::loadTabDepts(std::shared_ptr<AppUser> user)
 {
     const auto ticket = m_deptLoads.take();
-    m_state.deptsLoading = true;
+    // Each selection reads the pair anew: no tick of an earlier read is shown while it runs.
+    m_state.depts.forget();
+    m_state.depts.asked();
     m_state.deptsFor = user->email;
-    m_state.userDepts.clear();
     renderDepts();
     QPointer self(this);
     const QString actor = AppSession::email;
@@ -239,11 +247,8 @@ QCoro::Task<> AccessScreen::loadTabDepts(std::shared_ptr<AppUser> user)
     // An answer for a user selected before must not become the ticks of the one shown now.
     if (!self || !m_deptLoads.isLatest(ticket) || m_state.deptsFor != user->email)
         co_return;
-    m_state.deptsFailed = !depts || !mine;
     // Nothing of a failed pair is kept: the block says the failure instead of any tick.
-    m_state.depts = m_state.deptsFailed ? QList<HrDept>() : *depts;
-    m_state.userDepts = m_state.deptsFailed ? QStringList() : *mine;
-    m_state.deptsLoading = false;
+    m_state.depts.take(tabDeptsRead(depts, mine));
     renderDepts();
 }
 
@@ -253,10 +258,10 @@ void AccessScreen::renderDepts()
         return;
     const AppUser &user = *m_panel->user();
     TabDeptsView view;
-    view.loading = m_state.deptsLoading || m_state.deptsFor != user.email;
-    view.depts = m_state.depts;
-    view.userDepts = m_state.userDepts;
-    view.error = m_state.deptsFailed ? loadFailedText() : QString();
+    // Another user's pair is none of this one's: it shows as still reading.
+    if (m_state.deptsFor == user.email)
+        view.read = m_state.depts;
+    view.failedText = loadFailedText();
     view.enabled = !m_panel->lockSuper() && user.allowed && !m_state.deptChanging;
     m_panel->setDepts(view);
 }
@@ -264,10 +269,10 @@ void AccessScreen::renderDepts()
 QCoro::Task<> AccessScreen::toggleDept(std::shared_ptr<AppUser> user, QString name, bool on)
 {
     // The new list is built from the ticks read: after a failed read there is none to build it from.
-    if (m_state.deptChanging || m_state.deptsLoading || m_state.deptsFailed ||
+    if (m_state.deptChanging || m_state.depts.stage() != ReadStatus::Stage::Shown ||
         m_state.deptsFor != user->email)
         co_return;
-    const QStringList kept = m_state.userDepts;
+    const QStringList kept = m_state.depts->ticked;
     QStringList next = kept;
     if (on) {
         if (!next.contains(name))
@@ -275,7 +280,7 @@ QCoro::Task<> AccessScreen::toggleDept(std::shared_ptr<AppUser> user, QString na
     } else {
         next.removeOne(name);
     }
-    m_state.userDepts = next;
+    m_state.depts.edit().ticked = next;
     m_state.deptChanging = true;
     renderDepts();
     QPointer self(this);
@@ -292,8 +297,9 @@ QCoro::Task<> AccessScreen::toggleDept(std::shared_ptr<AppUser> user, QString na
     m_state.deptChanging = false;
     if (!answer) {
         // Only while the same user's list is shown: another user's ticks are not this change's to undo.
-        if (m_state.selected == user && m_state.deptsFor == user->email && !m_state.deptsLoading)
-            m_state.userDepts = kept;
+        if (m_state.selected == user && m_state.deptsFor == user->email &&
+            m_state.depts.stage() == ReadStatus::Stage::Shown)
+            m_state.depts.edit().ticked = kept;
         if (answer.error().refused() && answer.error().code != QLatin1String(kActionUnderWayCode))
             showErr(answer.error().code);
         else if (!answer.error().words.isEmpty())

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "admin/access_user_list.h"
+#include "admin/tab_depts_block.h"
 #include "core/net/action.h"
 #include "core/net/load_generation.h"
-#include "core/records/hr_employee.h"
+#include "core/ui/read_state.h"
 
 #include <QHash>
 #include <QSet>
@@ -12,7 +13,6 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
-#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -71,15 +71,11 @@ private:
 
     struct State
     {
-        bool loading = true;
-        std::optional<QString> error;
+        ReadStatus read;   // of the users, which `users` holds
         AppUserList users; // the server's order
         std::shared_ptr<AppUser> selected;
-        QList<HrDept> depts;
-        QStringList userDepts;
-        bool deptsFailed = false;
+        ReadState<TabDepts> depts; // of the user `deptsFor`, read anew on each selection
         QString deptsFor;
-        bool deptsLoading = false;
         bool deptChanging = false; // one department change at a time
         QHash<QString, QString> ctrls;
     } m_state;

@@ -113,14 +113,11 @@ ApkUploadScreen::ApkUploadScreen(const QString &email, QWidget *parent) : QWidge
 QCoro::Task<> ApkUploadScreen::loadCurrent()
 {
     QPointer self(this);
-    const Api::Result<AndroidRelease> release = co_await ApiClient::androidVersion();
+    m_state.current.asked();
+    Api::Result<AndroidRelease> release = co_await ApiClient::androidVersion();
     if (!self)
         co_return;
-    // A failed read keeps the release last read; its failure is what the line says meanwhile.
-    if (release)
-        m_state.current = *release;
-    m_state.readFailure = release ? QString() : release.error().words;
-    m_state.loading = false;
+    m_state.current.take(std::move(release));
     refresh();
 }
 
@@ -159,22 +156,23 @@ QCoro::Task<> ApkUploadScreen::upload()
         co_return;
     }
     QPointer self(this);
-    // The version check stands on what the server holds: a read that failed is made again, never taken as
-    // no package at all.
-    if (!m_state.readFailure.isEmpty()) {
+    // The version check stands on what the server holds: a read that failed or has not answered yet is made
+    // again, never taken as no package at all.
+    if (m_state.current.stage() != ReadStatus::Stage::Shown) {
         co_await loadCurrent();
         if (!self)
             co_return;
-        if (!m_state.readFailure.isEmpty()) {
-            showMessage(this, u"Не удалось узнать, какой APK лежит на сервере: "_s + m_state.readFailure,
-                        kUploadFailedLook);
+        if (m_state.current.failed()) {
+            showMessage(
+                this, u"Не удалось узнать, какой APK лежит на сервере: "_s + m_state.current.failure().words,
+                kUploadFailedLook);
             co_return;
         }
     }
-    const QString server = m_state.current.version.trimmed();
+    const QString server = m_state.current->version.trimmed();
     if (!server.isEmpty() && !apkIsNewer(version, server)) {
         const QString text =
-            u"На сервере уже лежит "_s + m_state.current.version + u", а вы заливаете "_s + version +
+            u"На сервере уже лежит "_s + m_state.current->version + u", а вы заливаете "_s + version +
             u".\n\nТелефоны сравнивают версии по числам: они решат, что обновляться не нужно, и "
             u"кнопка «Обновить» у людей не загорится."_s;
         const bool yes = co_await askQuestion(this, u"Версия не выросла"_s, text, u"Всё равно залить"_s);
@@ -233,14 +231,14 @@ Api::Progress ApkUploadScreen::sentTracker()
 
 void ApkUploadScreen::refresh()
 {
-    const AndroidRelease &current = m_state.current;
-    m_current->setText(m_state.loading                        ? u"…"_s
-                       : !m_state.readFailure.isEmpty()       ? m_state.readFailure
-                       : !current.version.trimmed().isEmpty() ? current.version
-                                                              : u"— (APK не залит)"_s);
-    const bool dated = current.isKnown() && !current.date.isEmpty();
+    const ReadState<AndroidRelease> &current = m_state.current;
+    m_current->setText(current.failed()                        ? current.failure().words
+                       : !current.hasValue()                   ? u"…"_s
+                       : !current->version.trimmed().isEmpty() ? current->version
+                                                               : u"— (APK не залит)"_s);
+    const bool dated = current.hasValue() && current->isKnown() && !current->date.isEmpty();
     m_date->setVisible(dated);
-    m_date->setText(u"от "_s + current.date);
+    m_date->setText(dated ? u"от "_s + current->date : QString());
     const bool chosen = !m_state.path.isEmpty();
     m_slot->setFile(chosen, chosen ? m_state.name : u"Выбрать quilmo.apk"_s,
                     chosen ? uploadMb(m_state.size) : u"Подписан ключом quilmo.jks"_s);

@@ -2,6 +2,7 @@
 
 #include "core/net/api_base.h"
 #include "core/records/android_release.h"
+#include "core/ui/read_state.h"
 
 #include <QWidget>
 
@@ -35,9 +36,9 @@ private:
         QString name;
         qint64 size = 0;
         QString sent; // how much of the package has gone, as " 37 %"
-        AndroidRelease current;
-        QString readFailure; // the words of the last read of the current package when it failed
-        bool loading = true;
+        // The package the phones have now: a failed read keeps the one last read, and the line says the
+        // failure meanwhile.
+        ReadState<AndroidRelease> current;
     };
 
     QCoro::Task<> loadCurrent();

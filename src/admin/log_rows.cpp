@@ -143,8 +143,10 @@ void LogRowsModel::append(const QList<LogEntry> &entries)
     endInsertRows();
 }
 
-void LogRowsModel::setMore(bool more, bool loading)
+void LogRowsModel::setMore(bool more, const ReadStatus &read)
 {
+    const bool wasUnderWay = m_read.underWay();
+    m_read = read;
     if (more != m_more) {
         const int row = int(m_entries.size());
         if (more)
@@ -152,12 +154,10 @@ void LogRowsModel::setMore(bool more, bool loading)
         else
             beginRemoveRows({}, row, row);
         m_more = more;
-        m_loading = loading;
         more ? endInsertRows() : endRemoveRows();
         return;
     }
-    if (loading != m_loading) {
-        m_loading = loading;
+    if (m_read.underWay() != wasUnderWay) {
         if (m_more)
             Q_EMIT dataChanged(index(int(m_entries.size())), index(int(m_entries.size())));
     }
@@ -175,7 +175,7 @@ QVariant LogRowsModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     if (isMoreRow(index.row()))
-        return m_loading ? u"Загружаю…"_s : u"ПОКАЗАТЬ ЕЩЁ"_s;
+        return m_read.underWay() ? u"Загружаю…"_s : u"ПОКАЗАТЬ ЕЩЁ"_s;
     const LogEntry &entry = m_entries.at(index.row());
     return logPerson(entry) + u": "_s + entry.action;
 }
@@ -252,7 +252,7 @@ void LogRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, cons
     p->save();
     if (model->isMoreRow(index.row())) {
         p->setFont(personFont());
-        p->setPen(model->loading() ? Theme::kTextSecondary : Theme::kAccent);
+        p->setPen(model->moreUnderWay() ? Theme::kTextSecondary : Theme::kAccent);
         drawCellText(*p, row, Qt::AlignCenter, index.data().toString());
         p->restore();
         return;

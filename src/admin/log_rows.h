@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/logs_api.h"
+#include "core/ui/read_state.h"
 #include "core/ui/shaped_texts.h"
 
 #include <QAbstractListModel>
@@ -19,13 +20,14 @@ public:
 
     void replace(const QList<LogEntry> &entries);
     void append(const QList<LogEntry> &entries);
-    // Whether the "more" row closes the list, and whether it reads as a load in progress.
-    void setMore(bool more, bool loading);
+    // Whether the "more" row closes the list, and the read of the pages, whose next page under way the row
+    // says.
+    void setMore(bool more, const ReadStatus &read);
 
     const QList<LogEntry> &entries() const { return m_entries; }
     const LogEntry &entry(int row) const { return m_entries.at(row); }
     bool isMoreRow(int row) const { return row == m_entries.size(); }
-    bool loading() const { return m_loading; }
+    bool moreUnderWay() const { return m_read.underWay(); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -33,7 +35,7 @@ public:
 private:
     QList<LogEntry> m_entries;
     bool m_more = false;
-    bool m_loading = false;
+    ReadStatus m_read; // as the screen last handed it on
 };
 
 // The entry's time in Novosibirsk as 05.03.2025  14:07:09.

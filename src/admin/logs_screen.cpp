@@ -71,7 +71,7 @@ LogsScreen::LogsScreen(const QString &email, QWidget *parent) : QWidget(parent),
     m_body->list()->setModel(m_model);
     m_body->list()->setItemDelegate(new LogRowDelegate(m_model, m_body->list()));
     connect(m_body->list(), &QListView::clicked, this, [this](const QModelIndex &index) {
-        if (m_model->isMoreRow(index.row()) && !m_state.loading)
+        if (m_model->isMoreRow(index.row()) && !m_state.read.underWay())
             showMore();
     });
     layout->addWidget(m_body, 1);
@@ -167,7 +167,7 @@ QCoro::Task<> LogsScreen::loadActors()
 QCoro::Task<> LogsScreen::load(bool more)
 {
     const auto ticket = m_loads.take();
-    m_state.loading = true;
+    m_state.read.asked();
     if (!more)
         m_state.offset = 0;
     refresh();
@@ -179,15 +179,12 @@ QCoro::Task<> LogsScreen::load(bool more)
     const Api::Result<LogsPage> read = co_await ApiClient::logs(actor, from, m_state.offset, q, to, viewer);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_state.loading = false;
-    m_state.error = read ? QString() : read.error().words;
+    m_state.read.noteRead(read);
     // A failed read changes nothing shown: with entries on the screen they stay and the failure passes over
     // them; with none it is said in the list's place.
-    if (!read && !m_model->entries().isEmpty()) {
-        m_state.error.clear();
-        showRefreshFailed(this, read.error().answered());
-    }
     if (!read) {
+        if (!m_model->entries().isEmpty())
+            showRefreshFailed(this, read.error().answered());
         refresh();
         co_return;
     }
@@ -224,24 +221,25 @@ QCoro::Task<> LogsScreen::pickDay()
 void LogsScreen::refresh()
 {
     const int held = int(m_model->entries().size());
-    m_refresh->setEnabled(!m_state.loading);
-    m_find->setEnabled(!m_state.loading);
+    const ReadStatus &read = m_state.read;
+    m_refresh->setEnabled(!read.underWay());
+    m_find->setEnabled(!read.underWay());
     m_dayChip->setText(m_state.day ? m_state.day->toString(u"dd.MM.yyyy"_s) : u"Любой день"_s);
     m_dayClear->setVisible(m_state.day.has_value());
     m_shown->setVisible(m_state.total > 0);
     m_shown->setText(u"показано %1 из %2"_s.arg(held).arg(m_state.total));
-    if (m_state.loading && held == 0) {
+    if (read.underWay() && held == 0) {
         m_body->showProgress();
         return;
     }
-    if (!m_state.error.isEmpty()) {
-        m_body->showMessage(m_state.error);
+    if (read.failed() && held == 0) {
+        m_body->showMessage(read.failure().words);
         return;
     }
     if (held == 0) {
         m_body->showMessage(kNoEntries);
         return;
     }
-    m_model->setMore(held < m_state.total, m_state.loading);
+    m_model->setMore(held < m_state.total, read);
     m_body->showList();
 }

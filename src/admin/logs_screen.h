@@ -2,6 +2,7 @@
 
 #include "admin/logs_api.h"
 #include "core/net/load_generation.h"
+#include "core/ui/read_state.h"
 
 #include <QWidget>
 
@@ -44,8 +45,9 @@ private:
         QString actor; // e-mail of the chosen person; empty = everybody
         std::optional<QDate> day;
         int total = 0;
-        bool loading = true;
-        QString error;
+        // Of the pages, which the model holds: a failed read keeps the entries shown, and with none it is
+        // said in the list's place.
+        ReadStatus read;
         int offset = 0;
     };
 

@@ -2,6 +2,7 @@
 
 #include "admin/storage_parts.h"
 #include "core/ui/ask_question.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/label_style.h"
 #include "core/ui/load_state_page.h"
 #include "core/ui/run_action.h"
@@ -83,18 +84,24 @@ ServerStorageScreen::ServerStorageScreen(const QString &email, QWidget *parent)
 QCoro::Task<> ServerStorageScreen::load()
 {
     const auto ticket = m_loads.take();
-    m_state.loading = true;
+    m_state.summary.asked();
     refresh();
     QPointer self(this);
     const QString viewer = email;
-    const Api::Result<StorageSummary> answer = co_await ApiClient::storageSummary(viewer);
+    Api::Result<StorageSummary> answer = co_await ApiClient::storageSummary(viewer);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    m_state.loading = false;
-    m_state.summary = answer ? std::optional(*answer) : std::nullopt;
-    m_state.refused = !answer && answer.error().refused();
-    if (m_state.summary)
-        m_scroll->setWidget(buildPage(*m_state.summary));
+    switch (m_state.summary.take(std::move(answer))) {
+    case ReadStatus::Stage::Shown:
+        m_scroll->setWidget(buildPage(m_state.summary.value()));
+        break;
+    case ReadStatus::Stage::FailedRefresh:
+        showRefreshFailed(this, m_state.summary.failure().answered());
+        break;
+    case ReadStatus::Stage::Reading:
+    case ReadStatus::Stage::FailedFirst:
+        break;
+    }
     refresh();
 }
 
@@ -105,22 +112,19 @@ bool ServerStorageScreen::cleaning() const
 
 void ServerStorageScreen::refresh()
 {
-    m_refresh->setEnabled(!m_state.loading);
+    const ReadState<StorageSummary> &summary = m_state.summary;
+    m_refresh->setEnabled(!summary.underWay());
     if (m_clean) {
         showUnderWay(m_clean, cleaning());
         m_clean->setText(cleaning() ? u"УБИРАЮ…"_s : u"УБРАТЬ"_s);
     }
-    if (m_state.loading) {
-        m_body->showLoading();
-        return;
-    }
-    if (!m_state.summary) {
-        m_body->showFailed(m_state.refused
+    if (summary.stage() == ReadStatus::Stage::FailedFirst) {
+        m_body->showFailed(summary.failure().refused()
                                ? u"Не удалось получить сводку.\nНужны права супер-администратора."_s
                                : u"Не удалось получить сводку.\nНет связи с сервером."_s);
         return;
     }
-    m_body->showContent();
+    m_body->showRead(summary);
 }
 
 QWidget *ServerStorageScreen::buildPage(const StorageSummary &summary)
@@ -224,9 +228,9 @@ QWidget *ServerStorageScreen::buildBanner(const StorageSummary &summary, QWidget
 
 QCoro::Task<> ServerStorageScreen::cleanup()
 {
-    if (!m_state.summary || m_state.summary->garbageCount == 0 || cleaning())
+    if (!m_state.summary.hasValue() || m_state.summary->garbageCount == 0 || cleaning())
         co_return;
-    const StorageSummary held = *m_state.summary;
+    const StorageSummary held = m_state.summary.value();
     QPointer self(this);
     const QString text =
         u"Будет стёрто папок: %1, освободится %2.\n\nЭто файлы проектов, которых в системе уже "

@@ -2,6 +2,7 @@
 
 #include "admin/storage_api.h"
 #include "core/net/load_generation.h"
+#include "core/ui/read_state.h"
 
 #include <QWidget>
 
@@ -26,9 +27,8 @@ public:
 private:
     struct State
     {
-        std::optional<StorageSummary> summary;
-        bool refused = false;
-        bool loading = true;
+        // A failed recount keeps the figures shown, and says so over them.
+        ReadState<StorageSummary> summary;
     };
 
     QCoro::Task<> load();

@@ -45,27 +45,28 @@ void TabDeptsBlock::show(const TabDeptsView &view)
         label->setWordWrap(true);
         m_body->addWidget(label);
     };
-    if (view.loading) {
+    if (view.read.stage() == ReadStatus::Stage::Reading) {
         note(u"Загружаем участки..."_s, Theme::kTextSecondary);
         return;
     }
     // No ticks from a failed read: one click on them would overwrite the user's real departments.
-    if (!view.error.isEmpty()) {
-        note(view.error, Theme::kError);
+    if (view.read.failed()) {
+        note(view.failedText, Theme::kError);
         return;
     }
-    if (view.depts.isEmpty()) {
+    const TabDepts &depts = view.read.value();
+    if (depts.all.isEmpty()) {
         note(u"Справочник «Заказчики» пуст. Заведите участки в Настройках → Справочники → Заказчики — это "
              u"тот же "
              u"справочник, что используется в снабжении."_s,
              Theme::kAmber);
         return;
     }
-    if (view.userDepts.isEmpty())
+    if (depts.ticked.isEmpty())
         note(u"Ни одного участка не отмечено — человек не ведёт табель нигде, хотя право включено."_s,
              Theme::kError);
-    for (const HrDept &dept : view.depts) {
-        const bool ticked = view.userDepts.contains(dept.name);
+    for (const HrDept &dept : depts.all) {
+        const bool ticked = depts.ticked.contains(dept.name);
         auto *box = new QCheckBox(this);
         box->setFixedWidth(kDeptWidth);
         const QString label = tabDeptLabel(dept);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/hr_employee.h"
+#include "core/ui/read_state.h"
 
 #include <QFrame>
 #include <QList>
@@ -8,14 +9,19 @@
 
 class QVBoxLayout;
 
+// The departments and a user's ticks among them, read together: one without the other ticks nothing.
+struct TabDepts
+{
+    QList<HrDept> all;  // every department
+    QStringList ticked; // those whose time sheet the user keeps
+};
+
 // What the time-sheet departments block shows for the user it is drawn for.
 struct TabDeptsView
 {
-    bool loading = false;  // the user's departments are still being read
-    QList<HrDept> depts;   // every department
-    QStringList userDepts; // those whose time sheet the user keeps
-    bool enabled = false;  // the ticks may be changed
-    QString error;         // the departments could not be read: said instead of the ticks
+    ReadState<TabDepts> read; // of the user drawn for: reading until that user's pair has read
+    bool enabled = false;     // the ticks may be changed
+    QString failedText;       // said instead of the ticks when the pair could not be read
 };
 
 // The departments whose time sheet a user keeps, one tick each, inside the rights panel under "Табель:

@@ -118,6 +118,8 @@ private Q_SLOTS:
     void cleanup();
     void listFailures_data();
     void listFailures();
+    void failedRefreshKeepsTheUsers_data();
+    void failedRefreshKeepsTheUsers();
     void searchAndSummary_data();
     void searchAndSummary();
     void doubleClickSelectsSingleClickDoesNot();
@@ -254,6 +256,35 @@ void TestAccessScreen::listFailures()
     QTRY_VERIFY(error->isVisible());
     QCOMPARE(error->text(), u"Нет доступа или сервер недоступен."_s);
     QVERIFY(!screen->findChild<QListView *>(u"users"_s)->isVisible());
+}
+
+void TestAccessScreen::failedRefreshKeepsTheUsers_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("refused") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"boom"_s}}, 500)
+                             << u"Не удалось обновить: сервер ответил ошибкой."_s;
+    QTest::newRow("dropped") << Answer::cutShort({}) << u"Не удалось обновить: нет связи с сервером."_s;
+}
+
+// «Обновить» that fails leaves the users and the open panel as they were, and says so over them.
+void TestAccessScreen::failedRefreshKeepsTheUsers()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, said);
+    AccessScreen *screen = open();
+    RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
+    QVERIFY(panel);
+    auto *list = screen->findChild<QListView *>(u"users"_s);
+    env.server.on("POST", u"/access/users"_s, answer);
+    screen->findChild<QPushButton *>(u"refresh"_s)->click();
+    QTRY_VERIFY(MessageBars::of(screen).current());
+    QCOMPARE(MessageBars::of(screen).current()->message(), said);
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->model()->rowCount(), 4);
+    QCOMPARE(screen->findChild<QLabel *>(u"summary"_s)->text(), u"Разрешён вход: 3 из 4"_s);
+    QCOMPARE(screen->findChild<RightsPanel *>(), panel);
+    QVERIFY(!screen->findChild<QLabel *>(u"error"_s)->isVisible());
 }
 
 void TestAccessScreen::searchAndSummary_data()

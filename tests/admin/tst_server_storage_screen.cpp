@@ -1,4 +1,5 @@
 #include "admin/server_storage_screen.h"
+#include "core/ui/message_bars.h"
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/shown_toast.h"
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void shownParts();
     void failureTexts_data();
     void failureTexts();
+    void failedRecountKeepsTheFigures();
     void cleanupAsksThenReloads();
     void cleanupRefused();
 
@@ -112,6 +114,24 @@ void TestServerStorageScreen::failureTexts()
     refresh->click();
     QTRY_VERIFY(m_screen->findChild<QWidget *>(u"disk"_s));
     QCOMPARE(failureText(), QString());
+}
+
+// «Пересчитать» that fails leaves the figures read before on screen and says the recount failed over them.
+void TestServerStorageScreen::failedRecountKeepsTheFigures()
+{
+    env.server.on("GET", u"/storage/summary"_s, Answer::json(summaryJson(1000, 100, 2)));
+    open();
+    QTRY_VERIFY(m_screen->findChild<QWidget *>(u"disk"_s));
+    env.server.on("GET", u"/storage/summary"_s, Answer::raw("Internal Server Error", "text/plain", 500));
+    auto *refresh = m_screen->findChild<QToolButton *>(u"refresh"_s);
+    refresh->click();
+    QTRY_VERIFY(MessageBars::of(m_screen).current());
+    QCOMPARE(MessageBars::of(m_screen).current()->message(),
+             u"Не удалось обновить: сервер ответил ошибкой."_s);
+    QCOMPARE(failureText(), QString());
+    QVERIFY(m_screen->findChild<QWidget *>(u"disk"_s)->isVisible());
+    QCOMPARE(m_screen->findChild<QLabel *>(u"garbageTitle"_s)->text(), u"Мусор: 2 папок, 3,0 КБ"_s);
+    QVERIFY(refresh->isEnabled());
 }
 
 void TestServerStorageScreen::cleanupAsksThenReloads()

@@ -50,15 +50,6 @@ const QList<Flag> kNoRead{
 // Reads still held by a flag of their own, to be moved onto ReadState or ReadStatus; each is taken off once
 // moved (the test says so when one is no longer found).
 const QList<Flag> kNotYetMoved{
-    {u"admin/access_screen.h"_s, u"loading"_s, {}},
-    {u"admin/access_screen.h"_s, u"deptsLoading"_s, {}},
-    {u"admin/access_screen.h"_s, u"deptsFailed"_s, {}},
-    {u"admin/apk_upload_screen.h"_s, u"loading"_s, {}},
-    {u"admin/apk_upload_screen.h"_s, u"readFailure"_s, {}},
-    {u"admin/log_rows.h"_s, u"m_loading"_s, {}},
-    {u"admin/logs_screen.h"_s, u"loading"_s, {}},
-    {u"admin/server_storage_screen.h"_s, u"loading"_s, {}},
-    {u"admin/tab_depts_block.h"_s, u"loading"_s, {}},
     {u"finance/cash_screen.h"_s, u"m_loadError"_s, {}},
     {u"finance/cost_screen.h"_s, u"m_loading"_s, {}},
     {u"finance/cost_screen.h"_s, u"m_loaded"_s, {}},
