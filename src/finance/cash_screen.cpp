@@ -274,10 +274,13 @@ void CashScreen::render()
     m_advances->setVisible(desk.canManage);
     showUnderWay(m_advances, busy());
     m_readOnly->setVisible(!desk.canManage);
-    if (m_loadError.isEmpty())
-        m_loadLine->hide();
+    // The desk's failure first: the people only matter to a desk that read.
+    if (m_read.failed())
+        m_loadLine->say(m_read.failure().words);
+    else if (m_staff.failed())
+        m_loadLine->say(HrApi::staffFailure(m_staff.failure()));
     else
-        m_loadLine->say(m_loadError);
+        m_loadLine->hide();
     for (auto *button : m_quick)
         button->setEnabled(!busy());
     const auto box = [this](QPushButton *button, const QString &prefix, const QString &bound) {
@@ -319,18 +322,13 @@ QCoro::Task<> CashScreen::load()
         co_return;
     m_read.take(state);
     // A failed staff read keeps the people of the last good one in the picker.
-    if (staff) {
+    if (m_staff.noteRead(staff) == ReadStatus::Stage::Shown) {
         m_employees = staff->items;
         m_form->setEmployees(m_employees);
     }
-    if (state) {
-        m_loadError = staff ? QString() : HrApi::staffFailure(staff.error());
-        // A posting on its way keeps its own line.
-        if (!busy())
-            m_form->setMessage(QString());
-    } else {
-        m_loadError = state.error().words;
-    }
+    // A posting on its way keeps its own line.
+    if (state && !busy())
+        m_form->setMessage(QString());
     // A failed read keeps the figures last read on screen (none before the first one), its failure said in
     // the load line: neither an outage nor a refusal is a desk with nothing in it.
     if (state) {

@@ -57,8 +57,8 @@ private:
     const CashState &state() const;
     ReadState<CashState> m_read;
     QList<HrEmployee> m_employees;
+    ReadStatus m_staff; // of the people, which m_employees holds: a failed read keeps the last good ones
     bool m_periodChanged = false; // the next state shown is of a new period: its feed starts at the top
-    QString m_loadError;
     QString m_from;
     QString m_to;
     LoadGeneration m_loads;

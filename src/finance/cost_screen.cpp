@@ -64,8 +64,10 @@ void CostScreen::showEvent(QShowEvent *event)
 QCoro::Task<> CostScreen::_load()
 {
     const auto ticket = m_listLoads.take();
-    m_loading = true;
-    m_body->showLoading();
+    m_read.asked();
+    // A list shown stays while it is read again.
+    if (!m_read.hasValue())
+        m_body->showLoading();
     QPointer self(this);
     Api::Result<QList<CostProject>> projects = co_await ApiClient::costProjects();
     if (!self || !m_listLoads.isLatest(ticket))
@@ -76,23 +78,24 @@ QCoro::Task<> CostScreen::_load()
 
 void CostScreen::applyList(Api::Result<QList<CostProject>> projects)
 {
-    m_loading = false;
-    if (!projects) {
-        // A failure is not a server without projects: what was shown stays, and a refresh says it failed.
-        m_listFailed = !m_loaded;
-        m_failAnswered = projects.error().answered();
-        if (m_loaded)
-            showRefreshFailed(this, m_failAnswered);
+    // A failure is not a server without projects: what was shown stays, and a refresh says it failed.
+    switch (m_read.noteRead(projects)) {
+    case ReadStatus::Stage::Shown:
+        m_projects = std::move(*projects);
+        return;
+    case ReadStatus::Stage::FailedRefresh:
+        showRefreshFailed(this, m_read.failure().answered());
+        return;
+    case ReadStatus::Stage::Reading:
+    case ReadStatus::Stage::FailedFirst:
         return;
     }
-    m_projects = std::move(*projects);
-    m_loaded = true;
-    m_listFailed = false;
 }
 
 void CostScreen::showList()
 {
-    m_loading ? m_body->showLoading() : m_body->showContent();
+    // A failed first read is said in the list's place, under the title bar's «Обновить».
+    m_read.stage() == ReadStatus::Stage::Reading ? m_body->showLoading() : m_body->showContent();
     qint64 plan = 0;
     qint64 fact = 0;
     qint64 errors = 0;
@@ -104,7 +107,7 @@ void CostScreen::showList()
     static_cast<CostTopStrip *>(m_strip)->setValues(m_projects.size(), plan, fact, errors);
     // Nothing read yet counts nothing: zeros over a failed first load would read as a server without
     // projects.
-    m_strip->setVisible(m_loaded);
+    m_strip->setVisible(m_read.hasValue());
 
     auto *list = m_cards->parentWidget();
     list->setUpdatesEnabled(false);
@@ -120,7 +123,9 @@ void CostScreen::showList()
     list->setUpdatesEnabled(true);
 
     const bool empty = m_projects.isEmpty();
-    m_empty->setText(m_listFailed ? failedListText(m_failAnswered) : u"Загруженных проектов пока нет."_s);
+    m_empty->setText(m_read.stage() == ReadStatus::Stage::FailedFirst
+                         ? failedListText(m_read.failure().answered())
+                         : u"Загруженных проектов пока нет."_s);
     m_empty->setVisible(empty);
     m_scroll->setVisible(!empty);
 }

@@ -2,6 +2,7 @@
 
 #include "core/net/load_generation.h"
 #include "core/net/result.h"
+#include "core/ui/read_state.h"
 #include "finance/cost_parts_view.h"
 
 #include <QHash>
@@ -49,10 +50,7 @@ private:
     void fillCard(qint64 projectId);
 
     QList<CostProject> m_projects;
-    bool m_loading = true;
-    bool m_loaded = false;       // a list answer has been shown once
-    bool m_listFailed = false;   // the latest list load failed and nothing was shown before it
-    bool m_failAnswered = false; // that failure came as an answer from the server, not as none
+    ReadStatus m_read; // of the list, which m_projects holds
     bool m_started = false;
     QHash<qint64, std::shared_ptr<const CostHeldDetails>> m_details;
     QSet<qint64> m_open;

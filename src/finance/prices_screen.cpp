@@ -218,7 +218,7 @@ void PricesScreen::switchSection(const QString &key)
     }
     m_onlyMissing = false;
     m_items.clear();
-    m_loadFailed = false;
+    m_read.forget();
     render();
     _load();
 }
@@ -227,27 +227,27 @@ QCoro::Task<> PricesScreen::_load(bool silent)
 {
     const QString section = m_section;
     const auto ticket = m_loads.take();
-    if (!silent) {
-        m_loading = true;
+    m_read.asked();
+    if (!silent)
         render();
-    }
     QPointer self(this);
     Api::Result<QList<PriceItem>> read = co_await ApiClient::priceList(section);
     // An answer for a section no longer open, or older than the latest load, would put one section's rows
     // under the other's tab.
     if (!self || section != m_section || !m_loads.isLatest(ticket))
         co_return;
-    m_loading = false;
-    if (!read) {
-        // A failure keeps what is shown and says the refresh failed; only a section never read says the list
-        // could not be loaded.
-        m_loadFailed = m_items.isEmpty();
-        m_failAnswered = read.error().answered();
-        if (!m_loadFailed)
-            showRefreshFailed(this, m_failAnswered);
-    } else {
+    // A failure keeps what is shown and says the refresh failed; only a section never read says the list
+    // could not be loaded.
+    switch (m_read.noteRead(read)) {
+    case ReadStatus::Stage::Shown:
         m_items = std::move(*read);
-        m_loadFailed = false;
+        break;
+    case ReadStatus::Stage::FailedRefresh:
+        showRefreshFailed(this, m_read.failure().answered());
+        break;
+    case ReadStatus::Stage::Reading:
+    case ReadStatus::Stage::FailedFirst:
+        break;
     }
     render();
 }
@@ -276,7 +276,7 @@ void PricesScreen::render()
 
 void PricesScreen::renderRows()
 {
-    if (m_loading) {
+    if (m_read.stage() == ReadStatus::Stage::Reading) {
         m_content->showLoading();
         return;
     }
@@ -284,8 +284,8 @@ void PricesScreen::renderRows()
     m_model->setRows(m_items, rows);
     if (!rows.isEmpty())
         m_content->showContent();
-    else if (m_loadFailed)
-        m_content->showFailed(failedListText(m_failAnswered));
+    else if (m_read.stage() == ReadStatus::Stage::FailedFirst)
+        m_content->showFailed(failedListText(m_read.failure().answered()));
     else if (m_items.isEmpty())
         m_content->showEmpty(
             u"Материалов пока нет.\nОни появятся сами, когда загрузите проект с тех.картой,\nили "

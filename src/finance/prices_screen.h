@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/load_generation.h"
+#include "core/ui/read_state.h"
 #include "core/ui/run_action.h"
 #include "finance/price_records.h"
 
@@ -56,10 +57,8 @@ private:
 
     QString m_section = QStringLiteral("sheet");
     QList<PriceItem> m_items;
-    bool m_loading = true;
-    bool m_loadFailed = false;
-    bool m_failAnswered = false; // the latest failed read came back as the server's answer, not as none
-    bool m_reading = false;      // the chosen file is being read, before anything is sent
+    ReadStatus m_read;      // of the open section, whose rows m_items holds
+    bool m_reading = false; // the chosen file is being read, before anything is sent
     QString m_query;
     bool m_onlyMissing = false;
     bool m_started = false;

@@ -50,12 +50,6 @@ const QList<Flag> kNoRead{
 // Reads still held by a flag of their own, to be moved onto ReadState or ReadStatus; each is taken off once
 // moved (the test says so when one is no longer found).
 const QList<Flag> kNotYetMoved{
-    {u"finance/cash_screen.h"_s, u"m_loadError"_s, {}},
-    {u"finance/cost_screen.h"_s, u"m_loading"_s, {}},
-    {u"finance/cost_screen.h"_s, u"m_loaded"_s, {}},
-    {u"finance/cost_screen.h"_s, u"m_listFailed"_s, {}},
-    {u"finance/prices_screen.h"_s, u"m_loading"_s, {}},
-    {u"finance/prices_screen.h"_s, u"m_loadFailed"_s, {}},
     {u"messenger/messenger_screen.h"_s, u"m_loading"_s, {}},
     {u"messenger/messenger_screen.h"_s, u"m_listFailed"_s, {}},
     {u"procurement/reports_screen.cpp"_s, u"allLoading"_s, {}},
