@@ -243,7 +243,7 @@ QWidget *MessengerScreen::leftColumn()
                              }};
     m_listPage = new LoadStatePage(m_list, std::move(look), column);
     connect(m_listPage, &LoadStatePage::retryRequested, this, [this] {
-        m_loading = true;
+        m_read.asked();
         showList();
         load();
     });
@@ -326,14 +326,10 @@ void MessengerScreen::showRight()
 
 void MessengerScreen::showList()
 {
-    if (m_loading)
-        m_listPage->showLoading();
-    else if (m_listFailed)
-        m_listPage->showFailed(failedListText(m_listAnswered));
-    else if (m_model->rows().isEmpty())
-        m_listPage->showEmpty();
+    if (m_read.stage() == ReadStatus::Stage::FailedFirst)
+        m_listPage->showFailed(failedListText(m_read.failure().answered()));
     else
-        m_listPage->showContent();
+        m_listPage->showRead(m_read, m_model->rows().isEmpty());
 }
 
 void MessengerScreen::showEvent(QShowEvent *event)
@@ -363,22 +359,18 @@ QCoro::Task<> MessengerScreen::load()
 {
     QPointer self(this);
     const auto ticket = m_loads.take();
+    m_read.asked();
     const Api::Result<ChatList> answer = co_await ApiClient::fetchChats(email);
     if (!self || !m_loads.isLatest(ticket))
         co_return;
-    const bool first = m_loading;
-    m_loading = false;
     // A failed reload keeps the list, the open chat and what is typed there; a list that never came says so
     // until a load brings it.
-    if (!answer) {
-        if (!first && !m_listFailed)
+    if (m_read.noteRead(answer) != ReadStatus::Stage::Shown) {
+        if (m_read.stage() == ReadStatus::Stage::FailedRefresh)
             showRefreshFailed(this, answer.error().answered());
-        m_listFailed = m_listFailed || first;
-        m_listAnswered = answer.error().answered();
         showList();
         co_return;
     }
-    m_listFailed = false;
     m_model->setLists(answer->groups, answer->contacts);
     if (m_selected) {
         const qint64 id = *m_selected;

@@ -2,6 +2,7 @@
 
 #include "core/net/load_generation.h"
 #include "core/records/chat_list_api.h"
+#include "core/ui/read_state.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -91,9 +92,7 @@ private:
     QPointer<ChatPane> m_pane;
 
     bool m_started = false;
-    bool m_loading = true;
-    bool m_listFailed = false;   // no list came yet: the last load failed without one to keep
-    bool m_listAnswered = false; // that load failed with an answer: the server was reached
+    ReadStatus m_read; // of the chat list, which m_model holds
     std::optional<qint64> m_selected;
     QString m_searchText;
     QList<ChatSearchHit> m_hits;

@@ -44,7 +44,11 @@ struct MessengerScreen::TestSeam
     static bool searchPanelShown(const MessengerScreen &screen) { return !screen.m_searchPanel->isHidden(); }
     static void setSearchDelay(MessengerScreen &screen, int ms) { screen.m_searchTimer.setInterval(ms); }
     static ChatPane *pane(const MessengerScreen &screen) { return screen.m_pane; }
-    static bool loading(const MessengerScreen &screen) { return screen.m_loading; }
+    // No list has come yet, nor a failure of its first read.
+    static bool loading(const MessengerScreen &screen)
+    {
+        return screen.m_read.stage() == ReadStatus::Stage::Reading;
+    }
     static QLineEdit *searchField(const MessengerScreen &screen) { return screen.m_search; }
 };
 using Seam = MessengerScreen::TestSeam;

@@ -50,8 +50,6 @@ const QList<Flag> kNoRead{
 // Reads still held by a flag of their own, to be moved onto ReadState or ReadStatus; each is taken off once
 // moved (the test says so when one is no longer found).
 const QList<Flag> kNotYetMoved{
-    {u"messenger/messenger_screen.h"_s, u"m_loading"_s, {}},
-    {u"messenger/messenger_screen.h"_s, u"m_listFailed"_s, {}},
     {u"procurement/reports_screen.cpp"_s, u"allLoading"_s, {}},
     {u"procurement/reports_screen.cpp"_s, u"allLoaded"_s, {}},
     {u"procurement/supply_screen.cpp"_s, u"loading"_s, {}},
