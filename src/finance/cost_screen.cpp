@@ -165,7 +165,8 @@ void CostScreen::fillCard(qint64 projectId)
         card->setBody(nullptr);
         return;
     }
-    if (m_loadingProjects.contains(projectId)) {
+    const ReadState<std::shared_ptr<const CostHeldDetails>> read = m_details.value(projectId);
+    if (read.stage() == ReadStatus::Stage::Reading) {
         auto *wait = new QWidget;
         wait->setObjectName(u"detailsLoading"_s);
         auto *box = new QVBoxLayout(wait);
@@ -174,8 +175,7 @@ void CostScreen::fillCard(qint64 projectId)
         card->setBody(wait);
         return;
     }
-    const auto held = m_details.value(projectId);
-    if (!held) {
+    if (!read.hasValue()) {
         auto *failed = styledLabel(u"Не удалось загрузить детализацию."_s, Theme::kAccent, 13, false, nullptr,
                                    u"detailsFailed"_s);
         failed->setContentsMargins(16, 6, 16, 12);
@@ -184,7 +184,7 @@ void CostScreen::fillCard(qint64 projectId)
     }
     CostDetailsContext context;
     context.projectId = projectId;
-    context.held = held;
+    context.held = read.value();
     context.openKeys = m_openKeys;
     context.canEditMass = canEditMass;
     QPointer self(this);
@@ -206,7 +206,8 @@ QCoro::Task<> CostScreen::_toggle(qint64 projectId)
         co_return;
     }
     m_open.insert(projectId);
-    m_loadingProjects.insert(projectId);
+    // Details read before stay shown while they are read again.
+    m_details[projectId].asked();
     replaceCard(projectId);
     co_await fetchDetails(projectId);
 }
@@ -226,9 +227,11 @@ QCoro::Task<> CostScreen::fetchDetails(qint64 projectId)
 
 void CostScreen::applyDetails(qint64 projectId, Api::Result<CostDetails> details)
 {
-    m_loadingProjects.remove(projectId);
+    ReadState<std::shared_ptr<const CostHeldDetails>> &read = m_details[projectId];
     if (details)
-        m_details.insert(projectId, CostHeldDetails::index(std::move(*details)));
+        read.take(CostHeldDetails::index(std::move(*details)));
+    else if (read.take(Api::fail(details.error())) == ReadStatus::Stage::FailedRefresh)
+        showRefreshFailed(this, details.error().answered());
 }
 
 void CostScreen::toggleKey(const QString &key)

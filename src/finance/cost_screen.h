@@ -52,9 +52,9 @@ private:
     QList<CostProject> m_projects;
     ReadStatus m_read; // of the list, which m_projects holds
     bool m_started = false;
-    QHash<qint64, std::shared_ptr<const CostHeldDetails>> m_details;
+    // Of each project opened: a failed read keeps the details shown, and nothing read shows only the failure.
+    QHash<qint64, ReadState<std::shared_ptr<const CostHeldDetails>>> m_details;
     QSet<qint64> m_open;
-    QSet<qint64> m_loadingProjects;
     QSet<QString> m_openKeys;
     LoadGeneration m_listLoads;
     QHash<qint64, LoadGeneration> m_detailLoads;

@@ -1,5 +1,6 @@
 #include "cash_fixture.h"
 #include "core/net/api_json.h"
+#include "core/ui/message_bars.h"
 #include "core/ui/theme.h"
 #include "cost_fixture.h"
 #include "finance/cost_api.h"
@@ -96,6 +97,7 @@ private Q_SLOTS:
     void shares();
     void refreshKeepsAnOpenCard();
     void olderDetailsAreDropped();
+    void failedDetailsReadKeepsThem();
     void massSaving_data();
     void massSaving();
 
@@ -392,6 +394,33 @@ void TestCostScreen::olderDetailsAreDropped()
     await(ApiClient::costProjectDetails(1));
     QCOMPARE(*calls, 3);
     QCOMPARE(valueOf(detailsOf(screen, 1), u"totalPlan"_s, u"amount"_s), u"222,00 ₽"_s);
+}
+
+// A card opened again reads its details again: a failure of that read keeps the details read before and says
+// so; a card that never read says only the failure.
+void TestCostScreen::failedDetailsReadKeepsThem()
+{
+    const QJsonArray plans{plan(540, {position(1, u"Рама"_s)}, {}, {node(u"Рама"_s, 1)})};
+    env.server.on("GET", u"/cost/project/1"_s, Answer::json(details(plans, 0)));
+    env.server.on(
+        "GET", u"/cost/projects"_s,
+        Answer::json(QJsonObject{{u"projects"_s, QJsonArray{project(1, 540, 0), project(2, 100, 0)}}}));
+    env.server.on("GET", u"/cost/project/2"_s, Answer::json(QJsonObject{}, 500));
+    auto *screen = open();
+    QVERIFY(openDetails(screen, 1));
+    click(header(screen, 1));
+    QTRY_VERIFY(!detailsOf(screen, 1));
+    env.server.on("GET", u"/cost/project/1"_s, Answer::json(QJsonObject{}, 500));
+    click(header(screen, 1));
+    QTRY_VERIFY(MessageBars::of(screen).current());
+    QCOMPARE(MessageBars::of(screen).current()->message(), u"Не удалось обновить: сервер ответил ошибкой."_s);
+    QVERIFY(detailsOf(screen, 1));
+    QCOMPARE(valueOf(detailsOf(screen, 1), u"totalPlan"_s, u"amount"_s), u"540,00 ₽"_s);
+
+    QVERIFY(header(screen, 2));
+    click(header(screen, 2));
+    QTRY_VERIFY(screen->findChild<QLabel *>(u"detailsFailed"_s));
+    QVERIFY(!detailsOf(screen, 2));
 }
 
 void TestCostScreen::massSaving_data()
