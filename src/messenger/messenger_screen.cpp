@@ -464,12 +464,10 @@ void MessengerScreen::onSearchChanged(const QString &text)
     m_model->setFilter(text);
     showList();
     m_searchTimer.stop();
+    m_hits.forget();
     if (!text.trimmed().isEmpty()) {
-        m_searching = true;
+        m_hits.asked();
         m_searchTimer.start();
-    } else {
-        m_hits.clear();
-        m_searching = false;
     }
     searchResults();
 }
@@ -482,10 +480,12 @@ QCoro::Task<> MessengerScreen::runSearch(QString text)
     if (!self || m_searchText.trimmed() != text)
         co_return;
     // A failed search is told, not shown as a search that found nothing.
-    if (!hits)
-        QToast::err(this, hits.error().words);
-    m_hits = hits ? std::move(*hits) : QList<ChatSearchHit>();
-    m_searching = m_searchTimer.isActive();
+    m_hits.take(std::move(hits));
+    if (m_hits.failed())
+        QToast::err(this, m_hits.failure().words);
+    // The same text typed again meanwhile is searched again once its wait is over.
+    if (m_searchTimer.isActive())
+        m_hits.asked();
     searchResults();
 }
 
@@ -495,16 +495,18 @@ void MessengerScreen::searchResults()
         delete item->widget();
         delete item;
     }
-    const bool shown = !m_searchText.trimmed().isEmpty() && (m_searching || !m_hits.isEmpty());
+    const bool searching = m_hits.underWay();
+    const bool shown =
+        !m_searchText.trimmed().isEmpty() && (searching || (m_hits.hasValue() && !m_hits->isEmpty()));
     m_searchPanel->setVisible(shown);
     if (!shown)
         return;
-    if (m_searching) {
+    if (searching) {
         m_hitsLayout->addWidget(busyIndicator(m_searchPanel));
         fitSearchPanel();
         return;
     }
-    for (const ChatSearchHit &hit : std::as_const(m_hits)) {
+    for (const ChatSearchHit &hit : m_hits.value()) {
         const qint64 chatId = hit.chatId;
         m_hitsLayout->addWidget(new SearchHitRow(
             hit,

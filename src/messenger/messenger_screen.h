@@ -95,8 +95,9 @@ private:
     ReadStatus m_read; // of the chat list, which m_model holds
     std::optional<qint64> m_selected;
     QString m_searchText;
-    QList<ChatSearchHit> m_hits;
-    bool m_searching = false;
+    // Of the text searched, from the first key until its answer: a failed search is told, never shown as one
+    // that found nothing.
+    ReadState<QList<ChatSearchHit>> m_hits;
     QTimer m_searchTimer;
     LoadGeneration m_loads;
 };

@@ -40,7 +40,11 @@ struct MessengerScreen::TestSeam
     static ChatListModel *listModel(const MessengerScreen &screen) { return screen.m_model; }
     static LoadStatePage *listPage(const MessengerScreen &screen) { return screen.m_listPage; }
     static std::optional<qint64> selectedChat(const MessengerScreen &screen) { return screen.m_selected; }
-    static const QList<ChatSearchHit> &searchHits(const MessengerScreen &screen) { return screen.m_hits; }
+    // The hits of the text searched; none before they read, nor when the search failed.
+    static QList<ChatSearchHit> searchHits(const MessengerScreen &screen)
+    {
+        return screen.m_hits.hasValue() ? screen.m_hits.value() : QList<ChatSearchHit>();
+    }
     static bool searchPanelShown(const MessengerScreen &screen) { return !screen.m_searchPanel->isHidden(); }
     static void setSearchDelay(MessengerScreen &screen, int ms) { screen.m_searchTimer.setInterval(ms); }
     static ChatPane *pane(const MessengerScreen &screen) { return screen.m_pane; }
