@@ -45,6 +45,11 @@ const QList<Flag> kNoRead{
     {u"messenger/file_viewer_dialog.cpp"_s, u"failed"_s,
      u"a file's bytes: a picture or a document, no text"_s},
     {u"shared/dxf/dxf_viewer_dialog.cpp"_s, u"loading"_s, u"a drawing's bytes: a picture, no text"_s},
+    {u"procurement/doc_panel.h"_s, u"m_loadingBytes"_s,
+     u"a file's bytes fetched to preview: a picture or a document, no text"_s},
+    {u"shared/tile_loader.h"_s, u"m_loading"_s, u"map tiles fetched: pictures, no text"_s},
+    {u"shared/tile_loader.h"_s, u"m_failed"_s, u"map tiles fetched: pictures, no text"_s},
+    {u"shared/print/print_platform.cpp"_s, u"failedToStart"_s, u"a print process on this machine"_s},
 };
 
 // Reads still held by a flag of their own, to be moved onto ReadState or ReadStatus; each is taken off once
@@ -55,6 +60,8 @@ const QList<Flag> kNotYetMoved{
     {u"procurement/supply_screen.cpp"_s, u"loading"_s, {}},
     {u"procurement/supply_screen.cpp"_s, u"arrivedLoading"_s, {}},
     {u"procurement/supply_screen.cpp"_s, u"arrivedRead"_s, {}},
+    {u"production/assembly_area_screen.h"_s, u"m_loadingIds"_s, {}},
+    {u"production/assembly_area_screen.h"_s, u"m_failedTables"_s, {}},
     {u"production/prod_report_rows.h"_s, u"loading"_s, {}},
     {u"production/prod_report_rows.h"_s, u"failed"_s, {}},
     {u"production/prod_supply_request_dialog.cpp"_s, u"loading"_s, {}},
@@ -74,14 +81,16 @@ bool listed(const QList<Flag> &list, const Flag &flag)
                        [&](const Flag &entry) { return entry.path == flag.path && entry.name == flag.name; });
 }
 
-// Every flag under `srcDir` named like the state of a read: a bool that says loading, loaded, read or failed,
-// or a text that keeps a load's or a read's failure. The one state itself (core/ui/read_state.h) is left out.
+// Every flag under `srcDir` named like the state of a read: a bool that says loading, loaded, read, failed or
+// searching (alone, or leading or ending its name), a set of the ids whose read is under way or failed, or a
+// text that keeps a load's or a read's failure. The one state itself (core/ui/read_state.h) is left out.
 QList<Flag> readFlags(const QString &srcDir)
 {
     static const QRegularExpression declaration(
-        uR"(^\s*(bool|QString)\s+((?:m_|_)?([A-Za-z]+))\s*(=[^=]|;|\{))"_s);
+        uR"(^\s*(bool|QString|QSet<[^>]*>)\s+((?:m_|_)?([A-Za-z]+))\s*(=[^=]|;|\{))"_s);
     static const QRegularExpression flagName(
-        uR"(^(loading|loaded|loadedOnce|failed|everRead|read|booted)$|[a-z](Loading|Loaded|Failed|Read|Reading)$)"_s);
+        uR"(^(loading|loaded|loadedOnce|failed|everRead|read|booted|searching|fetching)$)"
+        uR"(|^(loading|loaded|failed|fetching)[A-Z]|[a-z](Loading|Loaded|Failed|Read|Reading|Searching|Fetching)$)"_s);
     static const QRegularExpression failureName(uR"(^(load|read|boot|open)(Error|Failure)$)"_s);
     QList<Flag> found;
     QDirIterator it(srcDir, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
@@ -101,8 +110,8 @@ QList<Flag> readFlags(const QString &srcDir)
             if (!match.hasMatch())
                 continue;
             const QString bare = match.captured(3);
-            const bool flag = match.captured(1) == u"bool" ? flagName.match(bare).hasMatch()
-                                                           : failureName.match(bare).hasMatch();
+            const bool flag = match.captured(1) == u"QString" ? failureName.match(bare).hasMatch()
+                                                              : flagName.match(bare).hasMatch();
             if (flag)
                 found.append({relative, match.captured(2), u"line %1"_s.arg(number)});
         }
@@ -157,12 +166,18 @@ private slots:
                    "    bool m_reading() const;\n"
                    "    QString m_error;\n"
                    "    // bool m_failed = false;\n"
-                   "    bool isLoading() const { return m_loading; }\n");
+                   "    bool isLoading() const { return m_loading; }\n"
+                   "    QSet<qint64> m_loadingIds;\n"
+                   "    QSet<qint64> m_open;\n"
+                   "    bool m_searching = false;\n"
+                   "    bool m_loadingBytes = false;\n"
+                   "    bool m_searchingFor() const;\n");
         file.close();
         QStringList names;
         for (const Flag &flag : readFlags(dir.path()))
             names << flag.name;
-        QCOMPARE(names, (QStringList{u"m_loading"_s, u"m_loaded"_s, u"listFailed"_s, u"m_loadError"_s}));
+        QCOMPARE(names, (QStringList{u"m_loading"_s, u"m_loaded"_s, u"listFailed"_s, u"m_loadError"_s,
+                                     u"m_loadingIds"_s, u"m_searching"_s, u"m_loadingBytes"_s}));
     }
 };
 
