@@ -42,6 +42,9 @@ public:
     // A read asked for has not answered yet (the first, a retry or a refresh). Before any answer the first
     // read counts as under way even before it is asked, as a screen reads once it shows.
     bool underWay() const { return m_underWay || stage() == Stage::Reading; }
+    // A read asked for has not answered yet, and unlike underWay() not before the first is asked: for a read
+    // asked only when wanted (a row unfolded, a tab opened), whether to ask it now.
+    bool pending() const { return m_underWay; }
     // The outcome of a read whose value the screen keeps itself (a model it fills from the answer). Answers
     // the stage it leaves.
     template <typename T> Stage noteRead(const Api::Result<T> &read)

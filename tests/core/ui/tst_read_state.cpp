@@ -59,10 +59,15 @@ private Q_SLOTS:
     void askedAgain()
     {
         ReadState<int> read;
+        // A read asked only when wanted is not out before it is asked, though nothing is shown yet.
+        QVERIFY(read.underWay());
+        QVERIFY(!read.pending());
         read.asked();
         QVERIFY(read.underWay());
+        QVERIFY(read.pending());
         read.take(Api::fail(failure()));
         QVERIFY(!read.underWay());
+        QVERIFY(!read.pending());
         read.asked();
         QCOMPARE(read.stage(), Stage::Reading);
         read.take(5);
