@@ -118,14 +118,12 @@ struct ReportsScreen::State
     bool suggestShown = false;
     QTimer suggestTimer;
     QString query;
-    bool running = false;
-    bool hasRun = false;
-    // Why the last report failed ("" when it ran): a refused report is not a report without tasks.
-    QString reportError;
+    // The report of the number in `query`; the model holds what it brought. A refused report is not a
+    // report without tasks.
+    ReadStatus reportRead;
     bool allTab = false;
-    bool allLoading = false;
-    bool allLoaded = false;
-    QString allError;
+    // The list of all tasks, read when its tab first opens; the model holds what it brought.
+    ReadStatus allRead;
     TaskSearchState search;
     TaskSearchState noSearch;
     bool searchOpen = false;
@@ -368,7 +366,7 @@ QWidget *ReportsScreen::allPage()
                           }});
     // The list is read once; only a read that failed is read again when the server tells of a change.
     auto *reload = new DelayedReload(this, [this]() -> QCoro::Task<> {
-        if (!d->allError.isEmpty())
+        if (d->allRead.failed())
             co_await _loadAll(true);
     });
     reload->watch(Realtime::supplyRev);
@@ -425,7 +423,12 @@ QCoro::Task<> ReportsScreen::_run(QString text)
     d->box->setText(number);
     d->suggestShown = false;
     d->suggestTimer.stop();
-    d->running = true;
+    // Another number is another report: nothing of the last one is shown under it.
+    if (number != d->query) {
+        d->reportRead.forget();
+        d->reportModel.setTasks({});
+    }
+    d->reportRead.asked();
     d->query = number;
     d->box->clearFocus();
     refreshSuggestions();
@@ -436,32 +439,30 @@ QCoro::Task<> ReportsScreen::_run(QString text)
     // A report started since (Enter, a suggestion) owns the screen now.
     if (!self || !d->reportLoads.isLatest(ticket))
         co_return;
-    d->running = false;
-    d->hasRun = true;
-    // A failed report keeps the one shown; its failure is said.
+    // A failed report keeps the one shown of that number; its failure is said.
+    d->reportRead.noteRead(result);
     if (result)
         d->reportModel.setTasks(*result);
-    d->reportError = result ? QString() : result.error().words;
-    if (!d->reportError.isEmpty())
-        QToast::err(this, d->reportError);
+    else
+        QToast::err(this, d->reportRead.failure().words);
     refreshProject();
 }
 
 void ReportsScreen::refreshProject()
 {
-    const bool failed = d->hasRun && !d->reportError.isEmpty();
-    d->run->setEnabled(!d->running);
+    const ReadStatus &read = d->reportRead;
+    d->run->setEnabled(!read.pending());
     // Totals of a report that failed would read as a project without tasks.
-    d->totalsRow->setVisible(!d->query.isEmpty() && !d->running && !failed);
+    d->totalsRow->setVisible(!d->query.isEmpty() && !read.pending() && read.hasValue());
     _totals();
-    if (d->running) {
+    if (read.pending()) {
         d->projectBody->showLoading();
-    } else if (!d->hasRun) {
+    } else if (read.stage() == ReadStatus::Stage::Reading) {
         d->projectHint->set(ListIcon::report, u"Выберите проект или узел"_s, kProjectHintText);
         d->projectBody->showEmpty();
-    } else if (failed) {
+    } else if (read.stage() == ReadStatus::Stage::FailedFirst) {
         d->projectHint->set(ListIcon::error, u"Отчёт по номеру «"_s + d->query + u"» не собран"_s,
-                            d->reportError);
+                            read.failure().words);
         d->projectBody->showEmpty();
     } else if (d->reportModel.tasks().isEmpty()) {
         d->projectHint->set(
@@ -576,27 +577,23 @@ TaskCard *ReportsScreen::cardFor(const DeskTask &task, bool dimmed)
 
 QCoro::Task<> ReportsScreen::_loadAll(bool force)
 {
-    if (d->allLoading || (d->allLoaded && !force))
+    if (d->allRead.pending() || (d->allRead.hasValue() && !force))
         co_return;
     const QPointer<ReportsScreen> self(this);
-    d->allLoading = true;
-    d->allError.clear();
+    d->allRead.asked();
     refreshAll();
     const QString actor = email;
     auto result = co_await ApiClient::reportAllTasks(actor);
     if (!self)
         co_return;
-    d->allLoading = false;
-    if (result) {
+    // A refresh that failed keeps the list that was read and says so; the failure stays for the next change
+    // the server tells of to read it again.
+    const bool refreshFailed = !result && d->allRead.hasValue();
+    d->allRead.noteRead(result);
+    if (result)
         d->allModel.setTasks(std::move(*result));
-        d->allLoaded = true;
-    } else {
-        // A refresh that failed keeps the list that was read and says so; the error stays for the next
-        // change the server tells of to read it again.
-        d->allError = result.error().words;
-        if (d->allLoaded)
-            showRefreshFailed(this, result.error().answered());
-    }
+    if (refreshFailed)
+        showRefreshFailed(this, d->allRead.failure().answered());
     refreshAll();
 }
 
@@ -607,10 +604,11 @@ QList<DeskTask> ReportsScreen::_allFiltered() const
 
 void ReportsScreen::refreshAll()
 {
-    if (d->allLoading) {
+    // A read out holds the page, a refresh too; a failed one before any list is all the page says.
+    if (d->allRead.pending()) {
         d->allBody->showLoading();
-    } else if (!d->allError.isEmpty() && !d->allLoaded) {
-        d->allErrorHint->set(ListIcon::error, u"Не удалось загрузить"_s, d->allError);
+    } else if (d->allRead.stage() == ReadStatus::Stage::FailedFirst) {
+        d->allErrorHint->set(ListIcon::error, u"Не удалось загрузить"_s, d->allRead.failure().words);
         d->allBody->showFailed();
     } else {
         d->allBody->showContent();
@@ -754,7 +752,7 @@ QString ReportsScreen::query() const
 
 bool ReportsScreen::isRunning() const
 {
-    return d->running;
+    return d->reportRead.pending();
 }
 
 bool ReportsScreen::isExporting() const
@@ -764,7 +762,7 @@ bool ReportsScreen::isExporting() const
 
 QString ReportsScreen::allError() const
 {
-    return d->allError;
+    return d->allRead.failed() ? d->allRead.failure().words : QString();
 }
 
 QLineEdit *ReportsScreen::numberBox() const

@@ -32,7 +32,6 @@ public:
     const QList<ReportSuggest> &suggestions() const;
     const QList<DeskTask> &reportTasks() const;
     QString query() const;
-    bool isRunning() const;
     QLineEdit *numberBox() const;
     // "report" or "all".
     TaskCardList *list(const QString &key) const;
@@ -51,6 +50,7 @@ private:
 
     void showAllTab(bool all);
     const QList<DeskTask> &allTasks() const;
+    bool isRunning() const;
     bool isExporting() const;
     QString allError() const;
     QCoro::Task<> _fetchSuggest(QString q);

@@ -298,8 +298,8 @@ QWidget *reportCard(const QString &title, const PlanReportBlock &block, const QP
     return box;
 }
 
-QWidget *buildReportPanel(const std::optional<PlanReport> &report, const QString &error,
-                          const ReportPanelActions &actions, QWidget *parent)
+QWidget *buildReportPanel(const ReadState<PlanReport> &report, const ReportPanelActions &actions,
+                          QWidget *parent)
 {
     auto *panel = new QWidget(parent);
     panel->setObjectName(u"reportPanel"_s);
@@ -309,9 +309,12 @@ QWidget *buildReportPanel(const std::optional<PlanReport> &report, const QString
     column->addWidget(panelHeader(listPixmap(ListIcon::report, Theme::kAccent, 20), u"Отчёт"_s,
                                   actions.refresh, actions.close, panel));
     column->addWidget(dividerLine(Theme::kBorder, panel, 1));
-    if (!error.isEmpty()) {
-        column->addWidget(errorView(error, Theme::kAccent, actions.refresh, panel), 1);
-    } else if (!report) {
+    // A report shown stays over a refresh that failed, which the screen says.
+    if (report.stage() == ReadStatus::Stage::FailedFirst) {
+        column->addWidget(errorView(u"Не удалось получить отчёт: "_s + report.failure().words, Theme::kAccent,
+                                    actions.refresh, panel),
+                          1);
+    } else if (!report.hasValue()) {
         column->addWidget(spinner(Theme::kAccent, panel), 1);
     } else {
         auto *cards = new QWidget;
@@ -319,7 +322,7 @@ QWidget *buildReportPanel(const std::optional<PlanReport> &report, const QString
         list->setContentsMargins(14, 14, 14, 14);
         list->setSpacing(kCardSpacing);
         for (const CardSpec &spec : cardSpecs())
-            list->addWidget(reportCard(spec.title, (*report).*spec.block, spec.icon(spec.accent, 18),
+            list->addWidget(reportCard(spec.title, report.value().*spec.block, spec.icon(spec.accent, 18),
                                        spec.key, spec.accent, spec.note, actions));
         list->addStretch(1);
         column->addWidget(scrolling(cards, panel), 1);
@@ -397,9 +400,10 @@ QWidget *arrivedCard(const ArrivedUnpaidRow &row)
     return card;
 }
 
-QWidget *buildArrivedPanel(const QList<ArrivedUnpaidRow> &rows, bool loading, const QString &error,
+QWidget *buildArrivedPanel(const ReadState<QList<ArrivedUnpaidRow>> &arrived,
                            const ArrivedPanelActions &actions, QWidget *parent)
 {
+    const QList<ArrivedUnpaidRow> rows = arrived.hasValue() ? arrived.value() : QList<ArrivedUnpaidRow>{};
     auto *panel = new QWidget(parent);
     panel->setObjectName(u"arrivedPanel"_s);
     auto *column = new QVBoxLayout(panel);
@@ -414,10 +418,11 @@ QWidget *buildArrivedPanel(const QList<ArrivedUnpaidRow> &rows, bool loading, co
     explain->setContentsMargins(14, 8, 14, 8);
     column->addWidget(explain);
     column->addWidget(dividerLine(Theme::kBorder, panel, 1));
-    if (loading && rows.isEmpty()) {
+    // Rows shown stay over a refresh that failed, which the screen says.
+    if (arrived.underWay() && rows.isEmpty()) {
         column->addWidget(spinner(Theme::kYellow, panel), 1);
-    } else if (!error.isEmpty()) {
-        column->addWidget(errorView(error, Theme::kYellow, actions.refresh, panel), 1);
+    } else if (arrived.stage() == ReadStatus::Stage::FailedFirst) {
+        column->addWidget(errorView(arrived.failure().words, Theme::kYellow, actions.refresh, panel), 1);
     } else if (rows.isEmpty()) {
         auto *empty =
             greyLabel(u"Таких задач нет.\nПо всему поступившему товару прошли платежи."_s, panel, 13);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/read_state.h"
 #include "procurement/supply_records.h"
 
 #include <QFrame>
@@ -52,13 +53,13 @@ struct ArrivedPanelActions
     std::function<void()> close;
 };
 
-QWidget *buildReportPanel(const std::optional<PlanReport> &report, const QString &error,
-                          const ReportPanelActions &actions, QWidget *parent);
+QWidget *buildReportPanel(const ReadState<PlanReport> &report, const ReportPanelActions &actions,
+                          QWidget *parent);
 // One card: its count, its sums per currency (with a currency sub-header when there are several).
 QWidget *reportCard(const QString &title, const PlanReportBlock &block, const QString &icon,
                     const QString &key, const QColor &accent, const QString &note,
                     const ReportPanelActions &actions);
 
-QWidget *buildArrivedPanel(const QList<ArrivedUnpaidRow> &rows, bool loading, const QString &error,
+QWidget *buildArrivedPanel(const ReadState<QList<ArrivedUnpaidRow>> &arrived,
                            const ArrivedPanelActions &actions, QWidget *parent);
 QWidget *arrivedCard(const ArrivedUnpaidRow &row);

@@ -103,9 +103,7 @@ bool openable(const QString &num)
 
 struct SupplyScreen::State
 {
-    std::optional<SupplyData> data;
-    std::optional<QString> error;
-    bool loading = true;
+    ReadState<SupplyData> data;
     int selCount = 0;
     MoneyTotal selSum;
     QString rowsSig;
@@ -115,12 +113,9 @@ struct SupplyScreen::State
     int panelWidth = kPanelStartWidth;
     QString historyNum;
     QString historyTaskId;
-    std::optional<PlanReport> report;
-    QString reportError;
-    QList<ArrivedUnpaidRow> arrived;
-    bool arrivedRead = false; // a read of them has come: an empty list is then none arrived
-    bool arrivedLoading = false;
-    QString arrivedError;
+    ReadState<PlanReport> report;
+    // Once read, an empty list is none arrived.
+    ReadState<QList<ArrivedUnpaidRow>> arrived;
     SearchDicts dicts;
 
     // Per load: each row's compared texts, and what the search lets through with its sums.
@@ -130,6 +125,17 @@ struct SupplyScreen::State
     MoneyTotal visibleToPay;
     MoneyTotal visibleTotal;
     bool mixed = false;
+
+    const QList<ArrivedUnpaidRow> &arrivedRows() const
+    {
+        static const QList<ArrivedUnpaidRow> none;
+        return arrived.hasValue() ? arrived.value() : none;
+    }
+    // Why the check never read, else nothing: a failed refresh keeps the rows shown and says so apart.
+    QString arrivedFailure() const
+    {
+        return arrived.stage() == ReadStatus::Stage::FailedFirst ? arrived.failure().words : QString();
+    }
 };
 
 SupplyScreen::SupplyScreen(const QString &email, SupplyScreenOptions options, QWidget *parent)
@@ -185,7 +191,7 @@ SupplyScreen::SupplyScreen(const QString &email, SupplyScreenOptions options, QW
     leftColumn->setSpacing(0);
     m_banner = new ArrivedBanner(this);
     connect(m_banner, &ArrivedBanner::clicked, this, [this] {
-        if (!s->arrivedError.isEmpty())
+        if (!s->arrivedFailure().isEmpty())
             loadArrived();
         else
             toggleArrived();
@@ -284,7 +290,7 @@ SupplyScreen::SupplyScreen(const QString &email, SupplyScreenOptions options, QW
                                 .retryText = u"Повторить"_s},
                                this);
     connect(m_body, &LoadStatePage::retryRequested, this, [this] {
-        s->loading = true;
+        s->data.asked();
         refreshChrome();
         load();
     });
@@ -390,17 +396,15 @@ QCoro::Task<> SupplyScreen::load()
     // An older answer that arrives after a newer one must not put an outdated list back on screen.
     if (!self || !m_listLoads.isLatest(ticket))
         co_return;
-    s->loading = false;
-    if (result) {
-        s->data = SupplyData{result->taskCount, std::move(result->items)};
-        s->error.reset();
+    // A refresh that failed keeps the grid and its sums that were read, and says so.
+    const bool refreshFailed = !result && s->data.hasValue();
+    s->data.take(std::move(result).map([](SupplyList list) {
+        return SupplyData{list.taskCount, std::move(list.items)};
+    }));
+    if (refreshFailed)
+        showRefreshFailed(this, s->data.failure().answered());
+    else if (!s->data.failed())
         showData();
-    } else if (s->data) {
-        // A refresh that failed keeps the grid and its sums that were read, and says so.
-        showRefreshFailed(this, result.error().answered());
-    } else {
-        s->error = kLoadFailed;
-    }
     refreshChrome();
 }
 
@@ -408,18 +412,15 @@ QCoro::Task<> SupplyScreen::loadReport()
 {
     QPointer self(this);
     const auto ticket = m_reportLoads.take();
-    const auto result = co_await ApiClient::fetchPlanReport();
+    s->report.asked();
+    auto result = co_await ApiClient::fetchPlanReport();
     if (!self || !m_reportLoads.isLatest(ticket))
         co_return;
-    if (result) {
-        s->report = *result;
-        s->reportError.clear();
-    } else if (s->report) {
-        // A report shown stays over a refresh that failed, which is said.
-        showRefreshFailed(this, result.error().answered());
-    } else {
-        s->reportError = u"Не удалось получить отчёт: "_s + result.error().words;
-    }
+    // A report shown stays over a refresh that failed, which is said.
+    const bool refreshFailed = !result && s->report.hasValue();
+    s->report.take(std::move(result));
+    if (refreshFailed)
+        showRefreshFailed(this, s->report.failure().answered());
     rebuildSidePanel();
 }
 
@@ -427,21 +428,15 @@ QCoro::Task<> SupplyScreen::loadArrived()
 {
     QPointer self(this);
     const auto ticket = m_arrivedLoads.take();
-    s->arrivedLoading = true;
-    const auto result = co_await ApiClient::fetchArrivedUnpaid();
+    s->arrived.asked();
+    auto result = co_await ApiClient::fetchArrivedUnpaid();
     if (!self || !m_arrivedLoads.isLatest(ticket))
         co_return;
-    s->arrivedLoading = false;
-    if (result) {
-        s->arrived = *result;
-        s->arrivedRead = true;
-        s->arrivedError.clear();
-    } else if (s->arrivedRead) {
-        // The rows shown stay over a refresh that failed, which is said.
-        showRefreshFailed(this, result.error().answered());
-    } else {
-        s->arrivedError = result.error().words;
-    }
+    // The rows shown stay over a refresh that failed, which is said.
+    const bool refreshFailed = !result && s->arrived.hasValue();
+    s->arrived.take(std::move(result));
+    if (refreshFailed)
+        showRefreshFailed(this, s->arrived.failure().answered());
     refreshBanner();
     if (s->panel == Panel::arrived)
         rebuildSidePanel();
@@ -469,7 +464,7 @@ QCoro::Task<> SupplyScreen::loadDicts()
 void SupplyScreen::reindex()
 {
     s->index.clear();
-    if (!s->data)
+    if (!s->data.hasValue())
         return;
     s->index.reserve(size_t(s->data->rows.size()));
     QHash<QString, QString> innBySupplier; // one lookup per distinct supplier
@@ -542,7 +537,7 @@ void SupplyScreen::widenWholeColumns()
 
 void SupplyScreen::applyFilters()
 {
-    const QList<SupplyRow> rows = s->data ? s->data->rows : QList<SupplyRow>{};
+    const QList<SupplyRow> rows = s->data.hasValue() ? s->data->rows : QList<SupplyRow>{};
     const SupplySearch::Matcher matcher(m_search->filters());
     s->visible.assign(size_t(rows.size()), true);
     s->visibleCount = 0;
@@ -570,7 +565,7 @@ void SupplyScreen::applyFilters()
 QList<SupplyRow> SupplyScreen::visibleRows() const
 {
     QList<SupplyRow> shown;
-    if (!s->data)
+    if (!s->data.hasValue())
         return shown;
     for (qsizetype i = 0; i < s->data->rows.size(); ++i)
         if (size_t(i) >= s->visible.size() || s->visible[size_t(i)])
@@ -704,7 +699,7 @@ void SupplyScreen::switchPanel(Panel panel)
 
 QString SupplyScreen::taskIdByNum(const QString &num) const
 {
-    if (!s->data)
+    if (!s->data.hasValue())
         return {};
     for (const SupplyRow &row : s->data->rows)
         if (row.idTaskCommon == num || row.quilmoNum == num)
@@ -926,7 +921,7 @@ void SupplyScreen::rebuildSidePanel()
             s->historyNum, s->historyTaskId, [this] { closeHistory(); }, m_side);
         break;
     case Panel::arrived:
-        m_sideContent = buildArrivedPanel(s->arrived, s->arrivedLoading, s->arrivedError,
+        m_sideContent = buildArrivedPanel(s->arrived,
                                           {[this] { loadArrived(); },
                                            [this] {
                                                switchPanel(Panel::none);
@@ -937,7 +932,7 @@ void SupplyScreen::rebuildSidePanel()
         break;
     case Panel::report:
         m_sideContent = buildReportPanel(
-            s->report, s->reportError,
+            s->report,
             {[this] { loadReport(); },
              [this] {
                  switchPanel(Panel::none);
@@ -961,12 +956,18 @@ void SupplyScreen::rebuildSidePanel()
 
 void SupplyScreen::refreshChrome()
 {
-    if (s->loading)
+    switch (s->data.stage()) {
+    case ReadStatus::Stage::Reading:
         m_body->showLoading();
-    else if (s->error)
+        break;
+    case ReadStatus::Stage::FailedFirst:
         m_body->showFailed(kLoadFailed);
-    else
+        break;
+    case ReadStatus::Stage::Shown:
+    case ReadStatus::Stage::FailedRefresh:
         m_body->showContent();
+        break;
+    }
     // An open panel's button in bold red; a closed one back to the bar's own text.
     const auto tint = [](QPushButton *button, bool open) {
         if (open) {
@@ -987,8 +988,8 @@ void SupplyScreen::refreshSummary()
     SummaryFigures figures;
     figures.hasDocs = hasDocs();
     figures.visible = s->visibleCount;
-    figures.loaded = s->data ? int(s->data->rows.size()) : 0;
-    figures.taskCount = s->data ? s->data->taskCount : 0;
+    figures.loaded = s->data.hasValue() ? int(s->data->rows.size()) : 0;
+    figures.taskCount = s->data.hasValue() ? s->data->taskCount : 0;
     figures.toPay = s->visibleToPay;
     figures.total = s->visibleTotal;
     figures.mixed = s->mixed;
@@ -999,8 +1000,9 @@ void SupplyScreen::refreshSummary()
 
 void SupplyScreen::refreshBanner()
 {
-    const bool shown = mode == SupplyMode::planOplat && (!s->arrived.isEmpty() || !s->arrivedError.isEmpty());
+    const QString failure = s->arrivedFailure();
+    const bool shown = mode == SupplyMode::planOplat && (!s->arrivedRows().isEmpty() || !failure.isEmpty());
     m_banner->setVisible(shown);
     if (shown)
-        m_banner->present(s->arrived, s->arrivedError, s->panel == Panel::arrived);
+        m_banner->present(s->arrivedRows(), failure, s->panel == Panel::arrived);
 }

@@ -32,9 +32,10 @@ using Answer = LocalServer::Answer;
 
 Q_DECLARE_METATYPE(LocalServer::Answer)
 
-// What the list of all tasks read, and whether an export is still writing.
+// What the list of all tasks read, and whether a report is still out or an export still writing.
 struct ReportsScreen::TestSeam
 {
+    static bool isRunning(const ReportsScreen &screen) { return screen.isRunning(); }
     static const QList<DeskTask> &allTasks(const ReportsScreen &screen) { return screen.allTasks(); }
     static QString allError(const ReportsScreen &screen) { return screen.allError(); }
     static bool isExporting(const ReportsScreen &screen) { return screen.isExporting(); }
@@ -288,7 +289,7 @@ void TestReportsScreen::suggestionsAfterTyping()
     // A suggestion runs its number.
     QListWidgetItem *item = suggestions->item(0);
     Q_EMIT suggestions->itemClicked(item);
-    QTRY_VERIFY(!screen->isRunning());
+    QTRY_VERIFY(!Seam::isRunning(*screen));
     QCOMPARE(m_env->server.lastRequest(u"/report/tasks"_s)->queryValue(u"num"_s), u"490"_s);
     QVERIFY(!suggestions->isVisibleTo(screen));
 }
@@ -332,7 +333,7 @@ void TestReportsScreen::runTrimsAndShowsTotals()
                             taskJson(3, u"supply_done"_s, 2000, 2000, 50)}));
     ReportsScreen *screen = open();
     enterNumber(screen, u"   "_s);
-    QVERIFY(!screen->isRunning());
+    QVERIFY(!Seam::isRunning(*screen));
     QVERIFY(m_env->server.requestsTo(u"/report/tasks"_s).isEmpty());
     runReport(screen, u"  490  "_s);
     QCOMPARE(screen->numberBox()->text(), u"490"_s);

@@ -55,11 +55,6 @@ const QList<Flag> kNoRead{
 // Reads still held by a flag of their own, to be moved onto ReadState or ReadStatus; each is taken off once
 // moved (the test says so when one is no longer found).
 const QList<Flag> kNotYetMoved{
-    {u"procurement/reports_screen.cpp"_s, u"allLoading"_s, {}},
-    {u"procurement/reports_screen.cpp"_s, u"allLoaded"_s, {}},
-    {u"procurement/supply_screen.cpp"_s, u"loading"_s, {}},
-    {u"procurement/supply_screen.cpp"_s, u"arrivedLoading"_s, {}},
-    {u"procurement/supply_screen.cpp"_s, u"arrivedRead"_s, {}},
     {u"production/assembly_area_screen.h"_s, u"m_loadingIds"_s, {}},
     {u"production/assembly_area_screen.h"_s, u"m_failedTables"_s, {}},
     {u"production/prod_report_rows.h"_s, u"loading"_s, {}},
