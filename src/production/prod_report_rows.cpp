@@ -136,15 +136,19 @@ QWidget *ProdReportNodeRow::content(const ProdReportRowState &state)
     const auto note = [&](const QString &text) {
         column->addWidget(styledLabel(text, Theme::kTextSecondary, 12, false, body, u"note"_s));
     };
-    if (!state.items) {
-        if (state.loading) {
+    switch (state.items.stage()) {
+    case ReadStatus::Stage::Reading:
+        if (state.items.pending())
             column->addLayout(prodTableReadingLine(body));
-        } else if (state.failed) {
-            note(u"Не удалось прочитать таблицу узла."_s);
-        }
         return body;
+    case ReadStatus::Stage::FailedFirst:
+        note(u"Не удалось прочитать таблицу узла."_s);
+        return body;
+    case ReadStatus::Stage::Shown:
+    case ReadStatus::Stage::FailedRefresh:
+        break;
     }
-    const QList<ProdItem> &table = *state.items;
+    const QList<ProdItem> &table = state.items.value();
     const QString path = m_projectNum + kPathJoin + nodeName();
     const QList<ProdItem> top = prodChildrenOf(table, 0);
     prodEachPartRun(

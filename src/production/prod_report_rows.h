@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/prod_item.h"
+#include "core/ui/read_state.h"
 #include "production/prod_card_list.h"
 #include "production/prod_widgets.h"
 
@@ -19,9 +20,8 @@ class QVBoxLayout;
 struct ProdReportRowState
 {
     bool open = false;
-    bool loading = false;
-    bool failed = false; // the last read failed and no table was had: shown as such and read again on opening
-    std::optional<QList<ProdItem>> items;
+    // Read on opening; a failed read is shown as such and read again on the next opening.
+    ReadState<QList<ProdItem>> items;
     QSet<qint64> openSubs;
     quint64 read = 0; // the latest read of this row; an older answer is dropped
 };

@@ -207,9 +207,9 @@ QCoro::Task<> ProdReportScreen::toggleNode(qint64 nodeId)
     const qint64 loadId = row->loadId();
     ProdReportRowState &state = m_rows[nodeId];
     state.open = !state.open;
-    const bool read = state.open && !state.items && !state.loading;
+    const bool read = state.open && !state.items.hasValue() && !state.items.pending();
     if (read) {
-        state.loading = true;
+        state.items.asked();
         state.read = ++m_reads;
     }
     refreshRow(nodeId);
@@ -224,10 +224,7 @@ QCoro::Task<> ProdReportScreen::toggleNode(qint64 nodeId)
     auto it = m_rows.find(nodeId);
     if (it == m_rows.end() || it->read != ticket)
         co_return;
-    it->loading = false;
     // A failed read stores nothing: the row says so and reads again when next opened.
-    it->failed = !tree;
-    if (tree)
-        it->items = tree->items;
+    it->items.take(tree.map([](const ProdTree &read) { return read.items; }));
     refreshRow(nodeId);
 }

@@ -11,6 +11,7 @@
 #include "core/ui/keys/picker_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/read_state.h"
 #include "core/ui/retry_unknown.h"
 #include "core/ui/run_action.h"
 #include "core/ui/spinner.h"
@@ -105,7 +106,6 @@ struct ProdSupplyRequestDialog::State
     std::optional<QString> prioritet;
     std::optional<int> assignee; // index into employees: namesakes stay apart
     std::optional<QDate> deadline;
-    bool loading = true;
     bool sending = false;
     QString error;
 
@@ -115,8 +115,12 @@ struct ProdSupplyRequestDialog::State
     QWidget *sharesHost = nullptr;
     ProektSharesField *shares = nullptr;
     ChoicesFailedLine *choicesFailed = nullptr;
-    bool dictsRead = false;     // the dictionaries came, so an empty one is empty indeed
-    bool employeesRead = false; // the same for the staff list
+    // Once read, an empty dictionary or staff list is empty indeed.
+    ReadStatus dictsRead;
+    ReadStatus employeesRead;
+    // The form waits for its lists, which are read one after another and taken together: until the first is
+    // taken, none is.
+    bool reading() const { return dictsRead.stage() == ReadStatus::Stage::Reading; }
     QPushButton *prioritetBox = nullptr;
     QPushButton *deadlineBox = nullptr;
     QPushButton *assigneeBox = nullptr;
@@ -339,7 +343,7 @@ void ProdSupplyRequestDialog::buildForm()
 
 bool ProdSupplyRequestDialog::canSend() const
 {
-    return !d->sending && !d->loading && !d->title->text().trimmed().isEmpty() &&
+    return !d->sending && !d->reading() && !d->title->text().trimmed().isEmpty() &&
            ProektSharesField::valid(d->rows) && d->prioritet && d->deadline && d->assignee &&
            !d->text->toPlainText().trimmed().isEmpty();
 }
@@ -347,7 +351,7 @@ bool ProdSupplyRequestDialog::canSend() const
 void ProdSupplyRequestDialog::refresh()
 {
     const bool idle = !d->sending;
-    d->body->setCurrentIndex(d->loading ? 0 : 1);
+    d->body->setCurrentIndex(d->reading() ? 0 : 1);
     d->close->setEnabled(idle);
     d->cancel->setEnabled(idle);
     d->title->setEnabled(idle);
@@ -362,8 +366,9 @@ void ProdSupplyRequestDialog::refresh()
         button->setIcon(prodIcon(options.size() > kMenuLimit ? ProdIcon::Search : ProdIcon::ChevronDown,
                                  Theme::kTextSecondary, 16));
     };
-    picker(d->prioritetBox, d->dicts.prioritety, d->dictsRead, d->prioritet, u"Выберите приоритет"_s);
-    picker(d->assigneeBox, d->employeeOptions, d->employeesRead,
+    picker(d->prioritetBox, d->dicts.prioritety, d->dictsRead.hasValue(), d->prioritet,
+           u"Выберите приоритет"_s);
+    picker(d->assigneeBox, d->employeeOptions, d->employeesRead.hasValue(),
            d->assignee ? std::optional(d->employeeOptions.value(*d->assignee)) : std::nullopt,
            u"Кому в снабжении"_s);
     d->deadlineBox->setEnabled(idle);
@@ -415,7 +420,6 @@ QCoro::Task<> ProdSupplyRequestDialog::loadDicts()
     takeDicts(dicts);
     takeEmployees(employees);
     takeProekty(proekty);
-    d->loading = false;
     refresh();
 }
 
@@ -427,10 +431,10 @@ void ProdSupplyRequestDialog::takeDicts(const Api::Result<SearchDicts> &dicts)
         takeDicts(answer);
         refresh();
     };
+    d->dictsRead.noteRead(dicts);
     if (!d->choicesFailed->take(dicts, ApiClient::fetchDicts, again))
         return;
     d->dicts = *dicts;
-    d->dictsRead = true;
 }
 
 void ProdSupplyRequestDialog::takeEmployees(const Api::Result<QList<Employee>> &employees)
@@ -439,11 +443,11 @@ void ProdSupplyRequestDialog::takeEmployees(const Api::Result<QList<Employee>> &
         takeEmployees(answer);
         refresh();
     };
+    d->employeesRead.noteRead(employees);
     if (!d->choicesFailed->take(employees, ApiClient::fetchEmployees, again))
         return;
     d->employees = *employees;
     d->employeeOptions = ProdSupplyText::employeeOptions(d->employees);
-    d->employeesRead = true;
 }
 
 void ProdSupplyRequestDialog::takeProekty(const Api::Result<QList<ProektItem>> &proekty)

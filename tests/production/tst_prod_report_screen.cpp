@@ -218,8 +218,7 @@ void TestProdReportScreen::failedTableRetriedOnNextOpen()
     auto screen = loaded();
     env.server.on("GET", u"/prod/project/3"_s, Answer::raw("<html>502</html>", "text/html", 502));
     await(screen->toggleNode(11));
-    QVERIFY(Seam::rowState(*screen, 11)->failed);
-    QVERIFY(!Seam::rowState(*screen, 11)->items);
+    QCOMPARE(Seam::rowState(*screen, 11)->items.stage(), ReadStatus::Stage::FailedFirst);
     QCOMPARE(OverviewFixture::labelTexts(screen->nodeRow(11), u"note"_s),
              QStringList{u"Не удалось прочитать таблицу узла."_s});
     OverviewFixture::serve(env.server);
@@ -227,7 +226,7 @@ void TestProdReportScreen::failedTableRetriedOnNextOpen()
     await(screen->toggleNode(11)); // opens and reads again
     QCOMPARE(env.server.requestsTo(u"/prod/project/3"_s).size(), 2);
     QCOMPARE(Seam::rowState(*screen, 11)->items->size(), 4);
-    QVERIFY(!Seam::rowState(*screen, 11)->failed);
+    QVERIFY(!Seam::rowState(*screen, 11)->items.failed());
 }
 
 void TestProdReportScreen::staleTableAnswerDropped()
@@ -237,7 +236,7 @@ void TestProdReportScreen::staleTableAnswerDropped()
                   OverviewFixture::items(OverviewFixture::table(), true).held(u"table"_s));
     const int seen = finished;
     screen->toggleNode(11);
-    QVERIFY(Seam::rowState(*screen, 11)->loading);
+    QVERIFY(Seam::rowState(*screen, 11)->items.pending());
     QCOMPARE(OverviewFixture::labelTexts(screen->nodeRow(11), u"note"_s),
              QStringList{u"Читаем таблицу узла…"_s});
     await(screen->load()); // the row goes with the reload

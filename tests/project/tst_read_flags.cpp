@@ -57,11 +57,6 @@ const QList<Flag> kNoRead{
 const QList<Flag> kNotYetMoved{
     {u"production/assembly_area_screen.h"_s, u"m_loadingIds"_s, {}},
     {u"production/assembly_area_screen.h"_s, u"m_failedTables"_s, {}},
-    {u"production/prod_report_rows.h"_s, u"loading"_s, {}},
-    {u"production/prod_report_rows.h"_s, u"failed"_s, {}},
-    {u"production/prod_supply_request_dialog.cpp"_s, u"loading"_s, {}},
-    {u"production/prod_supply_request_dialog.cpp"_s, u"dictsRead"_s, {}},
-    {u"production/prod_supply_request_dialog.cpp"_s, u"employeesRead"_s, {}},
     {u"tasks/new_task_screen.cpp"_s, u"loading"_s, {}},
     {u"tasks/task_edit.cpp"_s, u"proektyLoaded"_s, {}},
     {u"tasks/task_search_panel.cpp"_s, u"dictsLoaded"_s, {}},
