@@ -261,7 +261,6 @@ struct NewTaskScreen::State
     QString actorEmail;
     QList<Employee> employees;
     QList<ProektItem> proekty;
-    bool loading = true;
     std::optional<QString> zakazchik;
     std::optional<QString> prioritet;
     QList<ProektShareRow> shares{ProektShareRow{}};
@@ -350,7 +349,8 @@ std::pair<QString, QColor> NewTaskScreen::attachmentsLine(int failed, int total)
 
 bool NewTaskScreen::canSend() const
 {
-    if (d->loading || !d->title)
+    // The form is built once its lists have answered, each read or its failure said above it.
+    if (!d->title)
         return false;
     return !d->title->text().trimmed().isEmpty() && d->zakazchik && ProektSharesField::valid(d->shares) &&
            d->prioritet && d->deadline && d->assignee && !d->text->toPlainText().trimmed().isEmpty() &&
@@ -369,7 +369,6 @@ QCoro::Task<> NewTaskScreen::load()
     const auto proekty = co_await ApiClient::proektList();
     if (!self)
         co_return;
-    d->loading = false;
     buildForm();
     takeDicts(dicts);
     takeEmployees(employees);
@@ -554,7 +553,7 @@ void NewTaskScreen::buildForm()
 
 void NewTaskScreen::refresh()
 {
-    if (d->loading || !d->send)
+    if (!d->send)
         return;
     for (auto it = d->pickers.begin(); it != d->pickers.end(); ++it) {
         InlinePicker &picker = it.value();

@@ -9,6 +9,7 @@
 #include "core/ui/keys/picker_keys.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
+#include "core/ui/read_state.h"
 #include "core/ui/retry_unknown.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
@@ -178,7 +179,10 @@ struct TaskEditDialog::State
     {
         return Api::Flights::instance().underWay({u"task.edit"_s, ApiClient::taskRecord(given.taskId)});
     }
-    bool proektyLoaded = false;
+    // The project directory. Its first answer, read or failed, sets the task's project rows: without the
+    // directory the shares still take the projects as they stand.
+    ReadStatus directoryRead;
+    bool proektyShown() const { return directoryRead.stage() != ReadStatus::Stage::Reading; }
     QList<ProektShareRow> initialRows; // the task's projects as the form opened with them
     QString initialSignature;
     bool recorded = false;
@@ -597,9 +601,11 @@ QCoro::Task<> TaskEditDialog::loadProekty()
         co_return;
     // Without the directory the shares still take the task's projects as they stand; its failure is said,
     // and a read that succeeds later puts the directory under the rows as they were edited meanwhile.
+    const bool first = !d->proektyShown();
+    d->directoryRead.noteRead(directory);
     if (d->choicesFailed->take(directory, [this] { loadProekty(); }))
         d->directory = *directory;
-    if (!d->proektyLoaded) {
+    if (first) {
         const QList<ProektShare> &shares = d->given.proekty;
         if (!shares.isEmpty()) {
             for (const ProektShare &share : shares)
@@ -610,7 +616,6 @@ QCoro::Task<> TaskEditDialog::loadProekty()
             d->rows << ProektShareRow{};
         }
         d->initialRows = d->rows;
-        d->proektyLoaded = true;
         d->proektLoading->hide();
     }
     // What counts as a change of the projects is measured against the task's rows under the directory held.
@@ -660,7 +665,7 @@ TaskEditInput TaskEditDialog::input() const
         if (percent != QString::number(g.deliveryPercent))
             input.deliveryPercent = percent;
     }
-    input.proektyValid = !d->proektyLoaded || ProektSharesField::valid(d->rows);
+    input.proektyValid = !d->proektyShown() || ProektSharesField::valid(d->rows);
     input.proektRows = d->rows.size();
     input.taskText = d->taskText->toPlainText();
     return input;
@@ -706,7 +711,7 @@ TaskEdit TaskEditDialog::changes(const TaskEditInput &input) const
         changes.prioritet = d->prioritet;
     if (d->deadline >= 1 && d->deadline != g.deadline)
         changes.deadline = d->deadline;
-    if (d->proektyLoaded) {
+    if (d->proektyShown()) {
         const QList<ProektShare> payload = ProektSharesField::payload(d->rows, d->directory);
         if (sharesSignature(payload) != d->initialSignature)
             changes.proekty = payload;

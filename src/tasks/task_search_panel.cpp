@@ -127,7 +127,6 @@ struct TaskSearchPanel::TaskSearchPanelState
     int found = 0;
 
     SearchDicts dicts = SearchDicts::localOnly();
-    bool dictsLoaded = false;
     QHash<QString, QLineEdit *> inputs; // by criterion or bound key
     QHash<QString, OptionList *> lists; // the criteria showing their known values
     QLabel *foundLabel = nullptr;
@@ -254,11 +253,8 @@ bool TaskSearchPanel::isListInput(const QString &key) const
     return d->lists.contains(key);
 }
 
-bool TaskSearchPanel::dictsLoaded() const
-{
-    return d->dictsLoaded;
-}
-
+// The lists only suggest values: one that failed to read leaves its field a plain input, which searches by
+// the text typed all the same, so nothing of the read is shown but the lists it brought.
 QCoro::Task<> TaskSearchPanel::_loadDicts()
 {
     QPointer self(this);
@@ -270,7 +266,6 @@ QCoro::Task<> TaskSearchPanel::_loadDicts()
         co_return;
     d->dicts = std::move(fresh);
     attachLists();
-    d->dictsLoaded = true;
 }
 
 // Turns the inputs of the criteria whose lists are known into list inputs; the typed text and the focus stay.

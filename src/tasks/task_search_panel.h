@@ -33,8 +33,6 @@ public:
 private:
     // Whether the criterion offers its list of known values.
     bool isListInput(const QString &key) const;
-    // Whether the server's lists have been taken.
-    bool dictsLoaded() const;
 
     QCoro::Task<> _loadDicts();
     void attachLists();

@@ -15,6 +15,7 @@
 #include "core/ui/keys/picker_keys.h"
 #include "core/ui/keys/search_list_keys.h"
 #include "core/ui/label_style.h"
+#include "core/ui/read_state.h"
 #include "core/ui/retry_unknown.h"
 #include "core/ui/run_action.h"
 #include "core/ui/theme.h"
@@ -130,9 +131,9 @@ struct ToPlanDialog::State
     QString actorEmail;
 
     QList<DictItem> suppliers;
-    bool suppliersFailed = false; // the register did not read: nothing is loading any more
+    ReadStatus suppliersRead;
     QStringList payers;
-    bool payersRead = false;
+    ReadStatus payersRead;
     std::optional<QString> supplier;
     std::optional<QString> payer;
     std::optional<QString> otk;
@@ -147,7 +148,7 @@ struct ToPlanDialog::State
     bool fromBalance = false;
     QString potKey;
     QList<SupplierPot> pots;
-    bool potsLoading = false;
+    ReadStatus potsRead;
     // The invoice or the move to the plan is out, from this dialog or one opened before it: the flights hold
     // that state.
     bool sending() const
@@ -538,7 +539,7 @@ void ToPlanDialog::refresh()
     refreshSuppliers();
 
     // Only a register that came and holds nobody is empty; one still on its way or failed is not.
-    d->payerBox->setPlaceholderText(d->payersRead && d->payers.isEmpty()
+    d->payerBox->setPlaceholderText(d->payersRead.hasValue() && d->payers.isEmpty()
                                         ? u"Справочник пуст — заведите плательщика"_s
                                         : u"Выберите плательщика"_s);
     setAccentFrame(d->payerBox, d->payer.has_value());
@@ -618,9 +619,11 @@ void ToPlanDialog::refreshSuppliers()
 {
     const bool listing = !d->supplier && !d->suppliers.isEmpty();
     // A register that failed to read is said above the form (with its retry), not as a load that never ends.
-    d->supplierArea->setCurrentWidget(d->supplier || d->suppliersFailed ? d->supplierAreaBlank
-                                      : d->suppliers.isEmpty() ? static_cast<QWidget *>(d->suppliersLoading)
-                                                               : d->supplierList);
+    const bool failed = d->suppliersRead.stage() == ReadStatus::Stage::FailedFirst;
+    d->supplierArea->setCurrentWidget(d->supplier || failed ? d->supplierAreaBlank
+                                      : !d->suppliersRead.hasValue()
+                                          ? static_cast<QWidget *>(d->suppliersLoading)
+                                          : d->supplierList);
     if (!listing)
         return;
     d->supplierList->clear();
@@ -641,11 +644,12 @@ void ToPlanDialog::refreshPots()
     }
     if (!d->fromBalance)
         return;
-    if (d->potsLoading) {
+    if (d->potsRead.pending()) {
         d->potsLayout->addWidget(caption(u"Загружаю балансы поставщиков..."_s, d->potsBlock));
         return;
     }
-    if (!d->potsFailed->isHidden())
+    // Nothing read, nothing to list: a failed read is said by its line, with its retry.
+    if (!d->potsRead.hasValue())
         return;
     if (d->pots.isEmpty()) {
         auto *none =
@@ -683,12 +687,13 @@ void ToPlanDialog::refreshPots()
 QCoro::Task<> ToPlanDialog::loadSuppliers()
 {
     QPointer<ToPlanDialog> self(this);
-    d->suppliersFailed = false;
+    d->suppliersRead.asked();
     refresh();
     auto suppliers = co_await ApiClient::dictList(u"supplier"_s);
     if (!self)
         co_return;
-    d->suppliersFailed = !d->choicesFailed->take(suppliers, [this] { loadSuppliers(); });
+    d->suppliersRead.noteRead(suppliers);
+    d->choicesFailed->take(suppliers, [this] { loadSuppliers(); });
     if (suppliers)
         d->suppliers = std::move(*suppliers);
     refresh();
@@ -698,9 +703,11 @@ QCoro::Task<> ToPlanDialog::loadPayers()
 {
     QPointer<ToPlanDialog> self(this);
     const auto payers = co_await ApiClient::dictList(u"payer"_s);
-    if (!self || !d->choicesFailed->take(payers, [this] { loadPayers(); }))
+    if (!self)
         co_return;
-    d->payersRead = true;
+    d->payersRead.noteRead(payers);
+    if (!d->choicesFailed->take(payers, [this] { loadPayers(); }))
+        co_return;
     d->payers.clear();
     for (const DictItem &item : *payers) {
         if (!item.name.isEmpty())
@@ -715,14 +722,14 @@ QCoro::Task<> ToPlanDialog::loadPayers()
 QCoro::Task<> ToPlanDialog::loadPots()
 {
     QPointer<ToPlanDialog> self(this);
-    d->potsLoading = true;
+    d->potsRead.asked();
     refresh();
     auto pots = co_await ApiClient::supplierPots();
     if (!self)
         co_return;
+    d->potsRead.noteRead(pots);
     if (d->potsFailed->take(pots, [this] { loadPots(); }))
         d->pots = std::move(*pots);
-    d->potsLoading = false;
     refresh();
 }
 

@@ -57,12 +57,6 @@ const QList<Flag> kNoRead{
 const QList<Flag> kNotYetMoved{
     {u"production/assembly_area_screen.h"_s, u"m_loadingIds"_s, {}},
     {u"production/assembly_area_screen.h"_s, u"m_failedTables"_s, {}},
-    {u"tasks/new_task_screen.cpp"_s, u"loading"_s, {}},
-    {u"tasks/task_edit.cpp"_s, u"proektyLoaded"_s, {}},
-    {u"tasks/task_search_panel.cpp"_s, u"dictsLoaded"_s, {}},
-    {u"tasks/to_plan_dialog.cpp"_s, u"suppliersFailed"_s, {}},
-    {u"tasks/to_plan_dialog.cpp"_s, u"payersRead"_s, {}},
-    {u"tasks/to_plan_dialog.cpp"_s, u"potsLoading"_s, {}},
 };
 
 bool listed(const QList<Flag> &list, const Flag &flag)

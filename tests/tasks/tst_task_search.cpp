@@ -29,14 +29,13 @@ struct TaskSearchButton::TestSeam
 };
 using ButtonSeam = TaskSearchButton::TestSeam;
 
-// Which inputs offer their lists, and whether the lists have come.
+// Which inputs offer their lists: the server's lists have come once one of theirs does.
 struct TaskSearchPanel::TestSeam
 {
     static bool isListInput(const TaskSearchPanel &panel, const QString &key)
     {
         return panel.isListInput(key);
     }
-    static bool dictsLoaded(const TaskSearchPanel &panel) { return panel.dictsLoaded(); }
 };
 using PanelSeam = TaskSearchPanel::TestSeam;
 
@@ -342,8 +341,7 @@ void TestTaskSearch::panelTakesListsKeepingText()
     QCOMPARE(changes, 3);
     QTRY_COMPARE(env.server.heldCount(u"dicts"_s), 1);
     env.server.release(u"dicts"_s);
-    QTRY_VERIFY(PanelSeam::dictsLoaded(panel));
-    QVERIFY(PanelSeam::isListInput(panel, u"supplier"_s));
+    QTRY_VERIFY(PanelSeam::isListInput(panel, u"supplier"_s));
     QVERIFY(PanelSeam::isListInput(panel, u"zakazchik"_s));
     QVERIFY(PanelSeam::isListInput(panel, u"supplierInn"_s));
     QVERIFY(!PanelSeam::isListInput(panel, u"title"_s));
@@ -364,7 +362,7 @@ void TestTaskSearch::listPopsUpFiltered()
     panel.show();
     panel.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&panel, TestTime::ceilingMs()));
-    QTRY_VERIFY(PanelSeam::dictsLoaded(panel));
+    QTRY_VERIFY(PanelSeam::isListInput(panel, u"zakazchik"_s));
     QLineEdit *zakazchik = panel.input(u"zakazchik"_s);
     zakazchik->setFocus();
     QAbstractItemView *popup = nullptr;
