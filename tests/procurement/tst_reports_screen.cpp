@@ -117,6 +117,7 @@ private Q_SLOTS:
     void runTrimsAndShowsTotals();
     void failedReport_data();
     void failedReport();
+    void failedRerunKeepsTheReport();
     void totalsCurrencies();
     void allTasksTab();
     void failedAllTasksLoadAgain_data();
@@ -390,6 +391,21 @@ void TestReportsScreen::failedReport()
     runReport(screen, u"24-115"_s);
     QCOMPARE(shownHint(screen).value(0), u"По номеру «24-115» задач нет"_s);
     QCOMPARE(totalOf(screen, u"Задач"_s), u"0"_s);
+}
+
+// The same number run again and refused keeps its report shown with its totals; the toast says the failure.
+void TestReportsScreen::failedRerunKeepsTheReport()
+{
+    m_env->server.on("GET", u"/report/tasks"_s, tasks({taskJson(1, u"paid"_s, 1000, 400)}));
+    ReportsScreen *screen = open();
+    runReport(screen, u"490"_s);
+    m_env->server.on("GET", u"/report/tasks"_s, refusal(u"boom"_s));
+    runReport(screen, u"490"_s);
+    QCOMPARE(toast(), u"Не удалось собрать отчёт."_s);
+    QCOMPARE(screen->list(u"report"_s)->cards().size(), 1);
+    QVERIFY(screen->list(u"report"_s)->isVisibleTo(screen));
+    QVERIFY(screen->findChild<QWidget *>(u"totals"_s)->isVisibleTo(screen));
+    QCOMPARE(totalOf(screen, u"Задач"_s), u"1"_s);
 }
 
 void TestReportsScreen::totalsCurrencies()
