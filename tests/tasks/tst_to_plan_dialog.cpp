@@ -96,6 +96,7 @@ private Q_SLOTS:
     void fieldsStayWhileChoicesAndErrorsComeAndGo();
     void failedChoicesSaySoAndReadAgain_data();
     void failedChoicesSaySoAndReadAgain();
+    void emptyRegistersAreNoLoad();
 
 private:
     void serveChoices();
@@ -527,6 +528,27 @@ void TestToPlanDialog::failedChoicesSaySoAndReadAgain()
     QTRY_VERIFY(isFilled(dialog));
     QCOMPARE(env.server.requestsTo(path).size(), reads + 1);
     QVERIFY(!failedLine(dialog));
+}
+
+// Registers that came and hold nobody are empty, not still loading: the supplier search shows no «Загрузка
+// реестра…» for ever, and the payer box says the register is empty.
+void TestToPlanDialog::emptyRegistersAreNoLoad()
+{
+    const Answer none = Answer::json(QJsonObject{{u"items"_s, QJsonArray{}}});
+    env.server.on("GET", u"/dict/supplier"_s, none.held(u"suppliers"_s));
+    env.server.on("GET", u"/dict/payer"_s, none);
+    [](TestToPlanDialog *self) -> QCoro::Task<> {
+        self->result = co_await showToPlanDialog(self->host.get(), 7, kActor);
+    }(this);
+    ToPlanDialog *dialog = shownDialog<ToPlanDialog>();
+    auto *loading = dialog->findChild<QLabel *>(u"suppliersLoading"_s);
+    auto *payer = dialog->findChild<QComboBox *>(u"payer"_s);
+    QTRY_COMPARE(payer->placeholderText(), u"Справочник пуст — заведите плательщика"_s);
+    QVERIFY(loading->isVisible());
+    QTRY_COMPARE(env.server.heldCount(u"suppliers"_s), 1);
+    env.server.release(u"suppliers"_s);
+    QTRY_VERIFY(!loading->isVisible());
+    QCOMPARE(dialog->findChild<QListWidget *>(u"supplierList"_s)->count(), 0);
 }
 
 QTEST_MAIN(TestToPlanDialog)
