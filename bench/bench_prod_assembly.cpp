@@ -67,13 +67,12 @@ int main(int argc, char **argv)
                                               {u"name"_qs, QStringLiteral("Деталь %1").arg(r)},
                                               {u"stages"_qs, r % 3 ? u"ЛАЗЕР;СБОРКА"_qs : u"ЛАЗЕР;СВАРКА"_qs},
                                               {u"qty"_qs, 1 + r % 4}});
-    const QSet<qint64> none;
+    const QHash<qint64, ReadStatus> noReads; // every table is in `trees`
     QHash<qint64, QSet<qint64>> openNodes;
     QHash<qint64, QSet<qint64>> openSubs;
     AssemblyCardContext context;
     context.trees = &trees;
-    context.loadingIds = &none;
-    context.failedIds = &none;
+    context.tableReads = &noReads;
     context.openNodes = &openNodes;
     context.openSubs = &openSubs;
     context.fetchTree = [](qint64) {};

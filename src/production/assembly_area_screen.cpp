@@ -38,8 +38,7 @@ AssemblyAreaScreen::AssemblyAreaScreen(const QString &actorEmail, QWidget *paren
     m_list = m_page->list();
 
     m_context.trees = &m_trees;
-    m_context.loadingIds = &m_loadingIds;
-    m_context.failedIds = &m_failedTables;
+    m_context.tableReads = &m_tableReads;
     m_context.openNodes = &m_openNodes;
     m_context.openSubs = &m_openSubs;
     m_context.fetchTree = [this](qint64 id) { fetchTree(id); };
@@ -113,9 +112,9 @@ QCoro::Task<> AssemblyAreaScreen::fetchTree(qint64 projectId, bool force)
 {
     if (projectId <= 0)
         co_return;
-    if (!force && (m_trees.contains(projectId) || m_loadingIds.contains(projectId)))
+    if (!force && (m_trees.contains(projectId) || m_tableReads.value(projectId).pending()))
         co_return;
-    m_loadingIds.insert(projectId);
+    m_tableReads[projectId].asked();
     const quint64 read = ++m_reads;
     m_treeReads.insert(projectId, read);
     // A forced read keeps the table shown while it is refreshed.
@@ -125,17 +124,13 @@ QCoro::Task<> AssemblyAreaScreen::fetchTree(qint64 projectId, bool force)
     const Api::Result<ProdTree> tree = co_await ApiClient::prodProject(projectId);
     if (!self || m_treeReads.value(projectId) != read)
         co_return;
-    m_loadingIds.remove(projectId);
-    if (!tree) {
-        // A failed read stores nothing: a table shown before stays; without one the node says the read
-        // failed and the next opening reads again.
-        if (!m_trees.contains(projectId))
-            m_failedTables.insert(projectId);
-    } else {
+    // A failed read stores nothing: a table shown before stays; without one the node says the read failed
+    // and the next opening reads again.
+    m_tableReads[projectId].noteRead(tree);
+    if (tree) {
         if (!m_trees.contains(projectId))
             m_treeOrder << projectId;
         m_trees.insert(projectId, tree->items);
-        m_failedTables.remove(projectId);
     }
     refreshCards();
 }

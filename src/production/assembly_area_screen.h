@@ -42,7 +42,6 @@ public:
     int nodeCount() const;
     const QSet<qint64> &collapsed() const;
     const QHash<qint64, QList<ProdItem>> &trees() const { return m_trees; }
-    const QSet<qint64> &loadingIds() const { return m_loadingIds; }
     ProdCardList *list() const { return m_list; }
     ProdOverviewBar *toolBar() const { return m_bar; }
     AssemblyProjectCard *card(qint64 projectId) const;
@@ -62,8 +61,8 @@ private:
     QHash<qint64, ProdTask> m_tasks;
     QHash<qint64, QList<ProdItem>> m_trees;
     QList<qint64> m_treeOrder; // the order the cache entries were made
-    QSet<qint64> m_loadingIds;
-    QSet<qint64> m_failedTables;
+    // Each table's read; a table shown stays over a refresh that failed.
+    QHash<qint64, ReadStatus> m_tableReads;
     QHash<qint64, quint64> m_treeReads; // the latest read of each table; an older answer is dropped
     quint64 m_reads = 0;
     // Of the nodes, machines and tasks, which m_nodes, m_projects and m_tasks hold: an outage must not read

@@ -266,7 +266,7 @@ QWidget *AssemblyProjectCard::nodeBlock(const ProdAsmNodeLine &line, QWidget *pa
     const qint64 table = line.table;
     const auto cached = m_context->trees->constFind(table);
     const bool isCached = cached != m_context->trees->constEnd();
-    const bool loading = m_context->loadingIds->contains(table);
+    const ReadStatus read = m_context->tableReads->value(table);
 
     auto *block = new ProdOutline({Theme::kAccent}, parent);
     block->setObjectName(u"nodeBlock"_s);
@@ -292,9 +292,9 @@ QWidget *AssemblyProjectCard::nodeBlock(const ProdAsmNodeLine &line, QWidget *pa
             [&](const QList<ProdItem> &parts) { inner->addWidget(partRows(parts, body)); });
         if (top.isEmpty())
             note(u"В таблице этого узла строк нет."_s);
-    } else if (loading) {
+    } else if (read.pending()) {
         inner->addLayout(prodTableReadingLine(body));
-    } else if (m_context->failedIds->contains(table)) {
+    } else if (read.stage() == ReadStatus::Stage::FailedFirst) {
         note(u"Не удалось прочитать таблицу узла."_s);
     } else {
         const QList<ProdItem> subs = m_context->subNodesByProject.value(table);

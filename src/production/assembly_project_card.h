@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/prod_item.h"
+#include "core/ui/read_state.h"
 #include "production/prod_asm_node_lines.h"
 #include "production/prod_card_list.h"
 
@@ -21,8 +22,8 @@ struct AssemblyCardContext
     QHash<qint64, qint64> tableByNode;                // node item id -> the project holding its table
     QHash<qint64, QList<ProdItem>> subNodesByProject; // node items without a node number
     const QHash<qint64, QList<ProdItem>> *trees = nullptr;
-    const QSet<qint64> *loadingIds = nullptr;
-    const QSet<qint64> *failedIds = nullptr;          // tables whose last read failed with nothing cached
+    // Each table's read: the rows it brought are in `trees`.
+    const QHash<qint64, ReadStatus> *tableReads = nullptr;
     QHash<qint64, QSet<qint64>> *openNodes = nullptr; // by machine
     QHash<qint64, QSet<qint64>> *openSubs = nullptr;  // by machine
     std::function<void(qint64 projectId)> fetchTree;

@@ -19,6 +19,8 @@
 #include <QNetworkAccessManager>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
@@ -32,9 +34,16 @@ struct AssemblyAreaScreen::TestSeam
     {
         return screen.visibleMachines();
     }
-    static const QSet<qint64> &failedTables(const AssemblyAreaScreen &screen)
+    static bool tableFailed(const AssemblyAreaScreen &screen, qint64 table)
     {
-        return screen.m_failedTables;
+        return screen.m_tableReads.value(table).stage() == ReadStatus::Stage::FailedFirst;
+    }
+    // No table's read is out.
+    static bool tablesRead(const AssemblyAreaScreen &screen)
+    {
+        const auto &reads = screen.m_tableReads;
+        return std::none_of(reads.cbegin(), reads.cend(),
+                            [](const ReadStatus &read) { return read.pending(); });
     }
 };
 using Seam = AssemblyAreaScreen::TestSeam;
@@ -224,7 +233,7 @@ void TestAssemblyAreaScreen::tablesReReadAfterReloadInOrder()
     QCOMPARE(order, (QStringList{u"/prod/nodes"_s, u"/prod/projects"_s, u"/prod/tasks"_s,
                                  u"/prod/project/4"_s, u"/prod/project/3"_s}));
     // Open nodes stay open across the reload and show the refreshed table.
-    QTRY_VERIFY(screen->loadingIds().isEmpty());
+    QTRY_VERIFY(Seam::tablesRead(*screen));
     QCOMPARE(OverviewFixture::partNames(screen->card(1)), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
 }
 
@@ -296,7 +305,7 @@ void TestAssemblyAreaScreen::failedTableKeepsWhatWasShown()
     screen->expandAll();
     env.server.on("GET", u"/prod/project/3"_s, Answer::raw("<html>502</html>", "text/html", 502));
     screen->card(1)->toggleNode(11);
-    QTRY_VERIFY(Seam::failedTables(*screen).contains(3));
+    QTRY_VERIFY(Seam::tableFailed(*screen, 3));
     QVERIFY(!screen->trees().contains(3));
     QCOMPARE(OverviewFixture::labelTexts(screen->card(1), u"note"_s),
              QStringList{u"Не удалось прочитать таблицу узла."_s});
@@ -309,7 +318,7 @@ void TestAssemblyAreaScreen::failedTableKeepsWhatWasShown()
     // A failed re-read after a reload keeps the table shown before.
     env.server.on("GET", u"/prod/project/3"_s, Answer::raw("<html>502</html>", "text/html", 502));
     await(screen->load());
-    QTRY_VERIFY(screen->loadingIds().isEmpty());
+    QTRY_VERIFY(Seam::tablesRead(*screen));
     QCOMPARE(screen->trees().value(3).size(), 4);
     QCOMPARE(OverviewFixture::partNames(screen->card(1)), (QStringList{u"Косынка"_s, u"Подшипник"_s}));
 }
@@ -346,7 +355,7 @@ void TestAssemblyAreaScreen::cardJudgements()
     QVERIFY(PaintedRows::TestSeam::tapAt(*rows, gusset));
     QTRY_COMPARE(env.server.requestsTo(u"/prod/item/state"_s).size(), 1);
     QCOMPARE(env.server.lastRequest(u"/prod/item/state"_s)->json().value(u"id"_s).toInteger(), 33);
-    QTRY_VERIFY(screen->loadingIds().isEmpty());
+    QTRY_VERIFY(Seam::tablesRead(*screen));
 }
 
 QTEST_MAIN(TestAssemblyAreaScreen)

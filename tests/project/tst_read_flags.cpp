@@ -52,13 +52,6 @@ const QList<Flag> kNoRead{
     {u"shared/print/print_platform.cpp"_s, u"failedToStart"_s, u"a print process on this machine"_s},
 };
 
-// Reads still held by a flag of their own, to be moved onto ReadState or ReadStatus; each is taken off once
-// moved (the test says so when one is no longer found).
-const QList<Flag> kNotYetMoved{
-    {u"production/assembly_area_screen.h"_s, u"m_loadingIds"_s, {}},
-    {u"production/assembly_area_screen.h"_s, u"m_failedTables"_s, {}},
-};
-
 bool listed(const QList<Flag> &list, const Flag &flag)
 {
     return std::any_of(list.cbegin(), list.cend(),
@@ -120,20 +113,16 @@ private slots:
         const QList<Flag> found = readFlags(src);
         QStringList unlisted;
         for (const Flag &flag : found)
-            if (!listed(kNoRead, flag) && !listed(kNotYetMoved, flag))
+            if (!listed(kNoRead, flag))
                 unlisted << u"%1 (%2): %3"_s.arg(flag.path, flag.why, flag.name);
         QVERIFY2(unlisted.isEmpty(),
                  qPrintable(
                      u"keep a read's state in ReadState or ReadStatus (core/ui/read_state.h), not in a "
                      u"flag of its own; a flag that is no server read's state goes in kNoRead with why:\n"_s +
                      unlisted.join(u'\n')));
-        for (const QList<Flag> *list : {&kNoRead, &kNotYetMoved})
-            for (const Flag &entry : *list)
-                QVERIFY2(listed(found, entry), qPrintable(u"no longer found, take it off the list: "_s +
-                                                          entry.path + u' ' + entry.name));
-        for (const Flag &entry : kNotYetMoved)
-            qWarning("not yet on the one state: %s %s", qUtf8Printable(entry.path),
-                     qUtf8Printable(entry.name));
+        for (const Flag &entry : kNoRead)
+            QVERIFY2(listed(found, entry), qPrintable(u"no longer found, take it off the list: "_s +
+                                                      entry.path + u' ' + entry.name));
     }
 
     void plantedFlagsAreFound()
