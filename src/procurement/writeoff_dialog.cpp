@@ -10,6 +10,7 @@
 #include "core/ui/second_click.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "core/ui/under_way.h"
 #include "procurement/delivery_api.h"
 #include "procurement/desk_dialog_look.h"
 #include "shared/money.h"
@@ -27,11 +28,25 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr double kFillFrom = 0.005;
+
+// One record of a task is added at a time, from this dialog or a reopened one.
+Api::ActionKey addKey(qint64 taskId)
+{
+    return {u"supply.writeoff.add"_s, QString::number(taskId)};
+}
+
+// A record is removed once, from this dialog or one opened again.
+Api::ActionKey removeKey(qint64 writeoffId)
+{
+    return {u"supply.writeoff.delete"_s, QString::number(writeoffId)};
+}
 
 QLabel *label(const QString &text, const QColor &color, int size, bool bold = false)
 {
@@ -59,7 +74,6 @@ struct WriteoffDialog::State
     DeskTask task;
     QList<WriteOff> records;
     Context context;
-    bool busy = false;
     QString error;
     QString booked; // what the last booking took in, until the next one is tried
 
@@ -166,6 +180,15 @@ WriteoffDialog::WriteoffDialog(const DeskTask &task, QList<WriteOff> records, Co
     actions->addWidget(close);
     column->addLayout(actions);
 
+    // An addition or a removal out from a dialog closed since shows here until it is over.
+    followFlights(
+        this,
+        [this](const Api::ActionKey &key) {
+            return key == addKey(d->task.id) ||
+                   std::any_of(d->records.cbegin(), d->records.cend(),
+                               [&key](const WriteOff &record) { return key == removeKey(record.id); });
+        },
+        [this] { rebuild(); });
     rebuild();
     d->amount->setFocus();
 }
@@ -186,7 +209,10 @@ const QList<WriteOff> &WriteoffDialog::records() const
 
 bool WriteoffDialog::isBusy() const
 {
-    return d->busy;
+    const Api::Flights &flights = Api::Flights::instance();
+    return flights.underWay(addKey(d->task.id)) ||
+           std::any_of(d->records.cbegin(), d->records.cend(),
+                       [&flights](const WriteOff &record) { return flights.underWay(removeKey(record.id)); });
 }
 
 QString WriteoffDialog::errorText() const
@@ -202,12 +228,6 @@ QPushButton *WriteoffDialog::addButton() const
 QPushButton *WriteoffDialog::fillButton() const
 {
     return d->fill;
-}
-
-void WriteoffDialog::setBusy(bool busy)
-{
-    d->busy = busy;
-    rebuild();
 }
 
 void WriteoffDialog::rebuild()
@@ -232,14 +252,15 @@ void WriteoffDialog::rebuild()
         Theme::css(overspent ? Theme::kAccent : Theme::kBorder)));
     d->warning->setVisible(overspent);
 
-    d->addButton->setEnabled(!d->busy);
+    const bool busy = isBusy();
+    showUnderWay(d->addButton, busy);
     d->errorLabel->setText(d->error.isEmpty() ? d->booked : d->error);
     setTextColor(d->errorLabel, d->error.isEmpty() ? Theme::kSuccess : Theme::kAccent);
     d->errorLabel->setVisible(!d->errorLabel->text().isEmpty());
     d->fill->setVisible(remainder > kFillFrom);
     d->fill->setText(u"Пришло всё — подставить остаток "_s + rubFull(remainder));
-    d->fill->setEnabled(!d->busy);
-    d->docs->setEnabled(!d->busy);
+    d->fill->setEnabled(!busy);
+    d->docs->setEnabled(!busy);
 
     delete d->list->layout();
     qDeleteAll(d->list->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
@@ -264,7 +285,7 @@ void WriteoffDialog::rebuild()
         removeButton->setAutoRaise(true);
         removeButton->setToolTip(u"Убрать списание"_s);
         removeButton->setIcon(taskIcon(TaskIcon::close, Theme::kTextSecondary, 14));
-        removeButton->setEnabled(!d->busy);
+        removeButton->setEnabled(!busy);
         const qint64 id = record.id;
         // Queued: removing rebuilds the rows, this button among them.
         connect(
@@ -277,8 +298,11 @@ void WriteoffDialog::rebuild()
 
 QCoro::Task<> WriteoffDialog::add()
 {
-    if (d->busy)
+    if (isBusy()) {
+        d->error = QString::fromUtf8(Api::kActionUnderWay);
+        rebuild();
         co_return;
+    }
     const QString amountText = d->amount->text();
     d->booked.clear();
     // The cash desk's rule: a sum of less than a kopeck is no sum, rather than "0.00" sent to the server.
@@ -288,8 +312,7 @@ QCoro::Task<> WriteoffDialog::add()
         rebuild();
         co_return;
     }
-    // One record of a task is added at a time, from this dialog or a reopened one.
-    const Api::ActionKey key{u"supply.writeoff.add"_s, QString::number(d->task.id)};
+    const Api::ActionKey key = addKey(d->task.id);
     const QPointer self(this);
     std::optional<Api::Flight> flight = co_await takeFlight(this, key);
     if (!self)
@@ -302,7 +325,7 @@ QCoro::Task<> WriteoffDialog::add()
         co_return;
     }
     d->error.clear();
-    setBusy(true);
+    rebuild();
     const QString wire = moneyToWire(amountText);
     QList<qint64> known;
     for (const WriteOff &record : std::as_const(d->records))
@@ -313,8 +336,8 @@ QCoro::Task<> WriteoffDialog::add()
     if (!self || !isVisible())
         co_return;
     if (result && result->over) {
-        setBusy(false);
         flight.reset();
+        rebuild();
         OverSchetWording wording{u"Сумма превышает счёт"_s, u"Уже внесено"_s, u"Вносим сейчас"_s,
                                  u"Проверьте, верно ли указаны приход и документы."_s};
         const bool confirmed = co_await confirmOverSchet(this, *result->over, std::move(wording));
@@ -331,7 +354,7 @@ QCoro::Task<> WriteoffDialog::add()
             co_return;
         }
         d->error.clear();
-        setBusy(true);
+        rebuild();
         result = co_await ApiClient::addWriteoff(*flight, d->task.id, wire, d->description->text().trimmed(),
                                                  d->context.actorEmail, true);
         if (!self || !isVisible())
@@ -359,7 +382,7 @@ QCoro::Task<> WriteoffDialog::add()
         }
     }
     d->error.clear();
-    d->busy = false;
+    flight.reset();
     if (result && !result->over) {
         d->records = std::move(result->list);
         d->amount->clear();
@@ -378,11 +401,14 @@ QCoro::Task<> WriteoffDialog::add()
 
 QCoro::Task<> WriteoffDialog::remove(qint64 writeoffId)
 {
-    if (d->busy)
+    if (isBusy()) {
+        d->error = QString::fromUtf8(Api::kActionUnderWay);
+        rebuild();
         co_return;
+    }
     const QPointer self(this);
-    // A record is removed once, from this dialog or one opened again. Built outside the coroutine's awaits.
-    const Api::ActionKey key{u"supply.writeoff.delete"_s, QString::number(writeoffId)};
+    // Built outside the coroutine's awaits.
+    const Api::ActionKey key = removeKey(writeoffId);
     const Api::DoneLook look = ApiClient::writeoffRemovedLook(d->task.id, writeoffId);
     std::optional<Api::Flight> flight = co_await takeFlight(this, key);
     if (!self)
@@ -394,7 +420,7 @@ QCoro::Task<> WriteoffDialog::remove(qint64 writeoffId)
         }
         co_return;
     }
-    setBusy(true);
+    rebuild();
     auto removal = co_await ApiClient::deleteWriteoff(*flight, writeoffId, d->context.actorEmail);
     if (!self || !isVisible())
         co_return;
@@ -416,7 +442,7 @@ QCoro::Task<> WriteoffDialog::remove(qint64 writeoffId)
             removal = Api::fail(ran.error());
         }
     }
-    d->busy = false;
+    flight.reset();
     d->error.clear();
     if (removal)
         d->records = std::move(*removal);
@@ -427,7 +453,7 @@ QCoro::Task<> WriteoffDialog::remove(qint64 writeoffId)
 
 QCoro::Task<> WriteoffDialog::openDocs()
 {
-    if (d->busy)
+    if (isBusy())
         co_return;
     co_await openTaskDocs(this, d->task.id, d->task.title, d->context.actorEmail, d->task.quilmoNum,
                           d->context.canMark);

@@ -35,6 +35,7 @@ public:
     QCoro::Task<> remove(qint64 writeoffId);
 
     const QList<WriteOff> &records() const;
+    // An addition to the task or a removal of one of its records is out, from this dialog or another.
     bool isBusy() const;
     QString errorText() const;
     QPushButton *addButton() const;
@@ -46,7 +47,6 @@ public:
 private:
     // "" below 1, else the local day and month as "dd.MM".
     static QString _shortDate(qint64 ms);
-    void setBusy(bool busy);
     void rebuild();
     QCoro::Task<> openDocs();
 
