@@ -15,6 +15,7 @@
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "core/ui/under_way.h"
 #include "shared/admin_controls.h"
 
 #include <QHBoxLayout>
@@ -93,6 +94,9 @@ QCoro::Task<std::optional<Api::Result<T>>> sendOnce(QWidget *screen, Api::Action
     co_return Api::Result<T>(*answer ? **answer : T{});
 }
 
+// The screen's actions: while one is out, from this screen or one closed since, the others wait for it.
+const QStringList kProektActions{u"proekt.add"_s, u"proekt.link"_s, u"proekt.delete"_s};
+
 } // namespace
 
 ProektManageScreen::ProektManageScreen(const QString &email, QWidget *parent) : QWidget(parent), email(email)
@@ -144,6 +148,7 @@ ProektManageScreen::ProektManageScreen(const QString &email, QWidget *parent) : 
     for (QPushButton *chip : std::as_const(m_typeChips))
         row->addWidget(chip);
     m_add = adminAddButton(m_addRow);
+    m_add->setObjectName(u"add"_s);
     connect(m_add, &QPushButton::clicked, this, [this] { add(); });
     row->addWidget(m_add);
     row->addStretch(1);
@@ -178,6 +183,8 @@ ProektManageScreen::ProektManageScreen(const QString &email, QWidget *parent) : 
     auto *reload = new DelayedReload(
         this, [this]() -> QCoro::Task<> { co_await load(true); }, 0);
     reload->watch(Realtime::serviceRev);
+    // An action out from a screen closed since holds this one back until it is over.
+    followNamed(this, kProektActions, [this] { refresh(); });
     refresh();
     load();
 }
@@ -266,7 +273,7 @@ void ProektManageScreen::refresh()
         chip->setVisible(type != kSpec || superAdmin);
         chip->setStyleSheet(chipStyle(type == m_state.type));
     }
-    m_add->setEnabled(!m_state.busy);
+    showUnderWay(m_add, busy());
     if (!superAdmin)
         m_note->setText(
             u"Спецпроекты заводит и удаляет только супер-админ — это право не выдаётся. Выбирать их в "
@@ -278,7 +285,7 @@ void ProektManageScreen::refresh()
     else
         m_note->setText(u"Спецпроекты заводит и удаляет только супер-админ."_s);
 
-    m_delegate->setBusy(m_state.busy);
+    m_delegate->setBusy(busy());
     m_delegate->setSuperAdmin(superAdmin);
     if (!m_body->showReadState(m_state.read))
         return;
@@ -291,15 +298,13 @@ void ProektManageScreen::refresh()
     }
 }
 
-void ProektManageScreen::setBusy(bool busy)
+bool ProektManageScreen::busy() const
 {
-    m_state.busy = busy;
-    refresh();
+    return namedUnderWay(kProektActions);
 }
 
 QCoro::Task<> ProektManageScreen::settle(bool ok, QString error, QString success)
 {
-    setBusy(false);
     if (!ok) {
         // A repeated request that asks again ends without a word.
         if (!error.isEmpty())
@@ -354,23 +359,19 @@ QCoro::Task<std::optional<Api::Result<ProektDeleted>>> ProektManageScreen::sendD
 QCoro::Task<> ProektManageScreen::add()
 {
     const QString number = m_number->text().trimmed();
-    if (number.isEmpty() || m_state.busy)
+    if (number.isEmpty() || busy())
         co_return;
     QPointer self(this);
-    setBusy(true);
     const QString type = m_state.type;
     std::optional<Api::Result<ProektAdded>> sent = co_await sendAdd(number, type, ProektAddOptions{});
     if (!self)
         co_return;
-    if (!sent) {
-        setBusy(false);
+    if (!sent)
         co_return;
-    }
     Api::Result<ProektAdded> result = *sent;
     if (result && result->asks()) {
         const QString base = result->base;
         const bool found = result->baseFound;
-        setBusy(false);
         // Named first: a temporary inside a co_await expression is a trap of this compiler.
         const QString title =
             found ? u"Привязать к основе "_s + base + u"?"_s : u"Основа "_s + base + u" не заведена"_s;
@@ -383,15 +384,12 @@ QCoro::Task<> ProektManageScreen::add()
         const bool confirmed = co_await ask(title, text, confirmLabel);
         if (!self || !confirmed)
             co_return;
-        setBusy(true);
         const ProektAddOptions options{.confirmBase = found, .createBase = !found};
         sent = co_await sendAdd(number, type, options);
         if (!self)
             co_return;
-        if (!sent) {
-            setBusy(false);
+        if (!sent)
             co_return;
-        }
         result = *sent;
     }
     const bool added = result && !result->asks();
@@ -403,21 +401,17 @@ QCoro::Task<> ProektManageScreen::add()
 
 QCoro::Task<> ProektManageScreen::link(ProektItem entry)
 {
-    if (m_state.busy)
+    if (busy())
         co_return;
     QPointer self(this);
-    setBusy(true);
     std::optional<Api::Result<ProektLinked>> sent = co_await sendLink(entry.id, false);
     if (!self)
         co_return;
-    if (!sent) {
-        setBusy(false);
+    if (!sent)
         co_return;
-    }
     Api::Result<ProektLinked> result = *sent;
     if (result && result->baseMissing) {
         const QString base = result->base;
-        setBusy(false);
         const QString title = u"Основа "_s + base + u" не заведена"_s;
         const QString text = u"Доработка «"_s + entry.num + u"» относится к основе «"_s + base +
                              u"», но такой основы в справочнике нет.\n\nЗавести её и привязать?"_s;
@@ -425,14 +419,11 @@ QCoro::Task<> ProektManageScreen::link(ProektItem entry)
         const bool confirmed = co_await ask(title, text, confirmLabel);
         if (!self || !confirmed)
             co_return;
-        setBusy(true);
         sent = co_await sendLink(entry.id, true);
         if (!self)
             co_return;
-        if (!sent) {
-            setBusy(false);
+        if (!sent)
             co_return;
-        }
         result = *sent;
     }
     const bool linked = result && !result->baseMissing;
@@ -449,19 +440,15 @@ QCoro::Task<> ProektManageScreen::remove(ProektItem entry)
     const QString title = u"Удалить номер?"_s;
     const QString text = u"Номер «"_s + entry.label + u"» будет убран из справочника."_s;
     const bool confirmed = co_await confirmDelete(this, title, text, options);
-    if (!self || !confirmed || m_state.busy)
+    if (!self || !confirmed || busy())
         co_return;
-    setBusy(true);
     std::optional<Api::Result<ProektDeleted>> sent = co_await sendDelete(entry.id, false);
     if (!self)
         co_return;
-    if (!sent) {
-        setBusy(false);
+    if (!sent)
         co_return;
-    }
     Api::Result<ProektDeleted> result = *sent;
     if (result && result->inUse) {
-        setBusy(false);
         const QString question =
             u"Номер проекта используется в системе.\nВы уверены, что хотите удалить?\n\nЗаписей, где он стоит: "_s +
             QString::number(result->total) + u". В них вместо номера будет написано «Проект удалён»."_s;
@@ -471,14 +458,11 @@ QCoro::Task<> ProektManageScreen::remove(ProektItem entry)
         const bool again = co_await askBeforeWiping(this, inUseTitle, question, yes, no);
         if (!self || !again)
             co_return;
-        setBusy(true);
         sent = co_await sendDelete(entry.id, true);
         if (!self)
             co_return;
-        if (!sent) {
-            setBusy(false);
+        if (!sent)
             co_return;
-        }
         result = *sent;
     }
     const bool deleted = result && !result->inUse;

@@ -35,8 +35,9 @@ private:
     QCoro::Task<bool> load(bool silent = false);
     void refresh();
     int clientCount() const;
-    void setBusy(bool busy);
-    // The end of an action: busy cleared, a refusal as a red toast, a success reloads and says so.
+    // An action of the screen is out, from it or one closed since.
+    bool busy() const;
+    // The end of an action: a refusal as a red toast, a success reloads and says so.
     QCoro::Task<> settle(bool ok, QString error, QString success);
     QCoro::Task<bool> ask(QString title, QString text, QString confirmLabel);
     // One request of each action (see sendOnce): none when there is nothing to say.
@@ -56,7 +57,6 @@ private:
         // read as an empty list.
         ReadStatus read;
         QList<ProektItem> entries;
-        bool busy = false;
         QString search;
         QString type = QStringLiteral("osnova");
         bool clientsTab = false;
