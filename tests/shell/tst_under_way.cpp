@@ -4,6 +4,7 @@
 #include "admin/apk_upload_screen.h"
 #include "admin/dict_edit_dialog.h"
 #include "admin/dict_manage_screen.h"
+#include "admin/proekt_manage_screen.h"
 #include "admin/server_storage_screen.h"
 #include "admin/upload_parts.h"
 #include "core/net/action.h"
@@ -22,6 +23,7 @@
 #include "procurement/kompl_tab.h"
 #include "procurement/supply_chat_panel.h"
 #include "procurement/supply_chat_panel_seam.h"
+#include "procurement/writeoff_dialog.h"
 #include "service/service_client_edit_screen.h"
 #include "shared/chat/chat_input.h"
 #include "shared/chat/composer_row.h"
@@ -509,6 +511,49 @@ struct Memos : Screen
     }
 };
 
+struct Arrival : Screen
+{
+    std::unique_ptr<WriteoffDialog> dialog;
+
+    QString actionPath() const override { return u"/supply/task/7/writeoff"_s; }
+    void routes(LocalServer &) const override {}
+    void open() override
+    {
+        DeskTask task;
+        task.id = 7;
+        task.quilmoNum = 1203;
+        task.summaScheta = 1000;
+        dialog = std::make_unique<WriteoffDialog>(
+            task, QList<WriteOff>{}, WriteoffDialog::Context{u"buyer@quilmo.local"_s, false, {}});
+        dialog->show();
+    }
+    void close() override { dialog.reset(); }
+    void start() override
+    {
+        if (!dialog->addButton()->isEnabled()) {
+            emit dialog->addButton()->clicked();
+            return;
+        }
+        dialog->findChild<QLineEdit *>(u"amount"_s)->setText(u"500"_s);
+        dialog->addButton()->click();
+    }
+    bool showsUnderWay() const override { return heldBack(dialog->addButton()); }
+};
+
+struct ProjectNumberAdd : ButtonScreen
+{
+    QString actionPath() const override { return u"/proekt/add"_s; }
+    void routes(LocalServer &server) const override
+    {
+        const QJsonObject entry{{u"id"_s, 1}, {u"num"_s, u"458"_s}, {u"subtype"_s, u"osnova"_s}};
+        server.on("GET", u"/proekt/list"_s, okAnswer({{u"items"_s, QJsonArray{entry}}}));
+    }
+    QWidget *make() const override { return new ProektManageScreen(u"admin@quilmo.local"_s); }
+    QString buttonName() const override { return u"add"_s; }
+    bool ready() const override { return screen->findChild<QListView *>()->model()->rowCount() == 1; }
+    void fill() override { screen->findChild<QLineEdit *>(u"number"_s)->setText(u"459"_s); }
+};
+
 using Make = std::function<std::unique_ptr<Screen>()>;
 
 } // namespace
@@ -536,6 +581,8 @@ private Q_SLOTS:
         QTest::newRow("dictionary edit") << Make([] { return std::make_unique<DictionaryEdit>(); });
         QTest::newRow("hiring request edit") << Make([] { return std::make_unique<HireEdit>(); });
         QTest::newRow("dictionary add") << Make([] { return std::make_unique<DictionaryAdd>(); });
+        QTest::newRow("project number add") << Make([] { return std::make_unique<ProjectNumberAdd>(); });
+        QTest::newRow("arrival") << Make([] { return std::make_unique<Arrival>(); });
     }
 
     void reopenedScreenShowsTheActionOut()
