@@ -12,6 +12,7 @@
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
+#include "core/ui/under_way.h"
 #include "hr/hr_api.h"
 #include "hr/hr_icons.h"
 #include "hr/hr_vac_calendars_view.h"
@@ -61,6 +62,10 @@ void highlight(QPushButton *button, bool on)
            : u"QPushButton{color:%1;background:transparent;border:1px solid %2;border-radius:6px;"
              u"padding:5px 14px;}"_s.arg(Theme::css(Theme::kTextSecondary), Theme::css(Theme::kBorder)));
 }
+
+// The removal of a segment, which holds the screen back while it is out, from this screen or one closed
+// since.
+const QStringList kVacRemoval{u"hr.vac.del"_s};
 
 } // namespace
 
@@ -132,6 +137,7 @@ HrVacPlanScreen::HrVacPlanScreen(const QString &actor, QWidget *parent)
     layout->addWidget(m_content, 1);
 
     m_reload = new DelayedReload(this, [this] { return _load(true); });
+    followNamed(this, kVacRemoval, [this] { refresh(); });
     refresh();
     onFirstShow(this, [this] {
         m_yearNow = QDate::currentDate().year();
@@ -261,6 +267,11 @@ int vacYearOf(const QString &date, int shown)
 
 } // namespace
 
+bool HrVacPlanScreen::isBusy() const
+{
+    return m_plan.underWay() || m_printing || namedUnderWay(kVacRemoval);
+}
+
 QCoro::Task<Api::Result<>> HrVacPlanScreen::_apiAdd(VacRow row, QString from, QString to, QString note)
 {
     QPointer self(this);
@@ -316,12 +327,12 @@ std::optional<VacRow> HrVacPlanScreen::_rowOf(qint64 empId) const
 QCoro::Task<> HrVacPlanScreen::_printOne(VacRow row)
 {
     QPointer self(this);
-    m_acting = true;
+    m_printing = true;
     refresh();
     const std::optional<QString> text = co_await printVacPerson(row, actor, m_year);
     if (!self)
         co_return;
-    m_acting = false;
+    m_printing = false;
     refresh();
     if (text)
         _say(*text);
@@ -339,7 +350,7 @@ QCoro::Task<> HrVacPlanScreen::_export()
     const std::optional<QString> format = co_await askExportFormat(this, title);
     if (!self || !format)
         co_return;
-    m_acting = true;
+    m_printing = true;
     refresh();
     const QString who = actor;
     const QString dept = m_filter;
@@ -351,7 +362,7 @@ QCoro::Task<> HrVacPlanScreen::_export()
         text = co_await printVacPlan(rows, who, dept, year);
     if (!self)
         co_return;
-    m_acting = false;
+    m_printing = false;
     refresh();
     if (text)
         _say(*text);
@@ -365,13 +376,9 @@ QCoro::Task<> HrVacPlanScreen::removeSegment(VacRow row, VacSeg segment)
     const bool sure = co_await askBeforeWiping(this, u"Убрать отрезок?"_s, text, u"Убрать"_s);
     if (!self || !sure)
         co_return;
-    m_acting = true;
-    refresh();
     const Api::Result<> answer = co_await _apiDel(row, segment);
     if (!self)
         co_return;
-    m_acting = false;
-    refresh();
     if (!answer)
         _say(answer.error().words);
 }

@@ -41,7 +41,8 @@ public:
     struct TestSeam; // defined by the tests alone
 
 private:
-    bool isBusy() const { return m_plan.underWay() || m_acting; }
+    // The plan is read, printed or exported, or a removal is out.
+    bool isBusy() const;
     QList<VacRow> _visible() const;
     QStringList _deptsInList() const;
 
@@ -66,7 +67,7 @@ private:
     void rebuildList();
 
     ReadState<VacPlan> m_plan;
-    bool m_acting = false;
+    bool m_printing = false; // a PDF or a workbook built on this machine: no action
     int m_yearNow;
     int m_year;
     Mode m_mode = Mode::Calendars;
