@@ -16,6 +16,7 @@
 #include "core/ui/theme.h"
 #include "core/ui/tinted_pill.h"
 #include "core/ui/toast.h"
+#include "core/ui/under_way.h"
 #include "core/ui/vertical_scroll.h"
 #include "hr/hr_api.h"
 #include "hr/hr_card_pay_dialog.h"
@@ -76,6 +77,9 @@ QLabel *wrapped(const QString &text, const QColor &color, int px, QWidget *paren
     return label;
 }
 
+// The screen's actions, one out at a time from this screen or one closed since.
+const QStringList kReviewActions{u"hr.tab.sign-all"_s, u"hr.card-pay.load"_s};
+
 } // namespace
 
 HrTabReviewScreen::HrTabReviewScreen(const QString &actorEmail, QWidget *parent)
@@ -100,6 +104,8 @@ HrTabReviewScreen::HrTabReviewScreen(const QString &actorEmail, QWidget *parent)
     m_scroll = verticalScroll(this);
     m_scroll->setObjectName(u"reviewList"_s);
     m_stack->addWidget(m_scroll);
+    // A signing or a payout load out from a screen closed since holds this one back until it is over.
+    followNamed(this, kReviewActions, [this] { refresh(); });
     refresh();
     onFirstShow(this, [this] { load(); });
 }
@@ -122,9 +128,14 @@ QCoro::Task<> HrTabReviewScreen::load(bool silent)
     refresh();
 }
 
-void HrTabReviewScreen::setBusy(bool busy)
+bool HrTabReviewScreen::isBusy() const
 {
-    m_busy = busy;
+    return m_matching || namedUnderWay(kReviewActions);
+}
+
+void HrTabReviewScreen::setMatching(bool matching)
+{
+    m_matching = matching;
     refresh();
 }
 
@@ -272,7 +283,7 @@ void HrTabReviewScreen::signAllButtons(const QString &stage, QHBoxLayout *row, Q
         button->setObjectName(u"signAll"_s);
         button->setProperty("year", when.year);
         button->setProperty("month", when.month);
-        button->setEnabled(!m_busy);
+        showUnderWay(button, namedUnderWay(kReviewActions), !m_matching);
         connect(button, &QPushButton::clicked, this,
                 [this, when, stage] { signAll(when.year, when.month, stage); });
         row->addWidget(button);
@@ -290,7 +301,7 @@ void HrTabReviewScreen::cardPayButtons(const QString &stage, QHBoxLayout *row, Q
         button->setObjectName(u"cardPay"_s);
         button->setProperty("year", when.year);
         button->setProperty("month", when.month);
-        button->setEnabled(!m_busy);
+        showUnderWay(button, namedUnderWay(kReviewActions), !m_matching);
         connect(button, &QPushButton::clicked, this, [this, when] { loadCardPay(when.year, when.month); });
         row->addWidget(button);
     }
@@ -378,7 +389,6 @@ QCoro::Task<> HrTabReviewScreen::signAll(int year, int month, QString stage)
                                           u"Подписать"_s, u"Назад"_s);
     if (!self || !yes)
         co_return;
-    setBusy(true);
     const QString actor = actorEmail;
     const Api::ActionKey key{u"hr.tab.sign-all"_s, u"%1-%2|%3"_s.arg(year).arg(month).arg(stage)};
     std::optional<HrTabCount> signedCount;
@@ -398,7 +408,6 @@ QCoro::Task<> HrTabReviewScreen::signAll(int year, int month, QString stage)
     const Api::Result<> answer = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
-    m_busy = false;
     if (answer && signedCount)
         QToast::ok(this, u"Подписано участков: "_s + QString::number(signedCount->count));
     else if (answer)
@@ -462,7 +471,7 @@ QCoro::Task<> HrTabReviewScreen::loadCardPay(int year, int month)
         QToast::err(this, u"Не удалось прочитать файл"_s);
         co_return;
     }
-    setBusy(true);
+    setMatching(true);
     const Api::Result<HrStaff> staff = co_await HrApi::employees(actorEmail, true);
     if (!self)
         co_return;
@@ -474,7 +483,7 @@ QCoro::Task<> HrTabReviewScreen::loadCardPay(int year, int month)
     const CardPayParse parse = co_await parsing;
     if (!self)
         co_return;
-    setBusy(false);
+    setMatching(false);
     if (!parse.ok) {
         QToast::err(this, parse.error);
         co_return;
@@ -483,7 +492,6 @@ QCoro::Task<> HrTabReviewScreen::loadCardPay(int year, int month)
     const bool confirmed = co_await CardPayDialog::ask(this, parse, fileName, month);
     if (!self || !confirmed)
         co_return;
-    setBusy(true);
     const QList<CardPayRow> matched = parse.matched();
     const QString actor = actorEmail;
     const Api::ActionKey key{u"hr.card-pay.load"_s, u"%1-%2|%3"_s.arg(year).arg(month).arg(fileName)};
@@ -501,7 +509,6 @@ QCoro::Task<> HrTabReviewScreen::loadCardPay(int year, int month)
     const Api::Result<> answer = co_await runAction(this, key, send, none);
     if (!self)
         co_return;
-    setBusy(false);
     if (!answer) {
         if (!answer.error().words.isEmpty())
             QToast::err(this, answer.error().words);

@@ -32,7 +32,8 @@ public:
     const QString actorEmail;
 
     const ReadState<HrTabPending> &data() const { return m_data; }
-    bool isBusy() const { return m_busy; }
+    // A payout workbook is being matched, or a signing or a payout load is out from any screen.
+    bool isBusy() const;
 
     struct TestSeam; // defined by the tests alone
 
@@ -44,7 +45,7 @@ private:
     // Reads a sheet's lines, shown under it once they come.
     QCoro::Task<> readPay(qint64 sheetId);
     QCoro::Task<> loadCardPay(int year, int month);
-    void setBusy(bool busy);
+    void setMatching(bool matching);
 
     void refresh();
     QWidget *body();
@@ -56,7 +57,7 @@ private:
     QWidget *card(const HrTabPendingRow &row, QWidget *parent);
     QWidget *payTable(qint64 sheetId, QWidget *parent);
 
-    bool m_busy = false;
+    bool m_matching = false; // a payout workbook read and matched against the staff on this machine
     QSet<qint64> m_expanded;
     // Kept for the life of the screen; a failed fetch is not kept, so the next opening asks again.
     QHash<qint64, QList<HrTabPayLine>> m_lines;
