@@ -13,6 +13,7 @@
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
+#include "core/ui/under_way.h"
 #include "hr/hr_api.h"
 #include "hr/hr_icons.h"
 #include "hr/hr_screen_kit.h"
@@ -166,12 +167,15 @@ HrTabScreen::HrTabScreen(const QString &email, qint64 sheetId, QWidget *parent)
     pageLayout->addWidget(m_body, 1);
     layout->addWidget(page, 1);
 
+    // An action about this sheet out from a screen closed since shows here until it is over.
+    followFlights(
+        this, [this](const Api::ActionKey &key) { return ofThisSheet(key); }, [this] { refresh(); });
     refresh();
     hrLoadAndFollow(
         this,
         [this]() -> QCoro::Task<> {
             // Held back during an action: the action reloads itself when its answer is in.
-            if (!m_busy)
+            if (!isBusy())
                 co_await load();
         },
         [this] { boot(); });
@@ -389,7 +393,7 @@ QCoro::Task<> HrTabScreen::exportMonth()
     const std::optional<QString> format = co_await askExportFormat(this, u"Как выгрузить табель?"_s);
     if (!self || !format)
         co_return;
-    setBusy(true);
+    setExporting(true);
     std::optional<QString> text;
     if (*format == QLatin1StringView(kExportExcel))
         text = saveTabExcel(this, data(), m_dept, m_month, email, m_year);
@@ -399,7 +403,7 @@ QCoro::Task<> HrTabScreen::exportMonth()
     // meanwhile.
     if (!self)
         co_return;
-    setBusy(m_writes > 0);
+    setExporting(false);
     if (text)
         okMsg(*text);
 }
@@ -439,18 +443,44 @@ void HrTabScreen::shiftMonth(int step)
     load();
 }
 
-void HrTabScreen::setBusy(bool busy)
+void HrTabScreen::setExporting(bool exporting)
 {
-    m_busy = busy;
+    m_exporting = exporting;
     refresh();
+}
+
+bool HrTabScreen::isBusy() const
+{
+    return m_exporting || actionOut();
+}
+
+bool HrTabScreen::actionOut() const
+{
+    return Api::Flights::instance().anyUnderWay(
+        [this](const Api::ActionKey &key) { return ofThisSheet(key); });
+}
+
+bool HrTabScreen::ofThisSheet(const Api::ActionKey &key) const
+{
+    static const QStringList steps{u"hr.tab.ready"_s, u"hr.tab.sign"_s, u"hr.tab.reject"_s,
+                                   u"hr.tab.reopen"_s};
+    if (steps.contains(key.action))
+        return m_sheet.hasValue() && key.record == QString::number(data().sheet.id);
+    if (key.action == u"hr.tab.plan-fill")
+        return key.record == u"%1|%2-%3"_s.arg(m_dept).arg(m_year).arg(m_month);
+    // A day of the month shown: "department|employee|yyyy-MM-dd".
+    return key.action == u"hr.tab.day" && key.record.startsWith(m_dept + u'|') &&
+           key.record.section(u'|', -1).startsWith(ymdOf(m_year, m_month, 1).left(8));
 }
 
 QCoro::Task<> HrTabScreen::runStep(Api::ActionKey key, Request request, Api::DoneLook look, Report onSuccess)
 {
     QPointer self(this);
-    setBusy(true);
     std::optional<HrTabStep> step;
-    const ActionSend send = [request, &step](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+    const ActionSend send = [self, request, &step](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
+        // Taken: the sheet shows it out at once, not only once the register's news is in.
+        if (self)
+            self->refresh();
         const Api::Result<HrTabStep> answer = co_await request(flight);
         if (answer)
             step = *answer;
@@ -463,7 +493,6 @@ QCoro::Task<> HrTabScreen::runStep(Api::ActionKey key, Request request, Api::Don
     const Api::Result<> answer = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
-    setBusy(false);
     if (!answer) {
         if (!answer.error().words.isEmpty())
             err(answer.error().words);
@@ -603,8 +632,8 @@ void HrTabScreen::refresh()
     m_monthLabel->setText(hrMonthName(m_month) + u" "_s + QString::number(m_year));
     // The month of a sheet asked for that did not open is not known: today's would pass for it.
     m_monthLabel->parentWidget()->setVisible(!(sheetId > 0 && m_place.failed()));
-    m_prevMonth->setEnabled(!m_busy);
-    m_nextMonth->setEnabled(!m_busy);
+    m_prevMonth->setEnabled(!isBusy());
+    m_nextMonth->setEnabled(!isBusy());
     refreshChip();
     refreshNorms();
     const bool planned =
@@ -616,11 +645,12 @@ void HrTabScreen::refresh()
     m_rejectButton->setVisible(data().canReject);
     m_signButton->setVisible(data().canSign);
     m_reopenButton->setVisible(data().canReopen);
+    const bool out = actionOut();
     for (QPushButton *button :
          {m_planButton, m_fillPlanButton, m_readyButton, m_rejectButton, m_signButton, m_reopenButton})
-        button->setEnabled(!m_busy);
+        showUnderWay(button, out, !m_exporting);
     // A month that did not read gives nothing to export.
-    m_exportButton->setEnabled(!m_busy && m_sheet.hasValue());
+    m_exportButton->setEnabled(!isBusy() && m_sheet.hasValue());
     refreshSwitch();
     const HrTabSheet &sheet = data().sheet;
     m_banner->setVisible(sheet.wasRejected());
@@ -642,7 +672,7 @@ void HrTabScreen::refreshDepts()
     if (!listed && !m_dept.isEmpty())
         m_deptPicker->addItem(m_myDepts.contains(m_dept) ? dot : QIcon(), m_dept, m_dept);
     m_deptPicker->setCurrentIndex(m_deptPicker->findData(m_dept));
-    m_deptPicker->setEnabled(!m_busy);
+    m_deptPicker->setEnabled(!isBusy());
 }
 
 void HrTabScreen::refreshChip()
@@ -708,7 +738,7 @@ void HrTabScreen::refreshBody()
                 m_gridView->showMonth(data(), m_year, m_month);
                 m_body->setCurrentWidget(m_gridView);
             } else {
-                m_dayView->showMonth(data(), m_year, m_month, m_day, m_busy);
+                m_dayView->showMonth(data(), m_year, m_month, m_day, isBusy());
                 m_body->setCurrentWidget(m_dayView);
             }
             return;
@@ -828,8 +858,7 @@ QCoro::Task<> HrTabScreen::setDay(HrTabDayEdit edit)
             err(kCellUnderWay);
         co_return;
     }
-    ++m_writes;
-    setBusy(true);
+    refresh();
     const Api::Result<> answer = co_await m_queue->write(*flight, dept, edit);
     if (!self)
         co_return;
@@ -841,8 +870,6 @@ QCoro::Task<> HrTabScreen::setDay(HrTabDayEdit edit)
     if (!self || (!ran && !saysSomething(ran)))
         co_return;
     flight.reset();
-    --m_writes;
-    setBusy(m_writes > 0);
     if (!ran)
         err(ran.error().words);
     co_await load(true);
@@ -879,8 +906,6 @@ QCoro::Task<> HrTabScreen::fillDay(QString ymd)
     const QDate day = HrEmployee::parseDate(ymd).value_or(QDate());
     int filled = 0;
     int skipped = 0;
-    ++m_writes;
-    setBusy(true);
     for (const HrEmployee &employee : month.employees) {
         const HrTabDay *record = month.dayAt(employee.id, ymd);
         if (record && !(record->isBlank() && record->compLeave))
@@ -912,8 +937,6 @@ QCoro::Task<> HrTabScreen::fillDay(QString ymd)
         if (!answer) {
             if (!self)
                 co_return;
-            --m_writes;
-            setBusy(m_writes > 0);
             err(answer.error().words);
             co_await load();
             co_return;
@@ -922,8 +945,6 @@ QCoro::Task<> HrTabScreen::fillDay(QString ymd)
     }
     if (!self)
         co_return;
-    --m_writes;
-    setBusy(m_writes > 0);
     QString text = filled > 0 ? u"Проставлено восемь часов: "_s + QString::number(filled) + u" чел."_s
                               : u"Все дни уже заполнены — ничего не изменилось."_s;
     if (skipped > 0)

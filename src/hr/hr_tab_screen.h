@@ -46,7 +46,8 @@ public:
     // The month shown (empty while none could be read).
     const HrTabMonth &data() const;
     bool hasMonth() const { return m_sheet.hasValue(); }
-    bool isBusy() const { return m_busy; }
+    // The month is being exported, or an action about the sheet is out from this screen or another.
+    bool isBusy() const;
 
     struct TestSeam; // defined by the tests alone
 
@@ -57,7 +58,11 @@ private:
     void okMsg(const QString &text);
     void shiftMonth(int step);
     void chooseDept(const QString &dept);
-    void setBusy(bool busy);
+    void setExporting(bool exporting);
+    // An action about the sheet shown is out, from this screen or one closed since.
+    bool actionOut() const;
+    // The action is about the sheet shown: a step of its route, its fill from the plan, a day of its month.
+    bool ofThisSheet(const Api::ActionKey &key) const;
 
     // A route action: busy while the request runs, then the report and a full reload whatever the answer.
     using Request = std::function<QCoro::Task<Api::Result<HrTabStep>>(Api::Flight &)>;
@@ -112,10 +117,9 @@ private:
     // Where the sheet stands: the departments and the user's own (m_depts, m_myDepts), or, for a sheet asked
     // for by id, its department and month. Without it there is no sheet to ask for.
     ReadStatus m_place;
-    bool m_busy = false;
+    bool m_exporting = false; // a PDF or a workbook built on this machine: no action
     int m_day = 1;
     bool m_grid = false; // the month grid instead of the day view
-    int m_writes = 0;    // day writes made and not answered yet
     // The days (employee, date) whose write is on its way or being looked for: not written again meanwhile.
     HrTabWriteQueue *m_queue = nullptr;
     LoadGeneration m_loads;

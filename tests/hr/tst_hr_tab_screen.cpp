@@ -402,7 +402,8 @@ void TestHrTabScreen::stepStoredWithoutAnswer()
     QCOMPARE(env.server.requestsTo(path).size(), 1);
 }
 
-// A signing still out is started by no screen: the sheet opened again sends nothing and says so.
+// A signing still out is started by no screen: the sheet opened again shows it out, sends nothing and says
+// so.
 void TestHrTabScreen::signOutOnAReopenedScreen()
 {
     env.server.on("GET", u"/hr/tab/month"_s, Answer::json(monthOf(41, u"prod"_s, {{u"canSign"_s, true}})));
@@ -413,7 +414,10 @@ void TestHrTabScreen::signOutOnAReopenedScreen()
     QTRY_COMPARE(env.server.heldCount(u"sign"_s), 1);
     Navigator second;
     auto *again = open(second);
-    again->findChild<QPushButton *>(u"sign"_s)->click();
+    auto *sign = again->findChild<QPushButton *>(u"sign"_s);
+    QVERIFY(!sign->isEnabled());
+    QCOMPARE(sign->toolTip(), QString::fromUtf8(Api::kActionUnderWay));
+    emit sign->clicked(); // past the disabled button too
     QTRY_COMPARE(snack(again), QString::fromUtf8(Api::kActionUnderWay));
     env.server.release(u"sign"_s);
     QTRY_COMPARE(snack(screen), u"Подписано. Табель ушёл дальше по маршруту."_s);
