@@ -7,6 +7,7 @@
 #include "core/ui/run_action.h"
 #include "core/ui/spinner.h"
 #include "core/ui/theme.h"
+#include "core/ui/under_way.h"
 #include "hr/hr_api.h"
 #include "hr/hr_icons.h"
 #include "hr/hr_tab_api.h"
@@ -112,12 +113,15 @@ HrTabPlanDialog::HrTabPlanDialog(const QString &actorEmail, const QString &dept,
     openWithEnter(
         m_table,
         [this](const QModelIndex &index) {
-            if (const int day = m_model->dayOf(index.column()); day && index.row() > 0 && !m_busy)
+            if (const int day = m_model->dayOf(index.column()); day && index.row() > 0 && !isBusy())
                 tap(index.row() - 1, day, false);
         },
         [this] { return m_model->rowCount() > 1 ? m_model->index(1, 1) : QModelIndex(); });
     layout->addWidget(m_table, 1);
-    refreshLine();
+    // A day of this plan out from a dialog closed since holds this one back until it is over.
+    followFlights(
+        this, [this](const Api::ActionKey &key) { return ofThisPlan(key); }, [this] { showBusy(); });
+    showBusy();
 }
 
 const HrTabPlan &HrTabPlanDialog::plan() const
@@ -144,10 +148,22 @@ void HrTabPlanDialog::readHours(const QString &text)
     m_hours = value;
 }
 
-void HrTabPlanDialog::setBusy(bool busy)
+bool HrTabPlanDialog::isBusy() const
 {
-    m_busy = busy;
-    m_delegate->setBusy(busy);
+    return Api::Flights::instance().anyUnderWay(
+        [this](const Api::ActionKey &key) { return ofThisPlan(key); });
+}
+
+bool HrTabPlanDialog::ofThisPlan(const Api::ActionKey &key) const
+{
+    // "department|employee|yyyy-MM-dd", a day of the month shown.
+    return key.action == u"hr.tab.plan-set" && key.record.startsWith(m_dept + u'|') &&
+           key.record.section(u'|', -1).startsWith(ymd(1).left(8));
+}
+
+void HrTabPlanDialog::showBusy()
+{
+    m_delegate->setBusy(isBusy());
     m_table->viewport()->update();
     refreshLine();
 }
@@ -160,14 +176,14 @@ void HrTabPlanDialog::setError(const QString &text)
 
 void HrTabPlanDialog::refreshLine()
 {
-    m_spinner->setVisible(m_busy);
+    m_spinner->setVisible(isBusy());
     m_errorLabel->setVisible(!m_error.isEmpty());
     m_errorLabel->setText(u"  "_s + m_error);
 }
 
 QCoro::Task<> HrTabPlanDialog::tap(int employee, int day, bool offFirst)
 {
-    if (m_busy || employee < 0 || employee >= m_model->employees().size() || !m_model->dayOf(day))
+    if (isBusy() || employee < 0 || employee >= m_model->employees().size() || !m_model->dayOf(day))
         co_return;
     const HrEmployee person = m_model->employees().at(employee);
     const QString date = ymd(day);
@@ -188,12 +204,10 @@ QCoro::Task<> HrTabPlanDialog::send(HrEmployee employee, QString ymd, bool dayOf
 {
     QPointer self(this);
     m_error.clear();
-    setBusy(true);
     std::optional<HrTabPlan> plan;
     const Api::Result<> answer = co_await setDay(employee.id, ymd, hours, dayOff, plan);
     if (!self || !isVisible())
         co_return;
-    setBusy(false);
     if (answer && plan)
         m_model->setPlan(*plan);
     else if (!answer.error().words.isEmpty())
@@ -208,7 +222,6 @@ QCoro::Task<bool> HrTabPlanDialog::sendRowDay(qint64 empId, int day, double hour
     if (!self || !isVisible())
         co_return false;
     if (!answer) {
-        setBusy(false);
         if (!answer.error().words.isEmpty())
             setError(answer.error().words);
         co_return false;
@@ -249,35 +262,31 @@ QCoro::Task<Api::Result<>> HrTabPlanDialog::setDay(qint64 empId, QString date, d
 
 QCoro::Task<> HrTabPlanDialog::clearRow(int employee)
 {
-    if (m_busy || employee < 0 || employee >= m_model->employees().size())
+    if (isBusy() || employee < 0 || employee >= m_model->employees().size())
         co_return;
     QPointer self(this);
     const qint64 empId = m_model->employees().at(employee).id;
     const int days = m_model->days();
     m_error.clear();
-    setBusy(true);
     for (int day = 1; day <= days; ++day) {
         const bool sent = co_await sendRowDay(empId, day, 0, false, day == days);
         if (!sent)
             co_return;
     }
-    if (self)
-        setBusy(false);
 }
 
 QCoro::Task<> HrTabPlanDialog::fillRow(int employee)
 {
-    if (m_busy || employee < 0 || employee >= m_model->employees().size())
+    if (isBusy() || employee < 0 || employee >= m_model->employees().size())
         co_return;
     QPointer self(this);
     const qint64 empId = m_model->employees().at(employee).id;
     const auto first = co_await askFirstWorkDay();
-    if (!self || !isVisible() || !first || m_busy)
+    if (!self || !isVisible() || !first || isBusy())
         co_return;
     const int days = m_model->days();
     const double hours = shiftHours();
     m_error.clear();
-    setBusy(true);
     // Three on, three off from the chosen day, whatever the person's schedule.
     for (int day = *first; day <= days; ++day) {
         const bool work = (day - *first) % 6 < 3;
@@ -285,8 +294,6 @@ QCoro::Task<> HrTabPlanDialog::fillRow(int employee)
         if (!sent)
             co_return;
     }
-    if (self)
-        setBusy(false);
 }
 
 QCoro::Task<std::optional<int>> HrTabPlanDialog::askFirstWorkDay()

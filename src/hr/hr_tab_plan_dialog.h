@@ -8,6 +8,10 @@
 
 #include <optional>
 
+namespace Api {
+struct ActionKey;
+}
+
 class Spinner;
 class HrTabPlanDelegate;
 class HrTabPlanModel;
@@ -28,7 +32,8 @@ public:
     const HrTabPlan &plan() const;
     // The hours a work day gets: the field's value, or 11 when it holds none.
     double shiftHours() const;
-    bool isBusy() const { return m_busy; }
+    // A day of this plan is out, from this dialog or one closed since.
+    bool isBusy() const;
     const QString &error() const { return m_error; }
     HrTabPlanModel *model() const { return m_model; }
     HrTabPlanDelegate *delegate() const { return m_delegate; }
@@ -50,7 +55,9 @@ private:
     QCoro::Task<Api::Result<>> setDay(qint64 empId, QString date, double hours, bool dayOff,
                                       std::optional<HrTabPlan> &plan);
     void readHours(const QString &text);
-    void setBusy(bool busy);
+    bool ofThisPlan(const Api::ActionKey &key) const;
+    // The grid and the spinner as the register has the plan's days.
+    void showBusy();
     void setError(const QString &text);
     // Takes the answer's plan; an unreadable one is a failure and keeps the plan shown.
     void refreshLine();
@@ -60,7 +67,6 @@ private:
     const int m_year;
     const int m_month;
     double m_hours = 11;
-    bool m_busy = false;
     QString m_error;
 
     HrTabPlanModel *m_model = nullptr;
