@@ -10,6 +10,7 @@
 #include "core/ui/retry_unknown.h"
 #include "core/ui/run_action.h"
 #include "core/ui/theme.h"
+#include "core/ui/under_way.h"
 #include "hr/hr_api.h"
 #include "hr/hr_form_fields.h"
 #include "hr/hr_icons.h"
@@ -95,6 +96,9 @@ HrEmployeeDialog::HrEmployeeDialog(const QString &actorEmail, std::optional<HrEm
     }
     if (m_employee)
         noteUnread(*m_employee);
+    // A save of this person out from a dialog closed since shows here until it is over.
+    followFlights(
+        this, [this](const Api::ActionKey &key) { return key == saveKey(); }, [this] { refresh(); });
     refresh();
     onFirstShow(this, [this] {
         loadPositions();
@@ -397,10 +401,11 @@ void HrEmployeeDialog::refresh()
 
     m_errorLabel->setText(m_error);
     m_errorLabel->setVisible(!m_error.isEmpty());
-    m_saveButton->setText(m_saving ? u"Сохраняю…"_s : u"Сохранить"_s);
-    m_saveButton->setEnabled(!m_saving);
+    const bool busy = saving();
+    m_saveButton->setText(busy ? u"Сохраняю…"_s : u"Сохранить"_s);
+    showUnderWay(m_saveButton, busy && !m_namesakeCheck, !busy);
     // A check of an unanswered save may wait as long as the server is away: the form may be left meanwhile.
-    m_cancel->setEnabled(!m_saving || m_checking);
+    m_cancel->setEnabled(!busy || checking());
 }
 
 void HrEmployeeDialog::setError(const QString &error)
@@ -472,9 +477,26 @@ Api::JsonBody HrEmployeeDialog::body() const
     return body;
 }
 
+Api::ActionKey HrEmployeeDialog::saveKey() const
+{
+    return m_employee ? Api::ActionKey{u"hr.employee.update"_s, QString::number(m_employee->id)} : m_added;
+}
+
+bool HrEmployeeDialog::saving() const
+{
+    const Api::ActionKey key = saveKey();
+    return m_namesakeCheck || (!key.action.isEmpty() && Api::Flights::instance().underWay(key));
+}
+
+bool HrEmployeeDialog::checking() const
+{
+    const Api::ActionKey key = saveKey();
+    return !key.action.isEmpty() && Api::Flights::instance().checking(key);
+}
+
 QCoro::Task<> HrEmployeeDialog::save()
 {
-    if (m_saving)
+    if (saving())
         co_return;
     const QString schedule = m_schedule;
     if (schedule != u"5/2" && schedule != u"3/3" && schedule != kCasual) {
@@ -485,23 +507,22 @@ QCoro::Task<> HrEmployeeDialog::save()
         setError(HrApi::errorText(u"bad_official_date"_s));
         co_return;
     }
-    m_saving = true;
     setError({});
     QPointer self(this);
     const Api::JsonBody fields = body();
     Api::Result<> answer;
     if (m_employee) {
         // Built outside the coroutine's awaited call: GCC 12 destroys braced temporaries there twice.
-        const Api::ActionKey key{u"hr.employee.update"_s, QString::number(m_employee->id)};
+        const Api::ActionKey key = saveKey();
         std::optional<Api::Flight> flight = co_await takeFlight(this, key);
         if (!self)
             co_return;
         if (!flight) {
-            m_saving = false;
             if (Api::Flights::instance().underWay(key))
                 setError(QString::fromUtf8(Api::kActionUnderWay));
             co_return;
         }
+        refresh();
         answer = co_await HrApi::update(*flight, m_actorEmail, m_employee->id, fields);
         if (!answer && !answer.error().refused() && self && isVisible()) {
             co_await settleEdit(std::move(*flight), fields, answer.error());
@@ -513,11 +534,12 @@ QCoro::Task<> HrEmployeeDialog::save()
         if (!self || !isVisible())
             co_return;
         if (answer && namesake) {
+            m_namesakeCheck = true;
             const bool again = co_await askDuplicate(*namesake);
             if (!self || !isVisible())
                 co_return;
+            m_namesakeCheck = false;
             if (!again) {
-                m_saving = false;
                 refresh();
                 co_return;
             }
@@ -527,12 +549,9 @@ QCoro::Task<> HrEmployeeDialog::save()
     if (!self || !isVisible())
         co_return;
     if (answer) {
-        m_saving = false;
         accept();
         co_return;
     }
-    m_saving = false;
-    m_checking = false;
     setError(answer.error().words);
 }
 
@@ -549,9 +568,13 @@ QCoro::Task<Api::Result<>> HrEmployeeDialog::addNew(Api::JsonBody fields, bool f
         setError(QString::fromUtf8(Api::kActionUnderWay));
         co_return Api::fail(Api::Failure{Api::FailureKind::Refused, QString::fromUtf8(Api::kActionUnderWay)});
     }
+    m_namesakeCheck = true;
+    refresh();
     const Api::Result<QSet<qint64>> before = co_await HrApi::namesakeIds(actor, fio);
     if (!self)
         co_return Api::fail(Api::Failure{});
+    m_namesakeCheck = false;
+    m_added = key;
     const ActionSend send = [actor, fields, force,
                              &namesake](Api::Flight &flight) -> QCoro::Task<Api::Result<>> {
         const Api::Result<HrAdded> added = co_await HrApi::add(flight, actor, fields, force);
@@ -561,10 +584,8 @@ QCoro::Task<Api::Result<>> HrEmployeeDialog::addNew(Api::JsonBody fields, bool f
     };
     const Api::DoneLook look = before ? HrApi::namesakeAddedLook(actor, fio, *before) : Api::DoneLook{};
     const ActionTold told = [self](const QString &words) {
-        if (self) {
-            self->m_checking = true;
+        if (self)
             self->setError(words);
-        }
     };
     co_return co_await runAction(this, key, send, look, told);
 }
@@ -574,18 +595,13 @@ QCoro::Task<Api::Result<>> HrEmployeeDialog::addNew(Api::JsonBody fields, bool f
 QCoro::Task<> HrEmployeeDialog::settleEdit(Api::Flight flight, Api::JsonBody fields, Api::Failure failure)
 {
     QPointer self(this);
-    const ActionTold told = [this](const QString &words) {
-        m_checking = true;
-        setError(words);
-    };
+    const ActionTold told = [this](const QString &words) { setError(words); };
     const QJsonObject sent = Api::parseObject(fields.toJson()).value_or(QJsonObject{});
     const Api::DoneLook look = HrApi::carriesLook(m_actorEmail, m_employee->id, sent);
     const Api::Result<> answer = Api::fail(failure);
     const Api::Result<> ran = co_await settleAction(this, flight, answer, look, told);
     if (!self || !isVisible() || (!ran && !saysSomething(ran)))
         co_return;
-    m_saving = false;
-    m_checking = false;
     if (ran) {
         accept();
         co_return;
@@ -607,7 +623,7 @@ QCoro::Task<bool> HrEmployeeDialog::askDuplicate(HrEmployee other)
 void HrEmployeeDialog::reject()
 {
     // Escape and "Отмена" wait while a save is on its way.
-    if (m_saving && !m_checking)
+    if (saving() && !checking())
         return;
     QDialog::reject();
 }

@@ -49,6 +49,12 @@ private:
     void buildOfficial(QWidget *form, QVBoxLayout *column);
     void buildButtons(QVBoxLayout *outer);
     QWidget *buildPayBlock(QWidget *parent);
+    // The save of the person shown, or the add last sent from here.
+    Api::ActionKey saveKey() const;
+    // Namesakes are read or asked about, or the save is out, from this dialog or one closed since.
+    bool saving() const;
+    // The save got no answer and is being looked for on the server.
+    bool checking() const;
     void refresh();
     void setError(const QString &error);
 
@@ -56,8 +62,10 @@ private:
     const std::optional<HrEmployee> m_employee;
     const bool m_canSeePay;
     QString m_schedule;
-    bool m_saving = false;
-    bool m_checking = false; // a save without an answer is being looked for on the server
+    // The staff is read for namesakes before an add, or a namesake the add found is asked about: the
+    // dialog's own wait, with no action out.
+    bool m_namesakeCheck = false;
+    Api::ActionKey m_added; // the add last sent from here
     QString m_error;
 
     QLineEdit *m_fio = nullptr;

@@ -26,7 +26,7 @@ Q_DECLARE_METATYPE(LocalServer::Answer)
 
 struct HrEmployeeDialog::TestSeam
 {
-    static bool isSaving(const HrEmployeeDialog &dialog) { return dialog.m_saving; }
+    static bool isSaving(const HrEmployeeDialog &dialog) { return dialog.saving(); }
 };
 using Seam = HrEmployeeDialog::TestSeam;
 
