@@ -193,11 +193,6 @@ struct TaskChat::State
     MessageSelection selection{MessageSelection::Emptied::staysOn};
 
     bool busy() const { return host.busy && host.busy(); }
-    void setBusy(bool value) const
-    {
-        if (host.setBusy)
-            host.setBusy(value);
-    }
 };
 
 TaskChat::TaskChat(TaskChatHost host, QWidget *parent) : QWidget(parent), d(std::make_unique<State>())
@@ -429,7 +424,6 @@ QCoro::Task<> TaskChat::sendChat()
             QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
-    d->setBusy(true);
     const qint64 sentAt = QDateTime::currentMSecsSinceEpoch();
     const QString typed = d->input->toPlainText();
     d->input->clear();
@@ -442,7 +436,7 @@ QCoro::Task<> TaskChat::sendChat()
     const Api::Result<> ran = co_await settleAction(this, *flight, sent, look);
     if (!self || (!ran && !saysSomething(ran)))
         co_return;
-    d->setBusy(false);
+    flight.reset();
     if (!ran) {
         // Only a text the server does not hold comes back to be sent again.
         if (ran.error().refused() || ran.error().code == QLatin1String(kActionNotDoneCode))
@@ -565,11 +559,9 @@ QCoro::Task<> TaskChat::attachFile()
     if (d->busy())
         co_return;
     QPointer<TaskChat> self(this);
-    d->setBusy(true);
     const bool sent = co_await pickAndUploadChatFile(this, d->host.taskId, d->host.actorEmail, d->figure);
     if (!self)
         co_return;
-    d->setBusy(false);
     if (!sent)
         co_return;
     co_await d->host.reload();

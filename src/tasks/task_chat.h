@@ -23,9 +23,8 @@ struct TaskChatHost
     qint64 taskId = 0;
     QString actorEmail;
     bool canDeleteMessages = false;
-    bool panel = false; // the side panel's smaller look and shorter hint
-    std::function<bool()> busy;
-    std::function<void(bool)> setBusy;
+    bool panel = false;                    // the side panel's smaller look and shorter hint
+    std::function<bool()> busy;            // an action on the task or its discussion is out, from any screen
     std::function<QCoro::Task<>()> reload; // the host's load of the task
     std::function<void()> changed;         // after a delete or an attached file: the panel tells its list
 };

@@ -51,15 +51,15 @@ TaskHost::TaskHost(qint64 taskId, TaskAccess access, bool canDeleteMessages, Tas
     host.canDeleteMessages = canDeleteMessages;
     host.panel = place == TaskHostPlace::panel;
     host.busy = [this] { return isBusy(); };
-    host.setBusy = [this](bool busy) { setBusy(busy); };
     host.reload = [this]() -> QCoro::Task<> { return load(); };
     host.changed = [this] { changed(); };
     m_chat = new TaskChat(std::move(host), this);
     m_chat->hide();
-    // An action on the task taken or freed on any screen shows here as under way or over.
+    // An action on the task or a message of its discussion, taken or freed on any screen, shows here as
+    // under way or over.
     connect(&Api::Flights::instance(), &Api::Flights::changed, this, [this](const Api::ActionKey &key) {
-        if (key.record == ApiClient::taskRecord(m_taskId))
-            setBusy(m_busy);
+        if (key.record == ApiClient::taskRecord(m_taskId) || ofTheDiscussion(key))
+            showBusy();
     });
 }
 
@@ -71,7 +71,15 @@ TaskHost::~TaskHost()
 
 bool TaskHost::isBusy() const
 {
-    return m_busy || actionUnderWay();
+    return actionUnderWay() || Api::Flights::instance().anyUnderWay(
+                                   [this](const Api::ActionKey &key) { return ofTheDiscussion(key); });
+}
+
+bool TaskHost::ofTheDiscussion(const Api::ActionKey &key) const
+{
+    // A text or a file sent to the task's discussion: "task|text", "task|file name".
+    return (key.action == u"task.chat" || key.action == u"task.chat-file") &&
+           key.record.startsWith(QString::number(m_taskId) + u'|');
 }
 
 void TaskHost::showBusyOn(QPushButton *button) const
@@ -152,9 +160,8 @@ QWidget *TaskHost::emptyNote(int pixelSize)
     return box;
 }
 
-void TaskHost::setBusy(bool busy)
+void TaskHost::showBusy()
 {
-    m_busy = busy;
     m_chat->refreshBusy();
     // Only the buttons change: rebuilding the view would take the focus from the chat's input.
     QList<QPushButton *> buttons;

@@ -15,6 +15,10 @@ class QLabel;
 class QPushButton;
 class TaskChat;
 
+namespace Api {
+struct ActionKey;
+}
+
 // Where a task is shown: the full-window card or the side panel beside a list.
 enum class TaskHostPlace { card, panel };
 
@@ -27,7 +31,7 @@ class TaskHost : public QWidget
 
 public:
     const std::optional<TaskDetail> &detail() const { return m_detail; }
-    // Busy with the chat's own sending, or an action on the task is out (from any screen).
+    // An action on the task, or a message or a file to its discussion, is out (from any screen).
     bool isBusy() const;
     TaskChat *chat() const { return m_chat; }
     const TaskAccess &access() const { return m_access; }
@@ -59,7 +63,8 @@ protected:
     // «Повторить».
     QWidget *emptyNote(int pixelSize);
 
-    void setBusy(bool busy);
+    // The chat and the route and edit buttons as the busy state has them.
+    void showBusy();
     // Whether an action on the task is out, started here or on another screen.
     bool actionUnderWay() const;
     // A route or edit button as the busy state has it: off while busy, saying so while an action is out.
@@ -78,11 +83,11 @@ protected:
     qint64 m_taskId;
     TaskAccess m_access;
     std::optional<TaskDetail> m_detail;
-    bool m_busy = false; // the chat's own sending
     TaskChat *m_chat = nullptr;
 
 private:
     void markReadOnceShown();
+    bool ofTheDiscussion(const Api::ActionKey &key) const;
 
     ReadStatus m_read; // of the task, which m_detail holds
     LoadGeneration m_loads;
