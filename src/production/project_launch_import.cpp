@@ -37,7 +37,7 @@ QCoro::Task<> ProjectLaunchScreen::pickFolder()
 QCoro::Task<> ProjectLaunchScreen::parseAndPreview(ProjectLoader loader)
 {
     QPointer self(this);
-    setBusy(true, u"Читаю проект…"_s);
+    setReading(true);
     std::optional<ProdParsedProject> parsed;
     QString failure;
     try {
@@ -52,12 +52,12 @@ QCoro::Task<> ProjectLaunchScreen::parseAndPreview(ProjectLoader loader)
     if (!self)
         co_return;
     if (!parsed) {
-        setBusy(false);
+        setReading(false);
         err(failure);
         co_return;
     }
     prodFillBlankAreas(*parsed);
-    setBusy(false);
+    setReading(false);
     const ProdParsedProject shown = *parsed;
     const std::optional<ProjectImportDeadlines> deadlines =
         co_await ProjectImportPreviewDialog::ask(this, shown);
@@ -95,7 +95,7 @@ QCoro::Task<> ProjectLaunchScreen::upload(ProdParsedProject project, ProjectImpo
     }
     const qint64 projectId = *imported ? **imported : *found;
     if (self)
-        setBusy(true, u"Отправляю таблицу…"_s);
+        showSending(key, u"Отправляю таблицу…"_s);
     const QList<ProdParsedDxf> dxfs = project.dxfs;
     const QList<ProdParsedDxf> pdfs = project.pdfs;
     const QString dxfLabel = u"Чертежи"_s;
@@ -116,7 +116,9 @@ QCoro::Task<> ProjectLaunchScreen::upload(ProdParsedProject project, ProjectImpo
     }
     if (!self)
         co_return;
-    setBusy(false);
+    // The batch is over: what the overlay counted goes with it.
+    m_busyText.clear();
+    m_progress.reset();
     co_await load();
     if (!self)
         co_return;

@@ -13,6 +13,7 @@
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
+#include "core/ui/under_way.h"
 #include "production/launch/create_project_dialog.h"
 #include "production/launch/launch_actions.h"
 #include "production/launch/production_launch_api.h"
@@ -28,6 +29,15 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A launch: the project made or edited, its table loaded, its drawings tied and its import closed. While one
+// is out the screen starts no other.
+const QStringList kLaunchActions{u"prod.create"_s, u"prod.update"_s, u"prod.import"_s, u"prod.attach-dxf"_s,
+                                 u"prod.finish"_s};
+
+} // namespace
 
 ProjectLaunchScreen::ProjectLaunchScreen(const QString &actorEmail, Rights rights, QWidget *parent)
     : QWidget(parent), actorEmail(actorEmail), canLaunch(rights.canLaunch), canEdit(rights.canEdit)
@@ -114,11 +124,8 @@ ProjectLaunchScreen::ProjectLaunchScreen(const QString &actorEmail, Rights right
 
     m_reload = new DelayedReload(this, [this] { return load(); });
     m_reload->watch(Realtime::prodRev);
-    // The overlay of a launch sent from here stays while its flight is out.
-    connect(&Api::Flights::instance(), &Api::Flights::changed, this, [this](const Api::ActionKey &key) {
-        if (key == m_sending)
-            rebuild();
-    });
+    // The overlay stays while a launch is out, from this screen or one closed since.
+    followNamed(this, kLaunchActions, [this] { rebuild(); });
     rebuild();
     load();
 }
@@ -169,9 +176,9 @@ QCoro::Task<> ProjectLaunchScreen::load()
 void ProjectLaunchScreen::rebuild()
 {
     const bool busy = isBusy();
-    const bool enabled = canLaunch && !busy;
-    m_importButton->setEnabled(enabled);
-    m_createButton->setEnabled(enabled);
+    const bool out = namedUnderWay(kLaunchActions);
+    showUnderWay(m_importButton, out, canLaunch && !m_reading);
+    showUnderWay(m_createButton, out, canLaunch && !m_reading);
     m_count->setText(QString::number(m_model->topLevelCount()));
     // No count beside a list that never read: "0" would say nothing is launched.
     m_count->setVisible(m_read.hasValue());
@@ -183,7 +190,9 @@ void ProjectLaunchScreen::rebuild()
         m_content->showEmpty();
     else
         m_content->showContent();
-    m_overlay->setState(m_busyText, m_progress);
+    // A screen opened while a launch from another is out knows nothing of it but that it is out.
+    m_overlay->setState(m_busyText.isEmpty() ? QString::fromUtf8(Api::kActionUnderWay) : m_busyText,
+                        m_progress);
     m_overlay->setVisible(busy);
 }
 
@@ -197,17 +206,17 @@ void ProjectLaunchScreen::toggle(qint64 projectId)
     m_model->setExpanded(projectId, open);
 }
 
-void ProjectLaunchScreen::setBusy(bool busy, const QString &text, std::optional<double> progress)
+void ProjectLaunchScreen::setReading(bool reading)
 {
-    m_busy = busy;
-    m_busyText = text;
-    m_progress = progress;
+    m_reading = reading;
+    m_busyText = reading ? u"Читаю проект…"_s : QString();
+    m_progress.reset();
     rebuild();
 }
 
 bool ProjectLaunchScreen::isBusy() const
 {
-    return m_busy || (!m_sending.action.isEmpty() && Api::Flights::instance().underWay(m_sending));
+    return m_reading || namedUnderWay(kLaunchActions);
 }
 
 void ProjectLaunchScreen::showSending(const Api::ActionKey &key, const QString &text)

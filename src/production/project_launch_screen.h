@@ -65,7 +65,7 @@ public:
     QCoro::Task<> upload(ProdParsedProject project, ProjectImportDeadlines deadlines);
 
     struct TestSeam; // defined by the tests alone
-    // Reading a folder, sending its files, or a launch sent from here out.
+    // Reading a folder, or a launch out from this screen or another (its table, files or close included).
     bool isBusy() const;
     QString busyText() const { return m_busyText; }
     std::optional<double> progress() const { return m_progress; }
@@ -78,7 +78,7 @@ public:
 
 private:
     void rebuild();
-    void setBusy(bool busy, const QString &text = {}, std::optional<double> progress = std::nullopt);
+    void setReading(bool reading);
     // The overlay says `text` while the action of `key` is out.
     void showSending(const Api::ActionKey &key, const QString &text);
     // Says that the launch without an answer is being looked for.
@@ -98,7 +98,7 @@ private:
     // Of the projects and their nodes, which m_projects and m_nodes hold: an outage must not read as no
     // projects.
     ReadStatus m_read;
-    bool m_busy = false;      // a folder being read or its files sent: many flights, or none
+    bool m_reading = false;   // a folder read and parsed on this machine: no action
     Api::ActionKey m_sending; // the launch last sent from here
     QString m_busyText;
     std::optional<double> m_progress;

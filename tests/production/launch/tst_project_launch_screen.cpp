@@ -503,7 +503,7 @@ void TestProjectLaunchScreen::createNumber812()
 }
 
 // A project on its way is not sent again: the screen that sent it waits under its overlay, and one opened
-// after it that asks for the same number is told it is under way.
+// after it shows the launch under way and offers none until it is over.
 void TestProjectLaunchScreen::createOnceWhileOut()
 {
     env.server.on("POST", u"/prod/create"_s, okAnswer({{u"projectId"_s, 77}}).held(u"create"_s));
@@ -513,11 +513,14 @@ void TestProjectLaunchScreen::createOnceWhileOut()
     QVERIFY(screen->isBusy());
     QVERIFY(!screen->findChild<LaunchBigButton *>(u"createButton"_s)->isEnabled());
     open();
-    QVERIFY(!screen->isBusy());
-    createNumber812();
-    QTRY_COMPARE(lastBar(screen.get()), QString::fromUtf8(Api::kActionUnderWay));
+    QVERIFY(screen->isBusy());
+    auto *create = screen->findChild<LaunchBigButton *>(u"createButton"_s);
+    QVERIFY(!create->isEnabled());
+    QCOMPARE(create->toolTip(), QString::fromUtf8(Api::kActionUnderWay));
     QCOMPARE(env.server.release(u"create"_s), 1);
     QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    QTRY_VERIFY(!screen->isBusy());
+    QTRY_VERIFY(create->isEnabled());
     QCOMPARE(env.server.requestsTo(u"/prod/create"_s).size(), 1);
 }
 
