@@ -17,6 +17,7 @@
 #include "core/ui/spinner.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
+#include "core/ui/under_way.h"
 #include "production/prod_icons.h"
 #include "shared/q_date_picker.h"
 #include "shared/task_icons.h"
@@ -106,7 +107,8 @@ struct ProdSupplyRequestDialog::State
     std::optional<QString> prioritet;
     std::optional<int> assignee; // index into employees: namesakes stay apart
     std::optional<QDate> deadline;
-    bool sending = false;
+    // The request sent from here: out, its parts tied and all, while the register holds its key.
+    Api::ActionKey sent;
     QString error;
 
     QStackedWidget *body = nullptr;
@@ -210,6 +212,10 @@ ProdSupplyRequestDialog::ProdSupplyRequestDialog(QList<ProdSupplyLine> lines,
 
     d->title->setText(ProdSupplyText::defaultTitle(d->lines, d->taskTitle));
     d->text->setPlainText(ProdSupplyText::defaultText(d->lines, d->projectNum));
+    // A request of this title out from any dialog, this one closed and opened again included, shows here.
+    followFlights(
+        this, [this](const Api::ActionKey &key) { return key.action == u"task.create"; },
+        [this] { refresh(); });
     refresh();
     loadDicts();
 }
@@ -341,16 +347,32 @@ void ProdSupplyRequestDialog::buildForm()
     d->body->addWidget(scroll);
 }
 
+Api::ActionKey ProdSupplyRequestDialog::createKey() const
+{
+    // A task is told apart by its title and its author.
+    return {u"task.create"_s, d->title->text().trimmed() + u'|' + d->email};
+}
+
+bool ProdSupplyRequestDialog::sentOut() const
+{
+    return !d->sent.action.isEmpty() && Api::Flights::instance().underWay(d->sent);
+}
+
+bool ProdSupplyRequestDialog::sending() const
+{
+    return sentOut() || Api::Flights::instance().underWay(createKey());
+}
+
 bool ProdSupplyRequestDialog::canSend() const
 {
-    return !d->sending && !d->reading() && !d->title->text().trimmed().isEmpty() &&
+    return !sending() && !d->reading() && !d->title->text().trimmed().isEmpty() &&
            ProektSharesField::valid(d->rows) && d->prioritet && d->deadline && d->assignee &&
            !d->text->toPlainText().trimmed().isEmpty();
 }
 
 void ProdSupplyRequestDialog::refresh()
 {
-    const bool idle = !d->sending;
+    const bool idle = !sending();
     d->body->setCurrentIndex(d->reading() ? 0 : 1);
     d->close->setEnabled(idle);
     d->cancel->setEnabled(idle);
@@ -381,24 +403,24 @@ void ProdSupplyRequestDialog::refresh()
     const bool ready = canSend();
     d->footer->setText(ready ? u"Заказчик заявки — УТО, проставлен автоматически."_s
                              : u"Заполните все поля."_s);
-    d->send->setEnabled(ready);
-    d->send->setText(d->sending ? u"ОТПРАВЛЯЕМ…"_s : u"ПОДАТЬ ЗАЯВКУ"_s);
+    showUnderWay(d->send, !idle, ready);
+    d->send->setText(!idle ? u"ОТПРАВЛЯЕМ…"_s : u"ПОДАТЬ ЗАЯВКУ"_s);
     d->send->setStyleSheet(
         u"QPushButton{background:%1;color:white;font-weight:bold;border:none;border-radius:8px;"
         "padding:0 18px;}"_s.arg(Theme::css(ready ? Theme::kAccent : Theme::kBorder)));
-    d->sendSpinner->setVisible(d->sending);
+    d->sendSpinner->setVisible(!idle);
 }
 
 void ProdSupplyRequestDialog::reject()
 {
-    if (d->sending)
+    if (sentOut())
         return;
     QDialog::reject();
 }
 
 void ProdSupplyRequestDialog::closeEvent(QCloseEvent *event)
 {
-    if (d->sending) {
+    if (sentOut()) {
         event->ignore();
         return;
     }
@@ -467,7 +489,7 @@ void ProdSupplyRequestDialog::takeProekty(const Api::Result<QList<ProektItem>> &
         return;
     delete d->shares;
     d->shares = new ProektSharesField(
-        d->proekty, d->rows, [this] { refresh(); }, !d->sending, d->sharesHost);
+        d->proekty, d->rows, [this] { refresh(); }, !sending(), d->sharesHost);
     d->sharesHost->layout()->addWidget(d->shares);
 }
 
@@ -493,7 +515,7 @@ QCoro::Task<> ProdSupplyRequestDialog::pick(QPushButton *box, QStringList option
                         .maxHeight = 520,
                         .countFooter = true};
     const std::optional<QString> label = co_await ProektSearchDialog::choose(this, options, current, look);
-    if (!self || !label || d->sending)
+    if (!self || !label || sending())
         co_return;
     const int index = int(options.indexOf(*label));
     if (index >= 0)
@@ -507,7 +529,7 @@ QCoro::Task<> ProdSupplyRequestDialog::pickDeadline()
     const QDateTime initial = d->deadline ? QDateTime(*d->deadline, QTime(0, 0)) : today.addDays(3);
     const std::optional<QDateTime> day =
         co_await pickDateDoubleClick(this, today, initial, today.addDays(730), u"Срок поставки"_s);
-    if (!self || !day || d->sending)
+    if (!self || !day || sending())
         co_return;
     d->deadline = day->date();
     refresh();
@@ -517,9 +539,7 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
 {
     if (!canSend())
         co_return;
-    d->sending = true;
     d->error.clear();
-    refresh();
     QPointer self(this);
     const Employee assignee = d->employees.at(*d->assignee);
     NewSupplyTask task{.assigneeId = assignee.id,
@@ -533,12 +553,14 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
                        .title = d->title->text().trimmed(),
                        .zakazchik = kZakazchik};
     const QString email = d->email;
-    const Api::ActionKey key{u"task.create"_s, task.title + u'|' + email};
+    // Held until the parts are tied: the dialog shows it out to the end.
+    const Api::ActionKey key = createKey();
+    d->sent = key;
     std::optional<Api::Flight> flight = co_await takeFlight(this, key);
     if (!self)
         co_return;
+    refresh();
     if (!flight) {
-        d->sending = false;
         d->error =
             Api::Flights::instance().underWay(key) ? QString::fromUtf8(Api::kActionUnderWay) : QString();
         refresh();
@@ -553,9 +575,8 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
     const Api::Result<> ran = co_await settleAction(this, *flight, sent, none);
     if (!self)
         co_return;
-    flight.reset();
     if (!created || created->savedId <= 0) {
-        d->sending = false;
+        flight.reset();
         d->error = created ? u"Не удалось создать заявку."_s : ran.error().words;
         refresh();
         bringIntoView(d->errorBox);
@@ -585,7 +606,7 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
             link = ProdLink{};
     }
     linkFlight.reset();
-    d->sending = false;
+    flight.reset();
     refresh();
 
     SuccessOptions options;

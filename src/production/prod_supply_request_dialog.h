@@ -16,6 +16,10 @@
 
 class QPushButton;
 
+namespace Api {
+struct ActionKey;
+}
+
 // Turns the parts picked on the cutting area into a supply task for the procurement department and ties the
 // parts to it. Nothing closes it while it sends, so a created task is never left without its parts.
 class ProdSupplyRequestDialog : public CardDialog
@@ -44,6 +48,11 @@ private:
     struct State;
     std::unique_ptr<State> d;
 
+    Api::ActionKey createKey() const;
+    // The request sent from this dialog is out: nothing closes it meanwhile.
+    bool sentOut() const;
+    // That, or a request of the title typed is out from another dialog.
+    bool sending() const;
     void buildForm();
     void refresh();
     QCoro::Task<> loadDicts();

@@ -22,6 +22,7 @@
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
 #include "core/ui/toast.h"
+#include "core/ui/under_way.h"
 #include "shared/popup_dialog.h"
 #include "shared/q_date_picker.h"
 #include "shared/task_icons.h"
@@ -266,7 +267,8 @@ struct NewTaskScreen::State
     QList<ProektShareRow> shares{ProektShareRow{}};
     std::optional<QDate> deadline;
     std::optional<Employee> assignee;
-    bool sending = false;
+    // The task this form sent: out, files and all, while the register holds its key.
+    Api::ActionKey sent;
     QList<PickedFile> files;
     std::optional<QString> openField;
 
@@ -322,6 +324,19 @@ NewTaskScreen::NewTaskScreen(const QString &actorEmail, QWidget *parent)
     d->body->addWidget(progressPlace);
     layout->addWidget(d->body, 1);
 
+    // A task of this author out from any form, this one closed and opened again included, shows here while
+    // its title is the one typed.
+    followFlights(
+        this,
+        [this](const Api::ActionKey &key) {
+            return key.action == u"task.create" && key.record.endsWith(u'|' + d->actorEmail);
+        },
+        [this] {
+            if (!d->fileLines)
+                return; // the form is not built yet
+            refreshFiles();
+            refresh();
+        });
     load();
 }
 
@@ -354,7 +369,20 @@ bool NewTaskScreen::canSend() const
         return false;
     return !d->title->text().trimmed().isEmpty() && d->zakazchik && ProektSharesField::valid(d->shares) &&
            d->prioritet && d->deadline && d->assignee && !d->text->toPlainText().trimmed().isEmpty() &&
-           !d->sending;
+           !sending();
+}
+
+Api::ActionKey NewTaskScreen::createKey(const QString &title, const QString &actorEmail)
+{
+    // A task is told apart by its title and its author.
+    return {u"task.create"_s, title + u'|' + actorEmail};
+}
+
+bool NewTaskScreen::sending() const
+{
+    const Api::Flights &flights = Api::Flights::instance();
+    return (!d->sent.action.isEmpty() && flights.underWay(d->sent)) ||
+           (d->title && flights.underWay(createKey(d->title->text().trimmed(), d->actorEmail)));
 }
 
 QCoro::Task<> NewTaskScreen::load()
@@ -588,11 +616,12 @@ void NewTaskScreen::refresh()
                        .arg(ruMonthGenitive(d->deadline->month()))
                        .arg(d->deadline->year());
     d->deadlineRow->setValue(deadline, u"выберите дату"_s);
-    d->sharesField->setEditingEnabled(!d->sending);
-    d->attach->setEnabled(!d->sending);
-    d->send->setEnabled(canSend());
-    d->send->setText(d->sending ? QString() : u"СОЗДАТЬ ЗАКАЗ"_s);
-    d->sendRing->setVisible(d->sending);
+    const bool out = sending();
+    d->sharesField->setEditingEnabled(!out);
+    d->attach->setEnabled(!out);
+    showUnderWay(d->send, out, canSend());
+    d->send->setText(out ? QString() : u"СОЗДАТЬ ЗАКАЗ"_s);
+    d->sendRing->setVisible(out);
     // An open list, a project line or a file added since: each is walked where it stands.
     tabInLayoutOrder(this);
 }
@@ -621,7 +650,7 @@ void NewTaskScreen::refreshFiles()
         remove->setObjectName(u"removeFile"_s);
         remove->setAutoRaise(true);
         remove->setIcon(taskIcon(TaskIcon::close, Theme::kTextSecondary, 14));
-        remove->setEnabled(!d->sending);
+        remove->setEnabled(!sending());
         connect(remove, &QToolButton::clicked, this, [this, i] { removeFile(i); });
         row->addWidget(icon);
         row->addWidget(name, 1);
@@ -655,7 +684,7 @@ QCoro::Task<> NewTaskScreen::pickDeadline()
 
 void NewTaskScreen::pickFiles()
 {
-    if (d->sending)
+    if (sending())
         return;
     const QStringList paths = FileDialogs::current().openFiles(this, u"Прикрепить файл"_s, {});
     for (const QString &path : paths) {
@@ -684,7 +713,7 @@ void NewTaskScreen::pickFiles()
 
 void NewTaskScreen::removeFile(int index)
 {
-    if (d->sending || index < 0 || index >= d->files.size())
+    if (sending() || index < 0 || index >= d->files.size())
         return;
     d->files.removeAt(index);
     refreshFiles();
@@ -695,9 +724,6 @@ void NewTaskScreen::submit()
 {
     if (!canSend())
         return;
-    d->sending = true;
-    refreshFiles();
-    refresh();
     QString proekt;
     if (!d->shares.isEmpty() && d->shares.first().proekt) {
         const QString label = *d->shares.first().proekt;
@@ -723,12 +749,14 @@ void NewTaskScreen::submit()
                           .zakazchik = *d->zakazchik},
         .files = d->files,
     };
+    d->sent = createKey(submission.task.title, submission.actorEmail);
     Submission::run(QPointer(this), std::move(submission));
+    refreshFiles();
+    refresh();
 }
 
 void NewTaskScreen::finishSending()
 {
-    d->sending = false;
     refreshFiles();
     refresh();
 }
@@ -736,9 +764,9 @@ void NewTaskScreen::finishSending()
 QCoro::Task<> Submission::run(QPointer<NewTaskScreen> screen, Submission submission)
 {
     QPointer<QWidget> window = screen->window();
-    // A task is told apart by its title and its author: the same one is not out twice, from this form or
-    // another opened after it.
-    const Api::ActionKey key{u"task.create"_s, submission.task.title + u'|' + submission.actorEmail};
+    // The same task is not out twice, from this form or another opened after it. Its key stays out until its
+    // files are in, so a form shows it under way to the end.
+    const Api::ActionKey key = NewTaskScreen::createKey(submission.task.title, submission.actorEmail);
     std::optional<Api::Flight> flight = co_await takeFlight(screen, key);
     if (!flight) {
         if (screen)
@@ -761,7 +789,6 @@ QCoro::Task<> Submission::run(QPointer<NewTaskScreen> screen, Submission submiss
             showError(over, ran.error().words);
         co_return;
     }
-    flight.reset();
     const int total = int(submission.files.size());
     int failed = 0;
     if (total > 0) {
@@ -785,6 +812,7 @@ QCoro::Task<> Submission::run(QPointer<NewTaskScreen> screen, Submission submiss
             failed = total;
         }
     }
+    flight.reset();
     if (screen)
         screen->finishSending();
     QWidget *over = screen ? screen.data() : window.data();

@@ -12,6 +12,10 @@
 
 #include <memory>
 
+namespace Api {
+struct ActionKey;
+}
+
 // The form "Заявка в отдел снабжения" with which a user raises a supply task. It is popped with true once
 // the task was created and the success dialog closed, and with no result when the user goes back.
 class NewTaskScreen : public QWidget
@@ -30,6 +34,9 @@ private:
     friend struct Submission;
 
     bool canSend() const;
+    static Api::ActionKey createKey(const QString &title, const QString &actorEmail);
+    // The task sent from here, or one of the title typed from any form, is out.
+    bool sending() const;
     // 1023 Б, 1 КБ, 1.5 МБ.
     static QString humanSize(qint64 bytes);
     // The attachments line of the success dialog ("" for no files) and its colour.
