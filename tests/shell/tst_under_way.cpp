@@ -15,6 +15,10 @@
 #include "hr/hr_hire_dialog.h"
 #include "hr/hr_memo_screen.h"
 #include "hr/hr_memo_screen_seam.h"
+#include "hr/hr_tab_plan_dialog.h"
+#include "hr/hr_tab_plan_model.h"
+#include "hr/hr_tab_review_screen.h"
+#include "hr/hr_vac_plan_screen.h"
 #include "hr/memo_card_delegate.h"
 #include "hr/memo_list_model.h"
 #include "messenger/chat_fixtures.h"
@@ -33,6 +37,9 @@
 #include "support/signature_driver.h"
 #include "support/test_env.h"
 #include "support/test_time.h"
+#include "support/vac_plan_fixture.h"
+#include "tasks/task_chat.h"
+#include "tasks/task_detail_fixture.h"
 
 #include <QComboBox>
 #include <QJsonArray>
@@ -40,6 +47,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -554,6 +562,144 @@ struct ProjectNumberAdd : ButtonScreen
     void fill() override { screen->findChild<QLineEdit *>(u"number"_s)->setText(u"459"_s); }
 };
 
+struct TimeSheetReview : ButtonScreen
+{
+    QString actionPath() const override { return u"/hr/tab/sign-all"_s; }
+    void routes(LocalServer &server) const override
+    {
+        const QJsonObject sheet{{u"id"_s, 1},      {u"dept"_s, u"Сборка"_s}, {u"status"_s, u"check"_s},
+                                {u"year"_s, 2026}, {u"month"_s, 11},         {u"canSign"_s, true}};
+        server.on("GET", u"/hr/tab/pending"_s,
+                  okAnswer({{u"viewOnly"_s, false}, {u"sheets"_s, QJsonArray{sheet}}}));
+    }
+    QWidget *make() const override { return new HrTabReviewScreen(u"hr@quilmo.local"_s); }
+    QString buttonName() const override { return u"signAll"_s; }
+    bool ready() const override { return button() != nullptr; }
+    void start() override
+    {
+        if (showsUnderWay()) {
+            emit button()->clicked();
+            return;
+        }
+        QTimer::singleShot(0, button(), &QPushButton::click);
+        QDialog *question = nullptr;
+        QVERIFY(QTest::qWaitFor([&question] { return (question = shownDialog()) != nullptr; },
+                                TestTime::ceilingMs()));
+        QVERIFY(pressDialogButton(question, u"Подписать"_s));
+    }
+};
+
+struct VacationRemoval : Screen
+{
+    std::unique_ptr<HrVacPlanScreen> screen;
+
+    QString actionPath() const override { return u"/hr/vac-plan/del"_s; }
+    void routes(LocalServer &server) const override
+    {
+        const int year = QDate::currentDate().year();
+        const QJsonArray segments{VacFixture::seg(77, QDate(year, 12, 1), QDate(year, 12, 3))};
+        server.on(
+            "GET", u"/hr/vac-plan"_s,
+            Answer::json(VacFixture::plan(year, {VacFixture::row(1, u"Антонов"_s, u"Цех"_s, segments)})));
+    }
+    void open() override
+    {
+        screen = std::make_unique<HrVacPlanScreen>(u"master@quilmo.local"_s);
+        screen->resize(1400, 900);
+        screen->show();
+        QVERIFY(
+            QTest::qWaitFor([this] { return screen->findChild<QPushButton *>(u"modeList"_s)->isEnabled(); },
+                            TestTime::ceilingMs()));
+        screen->findChild<QPushButton *>(u"modeList"_s)->click();
+        QVERIFY(QTest::qWaitFor([this] { return remove() != nullptr; }, TestTime::ceilingMs()));
+    }
+    void close() override { screen.reset(); }
+    QToolButton *remove() const
+    {
+        auto *segment = screen->findChild<QWidget *>(u"segment_77"_s);
+        return segment ? segment->findChild<QToolButton *>(u"remove"_s) : nullptr;
+    }
+    void start() override
+    {
+        if (!remove()->isEnabled()) {
+            emit remove()->clicked();
+            return;
+        }
+        QTimer::singleShot(0, remove(), &QToolButton::click);
+        QDialog *question = nullptr;
+        QVERIFY(QTest::qWaitFor([&question] { return (question = shownDialog()) != nullptr; },
+                                TestTime::ceilingMs()));
+        QVERIFY(pressDialogButton(question, u"Убрать"_s));
+    }
+    bool showsUnderWay() const override
+    {
+        // The list is built anew after each read: the segment may be between two builds.
+        const QToolButton *button = remove();
+        return button && !button->isEnabled() && !screen->findChild<QToolButton *>(u"refresh"_s)->isEnabled();
+    }
+};
+
+struct TaskDiscussion : Screen
+{
+    std::unique_ptr<TaskScreen> screen;
+
+    QString actionPath() const override { return u"/desk/task/7/chat"_s; }
+    void routes(LocalServer &server) const override
+    {
+        server.on("GET", u"/desk/task/7"_s, Answer::json(TaskFixture::detail(7)));
+        TaskFixture::serveCardSides(server, 7);
+    }
+    void open() override
+    {
+        screen = std::make_unique<TaskScreen>(7, TaskFixture::kBuyer, TaskScreenOptions{.allowToPlan = true});
+        screen->resize(1200, 800);
+        screen->show();
+        QVERIFY(QTest::qWaitFor([this] { return !TaskHost::TestSeam::isLoading(*screen); },
+                                TestTime::ceilingMs()));
+    }
+    void close() override { screen.reset(); }
+    void start() override
+    {
+        QPlainTextEdit *input = screen->chat()->input();
+        input->setPlainText(u"Счёт запрошен"_s);
+        input->setFocus();
+        input->moveCursor(QTextCursor::End);
+        QTest::keyClick(input, Qt::Key_Return);
+    }
+    bool showsUnderWay() const override
+    {
+        auto *row = screen->chat()->findChild<ComposerRow *>(u"inputRow"_s);
+        return row && row->busy() && screen->isBusy();
+    }
+};
+
+struct WorkPlanDay : Screen
+{
+    std::unique_ptr<HrTabPlanDialog> dialog;
+
+    QString actionPath() const override { return u"/hr/tab/plan/set"_s; }
+    void routes(LocalServer &) const override {}
+    void open() override
+    {
+        HrEmployee person;
+        person.id = 1;
+        person.fio = u"Антонов"_s;
+        person.schedule = u"3/3"_s;
+        dialog = std::make_unique<HrTabPlanDialog>(u"master@quilmo.local"_s, u"Сборка"_s, 2026, 3,
+                                                   QList<HrEmployee>{person}, HrTabPlan{});
+        dialog->resize(1400, 400);
+        dialog->show();
+    }
+    void close() override { dialog.reset(); }
+    void start() override
+    {
+        // The fifth of the month, where the grid paints it.
+        const QRect cell = dialog->table()->visualRect(dialog->model()->index(1, 5));
+        QTest::mouseClick(dialog->table()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    bool showsUnderWay() const override { return dialog->isBusy(); }
+};
+
 using Make = std::function<std::unique_ptr<Screen>()>;
 
 } // namespace
@@ -582,6 +728,10 @@ private Q_SLOTS:
         QTest::newRow("hiring request edit") << Make([] { return std::make_unique<HireEdit>(); });
         QTest::newRow("dictionary add") << Make([] { return std::make_unique<DictionaryAdd>(); });
         QTest::newRow("project number add") << Make([] { return std::make_unique<ProjectNumberAdd>(); });
+        QTest::newRow("time sheets on review") << Make([] { return std::make_unique<TimeSheetReview>(); });
+        QTest::newRow("vacation removal") << Make([] { return std::make_unique<VacationRemoval>(); });
+        QTest::newRow("task discussion") << Make([] { return std::make_unique<TaskDiscussion>(); });
+        QTest::newRow("work plan day") << Make([] { return std::make_unique<WorkPlanDay>(); });
         QTest::newRow("arrival") << Make([] { return std::make_unique<Arrival>(); });
     }
 
