@@ -1,0 +1,145 @@
+// An action's state lives in the register: no screen keeps a busy flag of its own beside it.
+
+#include "support/test_data.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A flag found in a source: "file name", the file relative to src/.
+struct Flag
+{
+    QString path;
+    QString name;
+    QString why;
+};
+
+// Flags named like a busy flag that are no action's state, and why.
+const QList<Flag> kNoAction{
+    {u"admin/dict_entry_list.h"_s, u"m_busy"_s,
+     u"the list's look, which its screen sets from the register"_s},
+    {u"admin/proekt_row_list.h"_s, u"m_busy"_s,
+     u"the list's look, which its screen sets from the register"_s},
+    {u"cutting/cut_calc_screen.cpp"_s, u"pdfBusy"_s, u"a PDF built on this machine"_s},
+    {u"finance/cash_form.h"_s, u"m_busy"_s,
+     u"the form's look, which the cash screen sets from the register"_s},
+    {u"hr/hr_tab_plan_model.h"_s, u"m_busy"_s, u"the grid's look, which its dialog sets from the register"_s},
+    {u"hr/hr_vac_year_dialog.h"_s, u"m_confirming"_s,
+     u"the removal's question is open: nothing is sent yet"_s},
+    {u"hr/hr_vac_year_dialog.h"_s, u"m_leftBusy"_s, u"the days left are being read: a read, not an action"_s},
+    {u"hr/memo_card_delegate.h"_s, u"m_busy"_s,
+     u"the cards' look, which the memo screen sets from the register"_s},
+    {u"hr/memo_form.h"_s, u"m_busy"_s, u"the form's look, which the memo screen sets from the register"_s},
+    {u"logistics/logi_card.h"_s, u"busy"_s,
+     u"the cards' look, which the logistics screen sets from the register"_s},
+    {u"production/prod_area_screen.h"_s, u"m_busy"_s,
+     u"a pack of drawings downloaded to this machine: reads, nothing stored"_s},
+    {u"shared/chat/composer_row.h"_s, u"m_busy"_s,
+     u"the composer's look, which its screen sets from the register"_s},
+    {u"shell/about_screen.h"_s, u"m_busy"_s, u"a new version is being fetched: a download, nothing stored"_s},
+    {u"shell/login_fields.h"_s, u"m_busy"_s, u"the sign-in: it stores nothing and is no action"_s},
+};
+
+bool listed(const QList<Flag> &list, const Flag &flag)
+{
+    return std::any_of(list.cbegin(), list.cend(),
+                       [&](const Flag &entry) { return entry.path == flag.path && entry.name == flag.name; });
+}
+
+// Every bool under `srcDir` outside core/ named like a busy flag: busy, sending, saving, acting, confirming
+// or posting, alone or as the end of its name. The register and the pieces that show it live in core/.
+QList<Flag> busyFlags(const QString &srcDir)
+{
+    static const QRegularExpression declaration(uR"(^\s*bool\s+((?:m_|_)?([A-Za-z]+))\s*(=[^=]|;|\{))"_s);
+    static const QRegularExpression flagName(
+        uR"(^(busy|sending|saving|acting|confirming|posting)$|[a-z](Busy|Sending|Saving|Acting|Confirming|Posting)$)"_s);
+    QList<Flag> found;
+    QDirIterator it(srcDir, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(srcDir).relativeFilePath(path);
+        if (relative.startsWith(u"core/"_s))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        int number = 0;
+        while (!file.atEnd()) {
+            ++number;
+            const QString line = QString::fromUtf8(file.readLine());
+            const QRegularExpressionMatch match = declaration.match(line);
+            if (match.hasMatch() && flagName.match(match.captured(2)).hasMatch())
+                found.append({relative, match.captured(1), u"line %1"_s.arg(number)});
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// While an action is out the register (Api::Flights) knows it, for every screen: a screen that shows it from
+// a flag of its own shows it idle once closed and opened again, and invites a press the register then
+// refuses. This test fails every new such flag.
+class BusyFlagsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyActionIsShownFromTheRegister()
+    {
+        const QString src = testDataPath(u"../src"_s);
+        const QList<Flag> found = busyFlags(src);
+        QStringList unlisted;
+        for (const Flag &flag : found)
+            if (!listed(kNoAction, flag))
+                unlisted << u"%1 (%2): %3"_s.arg(flag.path, flag.why, flag.name);
+        QVERIFY2(
+            unlisted.isEmpty(),
+            qPrintable(u"show an action under way from the register (core/ui/under_way.h), not from a "
+                       u"flag of its own; a flag that is no action's state goes in kNoAction with why:\n"_s +
+                       unlisted.join(u'\n')));
+        for (const Flag &entry : kNoAction)
+            QVERIFY2(listed(found, entry), qPrintable(u"no longer found, take it off the list: "_s +
+                                                      entry.path + u' ' + entry.name));
+    }
+
+    void plantedFlagsAreFound()
+    {
+        QTemporaryDir dir;
+        for (const QString &folder : {u"hr"_s, u"core/ui"_s})
+            QDir().mkpath(dir.filePath(folder));
+        QFile file(dir.filePath(u"hr/a.h"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("    bool m_busy = false;\n"
+                   "    bool sending;\n"
+                   "    bool m_posting{false};\n"
+                   "    bool deleteConfirming = false;\n"
+                   "    bool m_acting = false;\n"
+                   "    bool isBusy() const { return m_busy; }\n"
+                   "    const bool saving = underWay(key);\n"
+                   "    bool m_busyLine = false;\n"
+                   "    // bool m_saving = false;\n"
+                   "    bool m_reacting = false;\n");
+        file.close();
+        QFile core(dir.filePath(u"core/ui/b.h"_s));
+        QVERIFY(core.open(QIODevice::WriteOnly));
+        core.write("    bool m_busy = false;\n");
+        core.close();
+        QStringList names;
+        for (const Flag &flag : busyFlags(dir.path()))
+            names << flag.name;
+        QCOMPARE(names, (QStringList{u"m_busy"_s, u"sending"_s, u"m_posting"_s, u"deleteConfirming"_s,
+                                     u"m_acting"_s}));
+    }
+};
+
+QTEST_MAIN(BusyFlagsTest)
+#include "tst_busy_flags.moc"
