@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "core/ui/success_dialog.h"
 #include "core/ui/theme.h"
 #include "production/prod_icons.h"
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void emptyDictionariesBlockSending_data();
     void emptyDictionariesBlockSending();
     void failedChoicesReadAgain();
+    void requestOutOnADialogOpenedAgain();
 
 private:
     ProdSupplyRequestDialog *open(std::optional<bool> *outcome, const QString &projectNum = u" 24-101 "_s);
@@ -328,6 +330,36 @@ void TestProdSupplyRequestDialog::failedChoicesReadAgain()
     QVERIFY(dialog->canSend()); // the project was guessed from the list read again
     dialog->reject();
     QTRY_COMPARE(outcome, std::optional(false));
+}
+
+// A request is out until its parts are tied. A dialog opened meanwhile for the same title shows it out and
+// sends nothing; not being the one that sent it, it may be closed.
+void TestProdSupplyRequestDialog::requestOutOnADialogOpenedAgain()
+{
+    env.server.on(
+        "POST", u"/prod/supply-link"_s,
+        Answer::json(QJsonObject{{u"ok"_s, true}, {u"files"_s, 1}, {u"linked"_s, 2}}).held(u"link"_s));
+    std::optional<bool> outcome;
+    ProdSupplyRequestDialog *dialog = open(&outcome);
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->findChild<QPushButton *>(u"assignee"_s)->isEnabled());
+    fill(dialog);
+    dialog->findChild<QPushButton *>(u"send"_s)->click();
+    QTRY_COMPARE(env.server.heldCount(u"link"_s), 1);
+
+    ProdSupplyRequestDialog again(kLines, u"24-101"_s, u"Рама"_s, kActor);
+    again.show();
+    auto *send = again.findChild<QPushButton *>(u"send"_s);
+    QVERIFY(!send->isEnabled());
+    QCOMPARE(send->toolTip(), QString::fromUtf8(Api::kActionUnderWay));
+    QCOMPARE(send->text(), u"ОТПРАВЛЯЕМ…"_s);
+    again.reject();
+    QVERIFY(!again.isVisible());
+
+    QCOMPARE(env.server.release(u"link"_s), 1);
+    finishSuccess();
+    QTRY_COMPARE(outcome, std::optional(true));
+    QCOMPARE(env.server.requestsTo(u"/supply/create-task"_s).size(), 1);
 }
 
 QTEST_MAIN(TestProdSupplyRequestDialog)

@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "core/net/api_base.h"
 #include "core/ui/keys/keyboard_rules.h"
 #include "core/ui/message_bars.h"
@@ -128,6 +129,7 @@ private Q_SLOTS:
     void failedChoicesSaySoAndReadAgain_data();
     void failedChoicesSaySoAndReadAgain();
     void droppedCreationAsksBeforeASecond();
+    void creationOutOnAFormOpenedAgain();
 
 private:
     void serveLists();
@@ -649,6 +651,31 @@ void TestNewTaskScreen::droppedCreationAsksBeforeASecond()
     QTRY_VERIFY((success = shown<QSuccessDialog>()));
     QCOMPARE(env.server.requestsTo(u"/supply/create-task"_s).size(), 2);
     success->findChild<QPushButton *>()->click();
+}
+
+// A task is out until its files are in. A form opened meanwhile shows it out as soon as the same title is
+// typed there, and starts nothing.
+void TestNewTaskScreen::creationOutOnAFormOpenedAgain()
+{
+    env.server.on("POST", u"/supply/attach-file"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true}}).held(u"file"_s));
+    NewTaskScreen *screen = openScreen();
+    fill();
+    addFiles({u"a.pdf"_s});
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"send"_s), Qt::LeftButton);
+    QTRY_COMPARE(env.server.heldCount(u"file"_s), 1);
+
+    NewTaskScreen *again = openScreen();
+    auto *send = again->findChild<QPushButton *>(u"send"_s);
+    QCOMPARE(send->toolTip(), QString());
+    typeText(again->findChild<QLineEdit *>(u"title"_s), u" Труба 40×40 "_s);
+    QTRY_COMPARE(send->toolTip(), QString::fromUtf8(Api::kActionUnderWay));
+    QVERIFY(!send->isEnabled());
+    emit send->clicked(); // past the disabled button too
+    QCOMPARE(env.server.release(u"file"_s), 1);
+    QTRY_VERIFY(shown<QSuccessDialog>());
+    QTRY_COMPARE(send->toolTip(), QString());
+    QCOMPARE(env.server.requestsTo(u"/supply/create-task"_s).size(), 1);
 }
 
 QTEST_MAIN(TestNewTaskScreen)
