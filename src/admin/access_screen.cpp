@@ -126,6 +126,10 @@ AccessScreen::AccessScreen(const QString &email, bool isSuper, QWidget *parent)
     // A name, password or deletion started from a screen closed since holds the user's blocks until it is
     // over.
     followFlights(this, &AccessScreen::isAdminAction, [this] { showAdminBusy(); });
+    // So does a change of a user's departments.
+    followFlights(
+        this, [](const Api::ActionKey &key) { return key.action == u"hr.tab.rights"; },
+        [this] { renderDepts(); });
     render();
     load();
 }
@@ -262,14 +266,24 @@ void AccessScreen::renderDepts()
     if (m_state.deptsFor == user.email)
         view.read = m_state.depts;
     view.failedText = loadFailedText();
-    view.enabled = !m_panel->lockSuper() && user.allowed && !m_state.deptChanging;
+    view.enabled = !m_panel->lockSuper() && user.allowed && !deptsOut(user.email);
     m_panel->setDepts(view);
+}
+
+Api::ActionKey AccessScreen::deptsKey(const QString &email)
+{
+    return {u"hr.tab.rights"_s, email};
+}
+
+bool AccessScreen::deptsOut(const QString &email)
+{
+    return Api::Flights::instance().underWay(deptsKey(email));
 }
 
 QCoro::Task<> AccessScreen::toggleDept(std::shared_ptr<AppUser> user, QString name, bool on)
 {
     // The new list is built from the ticks read: after a failed read there is none to build it from.
-    if (m_state.deptChanging || m_state.depts.stage() != ReadStatus::Stage::Shown ||
+    if (deptsOut(user->email) || m_state.depts.stage() != ReadStatus::Stage::Shown ||
         m_state.deptsFor != user->email)
         co_return;
     const QStringList kept = m_state.depts->ticked;
@@ -281,20 +295,20 @@ QCoro::Task<> AccessScreen::toggleDept(std::shared_ptr<AppUser> user, QString na
         next.removeOne(name);
     }
     m_state.depts.edit().ticked = next;
-    m_state.deptChanging = true;
-    renderDepts();
     QPointer self(this);
     const QString actor = AppSession::email;
     const QString email = user->email;
-    const Api::ActionKey key{u"hr.tab.rights"_s, email};
-    const ActionSend send = [actor, email, next](Api::Flight &flight) {
+    const Api::ActionKey key = deptsKey(email);
+    const ActionSend send = [self, actor, email, next](Api::Flight &flight) {
+        // Taken: the ticks wait at once, not only once the register's news is in.
+        if (self)
+            self->renderDepts();
         return HrApi::tabRightsSet(flight, actor, email, next);
     };
     const Api::DoneLook look = HrApi::tabRightsLook(actor, email, next);
     const Api::Result<> answer = co_await runAction(this, key, send, look);
     if (!self)
         co_return;
-    m_state.deptChanging = false;
     if (!answer) {
         // Only while the same user's list is shown: another user's ticks are not this change's to undo.
         if (m_state.selected == user && m_state.deptsFor == user->email &&

@@ -49,6 +49,9 @@ private:
 
     QCoro::Task<> loadTabDepts(std::shared_ptr<AppUser> user);
     void renderDepts();
+    // One change of a user's departments at a time, from this screen or one closed since.
+    static Api::ActionKey deptsKey(const QString &email);
+    static bool deptsOut(const QString &email);
     QCoro::Task<> toggleDept(std::shared_ptr<AppUser> user, QString name, bool on);
 
     QCoro::Task<> togglePerm(std::shared_ptr<AppUser> user, QString key, bool value);
@@ -76,7 +79,6 @@ private:
         std::shared_ptr<AppUser> selected;
         ReadState<TabDepts> depts; // of the user `deptsFor`, read anew on each selection
         QString deptsFor;
-        bool deptChanging = false; // one department change at a time
         QHash<QString, QString> ctrls;
     } m_state;
     LoadGeneration m_loads;
