@@ -54,13 +54,14 @@ bool listed(const QList<Flag> &list, const Flag &flag)
                        [&](const Flag &entry) { return entry.path == flag.path && entry.name == flag.name; });
 }
 
-// Every bool under `srcDir` outside core/ named like a busy flag: busy, sending, saving, acting, confirming
-// or posting, alone or as the end of its name. The register and the pieces that show it live in core/.
+// Every bool under `srcDir` outside core/ named like a busy flag: busy, sending, saving, acting, confirming,
+// posting, or an action going on (changing, uploading, removing, deleting, signing, submitting), alone or as
+// the end of its name. The register and the pieces that show it live in core/.
 QList<Flag> busyFlags(const QString &srcDir)
 {
     static const QRegularExpression declaration(uR"(^\s*bool\s+((?:m_|_)?([A-Za-z]+))\s*(=[^=]|;|\{))"_s);
     static const QRegularExpression flagName(
-        uR"(^(busy|sending|saving|acting|confirming|posting)$|[a-z](Busy|Sending|Saving|Acting|Confirming|Posting)$)"_s);
+        uR"(^(busy|sending|saving|acting|confirming|posting|changing|uploading|removing|deleting|signing|submitting)$|[a-z](Busy|Sending|Saving|Acting|Confirming|Posting|Changing|Uploading|Removing|Deleting|Signing|Submitting)$)"_s);
     QList<Flag> found;
     QDirIterator it(srcDir, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -127,7 +128,8 @@ private slots:
                    "    const bool saving = underWay(key);\n"
                    "    bool m_busyLine = false;\n"
                    "    // bool m_saving = false;\n"
-                   "    bool m_reacting = false;\n");
+                   "    bool m_reacting = false;\n"
+                   "    bool deptChanging = false;\n");
         file.close();
         QFile core(dir.filePath(u"core/ui/b.h"_s));
         QVERIFY(core.open(QIODevice::WriteOnly));
@@ -137,7 +139,7 @@ private slots:
         for (const Flag &flag : busyFlags(dir.path()))
             names << flag.name;
         QCOMPARE(names, (QStringList{u"m_busy"_s, u"sending"_s, u"m_posting"_s, u"deleteConfirming"_s,
-                                     u"m_acting"_s}));
+                                     u"m_acting"_s, u"deptChanging"_s}));
     }
 };
 
