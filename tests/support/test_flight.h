@@ -19,14 +19,26 @@ struct Api::Flight::TestSeam
     }
 };
 
-// A flight of its own for each call of an operation a test drives directly: every call is a fresh record, so
-// the register never holds one back, and the flight lives as long as the test program.
-inline Api::Flight &testFlight(const QString &action)
+// The flights testFlight took, kept until released.
+inline std::deque<Api::Flight> &testFlights()
 {
     static std::deque<Api::Flight> flights;
+    return flights;
+}
+
+// A flight of its own for each call of an operation a test drives directly: every call is a fresh record, so
+// the register never holds one back. The flight lives until releaseTestFlights, or as long as the test program.
+inline Api::Flight &testFlight(const QString &action)
+{
     static int taken = 0;
-    flights.push_back(*Api::Flight::TestSeam::take({action, QStringLiteral("test %1").arg(++taken)}));
-    return flights.back();
+    testFlights().push_back(*Api::Flight::TestSeam::take({action, QStringLiteral("test %1").arg(++taken)}));
+    return testFlights().back();
+}
+
+// Frees the keys of the flights testFlight took, for a screen that shows any action of a kind out.
+inline void releaseTestFlights()
+{
+    testFlights().clear();
 }
 
 // A request a test or a measurement sends itself (a switch of the development server, a body no operation

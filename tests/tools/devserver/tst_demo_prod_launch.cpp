@@ -88,6 +88,8 @@ void TestDemoProdLaunch::createRules()
     QCOMPARE(refused.error().words,
              u"Основной проект не заведён.\nСначала создайте проект кнопкой «Создать проект» и "
              "заведите в нём узлы, потом грузите папку."_s);
+    // The screen below holds its buttons back while any launch is out, these included.
+    releaseTestFlights();
 }
 
 ProjectLaunchScreen *TestDemoProdLaunch::openScreen()
