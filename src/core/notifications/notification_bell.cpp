@@ -8,6 +8,7 @@
 #include "core/realtime/notification_api.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/cell_paint.h"
+#include "core/ui/keys/popup_keys.h"
 #include "core/ui/keys/tap_keys.h"
 #include "core/ui/navigator.h"
 #include "core/ui/read_state.h"
@@ -293,6 +294,8 @@ void NotificationBell::showOverlay()
         connect(d->dropdown, &NotifDropdown::showAll, this, [this] { handleShowAll(); });
         connect(d->dropdown, &NotifDropdown::readAll, this, [this] { handleReadAll(); });
         connect(d->dropdown, &NotifDropdown::retryRequested, d->overlayRead, &DelayedReload::request);
+        // The keys work in the list as soon as it opens, and Escape comes back to the bell.
+        popupKeys(d->dropdown, this, [this] { closeOverlay(); });
     }
     renderOverlay();
     d->dropdown->show();

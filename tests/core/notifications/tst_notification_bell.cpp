@@ -68,6 +68,8 @@ private Q_SLOTS:
     void oneReconnectionAfterADrop();
     void removedBellClosesItsSocket();
     void reopeningWhileLoadingStartsEmpty();
+    void keysGoIntoTheList_data();
+    void keysGoIntoTheList();
     void choosingMarksThenHandsOn_data();
     void choosingMarksThenHandsOn();
     void readAll_data();
@@ -327,6 +329,39 @@ void TestNotificationBell::reopeningWhileLoadingStartsEmpty()
     QTRY_VERIFY(!second || second->tiles().size() == 1);
     QVERIFY2(second, "the reopened dropdown closed by itself");
     QCOMPARE(second->tiles().first()->item().id, 9);
+}
+
+// Opened from the keys or by a click, the list takes the focus on its first notification as soon as it shows
+// (Enter or Space then opens that one, not the bell again); Escape closes it and the focus is the bell's.
+void TestNotificationBell::keysGoIntoTheList_data()
+{
+    QTest::addColumn<bool>("byKeys");
+    QTest::newRow("opened by Space on the bell") << true;
+    QTest::newRow("opened by a click") << false;
+}
+
+void TestNotificationBell::keysGoIntoTheList()
+{
+    QFETCH(bool, byKeys);
+    showBell();
+    navigator->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(navigator.get()));
+    if (byKeys) {
+        bell->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(bell->hasFocus());
+        QTest::keyClick(bell, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(bell, Qt::LeftButton);
+    }
+    QTRY_VERIFY(Seam::isDropdownOpen(*bell));
+    NotifList *list = Seam::dropdownList(*bell);
+    QTRY_COMPARE(list->tiles().size(), 2);
+    QTRY_VERIFY(list->tiles().first()->hasFocus());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!Seam::isDropdownOpen(*bell));
+    QTRY_VERIFY(bell->hasFocus());
+    QVERIFY(picks.isEmpty());
 }
 
 void TestNotificationBell::choosingMarksThenHandsOn_data()

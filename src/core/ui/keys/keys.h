@@ -23,6 +23,9 @@
 // - linkSearchKeys (search_list_keys.h): a search field and its list of options: the arrows walk the options,
 //   Enter takes one and never sends the form past them;
 // - closeOnEscape (escape_closes.h): a panel closes on Escape and gives the focus back to what opened it;
+// - popupKeys (popup_keys.h): a panel opened over the window (the bell's list) takes the focus as it shows,
+//   and Escape closes it and gives the focus back to the control that opens it;
+// - arrowsWalkTiles (tile_arrows.h): in a grid of tiles the arrows move the focus from tile to tile;
 // - tabInLayoutOrder (tab_order.h): Tab follows the layout, top to bottom and left to right;
 // - handFocusInside (focus_inside.h): a panel given the focus hands it to where one works inside it, without
 //   the focus proxy that makes Tab jump over the stops before that widget.
@@ -45,9 +48,11 @@
 #include "core/ui/keys/focus_ring.h"
 #include "core/ui/keys/keyboard_rules.h"
 #include "core/ui/keys/picker_keys.h"
+#include "core/ui/keys/popup_keys.h"
 #include "core/ui/keys/row_actions.h"
 #include "core/ui/keys/row_opens.h"
 #include "core/ui/keys/search_list_keys.h"
 #include "core/ui/keys/tab_order.h"
 #include "core/ui/keys/tab_row_keys.h"
 #include "core/ui/keys/tap_keys.h"
+#include "core/ui/keys/tile_arrows.h"
