@@ -6,7 +6,6 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
@@ -210,22 +209,14 @@ QList<RowAction> HrTabPlanDelegate::rowActions(const QRect &cell, const QModelIn
     const int employee = index.row() - 1;
     auto *self = const_cast<HrTabPlanDelegate *>(this);
     if (const int day = m_model->dayOf(index.column()))
-        return {{cell, [self, employee, day] { emit self->tapped(employee, day, false); }, true}};
+        return {{.rect = cell,
+                 .run = [self, employee, day] { emit self->tapped(employee, day, false); },
+                 .byOtherKeys = true,
+                 .second = [self, employee, day] { emit self->tapped(employee, day, true); }}};
     if (index.column() != 0)
         return {};
     return {{fillButton(cell), [self, employee] { emit self->fillAsked(employee); }},
             {clearButton(cell), [self, employee] { emit self->clearAsked(employee); }}};
-}
-
-bool HrTabPlanDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
-                                    const QStyleOptionViewItem &option, const QModelIndex &index)
-{
-    if (event->type() != QEvent::MouseButtonRelease || index.row() == 0 ||
-        static_cast<QMouseEvent *>(event)->button() != Qt::RightButton)
-        return RowActionsDelegate::editorEvent(event, model, option, index);
-    if (const int day = m_model->dayOf(index.column()); day && !m_busy)
-        emit tapped(index.row() - 1, day, true);
-    return true;
 }
 
 bool HrTabPlanDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,

@@ -59,10 +59,6 @@ public:
 
     void setBusy(bool busy) { m_busy = busy; }
 
-    // The right button taps a day day off first.
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
-
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;
 
@@ -78,8 +74,8 @@ private:
     void paintCurrent(QPainter *painter, const QRect &cell) const override;
     void paintRow(QPainter *painter, const QStyleOptionViewItem &option,
                   const QModelIndex &index) const override;
-    // A day (Enter taps it as the left button does, the right button taps it day off first) and the name
-    // cell's buttons, which fill and clear the row.
+    // A day (Enter taps it as the left button does; the right button, the menu key and Shift+F10 tap it day
+    // off first) and the name cell's buttons, which fill and clear the row.
     QList<RowAction> rowActions(const QRect &cell, const QModelIndex &index) const override;
 
     // Where the row buttons of a name cell stand.

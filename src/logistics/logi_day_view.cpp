@@ -1,10 +1,14 @@
 #include "logistics/logi_day_view.h"
 
+#include "core/ui/keys/row_opens.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolTip>
+
+#include <algorithm>
 
 QList<LogiRow> dayRows(const QList<LogiRequest> &route, const QList<LogiRequest> &pool, const QString &date,
                        bool logist)
@@ -148,9 +152,35 @@ void LogiDayView::showRows(QList<LogiRow> rows, const LogiCardContext &context)
     if (rows == m_model->rows() && context == m_model->context())
         return;
     const int scroll = verticalScrollBar()->value();
+    // The reset forgets the current row: the keys stay on the same card, or where it stood.
+    const QModelIndex current = currentIndex();
+    const qint64 currentId = current.isValid() ? m_model->rows().at(current.row()).request.id : 0;
     m_model->setRows(std::move(rows), context);
     doItemsLayout();
+    if (current.isValid())
+        standOnCard(currentId, current.row());
     verticalScrollBar()->setValue(scroll);
+}
+
+void LogiDayView::standOnCard(qint64 id, int row)
+{
+    const QList<LogiRow> &rows = m_model->rows();
+    const auto same = std::find_if(rows.cbegin(), rows.cend(), [id](const LogiRow &r) {
+        return r.kind == LogiRow::card && r.request.id == id;
+    });
+    const int size = int(rows.size());
+    const int at = same != rows.cend() ? int(same - rows.cbegin()) : std::min(row, size - 1);
+    // A title or a hint stands there: the card above it, else the first one below.
+    const auto isCard = [&rows](int i) { return rows.at(i).kind == LogiRow::card; };
+    int before = at;
+    while (before >= 0 && !isCard(before))
+        --before;
+    int after = std::max(at, 0);
+    while (after < size && !isCard(after))
+        ++after;
+    const int card = before >= 0 ? before : after;
+    if (card < size)
+        standOnRow(this, m_model->index(card));
 }
 
 void LogiDayView::resizeEvent(QResizeEvent *event)

@@ -74,6 +74,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Makes current the card of request `id`, or the card nearest to `row` when it is gone.
+    void standOnCard(qint64 id, int row);
+
     LogiDayModel *m_model;
     LogiCardDelegate *m_delegate;
 };

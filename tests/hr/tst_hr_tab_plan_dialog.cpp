@@ -7,6 +7,7 @@
 #include "support/failure_modes.h"
 #include "support/test_env.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
@@ -160,27 +161,29 @@ void TestHrTabPlanDialog::cleanup()
 void TestHrTabPlanDialog::clicks_data()
 {
     QTest::addColumn<QString>("state"); // "", "work" or "off"
-    QTest::addColumn<bool>("right");
+    QTest::addColumn<QString>("press"); // "left", "right", or "menu key" on the current day
     QTest::addColumn<QString>("field");
     QTest::addColumn<double>("hours");
     QTest::addColumn<bool>("dayOff");
-    QTest::newRow("left on empty, 11") << u""_s << false << u"11"_s << 11.0 << false;
-    QTest::newRow("left on empty, 8") << u""_s << false << u"8"_s << 8.0 << false;
-    QTest::newRow("left on empty, 7,5") << u""_s << false << u"7,5"_s << 7.5 << false;
-    QTest::newRow("left on empty, field emptied") << u""_s << false << u""_s << 11.0 << false;
-    QTest::newRow("left on empty, 30") << u""_s << false << u"30"_s << 11.0 << false;
-    QTest::newRow("left on empty, a word") << u""_s << false << u"shift"_s << 11.0 << false;
-    QTest::newRow("left on a work day") << u"work"_s << false << u"11"_s << 0.0 << true;
-    QTest::newRow("left on a day off") << u"off"_s << false << u"11"_s << 0.0 << false;
-    QTest::newRow("right on empty") << u""_s << true << u"8"_s << 0.0 << true;
-    QTest::newRow("right on a work day") << u"work"_s << true << u"11"_s << 0.0 << true;
-    QTest::newRow("right on a day off") << u"off"_s << true << u"11"_s << 0.0 << false;
+    QTest::newRow("left on empty, 11") << u""_s << u"left"_s << u"11"_s << 11.0 << false;
+    QTest::newRow("left on empty, 8") << u""_s << u"left"_s << u"8"_s << 8.0 << false;
+    QTest::newRow("left on empty, 7,5") << u""_s << u"left"_s << u"7,5"_s << 7.5 << false;
+    QTest::newRow("left on empty, field emptied") << u""_s << u"left"_s << u""_s << 11.0 << false;
+    QTest::newRow("left on empty, 30") << u""_s << u"left"_s << u"30"_s << 11.0 << false;
+    QTest::newRow("left on empty, a word") << u""_s << u"left"_s << u"shift"_s << 11.0 << false;
+    QTest::newRow("left on a work day") << u"work"_s << u"left"_s << u"11"_s << 0.0 << true;
+    QTest::newRow("left on a day off") << u"off"_s << u"left"_s << u"11"_s << 0.0 << false;
+    QTest::newRow("right on empty") << u""_s << u"right"_s << u"8"_s << 0.0 << true;
+    QTest::newRow("right on a work day") << u"work"_s << u"right"_s << u"11"_s << 0.0 << true;
+    QTest::newRow("right on a day off") << u"off"_s << u"right"_s << u"11"_s << 0.0 << false;
+    QTest::newRow("menu key on empty") << u""_s << u"menu key"_s << u"8"_s << 0.0 << true;
+    QTest::newRow("menu key on a work day") << u"work"_s << u"menu key"_s << u"11"_s << 0.0 << true;
 }
 
 void TestHrTabPlanDialog::clicks()
 {
     QFETCH(QString, state);
-    QFETCH(bool, right);
+    QFETCH(QString, press);
     QFETCH(QString, field);
     QFETCH(double, hours);
     QFETCH(bool, dayOff);
@@ -196,7 +199,17 @@ void TestHrTabPlanDialog::clicks()
         QTest::keyClick(hoursField, Qt::Key_Backspace);
     else
         QTest::keyClicks(hoursField, field);
-    click(1, 12, right ? Qt::RightButton : Qt::LeftButton);
+    if (press == u"menu key") {
+        QTableView *table = dialog->table();
+        table->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(table->hasFocus());
+        table->setCurrentIndex(table->indexAt(cellRect(1, 12).center()));
+        // What the platform sends for the menu key (and the keyboard rules for Shift+F10).
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), table->mapToGlobal(QPoint()));
+        QApplication::sendEvent(table, &menuKey);
+    } else {
+        click(1, 12, press == u"right" ? Qt::RightButton : Qt::LeftButton);
+    }
     QTRY_COMPARE(sent().size(), 1);
     const QJsonObject body = sent().first();
     QCOMPARE(body.value(u"actorEmail").toString(), kActor);

@@ -3,6 +3,7 @@
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
 #include "core/ui/load_state_page.h"
+#include "core/ui/navigator.h"
 #include "logistics/logi_api.h"
 #include "logistics/logi_day_view.h"
 #include "logistics/logistics_screen.h"
@@ -150,6 +151,7 @@ private Q_SLOTS:
     void mapPane();
     void mapTap_data();
     void mapTap();
+    void opensOnACurrentCard();
 
 private:
     std::unique_ptr<LogisticsScreen> open(const QJsonObject &answer);
@@ -722,4 +724,35 @@ void TestLogisticsScreen::mapTap()
 }
 
 QTEST_MAIN(TestLogisticsScreen)
+// Opened, the screen puts the focus on the day's column with its first card current (the route's title above
+// it is passed by), so Enter and the arrows act at once; a reload of the day keeps a card current.
+void TestLogisticsScreen::opensOnACurrentCard()
+{
+    env.server.on("GET", u"/logistics/list"_s,
+                  Answer::json(day(u"2024-03-05"_s,
+                                   {request(1, 55.1, u"route"_s, 1), request(2, 55.2, u"route"_s, 2)})));
+    Navigator navigator;
+    navigator.push(new QWidget);
+    navigator.resize(1200, 800);
+    navigator.show();
+    navigator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&navigator));
+    auto *screen = new LogisticsScreen(kActor);
+    navigator.push(screen);
+    auto *list = part<LogiDayView>(screen, u"dayList"_s);
+    QTRY_VERIFY(list->hasFocus());
+    QTRY_VERIFY(list->currentIndex().isValid());
+    QVERIFY(list->model()->flags(list->currentIndex()) & Qt::ItemIsEnabled);
+
+    QJsonObject changed = request(1, 55.1, u"route"_s, 1);
+    changed.insert(u"comment"_s, u"звонить заранее"_s);
+    env.server.on("GET", u"/logistics/list"_s,
+                  Answer::json(day(u"2024-03-05"_s, {changed, request(2, 55.2, u"route"_s, 2)})));
+    Realtime::logiRev.bump();
+    QTRY_COMPARE(Seam::route(*screen).value(0).comment, u"звонить заранее"_s);
+    QVERIFY(list->hasFocus());
+    QVERIFY(list->currentIndex().isValid());
+    QVERIFY(list->model()->flags(list->currentIndex()) & Qt::ItemIsEnabled);
+}
+
 #include "tst_logistics_screen.moc"

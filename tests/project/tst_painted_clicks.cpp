@@ -12,15 +12,24 @@ namespace {
 const QList<AllowedSource> kAllowed{
     {u"core/ui/keys/row_actions.h"_s, u"the one place a painted row takes its clicks"_s},
     {u"core/ui/keys/row_actions.cpp"_s, u"the one place a painted row takes its clicks"_s},
-    {u"hr/hr_tab_plan_model.h"_s,
-     u"the right button taps a planned day, day off first; the left goes through the row's actions"_s},
-    {u"hr/hr_tab_plan_model.cpp"_s,
-     u"the right button taps a planned day, day off first; the left goes through the row's actions"_s},
+};
+
+// The sources that may read the right button themselves, and why.
+const QList<AllowedSource> kRightButtonAllowed{
+    {u"core/ui/keys/row_actions.cpp"_s, u"a painted row's second action, run by the menu key as well"_s},
+    {u"procurement/supply_screen.cpp"_s,
+     u"keeps the press of a right click from choosing the row; the menu opens by customContextMenuRequested, "
+     "which the menu key and Shift+F10 reach"_s},
 };
 
 QStringList ownClicks(const QString &srcDir)
 {
     return callsOutside(srcDir, "editorEvent(", kAllowed);
+}
+
+QStringList ownRightClicks(const QString &srcDir)
+{
+    return callsOutside(srcDir, "RightButton", kRightButtonAllowed);
 }
 
 } // namespace
@@ -44,6 +53,33 @@ private slots:
             found.isEmpty(),
             qPrintable(u"declare the row's actions to RowActionsDelegate (core/ui/keys/row_actions.h):\n"_s +
                        found.join(u'\n')));
+    }
+
+    // What the right button does is reached by the menu key and Shift+F10 (keyboard_rules.h) when it comes
+    // as the menu's event (contextMenuEvent, customContextMenuRequested) or as a painted row's second
+    // action; a mouse handler reading the button itself is reached by the mouse alone.
+    void everyRightClickHasItsKeys()
+    {
+        const QString src = testDataPath(u"../src"_s);
+        const QStringList gone = goneSources(src, kRightButtonAllowed);
+        QVERIFY2(gone.isEmpty(),
+                 qPrintable(u"allowed source gone, take it off the list: "_s + gone.join(u", ")));
+        const QStringList found = ownRightClicks(src);
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(u"take the right button as the menu's event, or as RowAction::second:\n"_s +
+                            found.join(u'\n')));
+    }
+
+    void plantedRightClickIsReported()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"a.cpp"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("void Card::mouseReleaseEvent(QMouseEvent *event)\n"
+                   "    if (event->button() == Qt::RightButton) // a menu\n"
+                   "// Qt::RightButton in a comment\n");
+        file.close();
+        QCOMPARE(ownRightClicks(dir.path()), (QStringList{u"a.cpp:2"_s}));
     }
 
     void plantedClickIsReported()

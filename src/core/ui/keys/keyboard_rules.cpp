@@ -9,9 +9,11 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -54,6 +56,8 @@ public:
         if (event->type() == QEvent::KeyPress) {
             const auto &key = *static_cast<QKeyEvent *>(event);
             walkInLayoutOrder(watched, key);
+            if (openMenu(watched, key) || clearSearch(watched, key))
+                return true;
             if (auto *view = qobject_cast<QAbstractItemView *>(watched))
                 return leaveGrid(view, key) || openRow(view, key);
             return pressEnter(watched, key);
@@ -117,10 +121,14 @@ private:
     }
 
     // A list taken by the keyboard shows where it stands: the first row is current until the arrows move.
+    // So does a list of painted actions (row_actions.h), whose current row rings.
     static void showCurrentRow(QAbstractItemView *view)
     {
         QAbstractItemModel *model = view->model();
-        if (!view->property(kEnterClicks).toBool() || view->currentIndex().isValid() || !model)
+        // A grid opened with Enter (openWithEnter) names its own first cell.
+        const bool rowsByKeys = view->property(kEnterClicks).toBool() ||
+                                (paintsRowActions(view) && !view->property(kOpensByKeyProperty).toBool());
+        if (!rowsByKeys || view->currentIndex().isValid() || !model)
             return;
         // A heading between rows (a section's title) is no row to stand on.
         for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
@@ -130,6 +138,40 @@ private:
                 return;
             }
         }
+    }
+
+    // Shift+F10 opens the menu of the control in focus, as the menu key does (the platform turns that key
+    // into the same event): at its current cell or text cursor, else at its middle. So what a right click
+    // opens (contextMenuEvent, customContextMenuRequested, a painted row's second action) has its keys.
+    static bool openMenu(QObject *watched, const QKeyEvent &key)
+    {
+        if (key.key() != Qt::Key_F10 || (key.modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier)
+            return false;
+        auto *focus = qobject_cast<QWidget *>(watched);
+        if (!focus || focus != QApplication::focusWidget() || !focus->isEnabled())
+            return false;
+        const QRect cursor = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QPoint at = cursor.isValid() ? cursor.center() : focus->rect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at), key.modifiers());
+        QApplication::sendEvent(focus, &menu);
+        return true;
+    }
+
+    // Escape in a search field that holds a query clears the query first, as desktop programs do; the next
+    // Escape goes back or closes as it would. A search field is one that shows an icon or a clear button
+    // beside its text; a dialog's fields are left to the dialog, whose Escape closes it.
+    static bool clearSearch(QObject *watched, const QKeyEvent &key)
+    {
+        if (key.key() != Qt::Key_Escape || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto *field = qobject_cast<QLineEdit *>(watched);
+        if (!field || field->isReadOnly() || field->text().isEmpty() || !field->hasFocus() ||
+            qobject_cast<QDialog *>(field->window()))
+            return false;
+        if (!field->isClearButtonEnabled() && field->actions().isEmpty())
+            return false;
+        field->clear();
+        return true;
     }
 
     static bool pressEnter(QObject *watched, const QKeyEvent &key)

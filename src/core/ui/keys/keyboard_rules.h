@@ -15,5 +15,9 @@ class QApplication;
 // - a list or grid is one stop of Tab: Tab, Shift+Tab and Ctrl+Tab leave it, the arrows walk its cells;
 // - a list whose rows open on a click is a stop of Tab, opens its current row on Enter the same way, and
 //   shows a current row from the moment it takes the focus (the first, when none was chosen);
-// - a list whose rows paint actions of their own (row_actions.h) is a stop of Tab.
+// - a list whose rows paint actions of their own (row_actions.h) is a stop of Tab, and shows a current row
+//   from the moment it takes the focus;
+// - Shift+F10 opens the menu of the control in focus as the menu key does, so what a right click opens is
+//   reached from the keyboard wherever the control takes it;
+// - Escape in a screen's search field that holds a query clears it; only the next Escape goes back.
 void installKeyboardRules(QApplication &app);

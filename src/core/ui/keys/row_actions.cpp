@@ -4,6 +4,7 @@
 #include "core/ui/theme.h"
 
 #include <QAbstractItemView>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -87,10 +88,14 @@ bool RowActionsDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const 
         }
         return false;
     }
-    if (mouse->button() != Qt::LeftButton || !action)
+    if (!action)
         return false;
     // The action may rebuild what holds this view: it is a copy, and nothing is touched after.
-    const std::function<void()> run = action->run;
+    const std::function<void()> run = mouse->button() == Qt::LeftButton    ? action->run
+                                      : mouse->button() == Qt::RightButton ? action->second
+                                                                           : std::function<void()>();
+    if (!run)
+        return false;
     run();
     return true;
 }
@@ -130,10 +135,37 @@ bool RowActionsDelegate::walk(int step)
     return true;
 }
 
+bool RowActionsDelegate::runSecond()
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid())
+        return false;
+    const QList<RowAction> actions = rowActions(m_view->visualRect(current), current);
+    const QList<RowAction> keyed = keyedActions(current);
+    const int at = chosen();
+    std::function<void()> second;
+    if (at >= 0 && at < keyed.size()) {
+        second = keyed.at(at).second;
+    } else {
+        const auto first = std::find_if(actions.cbegin(), actions.cend(),
+                                        [](const RowAction &action) { return bool(action.second); });
+        if (first != actions.cend())
+            second = first->second;
+    }
+    if (!second)
+        return false;
+    second();
+    return true;
+}
+
 bool RowActionsDelegate::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_view)
         return QStyledItemDelegate::eventFilter(watched, event);
+    // The menu key, or Shift+F10 (keyboard_rules.h); a right click comes as a release of its button.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard)
+        return runSecond();
     if (event->type() == QEvent::FocusOut) {
         m_chosen = -1;
         m_view->viewport()->update();

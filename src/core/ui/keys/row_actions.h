@@ -17,6 +17,10 @@ struct RowAction
     // What the keys reach otherwise (Enter on the row opens the card; another action of the row does the
     // same): a click takes it, the arrows pass it by.
     bool byOtherKeys = false;
+    // What the right button does there (a second choice, a menu); empty for nothing. The menu key and
+    // Shift+F10 do the same on the current row: for the action the keys stand on, else the row's first that
+    // has one.
+    std::function<void()> second;
 };
 
 // A delegate whose rows paint actions of their own. It declares them once, where it lays the row out, and
@@ -24,7 +28,8 @@ struct RowAction
 // - a click on an action runs it, and the pointer shows the hand over it;
 // - on the current row Right and Left walk its actions (a ring shows the one chosen; Left past the first
 //   goes back to the row), Enter or Space runs the chosen one. With none chosen the row's own keys stand
-//   (Enter opens it). In a grid, Right past the last action and Left from the row move the current cell.
+//   (Enter opens it). In a grid, Right past the last action and Left from the row move the current cell;
+// - a right click on an action runs its second, as the menu key or Shift+F10 does on the current row.
 class RowActionsDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -55,6 +60,8 @@ private:
     // The action the keys stand on in the current row; -1: the row itself.
     int chosen() const;
     bool walk(int step);
+    // The menu key or Shift+F10 on the current row: its second action, if it has one.
+    bool runSecond();
 
     QAbstractItemView *m_view;
     int m_chosen = -1;

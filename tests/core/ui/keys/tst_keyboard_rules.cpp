@@ -1,6 +1,9 @@
 #include "core/ui/keys/keyboard_rules.h"
+#include "core/ui/navigator.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -24,6 +27,10 @@ private Q_SLOTS:
     void keys();
     void focusChoosesNothing_data();
     void focusChoosesNothing();
+    void menuKey_data();
+    void menuKey();
+    void escapeInASearch_data();
+    void escapeInASearch();
 };
 
 // A screen of a title, a scroll area around a text box and a field, a grid, a list whose rows open on a
@@ -164,6 +171,133 @@ void TestKeyboardRules::focusChoosesNothing()
     QTRY_VERIFY(grid->hasFocus());
     QCOMPARE(grid->currentIndex().row(), current);
     QVERIFY(grid->selectionModel()->selectedRows().isEmpty());
+}
+
+namespace {
+
+// A card whose right click opens its menu (a task card, a message).
+class MenuCard : public QWidget
+{
+public:
+    explicit MenuCard(QStringList *done) : m_done(done) { setFocusPolicy(Qt::TabFocus); }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override
+    {
+        *m_done << (rect().contains(event->pos()) ? u"card menu"_s : u"card menu outside"_s);
+    }
+
+private:
+    QStringList *m_done;
+};
+
+} // namespace
+
+// Shift+F10 opens what the right button opens on the control in focus, where it stands: the menu of a card,
+// the menu a button asks for, the menu of a list's current row.
+void TestKeyboardRules::menuKey_data()
+{
+    QTest::addColumn<QString>("on");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("done");
+    QTest::newRow("a card") << u"card"_s << Qt::KeyboardModifiers(Qt::ShiftModifier) << u"card menu"_s;
+    QTest::newRow("a button asking for its menu")
+        << u"attach"_s << Qt::KeyboardModifiers(Qt::ShiftModifier) << u"attach menu"_s;
+    QTest::newRow("a list's current row")
+        << u"rows"_s << Qt::KeyboardModifiers(Qt::ShiftModifier) << u"menu of Вторая"_s;
+    QTest::newRow("F10 alone") << u"card"_s << Qt::KeyboardModifiers() << QString();
+    QTest::newRow("Ctrl+Shift+F10") << u"card"_s
+                                    << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier)
+                                    << QString();
+}
+
+void TestKeyboardRules::menuKey()
+{
+    QFETCH(QString, on);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, done);
+    QStringList menus;
+    QWidget screen;
+    auto *column = new QVBoxLayout(&screen);
+    auto *card = new MenuCard(&menus);
+    card->setObjectName(u"card"_s);
+    card->setFixedHeight(40);
+    column->addWidget(card);
+    auto *attach = new QPushButton(u"Прикрепить"_s);
+    attach->setObjectName(u"attach"_s);
+    attach->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(attach, &QPushButton::customContextMenuRequested, attach,
+            [&menus] { menus << u"attach menu"_s; });
+    column->addWidget(attach);
+    auto *rows = new QListView;
+    rows->setObjectName(u"rows"_s);
+    rows->setModel(new QStringListModel({u"Первая"_s, u"Вторая"_s, u"Третья"_s}, rows));
+    rows->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(rows, &QListView::customContextMenuRequested, rows, [rows, &menus](const QPoint &at) {
+        menus << u"menu of "_s + rows->indexAt(at).data().toString();
+    });
+    column->addWidget(rows);
+    screen.show();
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    rows->setCurrentIndex(rows->model()->index(1, 0));
+
+    auto *target = screen.findChild<QWidget *>(on);
+    target->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(target->hasFocus());
+    QTest::keyClick(target, Qt::Key_F10, modifiers);
+    QCOMPARE(menus.join(u','), done);
+}
+
+// Escape in a screen's search field that holds a query clears the query and stays; with the field empty, or
+// in a field that is no search, Escape goes back.
+void TestKeyboardRules::escapeInASearch_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("depth"); // after the first Escape; the second leaves the screen
+    QTest::newRow("a query in a search with a clear button") << u"search"_s << u"proba"_s << 2;
+    QTest::newRow("a query in a search with its icon") << u"iconSearch"_s << u"proba"_s << 2;
+    QTest::newRow("an empty search") << u"search"_s << QString() << 1;
+    QTest::newRow("a field that is no search") << u"title"_s << u"proba"_s << 1;
+}
+
+void TestKeyboardRules::escapeInASearch()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(int, depth);
+    Navigator navigator;
+    navigator.push(new QWidget);
+    auto *screen = new QWidget;
+    auto *column = new QVBoxLayout(screen);
+    auto *search = new QLineEdit;
+    search->setObjectName(u"search"_s);
+    search->setClearButtonEnabled(true);
+    column->addWidget(search);
+    auto *iconSearch = new QLineEdit;
+    iconSearch->setObjectName(u"iconSearch"_s);
+    iconSearch->addAction(QIcon(), QLineEdit::LeadingPosition);
+    column->addWidget(iconSearch);
+    auto *title = new QLineEdit;
+    title->setObjectName(u"title"_s);
+    column->addWidget(title);
+    navigator.push(screen);
+    navigator.show();
+    navigator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&navigator));
+    auto *edit = screen->findChild<QLineEdit *>(field);
+    edit->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
+    QTest::keyClicks(edit, typed);
+
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QCOMPARE(navigator.depth(), depth);
+    if (depth == 1)
+        return;
+    QCOMPARE(edit->text(), QString());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QCOMPARE(navigator.depth(), 1);
 }
 
 QTEST_MAIN(TestKeyboardRules)

@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A card of a vacation list: its name opens it (as Enter on the row does), a print icon and a bin at the
-// right end.
+// A card of a vacation list: its name opens it (as Enter on the row does) and its right click opens its menu,
+// a print icon and a bin at the right end.
 class Cards : public RowActionsDelegate
 {
 public:
@@ -30,8 +30,10 @@ protected:
     {
         const QString name = index.data().toString();
         QStringList *done = m_done;
-        return {{QRect(row.left(), row.top(), 80, row.height()), [done, name] { *done << u"open "_s + name; },
-                 true},
+        return {{.rect = QRect(row.left(), row.top(), 80, row.height()),
+                 .run = [done, name] { *done << u"open "_s + name; },
+                 .byOtherKeys = true,
+                 .second = [done, name] { *done << u"menu "_s + name; }},
                 {print(row), [done, name] { *done << u"print "_s + name; }},
                 {bin(row), [done, name] { *done << u"delete "_s + name; }}};
     }
@@ -93,7 +95,8 @@ void TestRowActions::cleanup()
     delete m_window;
 }
 
-// Only a release of the left button on a spot acts; a move shows the hand over it and acts on nothing.
+// A release of the left button on a spot runs it, of the right button its second action where it has one; a
+// move shows the hand over it and acts on nothing.
 void TestRowActions::click_data()
 {
     QTest::addColumn<QEvent::Type>("type");
@@ -108,6 +111,8 @@ void TestRowActions::click_data()
         << QEvent::MouseButtonRelease << Qt::LeftButton << u"middle"_s << QString();
     QTest::newRow("right release") << QEvent::MouseButtonRelease << Qt::RightButton << u"print"_s
                                    << QString();
+    QTest::newRow("right release on the name")
+        << QEvent::MouseButtonRelease << Qt::RightButton << u"name"_s << u"menu Петров"_s;
     QTest::newRow("left press") << QEvent::MouseButtonPress << Qt::LeftButton << u"print"_s << QString();
     QTest::newRow("move") << QEvent::MouseMove << Qt::NoButton << u"print"_s << QString();
 }
@@ -119,9 +124,10 @@ void TestRowActions::click()
     QFETCH(QString, spot);
     QFETCH(QString, done);
     const QRect row = m_view->visualRect(m_view->model()->index(1, 0));
-    const QPoint at = spot == u"print" ? Cards::print(row).center()
-                      : spot == u"bin" ? Cards::bin(row).center()
-                                       : QPoint(row.center().x(), row.center().y());
+    const QPoint at = spot == u"print"  ? Cards::print(row).center()
+                      : spot == u"bin"  ? Cards::bin(row).center()
+                      : spot == u"name" ? QPoint(row.left() + 20, row.center().y())
+                                        : QPoint(row.center().x(), row.center().y());
     // A release follows its press, as a view takes a click only where it was pressed.
     if (type == QEvent::MouseButtonRelease)
         QTest::mouseClick(m_view->viewport(), button, {}, at);
@@ -138,7 +144,8 @@ void TestRowActions::click()
 }
 
 // On the current row Right and Left walk its spots, passing by what Enter on the row does; Enter or Space
-// runs the spot chosen, and with none chosen Enter opens the row.
+// runs the spot chosen, and with none chosen Enter opens the row. The menu key runs what the right button
+// does on the row.
 void TestRowActions::keys_data()
 {
     QTest::addColumn<QList<Qt::Key>>("keys");
@@ -157,6 +164,12 @@ void TestRowActions::keys_data()
         << QList<Qt::Key>{Qt::Key_Right, Qt::Key_Down, Qt::Key_Return} << u"open Петров"_s;
     QTest::newRow("the spot of the row moved to")
         << QList<Qt::Key>{Qt::Key_Down, Qt::Key_Right, Qt::Key_Return} << u"print Петров"_s;
+    QTest::newRow("the menu key does what the right button does")
+        << QList<Qt::Key>{Qt::Key_Menu} << u"menu Иванов"_s;
+    QTest::newRow("the menu key on the row moved to")
+        << QList<Qt::Key>{Qt::Key_Down, Qt::Key_Menu} << u"menu Петров"_s;
+    QTest::newRow("the menu key on a spot without a second action")
+        << QList<Qt::Key>{Qt::Key_Right, Qt::Key_Menu} << QString();
 }
 
 void TestRowActions::keys()
@@ -167,8 +180,13 @@ void TestRowActions::keys()
     QTest::keyClick(m_before, Qt::Key_Tab);
     QTRY_VERIFY(m_view->hasFocus());
     QTRY_COMPARE(m_view->currentIndex().row(), 0);
-    for (const Qt::Key key : keys)
-        QTest::keyClick(m_view, key);
+    for (const Qt::Key key : keys) {
+        // Shift+F10 stands for the menu key, which the platform turns into the same event.
+        if (key == Qt::Key_Menu)
+            QTest::keyClick(m_view, Qt::Key_F10, Qt::ShiftModifier);
+        else
+            QTest::keyClick(m_view, key);
+    }
     QCOMPARE(m_done.join(u'|'), done);
 }
 
