@@ -1,5 +1,6 @@
 #include "shared/q_tile_map.h"
 
+#include "core/ui/keys/tap_keys.h"
 #include "core/ui/plain_text.h"
 #include "shared/map_paint.h"
 #include "shared/tile_cache.h"
@@ -8,12 +9,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -34,6 +37,10 @@ QTileMap::QTileMap(TileUrl tileUrl, const QLatLon &center, int zoom, QList<QMapM
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(m_picking ? Qt::CrossCursor : Qt::OpenHandCursor);
+    // A stop of Tab whose keys do what its buttons and the pointer do: "+" and "−" zoom, the arrows move
+    // the view. A click leaves the focus where it was, as the pointer's way across the map.
+    setFocusPolicy(Qt::TabFocus);
+    setProperty(kOpensByKeyProperty, true);
     connect(m_loader, &TileLoader::tileDone, this, qOverload<>(&QWidget::update));
 }
 
@@ -313,6 +320,51 @@ void QTileMap::mouseReleaseEvent(QMouseEvent *event)
         const OnTap tap = m_onTap;
         tap(m._at(position));
     }
+}
+
+void QTileMap::keyPressEvent(QKeyEvent *event)
+{
+    const int pan = std::max(1, int(std::min(m._size.width(), m._size.height()) / 8));
+    QPointF move;
+    int zoom = 0;
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoom = 1;
+        break;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        zoom = -1;
+        break;
+    case Qt::Key_Left:
+        move = {double(pan), 0};
+        break;
+    case Qt::Key_Right:
+        move = {double(-pan), 0};
+        break;
+    case Qt::Key_Up:
+        move = {0, double(pan)};
+        break;
+    case Qt::Key_Down:
+        move = {0, double(-pan)};
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if ((event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (zoom != 0) {
+        // As the zoom buttons do: around the middle of the view.
+        if (m._zoomAround(QPointF(m._size.width() / 2, m._size.height() / 2), zoom))
+            viewMoved();
+        return;
+    }
+    m.dragBy(move);
+    viewMoved();
 }
 
 void QTileMap::wheelEvent(QWheelEvent *event)

@@ -34,6 +34,8 @@ struct QMapMarker
 
 // The program's own slippy map: Web-Mercator tiles from the server under a route line, round markers, zoom
 // buttons and the attribution. Everything is painted by this one widget; markers and buttons are hit-tested.
+// From the keyboard it is a stop of Tab: "+" and "−" zoom as its buttons do, the arrows move the view; what a
+// marker does is the host's to offer beside the map as well (a list of the same points).
 // Changing the markers, line or fit points never moves the view: only a changed fit key (or the first layout)
 // does.
 class QTileMap : public QWidget
@@ -75,6 +77,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool event(QEvent *event) override;
 

@@ -108,6 +108,8 @@ private Q_SLOTS:
     void wheelAndButtons_data();
     void wheelAndButtons();
     void fitOnlyOnANewKey();
+    void keys_data();
+    void keys();
 
 private:
     std::unique_ptr<QTileMap> open(int zoom, QList<QMapMarker> markers = {}, QTileMap::OnTap onTap = {},
@@ -490,6 +492,48 @@ void TestQTileMap::wheelAndButtons()
     QCOMPARE(MapSeam::z(*map), expected);
     const QLatLon after = MapSeam::_at(*map, anchor);
     QVERIFY(std::abs(after.lat - before.lat) < 1e-9 && std::abs(after.lon - before.lon) < 1e-9);
+}
+
+// From the keyboard "+" and "−" zoom around the middle as the buttons do, and the arrows move the view by
+// an eighth of its shorter side, as a drag would; other keys leave the map alone.
+void TestQTileMap::keys_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QPointF>("moved"); // the view's centre, in world pixels, less the one before
+    QTest::newRow("+") << Qt::Key_Plus << Qt::KeyboardModifiers(Qt::ShiftModifier) << 13 << QPointF();
+    QTest::newRow("= beside it") << Qt::Key_Equal << Qt::KeyboardModifiers() << 13 << QPointF();
+    QTest::newRow("+ of the keypad") << Qt::Key_Plus << Qt::KeyboardModifiers(Qt::KeypadModifier) << 13
+                                     << QPointF();
+    QTest::newRow("-") << Qt::Key_Minus << Qt::KeyboardModifiers() << 11 << QPointF();
+    QTest::newRow("Right") << Qt::Key_Right << Qt::KeyboardModifiers() << 12 << QPointF(75, 0);
+    QTest::newRow("Left") << Qt::Key_Left << Qt::KeyboardModifiers() << 12 << QPointF(-75, 0);
+    QTest::newRow("Down") << Qt::Key_Down << Qt::KeyboardModifiers() << 12 << QPointF(0, 75);
+    QTest::newRow("Up") << Qt::Key_Up << Qt::KeyboardModifiers() << 12 << QPointF(0, -75);
+    QTest::newRow("Ctrl+Right") << Qt::Key_Right << Qt::KeyboardModifiers(Qt::ControlModifier) << 12
+                                << QPointF();
+    QTest::newRow("a letter") << Qt::Key_A << Qt::KeyboardModifiers() << 12 << QPointF();
+}
+
+void TestQTileMap::keys()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, zoom);
+    QFETCH(QPointF, moved);
+    auto map = open(12);
+    QVERIFY(map->focusPolicy() & Qt::TabFocus);
+    const QLatLon middle = MapSeam::_at(*map, QPointF(400, 300));
+    const QPointF before = MapSeam::c(*map);
+    QTest::keyClick(map.get(), key, modifiers);
+    QCOMPARE(MapSeam::z(*map), zoom);
+    if (zoom != 12) {
+        const QLatLon after = MapSeam::_at(*map, QPointF(400, 300));
+        QVERIFY(std::abs(after.lat - middle.lat) < 1e-9 && std::abs(after.lon - middle.lon) < 1e-9);
+        return;
+    }
+    QCOMPARE(MapSeam::c(*map) - before, moved);
 }
 
 void TestQTileMap::fitOnlyOnANewKey()
