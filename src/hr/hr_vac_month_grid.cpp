@@ -111,6 +111,7 @@ VacMonthGrid::VacMonthGrid(int year, int month, int cellSize, VacCellPainter cel
         if (m_keyDay.isValid())
             emit dayClicked(m_keyDay);
     });
+    setProperty(kArrowsWalkProperty, true);
 }
 
 void VacMonthGrid::focusInEvent(QFocusEvent *event)

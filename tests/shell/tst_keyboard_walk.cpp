@@ -4,9 +4,11 @@
 #include "core/ui/keys/picker_keys.h"
 #include "core/ui/keys/row_actions.h"
 #include "core/ui/keys/tap_keys.h"
+#include "core/ui/keys/tile_arrows.h"
 #include "support/keyboard_walk.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -133,6 +135,8 @@ void TestKeyboardWalk::faultsAreFound_data()
     QTest::newRow("title bar walked right to left")
         << u"bar"_s
         << u"tab order: QToolButton #refresh: reached after QToolButton #bell, which stands to its right"_s;
+    QTest::newRow("tiles the arrows do not walk")
+        << u"tiles"_s << u"arrows miss: QWidget #tiles: the arrows do not move between its tiles"_s;
     QTest::newRow("panel whose focus proxy jumps over its button")
         << u"proxy"_s << u"proxy skips: QPushButton #clear \"Очистить\": Tab jumps from QWidget #panel"_s;
 }
@@ -223,6 +227,19 @@ void TestKeyboardWalk::faultsAreFound()
     grid->setModel(new QStandardItemModel(2, 2, grid));
     grid->setTabKeyNavigation(fault == u"grid");
     layout->addWidget(grid);
+    // Four tiles in two rows of two, as a hub lays them out.
+    auto *tiles = new QWidget;
+    tiles->setObjectName(u"tiles"_s);
+    auto *tileGrid = new QGridLayout(tiles);
+    if (fault != u"tiles")
+        arrowsWalkTiles(tiles);
+    for (int i = 0; i < 4; ++i) {
+        auto *tile = new QWidget;
+        tile->setFixedSize(60, 30);
+        tapKeys(tile, [] {});
+        tileGrid->addWidget(tile, i / 2, i % 2);
+    }
+    layout->addWidget(tiles);
     // A panel that hands the focus given to it on to its field, which stands after its button; in the form
     // that passes and in the one with the proxy only, so it shifts no other row's finding.
     QWidget *panel = nullptr;

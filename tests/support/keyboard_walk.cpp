@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -174,8 +175,9 @@ public:
         const QList<QWidget *> clicked = clickTargets();
         const bool form =
             std::any_of(stops.cbegin(), stops.cend(), [](QWidget *w) { return isField(w) || isPicker(w); });
+        const QList<QList<QWidget *>> grids = tileGrids();
         findJumpingProxies();
-        if (!form && clicked.isEmpty() && paintingViews().isEmpty())
+        if (!form && clicked.isEmpty() && paintingViews().isEmpty() && grids.isEmpty())
             return m_findings;
         // Focus moves, and what a widget does as it takes the focus happens, only in the active window.
         m_window->activateWindow();
@@ -184,6 +186,7 @@ public:
         remember(stops);
         QWidget *first = form ? stops.first() : nextStop(m_window);
         const QList<QWidget *> visited = first ? walk(first) : QList<QWidget *>();
+        compareTileGrids(grids);
         restore();
         if (before)
             before->setFocus(Qt::OtherFocusReason);
@@ -294,6 +297,50 @@ private:
             at = next;
         }
         return visited;
+    }
+
+    // Tiles laid out in rows and columns under one parent (the home panel's, a hub's, the days of a month),
+    // each a stop that its keys open (tapKeys) and whose arrows walk nothing inside it (a month's days).
+    QList<QList<QWidget *>> tileGrids() const
+    {
+        QHash<QWidget *, QList<QWidget *>> byParent;
+        for (QWidget *w : m_window->findChildren<QWidget *>()) {
+            if (shown(w) && w->parentWidget() && w->property(kOpensByKeyProperty).toBool() &&
+                (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton *>(w) &&
+                !qobject_cast<QAbstractItemView *>(w) && !isField(w) && !insideCompound(w) &&
+                !w->property(kArrowsWalkProperty).toBool())
+                byParent[w->parentWidget()].append(w);
+        }
+        QList<QList<QWidget *>> grids;
+        for (auto it = byParent.cbegin(); it != byParent.cend(); ++it) {
+            QSet<int> tops;
+            QSet<int> lefts;
+            for (const QWidget *tile : it.value()) {
+                tops.insert(tile->y());
+                lefts.insert(tile->x());
+            }
+            if (tops.size() > 1 && lefts.size() > 1)
+                grids.append(it.value());
+        }
+        return grids;
+    }
+
+    // In a grid of tiles the arrows move the focus from tile to tile, as they do in every grid of the
+    // program, rather than scrolling the page under the tile in focus.
+    void compareTileGrids(const QList<QList<QWidget *>> &grids)
+    {
+        for (const QList<QWidget *> &tiles : grids) {
+            QWidget *first = *std::min_element(tiles.cbegin(), tiles.cend(), [](QWidget *a, QWidget *b) {
+                return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+            });
+            first->setFocus(Qt::TabFocusReason);
+            if (!first->hasFocus())
+                continue;
+            QTest::keyClick(first, Qt::Key_Right);
+            QWidget *now = m_window->focusWidget();
+            if (now == first || !tiles.contains(now))
+                add(u"arrows miss"_s, first->parentWidget(), u"the arrows do not move between its tiles"_s);
+        }
     }
 
     // A widget whose focus proxy stands further down the focus chain: Tab, on reaching the widget, jumps to

@@ -8,7 +8,7 @@ class QWidget;
 // anything a click opens, Tab is pressed from the first field in reading order (from the first stop of the
 // window when it has no field) as a person would press it, round the window and back, and what the focus
 // visits is compared with what the window shows. One line per fault, naming the widget's class and its object
-// name or text. Six kinds:
+// name or text. Seven kinds:
 // - "tab misses": a shown, enabled field, drop-down, spin or date field, check box, picker (a row drawn by
 //   hand that opens a choice, marked with the property "picker") or the dialog's default button that Tab
 //   never reaches;
@@ -22,6 +22,8 @@ class QWidget;
 //   its keys (tapKeys, pickerKeys), a list whose rows do not open on Enter, a spot a row paints and a click
 //   acts on (the pointer shows the hand over it) that the row does not declare to the keys (row_actions.h);
 // - "blind stop": a stop of Tab that shows nothing to the person (a scroll area around the form, a widget
-//   hidden or of no size), where the first typing is lost.
+//   hidden or of no size), where the first typing is lost;
+// - "arrows miss": tiles laid out in rows and columns, each opened by its keys, between which the arrows do
+//   not move the focus (arrowsWalkTiles).
 // The window's fields are left as they were found; only the focus has moved, and is put back.
 QStringList keyboardFindings(QWidget *window);

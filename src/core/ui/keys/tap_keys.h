@@ -13,8 +13,9 @@ class QWidget;
 // keys.
 void tapKeys(QWidget *control, std::function<void()> tap, Qt::FocusPolicy focus = Qt::TabFocus);
 
-// Set on a column of controls that is one stop of Tab (a list of cards): the arrows reach each control in it,
-// so a walk of the window counts them reached once the column is.
+// Set on a column of controls that is one stop of Tab (a list of cards), or on a painted control whose arrows
+// walk what it paints (the days of a month): the arrows reach each control or spot in it, so a walk of the
+// window counts them reached once the column is, and a grid of such controls keeps the arrows to each.
 inline constexpr char kArrowsWalkProperty[] = "arrowsWalk";
 
 // Set on a control whose click has its keys as well (a tapped control, a picker, a list opened with Enter).
