@@ -40,6 +40,7 @@ QList<QMapMarker> markers(const std::optional<LogiDay> &day, const QList<LogiReq
             marker.hollow = true;
             marker.tooltip = u"В пуле: "_s + request.company + u'\n' + request.address + u"\nсрок "_s +
                              _dmy(request.deadline);
+            // The keys reach the same on the pool card beside the map: its link «В маршрут на …».
             if (addToRoute)
                 marker.onTap = [addToRoute, request] { addToRoute(request); };
             list.append(marker);

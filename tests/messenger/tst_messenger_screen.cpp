@@ -2,7 +2,9 @@
 #include "core/net/api_base.h"
 #include "core/net/server_config.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/keys/keyboard_rules.h"
 #include "core/ui/load_state_page.h"
+#include "core/ui/navigator.h"
 #include "messenger/chat_list_view.h"
 #include "messenger/chat_pane.h"
 #include "messenger/chat_rows.h"
@@ -202,6 +204,8 @@ private Q_SLOTS:
     void refusedDirectChat();
     void reloadsOnChatsRevision();
     void standaloneHasNoWayOut();
+    // Last: it installs the program's keyboard rules, which stay for the rest of the run.
+    void escapeClearsTheSearchFirst();
 
 private:
     MessengerScreen *shown(qint64 openChatId = 0, bool standalone = false);
@@ -703,6 +707,34 @@ void TestMessengerScreen::standaloneHasNoWayOut()
     inWindow->findChild<QToolButton *>(u"openWindow"_s)->click();
     QCOMPARE(opened, u"1 1 admin@quilmo.local"_s);
     MessengerScreen::openWindow = nullptr;
+}
+
+// Escape in the search clears the query and the messenger stays, as desktop programs do; the next Escape goes
+// back.
+void TestMessengerScreen::escapeClearsTheSearchFirst()
+{
+    installKeyboardRules(*qApp);
+    env.server.on("GET", u"/chats/search"_s, Answer::json(QJsonObject{{u"results"_s, QJsonArray{}}}));
+    Navigator navigator;
+    navigator.push(new QWidget);
+    navigator.resize(1100, 700);
+    navigator.show();
+    navigator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&navigator));
+    auto *messenger = new MessengerScreen(kMe, MessengerOptions{});
+    navigator.push(messenger);
+    QTRY_VERIFY(!Seam::loading(*messenger));
+    QLineEdit *search = Seam::searchField(*messenger);
+    search->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(search->hasFocus());
+    QTest::keyClicks(search, u"list"_s);
+
+    QTest::keyClick(search, Qt::Key_Escape);
+    QCOMPARE(navigator.depth(), 2);
+    QCOMPARE(search->text(), QString());
+    QVERIFY(!Seam::listModel(*messenger)->rows().isEmpty());
+    QTest::keyClick(search, Qt::Key_Escape);
+    QCOMPARE(navigator.depth(), 1);
 }
 
 // The server makes the group and the connection drops before its answer: the chat list read back shows the
