@@ -67,15 +67,12 @@ template <typename Json> CostRow readRow(const Json &o)
 
 // A plan with its positions and errors read element by element from its bytes; nullopt when it cannot be
 // read that way, and the whole answer is then read as one document.
-std::optional<CostPlan> splitPlan(QByteArrayView bytes)
+std::optional<CostPlan> splitPlan(const LongPart &element)
 {
-    const ListAnswerSplit split(QByteArray::fromRawData(bytes.data(), bytes.size()),
-                                {"rows"_L1, "errors"_L1});
-    if (!split.isSplit())
-        return std::nullopt;
-    std::optional<QList<CostRow>> rows = readSplitElements<CostRow>(split.elements(0));
-    std::optional<QList<CostRow>> errors = readSplitElements<CostRow>(split.elements(1));
-    const std::optional<QJsonObject> rest = rows && errors ? split.rest() : std::nullopt;
+    const LongCut cut(element, {"rows"_L1, "errors"_L1});
+    std::optional<QList<CostRow>> rows = cut.records<CostRow>(0);
+    std::optional<QList<CostRow>> errors = cut.records<CostRow>(1);
+    const std::optional<QJsonObject> rest = rows && errors ? cut.rest() : std::nullopt;
     std::optional<CostPlan> plan = rest ? CostPlan::read(*rest) : std::nullopt;
     if (plan) {
         plan->rows = std::move(*rows);
@@ -228,19 +225,10 @@ std::optional<QList<CostPlan>> plans(const QJsonValue &value)
 
 std::optional<CutAnswer<QList<CostPlan>>> details(const QByteArray &utf8)
 {
-    const ListAnswerSplit split(utf8, "plans"_L1);
-    if (split.isSplit()) {
-        QList<CostPlan> plans;
-        for (const QByteArrayView bytes : split.elements()) {
-            std::optional<CostPlan> plan = splitPlan(bytes);
-            if (!plan)
-                break;
-            plans.append(std::move(*plan));
-        }
-        std::optional<QJsonObject> rest =
-            plans.size() == split.elements().size() ? split.rest() : std::nullopt;
-        if (rest)
-            return CutAnswer<QList<CostPlan>>{std::move(*rest), std::move(plans)};
+    const LongCut cut(utf8, {"plans"_L1});
+    if (std::optional<QList<CostPlan>> plans = cut.each(0, splitPlan)) {
+        if (std::optional<QJsonObject> rest = cut.rest())
+            return CutAnswer<QList<CostPlan>>{std::move(*rest), std::move(*plans)};
     }
     std::optional<QJsonObject> answer = Api::parseObject(utf8);
     if (!answer)

@@ -2,7 +2,6 @@
 
 #include "core/net/api_json.h"
 #include "core/records/json_fields.h"
-#include "core/records/json_scan.h"
 #include "core/records/list_answer.h"
 #include "core/records/record_id.h"
 #include "core/records/record_list.h"
@@ -254,53 +253,26 @@ HrTabLogEntry HrTabLogEntry::fromJson(const QJsonObject &json)
 
 namespace {
 
-// Calls `member(key, value)` for each member of the object filling `bytes`, in their order, the values being
-// objects or null. False, and the reading is left to the document parser, for anything else: a key that is
-// not printable ASCII without escapes, another kind of value, a fault, or `member` refusing.
-template <typename Member> bool forEachMember(QByteArrayView bytes, Member &&member)
-{
-    const auto keyEnd = [bytes](qsizetype at) -> qsizetype {
-        const qsizetype end = JsonScan::stringEnd(bytes, at);
-        if (end < 0)
-            return -1;
-        const QByteArrayView key = bytes.sliced(at + 1, end - at - 2);
-        const bool printable =
-            std::none_of(key.begin(), key.end(), [](char c) { return c < 0x20 || c > 0x7e || c == '\\'; });
-        return printable ? end : -1;
-    };
-    return JsonScan::forEachMember(bytes, keyEnd, [&](QByteArrayView key, qsizetype begin) -> qsizetype {
-        qsizetype end = -1;
-        if (bytes[begin] == '{')
-            end = JsonScan::bracketEnd(bytes, begin);
-        else if (bytes.sliced(begin).startsWith("null"))
-            end = begin + 4;
-        return end >= 0 && member(key, bytes.sliced(begin, end - begin)) ? end : -1;
-    });
-}
-
 // The terminal days as skudByEmp files them, read straight from the bytes of the "skud" object. nullopt when
 // the bytes are of another shape, or two of their people come to the same id (the whole reading then
 // decides).
-std::optional<QHash<qint64, HrSkudDays>> skudFromBytes(QByteArrayView bytes)
+std::optional<QHash<qint64, HrSkudDays>> skudFromBytes(const LongPart &skud)
 {
     QHash<qint64, HrSkudDays> filed;
-    JsonFields fields;
-    const bool read = forEachMember(bytes, [&](QByteArrayView empKey, QByteArrayView inner) {
-        const qint64 id = idKey(QString::fromLatin1(empKey));
+    const bool read = skud.forEachMember([&](QLatin1StringView empKey, const LongPart &inner) {
+        const qint64 id = idKey(QString(empKey));
         if (filed.contains(id))
             return false;
         HrSkudDays &days = filed[id];
-        if (inner.startsWith("null"))
-            return true;
-        return forEachMember(inner, [&](QByteArrayView date, QByteArrayView item) {
-            if (item.startsWith("null")) {
-                days.insert(QString::fromLatin1(date), HrSkudDay::fromJson({}));
+        return inner.isNull() || inner.forEachMember([&](QLatin1StringView date, const LongPart &item) {
+            if (item.isNull()) {
+                days.insert(QString(date), HrSkudDay::fromJson({}));
                 return true;
             }
-            if (!fields.read(item))
-                return false;
-            days.insert(QString::fromLatin1(date), HrSkudDay::fromFields(fields));
-            return true;
+            std::optional<HrSkudDay> day = item.record<HrSkudDay>();
+            if (day)
+                days.insert(QString(date), std::move(*day));
+            return day.has_value();
         });
     });
     return read ? std::optional(std::move(filed)) : std::nullopt;
@@ -358,12 +330,12 @@ std::optional<HrTabMonth> HrTabMonth::fromAnswer(const QJsonObject &answer)
 
 std::optional<CutAnswer<HrTabMonth>> readHrTabMonth(const QByteArray &utf8)
 {
-    const ListAnswerSplit split(utf8, {"days"_L1, "plan"_L1}, {"skud"_L1});
-    if (split.isSplit()) {
-        auto days = readSplitElements<HrTabDay>(split.elements(0));
-        auto plan = readSplitElements<HrTabPlanDay>(split.elements(1));
-        auto skud = skudFromBytes(split.object(0));
-        std::optional<QJsonObject> rest = days && plan && skud ? split.rest() : std::nullopt;
+    const LongCut cut(utf8, {"days"_L1, "plan"_L1}, {"skud"_L1});
+    if (cut.isCut()) {
+        auto days = cut.records<HrTabDay>(0);
+        auto plan = cut.records<HrTabPlanDay>(1);
+        auto skud = skudFromBytes(cut.object(0));
+        std::optional<QJsonObject> rest = days && plan && skud ? cut.rest() : std::nullopt;
         if (rest)
             return CutAnswer<HrTabMonth>{*rest, monthOf(*rest, days, plan, std::move(skud))};
     }

@@ -1,7 +1,7 @@
 #include "core/records/json_fields.h"
 
 #include "core/net/api_json.h"
-#include "core/records/json_scan.h"
+#include "core/records/detail/json_scan.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-using namespace JsonScan;
+using namespace detail::JsonScan;
 
 namespace {
 

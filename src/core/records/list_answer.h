@@ -2,6 +2,7 @@
 
 #include "core/net/answer_reader.h"
 #include "core/net/api_json.h"
+#include "core/records/detail/list_split.h"
 #include "core/records/json_fields.h"
 #include "core/records/record_list.h"
 
@@ -11,64 +12,90 @@
 #include <QLatin1StringView>
 #include <QList>
 
+#include <functional>
 #include <optional>
 #include <type_traits>
 
-// An answer object holding one long list of records, read straight from its bytes. A whole-document reading
-// builds a tree of every element before the first record is made, and looks each field up in it; on a large
-// answer that tree is most of the work and most of the fresh memory. Here the list is cut into its elements,
-// the answer's small rest is parsed alone, and each element is read on its own when its record is made (by
-// JsonFields when the record can take one, else as a QJsonObject), so beyond the records the reading keeps
-// one element's worth and a view per element.
-// Anything this reading does not expect (an element that is not an object, a top-level key written with an
-// escape or given twice, deep nesting, a fault anywhere) sends the answer through the whole-document reading,
-// so the outcome is always the one that reading gives.
-class ListAnswerSplit
+// The long read: an answer whose long parts (lists of thousands of records, large objects) are read straight
+// from its bytes, each element when its record is made, without a document tree of the whole answer; the
+// small rest is parsed alone. Anything the cutting does not expect sends the answer through the
+// whole-document reading, so the outcome is always the one that reading gives. How the bytes are cut is the
+// core's own (detail/): a reader says which parts it wants and what makes each, through the forms below.
+
+// One JSON value of an answer's bytes, handed to a reader of its own: an element of a long list, an object
+// cut out whole, or a member of one.
+class LongPart
 {
 public:
-    ListAnswerSplit(const QByteArray &utf8, QLatin1StringView key);
-    // Several lists of one answer, and objects cut out whole (each left to a reader of its own); split only
-    // when every key holds such a value.
-    ListAnswerSplit(const QByteArray &utf8, const QList<QLatin1StringView> &keys,
-                    const QList<QLatin1StringView> &objectKeys = {});
-
-    // Whether the lists were found and cut out; when not, the answer is read whole.
-    bool isSplit() const { return m_split; }
-    // The answer without its lists and objects (each one's place holds an empty one); nullopt when that is
-    // not JSON.
-    std::optional<QJsonObject> rest() const;
-    // The elements of the list under the key of that place in the keys.
-    const QList<QByteArrayView> &elements(qsizetype list = 0) const { return m_lists.at(list).elements; }
-    // The bytes of the object under the key of that place in the object keys.
-    QByteArrayView object(qsizetype index) const { return m_lists.at(m_listCount + index).elements.first(); }
-    // One element parsed alone; nullopt when it is not a JSON object.
-    static std::optional<QJsonObject> element(QByteArrayView bytes);
+    bool isNull() const { return m_bytes == "null"; }
+    // Its record, read as an element of a long list is; nullopt when it is no object.
+    template <typename Record> std::optional<Record> record() const
+    {
+        JsonFields fields;
+        return detail::readSplitElement<Record>(m_bytes, fields);
+    }
+    // Calls `member(key, value)` for each member of the object it holds, in their order, the values being
+    // objects or null. False, and the answer is then to be read whole, for anything else: a key that is not
+    // printable ASCII without escapes, another kind of value, a fault, or `member` refusing.
+    bool forEachMember(const std::function<bool(QLatin1StringView key, const LongPart &value)> &member) const;
 
 private:
-    struct List
-    {
-        bool found = false;
-        bool object = false; // an object cut out whole, its bytes the one element
-        qsizetype begin = 0; // where the list's value begins and ends in the answer
-        qsizetype end = 0;
-        QList<QByteArrayView> elements;
-    };
+    friend class LongCut;
+    explicit LongPart(QByteArrayView bytes) : m_bytes(bytes) {}
 
-    bool split(const QList<QLatin1StringView> &keys);
-    qsizetype cutObject(qsizetype begin, QList<QByteArrayView> &elements) const;
-    qsizetype splitList(qsizetype begin, QList<QByteArrayView> &elements);
-
-    QByteArray m_utf8;   // shared with the caller's bytes, which the elements point into
-    QList<List> m_lists; // the lists, then the objects
-    qsizetype m_listCount = 0;
-    bool m_split = false;
+    QByteArrayView m_bytes;
 };
 
-// Records that can also be made from a JsonFields (`fromFields`), which reads an element without its tree.
-template <typename Record>
-concept ReadsJsonFields = requires(const JsonFields &fields)
+// An answer object (or a part of one) cut at its long parts: the lists under `lists`, read element by
+// element, and the objects under `objects`, each left whole to a reader of its own. Cut only when every key
+// holds such a value; when not, or when a part does not read, the reader reads the answer whole.
+class LongCut
 {
-    Record::fromFields(fields);
+public:
+    LongCut(const QByteArray &utf8, const QList<QLatin1StringView> &lists,
+            const QList<QLatin1StringView> &objects = {})
+        : m_split(utf8, lists, objects)
+    {}
+    LongCut(const LongPart &part, const QList<QLatin1StringView> &lists,
+            const QList<QLatin1StringView> &objects = {})
+        : m_split(QByteArray::fromRawData(part.m_bytes.data(), part.m_bytes.size()), lists, objects)
+    {}
+
+    bool isCut() const { return m_split.isSplit(); }
+    // The records of the list at that place of `lists`; nullopt when nothing was cut or an element is no
+    // object.
+    template <typename Record> std::optional<QList<Record>> records(qsizetype list) const
+    {
+        if (!isCut())
+            return std::nullopt;
+        return detail::readSplitElements<Record>(m_split.elements(list));
+    }
+    // What `read` (a LongPart to an optional) makes of each element of the list at that place of `lists`;
+    // nullopt when nothing was cut or `read` gives nothing for one.
+    template <typename Read,
+              typename Item = typename std::invoke_result_t<Read &, const LongPart &>::value_type>
+    std::optional<QList<Item>> each(qsizetype list, Read read) const
+    {
+        if (!isCut())
+            return std::nullopt;
+        QList<Item> items;
+        items.reserve(m_split.elements(list).size());
+        for (const QByteArrayView bytes : m_split.elements(list)) {
+            std::optional<Item> item = read(LongPart(bytes));
+            if (!item)
+                return std::nullopt;
+            items << std::move(*item);
+        }
+        return items;
+    }
+    // The object at that place of `objects`; only when cut.
+    LongPart object(qsizetype index) const { return LongPart(m_split.object(index)); }
+    // The answer without its long parts (each one's place holds an empty one); nullopt when nothing was cut
+    // or that is not JSON.
+    std::optional<QJsonObject> rest() const { return isCut() ? m_split.rest() : std::nullopt; }
+
+private:
+    detail::ListSplit m_split;
 };
 
 // What an answer's bytes come to when its long parts are read straight from them: the answer object (where
@@ -84,39 +111,15 @@ template <typename Read> struct CutAnswer
 // The answer object and the records of its list under `key`, as `readRecords` gives them.
 template <typename Record> using ListAnswer = CutAnswer<QList<Record>>;
 
-// The records of split elements; nullopt when one of them is no object, and the answer is then read whole.
-template <typename Record>
-std::optional<QList<Record>> readSplitElements(const QList<QByteArrayView> &elements)
-{
-    QList<Record> records;
-    records.reserve(elements.size());
-    [[maybe_unused]] JsonFields fields;
-    for (const QByteArrayView bytes : elements) {
-        if constexpr (ReadsJsonFields<Record>) {
-            if (fields.read(bytes)) {
-                records << Record::fromFields(fields);
-                continue;
-            }
-        }
-        const std::optional<QJsonObject> element = ListAnswerSplit::element(bytes);
-        if (!element)
-            return std::nullopt;
-        records << Record::fromJson(*element);
-    }
-    return shownOnce(std::move(records));
-}
-
 // nullopt when the bytes are not one JSON object.
 template <typename Record>
 std::optional<ListAnswer<Record>> readListAnswer(const QByteArray &utf8, QLatin1StringView key,
                                                  OddElements odd = OddElements::Fail)
 {
-    const ListAnswerSplit split(utf8, key);
-    if (split.isSplit()) {
-        if (const std::optional<QJsonObject> rest = split.rest()) {
-            if (auto records = readSplitElements<Record>(split.elements()))
-                return ListAnswer<Record>{*rest, std::move(*records)};
-        }
+    const LongCut cut(utf8, {key});
+    if (const std::optional<QJsonObject> rest = cut.rest()) {
+        if (auto records = cut.records<Record>(0))
+            return ListAnswer<Record>{*rest, std::move(*records)};
     }
     std::optional<QJsonObject> whole = Api::parseObject(utf8);
     if (!whole)

@@ -1,3 +1,4 @@
+#include "core/records/detail/list_split.h"
 #include "core/records/list_answer.h"
 
 #include <QtTest>
@@ -70,6 +71,8 @@ private Q_SLOTS:
     void sameAsWholeReading_data();
     void sameAsWholeReading();
     void answerKeepsTheRest();
+    void membersOfACutObject_data();
+    void membersOfACutObject();
 };
 
 void TestListAnswer::sameAsWholeReading_data()
@@ -165,7 +168,7 @@ void TestListAnswer::sameAsWholeReading()
     QFETCH(QByteArray, utf8);
     QFETCH(bool, cut);
     QFETCH(bool, fields);
-    const ListAnswerSplit split(utf8, "items"_L1);
+    const detail::ListSplit split(utf8, {"items"_L1});
     QCOMPARE(split.isSplit(), cut);
     JsonFields reader;
     QCOMPARE(cut && std::all_of(split.elements().cbegin(), split.elements().cend(),
@@ -185,6 +188,46 @@ void TestListAnswer::answerKeepsTheRest()
     QCOMPARE(read->answer.value(u"canSign"), QJsonValue(u"1"_s));
     QVERIFY(read->answer.contains(u"items"));
     QCOMPARE(read->payload->size(), 1);
+}
+
+void TestListAnswer::membersOfACutObject_data()
+{
+    QTest::addColumn<QByteArray>("object");
+    QTest::addColumn<bool>("walked");
+    QTest::addColumn<QStringList>("members");
+    QTest::newRow("objects and nulls") << QByteArray(R"({"a":{"n":1},"b":null, "c" : { } })") << true
+                                       << QStringList{u"a 1"_s, u"b null"_s, u"c 0"_s};
+    QTest::newRow("empty") << QByteArray("{ }") << true << QStringList{};
+    QTest::newRow("an escaped key") << QByteArray(R"({"a":{},"\u0062":{}})") << false
+                                    << QStringList{u"a 0"_s};
+    QTest::newRow("a key not in ASCII") << QByteArray(R"({"дата":{}})") << false << QStringList{};
+    QTest::newRow("a text among them") << QByteArray(R"({"a":{},"b":"x"})") << false << QStringList{u"a 0"_s};
+    QTest::newRow("a fault inside one, left to its record")
+        << QByteArray(R"({"a":{"n":}})") << true << QStringList{u"a unreadable"_s};
+    QTest::newRow("a list among them") << QByteArray(R"({"a":[]})") << false << QStringList{};
+}
+
+// The walk over an object of objects that a reader of its own takes from the long read: each member in its
+// order, null told apart, and anything else refused so that the answer is read whole.
+void TestListAnswer::membersOfACutObject()
+{
+    QFETCH(QByteArray, object);
+    QFETCH(bool, walked);
+    QFETCH(QStringList, members);
+    const LongCut cut(R"({"ok":true,"byKey":)" + object + "}", {}, {"byKey"_L1});
+    QVERIFY(cut.isCut());
+    QStringList seen;
+    const bool whole = cut.object(0).forEachMember([&seen](QLatin1StringView key, const LongPart &value) {
+        QString read = u"null"_s;
+        if (!value.isNull()) {
+            const std::optional<Probe> probe = value.record<Probe>();
+            read = probe ? QString::number(probe->values.first().toInt()) : u"unreadable"_s;
+        }
+        seen << QString(key) + u' ' + read;
+        return true;
+    });
+    QCOMPARE(whole, walked);
+    QCOMPARE(seen, members);
 }
 
 QTEST_GUILESS_MAIN(TestListAnswer)

@@ -6,8 +6,9 @@
 
 // Byte-level steps shared by the readers that walk an answer's JSON text without building its tree: where
 // spaces, strings and bracketed values end. They only find edges; what lies between is checked by the reader
-// that uses them (or by the document parser).
-namespace JsonScan {
+// that uses them (or by the document parser). Private to the core's readers: an area reads a long answer
+// through the forms of core/records/list_answer.h.
+namespace detail::JsonScan {
 
 // Far below the document parser's own nesting limit, so that a piece read alone is never accepted where the
 // whole answer would be refused; anything deeper is read whole by that parser.
@@ -110,4 +111,4 @@ bool forEachMember(QByteArrayView bytes, KeyEnd &&keyEnd, Value &&value)
     return false;
 }
 
-} // namespace JsonScan
+} // namespace detail::JsonScan
