@@ -15,10 +15,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Which top-level folders of src/ a file in `from` may include. Everything not named here is an area: it sees
-// core/, shared/ and the other areas, never the frame above it.
-bool mayInclude(const QString &from, const QString &to, QString *rule)
+// A detail/ folder inside core/ holds a reader's private workings, reached only through the core's public
+// forms; `path` is the whole include, `to` its top-level folder.
+bool reachesCoreDetail(const QString &to, const QString &path)
 {
+    return to == u"core" && path.contains(u"/detail/");
+}
+
+// Which top-level folders of src/ a file in `from` may include (`path` is the whole include). Everything not
+// named here is an area: it sees core/, shared/ and the other areas, never the frame above it.
+bool mayInclude(const QString &from, const QString &to, const QString &path, QString *rule)
+{
+    if (from != u"core" && reachesCoreDetail(to, path)) {
+        *rule = u"only core/ includes a detail/ folder of core/"_s;
+        return false;
+    }
     if (from == u"core" && to != u"core") {
         *rule = u"core/ includes only core/"_s;
         return false;
@@ -46,12 +57,13 @@ struct Include
     QString line;
     QString from;
     QString to;
+    QString path; // as written between the quotes
 };
 
 // Every project include under `srcDir` ("area/…" paths), in no particular order.
 QList<Include> projectIncludes(const QString &srcDir)
 {
-    static const QRegularExpression include(uR"(^\s*#\s*include\s*"([^"/]+)/[^"]*")"_s);
+    static const QRegularExpression include(uR"re(^\s*#\s*include\s*"(([^"/]+)/[^"]*)")re"_s);
     QList<Include> found;
     QDirIterator it(srcDir, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -66,7 +78,8 @@ QList<Include> projectIncludes(const QString &srcDir)
             ++lineNo;
             const auto match = include.match(line);
             if (match.hasMatch())
-                found << Include{relative, lineNo, line, relative.section(u'/', 0, 0), match.captured(1)};
+                found << Include{relative,          lineNo,           line, relative.section(u'/', 0, 0),
+                                 match.captured(2), match.captured(1)};
         }
     }
     return found;
@@ -79,7 +92,7 @@ QStringList layeringViolations(const QString &srcDir)
     QStringList found;
     for (const Include &include : projectIncludes(srcDir)) {
         QString rule;
-        if (!mayInclude(include.from, include.to, &rule))
+        if (!mayInclude(include.from, include.to, include.path, &rule))
             found << u"%1:%2: %3: %4"_s.arg(include.file).arg(include.lineNo).arg(rule, include.line);
     }
     found.sort();
@@ -142,6 +155,33 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 
+    // The tests of core/ may reach its workings; every other test, bench and fuzz target goes through the
+    // public forms, as the areas do.
+    void coreDetailStaysInCore_data()
+    {
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<QString>("allowed");
+        QTest::newRow("tests") << "."
+                               << "core/";
+        QTest::newRow("bench") << "../bench"
+                               << "";
+        QTest::newRow("fuzz") << "../fuzz"
+                              << "";
+    }
+
+    void coreDetailStaysInCore()
+    {
+        QFETCH(QString, dir);
+        QFETCH(QString, allowed);
+        QStringList found;
+        for (const Include &include : projectIncludes(testDataPath(dir))) {
+            const bool inCore = !allowed.isEmpty() && include.file.startsWith(allowed);
+            if (!inCore && reachesCoreDetail(include.to, include.path))
+                found << u"%1:%2: %3"_s.arg(include.file).arg(include.lineNo).arg(include.line);
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
     void noTwoAreasIncludeEachOther()
     {
         const QStringList found = mutualAreas(testDataPath(u"../src"_s));
@@ -168,6 +208,12 @@ private slots:
         QTest::newRow("shell sees app") << "shell/a.cpp"
                                         << "app/x.h"
                                         << "nothing includes app/";
+        QTest::newRow("area sees core's detail") << "hr/a.cpp"
+                                                 << "core/records/detail/list_split.h"
+                                                 << "only core/ includes a detail/ folder of core/";
+        QTest::newRow("shared sees core's detail") << "shared/a.h"
+                                                   << "core/records/detail/json_scan.h"
+                                                   << "only core/ includes a detail/ folder of core/";
     }
 
     void plantedIncludeIsReported()
@@ -179,6 +225,7 @@ private slots:
         plant(dir.path(), u"shell/fine.cpp"_s,
               "#include \"messenger/messenger_screen.h\"\n#include <QWidget>\n");
         plant(dir.path(), u"tasks/fine.cpp"_s, "#include \"core/ui/theme.h\"\n#include \"messenger/m.h\"\n");
+        plant(dir.path(), u"core/net/fine.cpp"_s, "#include \"core/records/detail/list_split.h\"\n");
         plant(dir.path(), file, "// first line\n#include \"" + include.toUtf8() + "\"\n");
         const QStringList found = layeringViolations(dir.path());
         QCOMPARE(found, QStringList{u"%1:2: %2: #include \"%3\""_s.arg(file, rule, include)});
