@@ -32,7 +32,10 @@ public:
     template <typename Record> std::optional<Record> record() const
     {
         JsonFields fields;
-        return detail::readSplitElement<Record>(m_bytes, fields);
+        std::optional<Record> read;
+        detail::readSplitElement<Record>(m_bytes, fields,
+                                         [&read](Record &&record) { read = std::move(record); });
+        return read;
     }
     // Calls `member(key, value)` for each member of the object it holds, in their order, the values being
     // objects or null. False, and the answer is then to be read whole, for anything else: a key that is not

@@ -70,19 +70,22 @@ concept ReadsJsonFields = requires(const JsonFields &fields)
     Record::fromFields(fields);
 };
 
-// The record of one split element, read by `fields` when the record takes them; nullopt when the element is
-// no object.
-template <typename Record>
-std::optional<Record> readSplitElement(QByteArrayView bytes, [[maybe_unused]] JsonFields &fields)
+// Hands `take` the record of one split element, read by `fields` when the record takes them; false when the
+// element is no object. The record goes straight to its place: a long list holds tens of thousands.
+template <typename Record, typename Take>
+bool readSplitElement(QByteArrayView bytes, [[maybe_unused]] JsonFields &fields, Take &&take)
 {
     if constexpr (ReadsJsonFields<Record>) {
-        if (fields.read(bytes))
-            return Record::fromFields(fields);
+        if (fields.read(bytes)) {
+            take(Record::fromFields(fields));
+            return true;
+        }
     }
     const std::optional<QJsonObject> element = ListSplit::element(bytes);
     if (!element)
-        return std::nullopt;
-    return Record::fromJson(*element);
+        return false;
+    take(Record::fromJson(*element));
+    return true;
 }
 
 // The records of split elements; nullopt when one of them is no object, and the answer is then read whole.
@@ -93,10 +96,9 @@ std::optional<QList<Record>> readSplitElements(const QList<QByteArrayView> &elem
     records.reserve(elements.size());
     JsonFields fields;
     for (const QByteArrayView bytes : elements) {
-        std::optional<Record> record = readSplitElement<Record>(bytes, fields);
-        if (!record)
+        if (!readSplitElement<Record>(bytes, fields,
+                                      [&records](Record &&record) { records << std::move(record); }))
             return std::nullopt;
-        records << std::move(*record);
     }
     return shownOnce(std::move(records));
 }
