@@ -4,7 +4,6 @@
 #include "core/ui/keys/picker_keys.h"
 #include "core/ui/keys/row_actions.h"
 #include "core/ui/keys/tap_keys.h"
-#include "core/ui/keys/tile_arrows.h"
 #include "support/keyboard_walk.h"
 
 #include <QApplication>
@@ -231,13 +230,19 @@ void TestKeyboardWalk::faultsAreFound()
     auto *tiles = new QWidget;
     tiles->setObjectName(u"tiles"_s);
     auto *tileGrid = new QGridLayout(tiles);
-    if (fault != u"tiles")
-        arrowsWalkTiles(tiles);
+    // Tiles through the shared keys walk by the arrows themselves; the planted column opens by keys of its
+    // own.
     for (int i = 0; i < 4; ++i) {
         auto *tile = new QWidget;
         tile->setFixedSize(60, 30);
-        tapKeys(tile, [] {});
-        tileGrid->addWidget(tile, i / 2, i % 2);
+        if (fault == u"tiles") {
+            tile->setFocusPolicy(Qt::TabFocus);
+            tile->setProperty(kOpensByKeyProperty, true);
+            tileGrid->addWidget(tile, i, 0);
+        } else {
+            tapKeys(tile, [] {});
+            tileGrid->addWidget(tile, i / 2, i % 2);
+        }
     }
     layout->addWidget(tiles);
     // A panel that hands the focus given to it on to its field, which stands after its button; in the form

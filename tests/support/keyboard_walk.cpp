@@ -299,7 +299,8 @@ private:
         return visited;
     }
 
-    // Tiles laid out in rows and columns under one parent (the home panel's, a hub's, the days of a month),
+    // Tiles laid out in a row, a column or a grid under one parent (the home panel's, a hub's, the days of a
+    // month, a list of notifications),
     // each a stop that its keys open (tapKeys) and whose arrows walk nothing inside it (a month's days).
     QList<QList<QWidget *>> tileGrids() const
     {
@@ -308,7 +309,7 @@ private:
             if (shown(w) && w->parentWidget() && w->property(kOpensByKeyProperty).toBool() &&
                 (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton *>(w) &&
                 !qobject_cast<QAbstractItemView *>(w) && !isField(w) && !insideCompound(w) &&
-                !w->property(kArrowsWalkProperty).toBool())
+                !w->property(kArrowsWalkProperty).toBool() && !w->property(kPickerProperty).toBool())
                 byParent[w->parentWidget()].append(w);
         }
         QList<QList<QWidget *>> grids;
@@ -319,7 +320,7 @@ private:
                 tops.insert(tile->y());
                 lefts.insert(tile->x());
             }
-            if (tops.size() > 1 && lefts.size() > 1)
+            if (tops.size() > 1 || lefts.size() > 1)
                 grids.append(it.value());
         }
         return grids;
@@ -336,7 +337,10 @@ private:
             first->setFocus(Qt::TabFocusReason);
             if (!first->hasFocus())
                 continue;
-            QTest::keyClick(first, Qt::Key_Right);
+            // A column of tiles is walked down it; a row or a grid along its reading order.
+            const bool column = std::all_of(tiles.cbegin(), tiles.cend(),
+                                            [first](const QWidget *tile) { return tile->x() == first->x(); });
+            QTest::keyClick(first, column ? Qt::Key_Down : Qt::Key_Right);
             QWidget *now = m_window->focusWidget();
             if (now == first || !tiles.contains(now))
                 add(u"arrows miss"_s, first->parentWidget(), u"the arrows do not move between its tiles"_s);

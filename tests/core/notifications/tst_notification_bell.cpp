@@ -357,6 +357,11 @@ void TestNotificationBell::keysGoIntoTheList()
     NotifList *list = Seam::dropdownList(*bell);
     QTRY_COMPARE(list->tiles().size(), 2);
     QTRY_VERIFY(list->tiles().first()->hasFocus());
+    // The arrows go from notification to notification, not only scroll the list under the first.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTRY_VERIFY(list->tiles().at(1)->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTRY_VERIFY(list->tiles().first()->hasFocus());
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!Seam::isDropdownOpen(*bell));

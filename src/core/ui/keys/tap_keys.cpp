@@ -1,6 +1,7 @@
 #include "core/ui/keys/tap_keys.h"
 
 #include "core/ui/keys/enter_key.h"
+#include "core/ui/keys/tile_arrows.h"
 
 #include <QKeyEvent>
 #include <QWidget>
@@ -18,11 +19,14 @@ public:
         control->installEventFilter(this);
     }
 
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto &press = *static_cast<QKeyEvent *>(event);
+        // Tiles side by side are walked by the arrows, as in every list and grid of the program.
+        if (walkToTileBeside(static_cast<QWidget *>(watched), press))
+            return true;
         const int key = press.key();
         const bool space =
             key == Qt::Key_Space && (press.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;

@@ -27,24 +27,41 @@ private Q_SLOTS:
 // reached.
 void TestTileArrows::arrows_data()
 {
+    QTest::addColumn<bool>("gridDeclared");
     QTest::addColumn<int>("from");
     QTest::addColumn<QList<Qt::Key>>("keys");
     QTest::addColumn<int>("lands");
-    QTest::newRow("Right to the next") << 0 << QList<Qt::Key>{Qt::Key_Right} << 1;
-    QTest::newRow("Right from the end of a row to the next row") << 2 << QList<Qt::Key>{Qt::Key_Right} << 3;
-    QTest::newRow("Left from the start of a row to the row above") << 3 << QList<Qt::Key>{Qt::Key_Left} << 2;
-    QTest::newRow("Left on the first stays") << 0 << QList<Qt::Key>{Qt::Key_Left} << 0;
-    QTest::newRow("Right on the last stays") << 6 << QList<Qt::Key>{Qt::Key_Right} << 6;
-    QTest::newRow("Down to the tile below") << 1 << QList<Qt::Key>{Qt::Key_Down} << 4;
-    QTest::newRow("Down to the nearest of a shorter row") << 5 << QList<Qt::Key>{Qt::Key_Down} << 6;
-    QTest::newRow("Up to the tile above") << 4 << QList<Qt::Key>{Qt::Key_Up} << 1;
-    QTest::newRow("Up on the top row stays") << 2 << QList<Qt::Key>{Qt::Key_Up} << 2;
-    QTest::newRow("Down on the last row stays") << 6 << QList<Qt::Key>{Qt::Key_Down} << 6;
-    QTest::newRow("round the grid") << 0 << QList<Qt::Key>{Qt::Key_Down, Qt::Key_Right, Qt::Key_Down} << 6;
+    struct Walk
+    {
+        const char *name;
+        int from;
+        QList<Qt::Key> keys;
+        int lands;
+    };
+    const QList<Walk> walks{
+        {"Right to the next", 0, {Qt::Key_Right}, 1},
+        {"Right from the end of a row to the next row", 2, {Qt::Key_Right}, 3},
+        {"Left from the start of a row to the row above", 3, {Qt::Key_Left}, 2},
+        {"Left on the first stays", 0, {Qt::Key_Left}, 0},
+        {"Right on the last stays", 6, {Qt::Key_Right}, 6},
+        {"Down to the tile below", 1, {Qt::Key_Down}, 4},
+        {"Down to the nearest of a shorter row", 5, {Qt::Key_Down}, 6},
+        {"Up to the tile above", 4, {Qt::Key_Up}, 1},
+        {"Up on the top row stays", 2, {Qt::Key_Up}, 2},
+        {"Down on the last row stays", 6, {Qt::Key_Down}, 6},
+        {"round the grid", 0, {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down}, 6},
+    };
+    // The same walks on a grid declared one and on tiles that only have the shared keys of a tile.
+    for (const bool declared : {true, false}) {
+        for (const Walk &walk : walks)
+            QTest::addRow("%s, %s", walk.name, declared ? "declared grid" : "tiles alone")
+                << declared << walk.from << walk.keys << walk.lands;
+    }
 }
 
 void TestTileArrows::arrows()
 {
+    QFETCH(bool, gridDeclared);
     QFETCH(int, from);
     QFETCH(QList<Qt::Key>, keys);
     QFETCH(int, lands);
@@ -56,7 +73,8 @@ void TestTileArrows::arrows()
     column->addWidget(scroll);
     auto *grid = new QWidget;
     auto *layout = new QGridLayout(grid);
-    arrowsWalkTiles(grid);
+    if (gridDeclared)
+        arrowsWalkTiles(grid);
     QList<QWidget *> tiles;
     QStringList opened;
     // Added after the keys were given, as a screen fills its grid once it has read its tiles.
