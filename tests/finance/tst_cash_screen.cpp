@@ -18,6 +18,7 @@
 #include <QNetworkAccessManager>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -473,7 +474,13 @@ void TestCashScreen::postingRefused()
     // The screen gives the focus to its first field once the desk shows, and its page scrolls to it.
     QTRY_VERIFY(screen->isAncestorOf(QApplication::focusWidget()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QPoint place = submit->mapTo(screen, QPoint(0, 0));
+    // Measured within the page's content: where the page stands scrolled (it may still move to the first
+    // field on a slow run) is not the form's doing.
+    QWidget *content = submit;
+    while (content->parentWidget() && !qobject_cast<QScrollArea *>(content->parentWidget()->parentWidget()))
+        content = content->parentWidget();
+    QVERIFY(content->parentWidget());
+    const QPoint place = submit->mapTo(content, QPoint(0, 0));
     submit->click();
     QWidget *pad = nullptr;
     QTRY_VERIFY((pad = SignatureDriver::openPad()));
@@ -481,7 +488,7 @@ void TestCashScreen::postingRefused()
     QTRY_COMPARE(text(u"message"_s), message);
     // The refusal fills the room kept for it above the button: the button stays under the pointer.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCOMPARE(submit->mapTo(screen, QPoint(0, 0)), place);
+    QCOMPARE(submit->mapTo(content, QPoint(0, 0)), place);
     QVERIFY(toast(screen).isEmpty());
     QCOMPARE(screen->findChild<QLineEdit *>(u"amount"_s)->text(), u"100"_s);
     QCOMPARE(screen->findChild<QPushButton *>(u"employee"_s)->text(), u"Иванов Иван"_s);
