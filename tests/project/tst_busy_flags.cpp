@@ -1,29 +1,18 @@
 // An action's state lives in the register: no screen keeps a busy flag of its own beside it.
 
+#include "support/declared_flags.h"
 #include "support/test_data.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A flag found in a source: "file name", the file relative to src/.
-struct Flag
-{
-    QString path;
-    QString name;
-    QString why;
-};
-
 // Flags named like a busy flag that are no action's state, and why.
-const QList<Flag> kNoAction{
+const QList<DeclaredFlag> kNoAction{
     {u"admin/dict_entry_list.h"_s, u"m_busy"_s,
      u"the list's look, which its screen sets from the register"_s},
     {u"admin/proekt_row_list.h"_s, u"m_busy"_s,
@@ -48,40 +37,18 @@ const QList<Flag> kNoAction{
     {u"shell/login_fields.h"_s, u"m_busy"_s, u"the sign-in: it stores nothing and is no action"_s},
 };
 
-bool listed(const QList<Flag> &list, const Flag &flag)
-{
-    return std::any_of(list.cbegin(), list.cend(),
-                       [&](const Flag &entry) { return entry.path == flag.path && entry.name == flag.name; });
-}
-
 // Every bool under `srcDir` outside core/ named like a busy flag: busy, sending, saving, acting, confirming,
 // posting, or an action going on (changing, uploading, removing, deleting, signing, submitting), alone or as
 // the end of its name. The register and the pieces that show it live in core/.
-QList<Flag> busyFlags(const QString &srcDir)
+QList<DeclaredFlag> busyFlags(const QString &srcDir)
 {
     static const QRegularExpression declaration(uR"(^\s*bool\s+((?:m_|_)?([A-Za-z]+))\s*(=[^=]|;|\{))"_s);
     static const QRegularExpression flagName(
         uR"(^(busy|sending|saving|acting|confirming|posting|changing|uploading|removing|deleting|signing|submitting)$|[a-z](Busy|Sending|Saving|Acting|Confirming|Posting|Changing|Uploading|Removing|Deleting|Signing|Submitting)$)"_s);
-    QList<Flag> found;
-    QDirIterator it(srcDir, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(srcDir).relativeFilePath(path);
-        if (relative.startsWith(u"core/"_s))
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        int number = 0;
-        while (!file.atEnd()) {
-            ++number;
-            const QString line = QString::fromUtf8(file.readLine());
-            const QRegularExpressionMatch match = declaration.match(line);
-            if (match.hasMatch() && flagName.match(match.captured(2)).hasMatch())
-                found.append({relative, match.captured(1), u"line %1"_s.arg(number)});
-        }
-    }
-    return found;
+    return declaredFlags(
+        srcDir, declaration,
+        [](const QRegularExpressionMatch &match) { return flagName.match(match.captured(2)).hasMatch(); },
+        [](const QString &relative) { return relative.startsWith(u"core/"_s); });
 }
 
 } // namespace
@@ -97,19 +64,12 @@ private slots:
     void everyActionIsShownFromTheRegister()
     {
         const QString src = testDataPath(u"../src"_s);
-        const QList<Flag> found = busyFlags(src);
-        QStringList unlisted;
-        for (const Flag &flag : found)
-            if (!listed(kNoAction, flag))
-                unlisted << u"%1 (%2): %3"_s.arg(flag.path, flag.why, flag.name);
-        QVERIFY2(
-            unlisted.isEmpty(),
-            qPrintable(u"show an action under way from the register (core/ui/under_way.h), not from a "
-                       u"flag of its own; a flag that is no action's state goes in kNoAction with why:\n"_s +
-                       unlisted.join(u'\n')));
-        for (const Flag &entry : kNoAction)
-            QVERIFY2(listed(found, entry), qPrintable(u"no longer found, take it off the list: "_s +
-                                                      entry.path + u' ' + entry.name));
+        const QStringList wrong =
+            flagsAgainstList(busyFlags(src), kNoAction,
+                             u"show an action under way from the register (core/ui/under_way.h), not from a "
+                             u"flag of its own; a "
+                             u"flag that is no action's state goes in kNoAction with why:"_s);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     }
 
     void plantedFlagsAreFound()
@@ -136,7 +96,7 @@ private slots:
         core.write("    bool m_busy = false;\n");
         core.close();
         QStringList names;
-        for (const Flag &flag : busyFlags(dir.path()))
+        for (const DeclaredFlag &flag : busyFlags(dir.path()))
             names << flag.name;
         QCOMPARE(names, (QStringList{u"m_busy"_s, u"sending"_s, u"m_posting"_s, u"deleteConfirming"_s,
                                      u"m_acting"_s, u"deptChanging"_s}));

@@ -1,27 +1,16 @@
+#include "support/declared_flags.h"
 #include "support/test_data.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A flag found in a source: "file name", the file relative to src/.
-struct Flag
-{
-    QString path;
-    QString name;
-    QString why;
-};
-
 // Flags named like a read's state that are no state of a server read, and why.
-const QList<Flag> kNoRead{
+const QList<DeclaredFlag> kNoRead{
     {u"core/platform/voice_codec/voice_codec.cpp"_s, u"failed"_s,
      u"the encoder's own state on this machine"_s},
     {u"core/realtime/notification_api.h"_s, u"isRead"_s,
@@ -52,48 +41,25 @@ const QList<Flag> kNoRead{
     {u"shared/print/print_platform.cpp"_s, u"failedToStart"_s, u"a print process on this machine"_s},
 };
 
-bool listed(const QList<Flag> &list, const Flag &flag)
-{
-    return std::any_of(list.cbegin(), list.cend(),
-                       [&](const Flag &entry) { return entry.path == flag.path && entry.name == flag.name; });
-}
-
 // Every flag under `srcDir` named like the state of a read: a bool that says loading, loaded, read, failed or
 // searching (alone, or leading or ending its name), a set of the ids whose read is under way or failed, or a
 // text that keeps a load's or a read's failure. The one state itself (core/ui/read_state.h) is left out.
-QList<Flag> readFlags(const QString &srcDir)
+QList<DeclaredFlag> readFlags(const QString &srcDir)
 {
     static const QRegularExpression declaration(
-        uR"(^\s*(bool|QString|QSet<[^>]*>)\s+((?:m_|_)?([A-Za-z]+))\s*(=[^=]|;|\{))"_s);
+        uR"(^\s*(?:bool|QString|QSet<[^>]*>)\s+((?:m_|_)?([A-Za-z]+))\s*(=[^=]|;|\{))"_s);
     static const QRegularExpression flagName(
         uR"(^(loading|loaded|loadedOnce|failed|everRead|read|booted|searching|fetching)$)"
         uR"(|^(loading|loaded|failed|fetching)[A-Z]|[a-z](Loading|Loaded|Failed|Read|Reading|Searching|Fetching)$)"_s);
     static const QRegularExpression failureName(uR"(^(load|read|boot|open)(Error|Failure)$)"_s);
-    QList<Flag> found;
-    QDirIterator it(srcDir, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(srcDir).relativeFilePath(path);
-        if (relative == u"core/ui/read_state.h")
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        int number = 0;
-        while (!file.atEnd()) {
-            ++number;
-            const QString line = QString::fromUtf8(file.readLine());
-            const QRegularExpressionMatch match = declaration.match(line);
-            if (!match.hasMatch())
-                continue;
-            const QString bare = match.captured(3);
-            const bool flag = match.captured(1) == u"QString" ? failureName.match(bare).hasMatch()
-                                                              : flagName.match(bare).hasMatch();
-            if (flag)
-                found.append({relative, match.captured(2), u"line %1"_s.arg(number)});
-        }
-    }
-    return found;
+    return declaredFlags(
+        srcDir, declaration,
+        [](const QRegularExpressionMatch &match) {
+            const QString bare = match.captured(2);
+            const bool text = match.captured(0).trimmed().startsWith(u"QString"_s);
+            return text ? failureName.match(bare).hasMatch() : flagName.match(bare).hasMatch();
+        },
+        [](const QString &relative) { return relative == u"core/ui/read_state.h"_s; });
 }
 
 } // namespace
@@ -110,19 +76,12 @@ private slots:
     void everyReadGoesThroughTheOneState()
     {
         const QString src = testDataPath(u"../src"_s);
-        const QList<Flag> found = readFlags(src);
-        QStringList unlisted;
-        for (const Flag &flag : found)
-            if (!listed(kNoRead, flag))
-                unlisted << u"%1 (%2): %3"_s.arg(flag.path, flag.why, flag.name);
-        QVERIFY2(unlisted.isEmpty(),
-                 qPrintable(
-                     u"keep a read's state in ReadState or ReadStatus (core/ui/read_state.h), not in a "
-                     u"flag of its own; a flag that is no server read's state goes in kNoRead with why:\n"_s +
-                     unlisted.join(u'\n')));
-        for (const Flag &entry : kNoRead)
-            QVERIFY2(listed(found, entry), qPrintable(u"no longer found, take it off the list: "_s +
-                                                      entry.path + u' ' + entry.name));
+        const QStringList wrong =
+            flagsAgainstList(readFlags(src), kNoRead,
+                             u"keep a read's state in ReadState or ReadStatus (core/ui/read_state.h), not in "
+                             u"a flag of its own; "
+                             u"a flag that is no server read's state goes in kNoRead with why:"_s);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     }
 
     void plantedFlagsAreFound()
@@ -147,7 +106,7 @@ private slots:
                    "    bool m_searchingFor() const;\n");
         file.close();
         QStringList names;
-        for (const Flag &flag : readFlags(dir.path()))
+        for (const DeclaredFlag &flag : readFlags(dir.path()))
             names << flag.name;
         QCOMPARE(names, (QStringList{u"m_loading"_s, u"m_loaded"_s, u"listFailed"_s, u"m_loadError"_s,
                                      u"m_loadingIds"_s, u"m_searching"_s, u"m_loadingBytes"_s}));
