@@ -1,7 +1,6 @@
 #include "hr/hr_hub_screen.h"
 
 #include "core/session/app_session.h"
-#include "core/ui/keys/tile_arrows.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
 #include "hr/hr_employees_screen.h"
@@ -78,7 +77,6 @@ HrHubScreen::HrHubScreen(const QString &email, QWidget *parent) : QWidget(parent
     auto *pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     m_wrap = new TileWrap(page);
-    arrowsWalkTiles(m_wrap);
     pageLayout->addWidget(m_wrap);
     pageLayout->addStretch(1);
     scroll->setWidget(page);

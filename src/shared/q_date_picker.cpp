@@ -4,7 +4,6 @@
 #include "core/ui/cell_paint.h"
 #include "core/ui/dialog_wait.h"
 #include "core/ui/keys/tap_keys.h"
-#include "core/ui/keys/tile_arrows.h"
 #include "core/ui/label_style.h"
 #include "core/ui/plain_text.h"
 #include "core/ui/theme.h"
@@ -305,8 +304,6 @@ QDatePickerDialog::QDatePickerDialog(const QDate &first, const QDate &initial, c
 
     d->grid = new QWidget(this);
     d->grid->setObjectName(u"monthGrid"_s);
-    // The arrows walk the days as they stand in the weeks.
-    arrowsWalkTiles(d->grid);
     auto *gridLayout = new QGridLayout(d->grid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->setHorizontalSpacing(0);

@@ -8,7 +8,6 @@
 #include "core/session/app_session.h"
 #include "core/ui/divider_line.h"
 #include "core/ui/keys/first_stop.h"
-#include "core/ui/keys/tile_arrows.h"
 #include "core/ui/label_style.h"
 #include "core/ui/navigator.h"
 #include "core/ui/plain_text.h"
@@ -59,7 +58,6 @@ public:
         m_layout->setContentsMargins(0, 0, 0, 0);
         m_layout->setSpacing(kTileSpacing);
         m_layout->setAlignment(Qt::AlignTop);
-        arrowsWalkTiles(this);
     }
 
     void setTiles(const QList<HomePanel *> &tiles)

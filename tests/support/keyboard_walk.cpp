@@ -300,8 +300,8 @@ private:
     }
 
     // Tiles laid out in a row, a column or a grid under one parent (the home panel's, a hub's, the days of a
-    // month, a list of notifications),
-    // each a stop that its keys open (tapKeys) and whose arrows walk nothing inside it (a month's days).
+    // month, a list of notifications), each a stop that its keys open (tapKeys) and whose arrows walk nothing
+    // inside it (a month's days).
     QList<QList<QWidget *>> tileGrids() const
     {
         QHash<QWidget *, QList<QWidget *>> byParent;
@@ -326,8 +326,8 @@ private:
         return grids;
     }
 
-    // In a grid of tiles the arrows move the focus from tile to tile, as they do in every grid of the
-    // program, rather than scrolling the page under the tile in focus.
+    // Among tiles the arrows move the focus from tile to tile, as they do in every grid of the program,
+    // rather than scrolling the page under the tile in focus.
     void compareTileGrids(const QList<QList<QWidget *>> &grids)
     {
         for (const QList<QWidget *> &tiles : grids) {

@@ -23,7 +23,7 @@ class QWidget;
 //   acts on (the pointer shows the hand over it) that the row does not declare to the keys (row_actions.h);
 // - "blind stop": a stop of Tab that shows nothing to the person (a scroll area around the form, a widget
 //   hidden or of no size), where the first typing is lost;
-// - "arrows miss": tiles laid out in rows and columns, each opened by its keys, between which the arrows do
-//   not move the focus (arrowsWalkTiles).
+// - "arrows miss": tiles laid out in a row, a column or a grid, each opened by its keys, between which the
+//   arrows do not move the focus (tile_arrows.h).
 // The window's fields are left as they were found; only the focus has moved, and is put back.
 QStringList keyboardFindings(QWidget *window);

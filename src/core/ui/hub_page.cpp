@@ -2,7 +2,6 @@
 
 #include "core/ui/flow_layout.h"
 #include "core/ui/hub_tile.h"
-#include "core/ui/keys/tile_arrows.h"
 #include "core/ui/navigator.h"
 #include "core/ui/screen_title_bar.h"
 #include "core/ui/theme.h"
@@ -41,7 +40,6 @@ HubPage::HubPage(const QString &title, QWidget *parent) : QWidget(parent)
     m_column->setSpacing(0);
     auto *tiles = new QWidget(body);
     m_flow = new FlowLayout(tiles, kSpacing);
-    arrowsWalkTiles(tiles);
     m_flow->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     m_column->addWidget(tiles);
     m_column->addStretch(1);

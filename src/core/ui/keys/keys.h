@@ -25,7 +25,8 @@
 // - closeOnEscape (escape_closes.h): a panel closes on Escape and gives the focus back to what opened it;
 // - popupKeys (popup_keys.h): a panel opened over the window (the bell's list) takes the focus as it shows,
 //   and Escape closes it and gives the focus back to the control that opens it;
-// - arrowsWalkTiles (tile_arrows.h): in a grid of tiles the arrows move the focus from tile to tile;
+// - tapKeys walks tiles (tile_arrows.h): among tiles side by side the arrows move the focus from tile to
+// tile;
 // - tabInLayoutOrder (tab_order.h): Tab follows the layout, top to bottom and left to right;
 // - handFocusInside (focus_inside.h): a panel given the focus hands it to where one works inside it, without
 //   the focus proxy that makes Tab jump over the stops before that widget.

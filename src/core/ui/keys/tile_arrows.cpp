@@ -3,7 +3,6 @@
 #include "core/ui/keys/picker_keys.h"
 #include "core/ui/keys/tap_keys.h"
 
-#include <QChildEvent>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QWidget>
@@ -19,16 +18,14 @@ bool sameRow(const QRect &a, const QRect &b)
 }
 
 // The tiles under `grid` the keys may stand on, in reading order: by rows from the top, each from the left.
-// With `tappedOnly`, only those Enter and Space open (tapKeys), so a field, a picker or a button beside them
-// keeps its arrows.
-QList<QWidget *> tilesOf(const QWidget *grid, bool tappedOnly)
+// Only those Enter and Space open (tapKeys), so a field, a picker or a button beside them keeps its arrows.
+QList<QWidget *> tilesOf(const QWidget *grid)
 {
     QList<QWidget *> shown;
     for (QObject *child : grid->children()) {
         auto *w = qobject_cast<QWidget *>(child);
         if (w && !w->isWindow() && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
-            (!tappedOnly ||
-             (w->property(kOpensByKeyProperty).toBool() && !w->property(kPickerProperty).toBool())))
+            w->property(kOpensByKeyProperty).toBool() && !w->property(kPickerProperty).toBool())
             shown.append(w);
     }
     std::sort(shown.begin(), shown.end(), [](const QWidget *a, const QWidget *b) {
@@ -101,58 +98,14 @@ void focusTile(QWidget *next)
     }
 }
 
-class TileArrows : public QObject
-{
-public:
-    explicit TileArrows(QWidget *grid) : QObject(grid), m_grid(grid)
-    {
-        grid->installEventFilter(this);
-        for (QObject *child : grid->children())
-            watch(child);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_grid) {
-            if (event->type() == QEvent::ChildAdded)
-                watch(static_cast<QChildEvent *>(event)->child());
-            return false;
-        }
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto &key = *static_cast<QKeyEvent *>(event);
-        auto *tile = qobject_cast<QWidget *>(watched);
-        if (!isArrow(key) || !tile || tile->parentWidget() != m_grid)
-            return false;
-        // At the first or the last tile the arrow is spent here: the page does not scroll away under it.
-        if (QWidget *next = beside(tilesOf(m_grid, false), tile, key.key()))
-            focusTile(next);
-        return true;
-    }
-
-private:
-    void watch(QObject *child)
-    {
-        if (child->isWidgetType())
-            child->installEventFilter(this);
-    }
-
-    QWidget *m_grid;
-};
-
 } // namespace
-
-void arrowsWalkTiles(QWidget *grid)
-{
-    new TileArrows(grid);
-}
 
 bool walkToTileBeside(QWidget *tile, const QKeyEvent &key)
 {
     QWidget *grid = tile->parentWidget();
     if (!grid || !isArrow(key) || tile->property(kArrowsWalkProperty).toBool())
         return false;
-    const QList<QWidget *> all = tilesOf(grid, true);
+    const QList<QWidget *> all = tilesOf(grid);
     if (all.size() < 2 || !all.contains(tile))
         return false;
     // At the first or the last tile the arrow is spent here: the page does not scroll away under it.

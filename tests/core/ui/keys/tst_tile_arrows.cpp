@@ -27,7 +27,6 @@ private Q_SLOTS:
 // reached.
 void TestTileArrows::arrows_data()
 {
-    QTest::addColumn<bool>("gridDeclared");
     QTest::addColumn<int>("from");
     QTest::addColumn<QList<Qt::Key>>("keys");
     QTest::addColumn<int>("lands");
@@ -51,17 +50,12 @@ void TestTileArrows::arrows_data()
         {"Down on the last row stays", 6, {Qt::Key_Down}, 6},
         {"round the grid", 0, {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down}, 6},
     };
-    // The same walks on a grid declared one and on tiles that only have the shared keys of a tile.
-    for (const bool declared : {true, false}) {
-        for (const Walk &walk : walks)
-            QTest::addRow("%s, %s", walk.name, declared ? "declared grid" : "tiles alone")
-                << declared << walk.from << walk.keys << walk.lands;
-    }
+    for (const Walk &walk : walks)
+        QTest::newRow(walk.name) << walk.from << walk.keys << walk.lands;
 }
 
 void TestTileArrows::arrows()
 {
-    QFETCH(bool, gridDeclared);
     QFETCH(int, from);
     QFETCH(QList<Qt::Key>, keys);
     QFETCH(int, lands);
@@ -73,8 +67,6 @@ void TestTileArrows::arrows()
     column->addWidget(scroll);
     auto *grid = new QWidget;
     auto *layout = new QGridLayout(grid);
-    if (gridDeclared)
-        arrowsWalkTiles(grid);
     QList<QWidget *> tiles;
     QStringList opened;
     // Added after the keys were given, as a screen fills its grid once it has read its tiles.
