@@ -182,13 +182,7 @@ WriteoffDialog::WriteoffDialog(const DeskTask &task, QList<WriteOff> records, Co
 
     // An addition or a removal out from a dialog closed since shows here until it is over.
     followFlights(
-        this,
-        [this](const Api::ActionKey &key) {
-            return key == addKey(d->task.id) ||
-                   std::any_of(d->records.cbegin(), d->records.cend(),
-                               [&key](const WriteOff &record) { return key == removeKey(record.id); });
-        },
-        [this] { rebuild(); });
+        this, [this](const Api::ActionKey &key) { return isOwnAction(key); }, [this] { rebuild(); });
     rebuild();
     d->amount->setFocus();
 }
@@ -207,12 +201,17 @@ const QList<WriteOff> &WriteoffDialog::records() const
     return d->records;
 }
 
+bool WriteoffDialog::isOwnAction(const Api::ActionKey &key) const
+{
+    return key == addKey(d->task.id) ||
+           std::any_of(d->records.cbegin(), d->records.cend(),
+                       [&key](const WriteOff &record) { return key == removeKey(record.id); });
+}
+
 bool WriteoffDialog::isBusy() const
 {
-    const Api::Flights &flights = Api::Flights::instance();
-    return flights.underWay(addKey(d->task.id)) ||
-           std::any_of(d->records.cbegin(), d->records.cend(),
-                       [&flights](const WriteOff &record) { return flights.underWay(removeKey(record.id)); });
+    return Api::Flights::instance().anyUnderWay(
+        [this](const Api::ActionKey &key) { return isOwnAction(key); });
 }
 
 QString WriteoffDialog::errorText() const

@@ -11,6 +11,10 @@
 #include <functional>
 #include <memory>
 
+namespace Api {
+struct ActionKey;
+} // namespace Api
+
 class QPushButton;
 
 // The arrivals recorded against a task's invoice as sums, or for a balance top-up the write-offs taken from
@@ -49,6 +53,8 @@ private:
     static QString _shortDate(qint64 ms);
     void rebuild();
     QCoro::Task<> openDocs();
+    // An addition to this task, or a removal of one of its records.
+    bool isOwnAction(const Api::ActionKey &key) const;
 
     struct State;
     std::unique_ptr<State> d;
