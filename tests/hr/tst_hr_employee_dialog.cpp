@@ -427,7 +427,8 @@ void TestHrEmployeeDialog::refusalKeepsWhatWasTyped()
     QCOMPARE(dialog->errorText(), u"Укажите фамилию, имя и отчество (не короче трёх букв)."_s);
     QVERIFY(inSight(dialog->findChild<QLabel *>(u"error"_s)));
     QCOMPARE(dialog->findChild<QLineEdit *>(u"fio"_s)->text(), u"Я"_s);
-    QCOMPARE(dialog->findChild<QPushButton *>(u"save"_s)->text(), u"Сохранить"_s);
+    // The form follows the register's news queued, after the key is freed.
+    QTRY_COMPARE(dialog->findChild<QPushButton *>(u"save"_s)->text(), u"Сохранить"_s);
 }
 
 void TestHrEmployeeDialog::scheduleAndModeRules()
