@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QToolButton>
 
 CardDialog::CardDialog(QWidget *parent, CardFrame frame)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_frame(std::move(frame))
@@ -125,6 +126,13 @@ void CardDialog::keepInside()
         outer = outer->parentWidget()->window();
     const QRect room = outer->geometry();
     QRect card = geometry();
+    // A card taller or wider than the window shrinks to it as far as its least size lets it: a form scrolls
+    // its fields, and its buttons stay in view instead of below the window's edge.
+    const QSize fitted = card.size().boundedTo(room.size()).expandedTo(minimumSize());
+    if (fitted != card.size()) {
+        card.setSize(fitted);
+        resize(fitted);
+    }
     card.moveRight(std::min(card.right(), room.right()));
     card.moveBottom(std::min(card.bottom(), room.bottom()));
     card.moveLeft(std::max(card.left(), room.left()));
@@ -148,9 +156,19 @@ void CardDialog::keyPressEvent(QKeyEvent *event)
         QDialog::keyPressEvent(event);
         return;
     }
-    // A dialog with its own action gives Enter to it wherever the focus stands: on a mark chip chosen by
-    // Tab, on a toggle, or in a field another choice has just disabled. A disabled action takes Enter and
-    // does nothing, so Enter never falls through to a chip or to "Отмена".
+    auto *focused = qobject_cast<QAbstractButton *>(focusWidget());
+    const bool pressable = focused &&
+                           (qobject_cast<QPushButton *>(focused) || qobject_cast<QToolButton *>(focused)) &&
+                           focused->isEnabled() && focused->isVisible();
+    // A command in focus takes Enter as it takes Space: the person moved to it, so Enter on "Отмена" cancels
+    // and never sends the form from there.
+    if (pressable && !focused->isCheckable()) {
+        focused->click();
+        return;
+    }
+    // Anywhere else (a field, a list, a mark chip chosen by Tab or one the focus fell to) Enter presses the
+    // dialog's own action, even in a field another choice has just disabled. A disabled action takes Enter
+    // and does nothing, so Enter never falls through to a mark.
     for (QPushButton *button : findChildren<QPushButton *>()) {
         if (button->isDefault() && button->isVisible()) {
             if (button->isEnabled())
@@ -159,7 +177,6 @@ void CardDialog::keyPressEvent(QKeyEvent *event)
         }
     }
     // Without one (a question), Enter presses the button the person has moved to, as Space does.
-    auto *focused = qobject_cast<QPushButton *>(focusWidget());
-    if (focused && focused->isEnabled() && focused->isVisible())
+    if (pressable)
         focused->click();
 }

@@ -23,10 +23,11 @@ struct CardFrame
 // While shown it keeps to the window it opens over: as the window is resized or moved the card keeps its
 // place over it in proportion (a centred one stays centred), and none is left past the window's edges.
 //
-// Enter presses the dialog's own action, the push button it names with setDefault(true), wherever the focus
-// stands (on a chip, a toggle, "Отмена"), and nothing while that action is disabled; Space still presses the
-// button in focus. Only a dialog that names no action (a question) gives Enter to the button in focus. So
-// Enter in any state of a form does what its own action does, and only that.
+// Enter presses a command button in focus, as Space does ("Отмена" cancels, "×" clears); from anywhere else (a
+// field, a list, a mark chip, a toggle) it presses the dialog's own action, the push button it names with
+// setDefault(true), and nothing while that action is disabled. Only a dialog that names no action (a question)
+// gives Enter to a mark chip in focus. So Enter never sends a form from its cancel, and in a field or on a
+// mark it does what the form's own action does.
 //
 // A dialog opens with the focus where one works on it (firstWorkingStop: a field, a list, a calendar), never
 // on an icon of its head, unless it placed the focus itself.

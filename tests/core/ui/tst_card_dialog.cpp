@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QVBoxLayout>
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void secondClickBehindDoesNothing();
     void keepsOverTheWindow_data();
     void keepsOverTheWindow();
+    void shrinksToTheWindow_data();
+    void shrinksToTheWindow();
 };
 
 void TestCardDialog::squareCard_data()
@@ -108,16 +111,19 @@ void TestCardDialog::enterPresses_data()
     QTest::newRow("field, no action named") << u"field"_s << false << true << QString();
     QTest::newRow("field, action named") << u"field"_s << true << true << u"action"_s;
     QTest::newRow("chip moved to") << u"chip"_s << true << true << u"action"_s;
-    QTest::newRow("cancel moved to") << u"cancel"_s << true << true << u"action"_s;
+    QTest::newRow("cancel moved to") << u"cancel"_s << true << true << u"cancel"_s;
+    QTest::newRow("field, action disabled") << u"field"_s << true << false << QString();
     QTest::newRow("chip, action disabled") << u"chip"_s << true << false << QString();
+    QTest::newRow("cancel, action disabled") << u"cancel"_s << true << false << u"cancel"_s;
     QTest::newRow("chip, no action named") << u"chip"_s << false << true << u"chip"_s;
     QTest::newRow("cancel, no action named") << u"cancel"_s << false << true << u"cancel"_s;
     QTest::newRow("date picker, action named") << u"picker"_s << true << true << u"picker"_s;
 }
 
-// A form whose first push buttons are chips: Enter presses the dialog's named action wherever the focus
-// stands, and nothing while it is disabled; only a dialog without one (a question) gives Enter to the button
-// the person moved to. A chip never takes Enter only because it comes first or once had the focus.
+// A form whose first push buttons are mark chips: Enter presses the dialog's named action from a field or a
+// chip, and nothing while it is disabled; a command the person moved to ("Отмена") takes Enter itself, so the
+// form is never sent from its cancel. Only a dialog without an action (a question) gives Enter to a chip. A
+// chip never takes Enter only because it comes first or once had the focus.
 void TestCardDialog::enterPresses()
 {
     QFETCH(QString, focus);
@@ -128,6 +134,7 @@ void TestCardDialog::enterPresses()
     auto *column = new QVBoxLayout(&dialog);
     auto *chip = new QPushButton(u"Б — Больничный"_s, &dialog);
     chip->setObjectName(u"chip"_s);
+    chip->setCheckable(true);
     auto *field = new QLineEdit(&dialog);
     field->setObjectName(u"field"_s);
     // A date shown on a push button that opens a calendar: Enter opens it, and the form is not sent.
@@ -311,6 +318,41 @@ void TestCardDialog::keepsOverTheWindow()
     card.move(origin + (centred ? QPoint(490, 350) : QPoint(970, 40)));
     window.resize(800, 600);
     QTRY_COMPARE(card.pos() - window.geometry().topLeft(), expected);
+}
+
+// A form taller than a small window (720 over 600) shrinks to it, whether it opens over the small window or
+// the window is made small under it: its buttons at the bottom are never left below the window's edge.
+void TestCardDialog::shrinksToTheWindow_data()
+{
+    QTest::addColumn<bool>("openedOverSmall");
+    QTest::newRow("opened over a small window") << true;
+    QTest::newRow("window made small under it") << false;
+}
+
+void TestCardDialog::shrinksToTheWindow()
+{
+    QFETCH(bool, openedOverSmall);
+    QWidget window;
+    window.resize(openedOverSmall ? QSize(800, 600) : QSize(1280, 800));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CardDialog card(&window);
+    card.setBarrier(0);
+    auto *column = new QVBoxLayout(&card);
+    auto *form = new QScrollArea(&card);
+    auto *fields = new QWidget;
+    fields->setMinimumHeight(1200);
+    form->setWidget(fields);
+    column->addWidget(form);
+    auto *action = new QPushButton(u"Сохранить"_s, &card);
+    column->addWidget(action);
+    card.resize(460, 720);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    if (!openedOverSmall)
+        window.resize(800, 600);
+    QTRY_VERIFY(window.geometry().contains(card.geometry()));
+    QVERIFY(window.geometry().contains(QRect(action->mapToGlobal(QPoint(0, 0)), action->size())));
 }
 
 QTEST_MAIN(TestCardDialog)
