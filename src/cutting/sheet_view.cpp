@@ -92,8 +92,9 @@ QDialog *_openSheet(QWidget *context, const SheetLayout &layout, const QString &
     dialog->setObjectName(u"sheetView"_s);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(sheetCaption(layout));
+    // Nearly the whole window as it opens (the opening fits a card to its contents otherwise).
     if (window)
-        dialog->setFixedSize(window->size() - QSize(2 * kEdge, 2 * kEdge));
+        dialog->setMinimumSize(window->size() - QSize(2 * kEdge, 2 * kEdge));
     auto *row = new QHBoxLayout(dialog);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(16);
@@ -108,5 +109,7 @@ QDialog *_openSheet(QWidget *context, const SheetLayout &layout, const QString &
     row->addLayout(left, 1);
     row->addWidget(partList(layout, dialog));
     openClosingOnOutsideClick(dialog, context);
+    // Then the layout's own least size again, so a window made smaller takes the card down with it.
+    dialog->setMinimumSize(0, 0);
     return dialog;
 }

@@ -38,7 +38,8 @@ namespace {
 
 constexpr int kMaxWidth = 600;
 constexpr int kMinWidth = 560;
-constexpr int kMinHeight = 680;
+// The form scrolls: over a small window the card is shorter, with its buttons still in view.
+constexpr int kMinHeight = 360;
 constexpr int kMaxHeight = 760;
 constexpr int kDeadlineHour = 18;
 constexpr int kPickerYears = 3;

@@ -382,7 +382,8 @@ private:
     }
 
     // A dialog that runs past the edge of the program's window it opens over, where the window could hold it:
-    // left where it stood when the window was made smaller, or larger than the window and not shrunk to it.
+    // left where it stood when the window was made smaller, or larger than the window and not shrunk to it
+    // (a least size too large for an 800×600 window leaves its buttons out of reach).
     void checkOver(QDialog *dialog)
     {
         // The program's window: a picker opened over a small dialog may reach past that dialog, not past it.
@@ -392,10 +393,7 @@ private:
         // A popup closes at the first press outside it, on the window's border too: it is never left behind.
         if (!under || (dialog->windowFlags() & Qt::Popup) == Qt::Popup)
             return;
-        // A card larger than the window shrinks to it; only one whose least size is larger may run past.
-        const QSize least = dialog->minimumSize();
-        if (least.width() > under->width() || least.height() > under->height())
-            return;
+        // A card larger than the window shrinks to it, so one whose least size is larger runs past as well.
         const QRect room = under->frameGeometry();
         const QRect card = dialog->geometry();
         const QList<std::pair<int, const char *>> overruns{{card.right() - room.right(), "right"},
