@@ -38,6 +38,7 @@ private Q_SLOTS:
     void droppedAfterStored_data();
     void droppedAfterStored();
     void passwordWithoutAnswerIsUnknown();
+    void passwordSentAgainAfterItWentThrough();
     void nameOutHoldsAReopenedScreen();
 
 private:
@@ -279,6 +280,37 @@ void TestAccountScreen::passwordWithoutAnswerIsUnknown()
     QVERIFY(pressDialogButton(question, u"Отмена"_s));
     QTRY_VERIFY(!shownDialog());
     QCOMPARE(env.server.requestsTo(u"/account/change-password"_s).size(), 1);
+}
+
+// The first change went through without an answer; sent again after the question, the old password no longer
+// fits. That refusal is not the only word: the first change may be what the server holds.
+void TestAccountScreen::passwordSentAgainAfterItWentThrough()
+{
+    auto changed = std::make_shared<bool>(false);
+    env.server.on("POST", u"/account/change-password"_s, [changed](const LocalServer::Request &) {
+        if (std::exchange(*changed, true))
+            return refusal(u"wrong_old"_s);
+        return Answer::cutShort({});
+    });
+    // An account of its own: the one of the other tests is left unknown by them.
+    m_screen = new AccountScreen(u"again@q"_s);
+    m_screen->show();
+    typePasswords(u"old"_s, u"abc"_s, u"abc"_s);
+    auto *change = m_screen->findChild<QPushButton *>(u"changePassword"_s);
+    change->click();
+    QTRY_COMPARE(shownToast(m_screen),
+                 Api::outcomeWords(Api::Outcome::Unknown, Api::Failure{}, u"account.password"_s));
+    change->click();
+    QDialog *question = nullptr;
+    QTRY_VERIFY((question = shownDialog()));
+    QVERIFY(pressDialogButton(question, u"Отправить ещё раз"_s));
+    QTRY_VERIFY(shownToast(m_screen).startsWith(u"Текущий пароль неверный. "_s));
+    QVERIFY(shownToast(m_screen).contains(u"могла уже пройти: посмотрите при следующем входе"_s));
+    QCOMPARE(env.server.requestsTo(u"/account/change-password"_s).size(), 2);
+    // A plain wrong password later is said as it is.
+    change->click();
+    QTRY_COMPARE(env.server.requestsTo(u"/account/change-password"_s).size(), 3);
+    QTRY_COMPARE(shownToast(m_screen), u"Текущий пароль неверный."_s);
 }
 
 // While the name is out, the account opened again shows it being saved and sends nothing.

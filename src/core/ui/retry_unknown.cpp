@@ -1,6 +1,7 @@
 #include "core/ui/retry_unknown.h"
 
 #include "core/ui/ask_question.h"
+#include "core/ui/sent_again.h"
 #include "core/ui/toast.h"
 
 #include <QPointer>
@@ -34,12 +35,17 @@ QCoro::Task<std::optional<Api::Flight>> takeFlight(QWidget *screen, Api::ActionK
     const Api::Flights &flights = Api::Flights::instance();
     if (flights.underWay(key))
         co_return std::nullopt;
-    if (flights.leftUnknown(key)) {
+    const bool asked = flights.leftUnknown(key);
+    if (asked) {
         const bool again = co_await sendAgain(screen);
         if (!again)
             co_return std::nullopt;
     }
-    co_return Api::Flight::take(std::move(key));
+    const Api::ActionKey taken = key;
+    std::optional<Api::Flight> flight = Api::Flight::take(std::move(key));
+    if (flight)
+        noteSentAgain(taken, asked);
+    co_return flight;
 }
 
 QCoro::Task<std::optional<Api::Flight>> takeRecordsFlight(QWidget *screen, QString action,
@@ -56,7 +62,8 @@ QCoro::Task<std::optional<Api::Flight>> takeRecordsFlight(QWidget *screen, QStri
         return flights.leftUnknown({action, record});
     };
     QPointer self(screen);
-    if (std::any_of(records.cbegin(), records.cend(), unknown)) {
+    const bool asked = std::any_of(records.cbegin(), records.cend(), unknown);
+    if (asked) {
         const bool again = co_await sendAgain(screen);
         if (!again)
             co_return std::nullopt;
@@ -64,6 +71,8 @@ QCoro::Task<std::optional<Api::Flight>> takeRecordsFlight(QWidget *screen, QStri
     std::optional<Api::Flight> flight = Api::Flight::take(action, records);
     if (!flight && self)
         QToast::err(screen, QString::fromUtf8(Api::kActionUnderWay));
+    if (flight)
+        noteSentAgain(flight->key(), asked);
     co_return flight;
 }
 

@@ -1,6 +1,7 @@
 #include "core/ui/run_action.h"
 
 #include "core/ui/retry_unknown.h"
+#include "core/ui/sent_again.h"
 #include "core/ui/toast.h"
 
 #include <QPointer>
@@ -34,7 +35,13 @@ QCoro::Task<Api::Result<>> settleAction(QWidget *screen, Api::Flight &flight, Ap
                                         Api::DoneLook look, ActionTold told)
 {
     QPointer self(screen);
-    if (sent || sent.error().refused())
+    if (!sent && sent.error().refused()) {
+        // Sent again after the question, the refusal may be of what the last sending already did.
+        Api::Failure failure = sent.error();
+        failure.words = refusalWords(flight.key(), failure);
+        co_return Api::fail(failure);
+    }
+    if (sent)
         co_return sent;
     if (!self) {
         // Gone before it was told: still settled, so no screen opened again starts what the server may hold.
