@@ -146,8 +146,21 @@ QCoro::Task<> AccessScreen::load()
     if (m_state.read.noteRead(users) == ReadStatus::Stage::Shown) {
         m_state.users.clear();
         m_state.users.reserve(users->size());
-        for (const AppUser &user : *users)
+        const std::shared_ptr<AppUser> open = m_state.selected;
+        for (const AppUser &user : *users) {
+            // The user open in the panel stays the panel's record and takes what the server holds, so the
+            // panel shows what its list row shows; while a change of the user is out, the change's own state
+            // stands until it settles and reads the user back.
+            if (open && open->id == user.id) {
+                if (!m_changesInFlight.contains(user.id))
+                    *open = user;
+                m_state.users << open;
+                continue;
+            }
             m_state.users << std::make_shared<AppUser>(user);
+        }
+        if (open)
+            userChanged(*open);
     } else if (m_state.read.hasValue()) {
         // The users shown stay, with their panel: what changes on them is the server's, not this read's.
         showRefreshFailed(this, users.error().answered());

@@ -120,6 +120,7 @@ private Q_SLOTS:
     void listFailures();
     void failedRefreshKeepsTheUsers_data();
     void failedRefreshKeepsTheUsers();
+    void refreshShowsTheStoredUserInThePanel();
     void searchAndSummary_data();
     void searchAndSummary();
     void doubleClickSelectsSingleClickDoesNot();
@@ -285,6 +286,24 @@ void TestAccessScreen::failedRefreshKeepsTheUsers()
     QCOMPARE(screen->findChild<QLabel *>(u"summary"_s)->text(), u"Разрешён вход: 3 из 4"_s);
     QCOMPARE(screen->findChild<RightsPanel *>(), panel);
     QVERIFY(!screen->findChild<QLabel *>(u"error"_s)->isVisible());
+}
+
+// A right or a name changed on the server (by a change stored after this screen gave up on it, or by another
+// administrator) shows in the open panel after «Обновить», as it shows in the user's list row.
+void TestAccessScreen::refreshShowsTheStoredUserInThePanel()
+{
+    AccessScreen *screen = open();
+    RightsPanel *panel = select(screen, u"buyer@quilmo.local"_s);
+    QVERIFY(panel);
+    QVERIFY(isOn(panel, u"can_view_supply"_s));
+    m_users[1] = user(u"2"_s, u"buyer@quilmo.local"_s, u"Олег Сидоров"_s, true, {u"can_view_reports"_s});
+    screen->findChild<QPushButton *>(u"refresh"_s)->click();
+    QTRY_VERIFY(isOn(panel, u"can_view_reports"_s));
+    QVERIFY(!isOn(panel, u"can_view_supply"_s));
+    QCOMPARE(screen->findChild<RightsPanel *>(), panel);
+    const QList<QLabel *> labels = panel->findChildren<QLabel *>();
+    QVERIFY(std::any_of(labels.cbegin(), labels.cend(),
+                        [](const QLabel *label) { return label->text().contains(u"Сидоров"_s); }));
 }
 
 void TestAccessScreen::searchAndSummary_data()
