@@ -24,7 +24,6 @@
 #include "messenger/chat_widgets.h"
 #include "messenger/new_group_dialog.h"
 
-#include <QDateTime>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -33,6 +32,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QSet>
 #include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -566,7 +566,12 @@ QCoro::Task<> MessengerScreen::newGroup()
         QToast::err(this, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
-    const qint64 sentAt = QDateTime::currentMSecsSinceEpoch();
+    // The groups of that title the person already has: a read after a lost answer tells the new one by its
+    // id.
+    QSet<qint64> before;
+    for (const ChatSummary &shown : m_model->groups())
+        if (shown.title == group.title)
+            before.insert(shown.id);
     const Api::Result<qint64> created =
         co_await ApiClient::createChat(*flight, email, group.descr, group.emails, group.title);
     if (!self)
@@ -576,7 +581,7 @@ QCoro::Task<> MessengerScreen::newGroup()
         // Offered again while the server holds it, the group would be made twice: the chat list tells.
         {
             const auto found = std::make_shared<qint64>(0);
-            const Api::DoneLook look = ApiClient::groupCreated(email, group.title, sentAt, found);
+            const Api::DoneLook look = ApiClient::groupCreated(email, group.title, before, found);
             const Api::Result<> sent = Api::fail(created.error());
             const Api::Result<> ran = co_await settleAction(this, *flight, sent, look);
             if (!self)

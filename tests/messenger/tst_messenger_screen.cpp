@@ -738,17 +738,25 @@ void TestMessengerScreen::escapeClearsTheSearchFirst()
 }
 
 // The server makes the group and the connection drops before its answer: the chat list read back shows the
-// group, which opens; the group is made once.
+// group, which opens; the group is made once. A group just made has no message, so nothing in its row dates
+// it, and an older group of the same title is not it.
 void TestMessengerScreen::droppedGroupCreationOpensTheGroup()
 {
     env.server.on("GET", u"/supply/users"_s,
                   Answer::json(QJsonObject{
                       {u"users"_s, QJsonArray{QJsonObject{{u"id"_s, u"2"_s}, {u"email"_s, u"n1@x"_s}}}}}));
+    QJsonObject older = groupJson(4, u"Участок"_s);
+    older.insert(u"updatedAt"_s, QDateTime::currentMSecsSinceEpoch());
+    QJsonArray before = list.value(u"chats"_s).toArray();
+    before.append(older);
+    list.insert(u"chats"_s, before);
     env.server.on("POST", u"/chats/create"_s, [this](const Request &request) {
         QJsonArray groups = list.value(u"chats"_s).toArray();
-        QJsonObject made = groupJson(9, request.json().value(u"title"_s).toString());
-        made.insert(u"updatedAt"_s, QDateTime::currentMSecsSinceEpoch());
-        groups.append(made);
+        groups.append(QJsonObject{{u"id"_s, 9},
+                                  {u"kind"_s, u"group"_s},
+                                  {u"title"_s, request.json().value(u"title"_s).toString()},
+                                  {u"updatedAt"_s, 0},
+                                  {u"lastAt"_s, 0}});
         list.insert(u"chats"_s, groups);
         return Answer::cutShort({});
     });

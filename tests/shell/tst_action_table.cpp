@@ -2034,7 +2034,7 @@ const QList<Entry> &table()
         // Groups: their details, or the user's chat list.
         {{u"chat.create"_s, u"Бригада|"_s + kActor},
          groupCreate,
-         [] { return ApiClient::groupCreated(kActor, u"Бригада"_s, kSentAt, std::make_shared<qint64>(0)); },
+         [] { return ApiClient::groupCreated(kActor, u"Бригада"_s, {4}, std::make_shared<qint64>(0)); },
          u"/chats/create"_s,
          u"/chats"_s,
          [](bool stored) {

@@ -366,14 +366,14 @@ Api::DoneLook ApiClient::groupUnlisted(QString email, qint64 chatId)
     });
 }
 
-Api::DoneLook ApiClient::groupCreated(QString email, QString title, qint64 sentAt,
+Api::DoneLook ApiClient::groupCreated(QString email, QString title, QSet<qint64> before,
                                       std::shared_ptr<qint64> found)
 {
-    // How far the server's clock may stand from ours when a new group is looked for by its time.
-    constexpr qint64 kClockSlackMs = 2 * 60 * 1000;
-    return chatListShows(std::move(email), [title, sentAt, found](const ChatList &read) {
+    // A group just made has no message yet, so nothing in its row dates it: it is told apart from the groups
+    // of the same title the user already had by its id.
+    return chatListShows(std::move(email), [title, before, found](const ChatList &read) {
         for (const ChatSummary &c : read.groups) {
-            if (c.kind == u"group" && c.title == title && c.updatedAt >= sentAt - kClockSlackMs)
+            if (c.kind == u"group" && c.title == title && !before.contains(c.id))
                 *found = c.id;
         }
         return *found >= 1;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -134,8 +135,9 @@ Api::DoneLook groupPictureNew(qint64 chatId, QString email, qint64 before);
 Api::DoneLook groupPictureGone(qint64 chatId, QString email);
 Api::DoneLook groupHolds(qint64 chatId, QString email, QString member, bool held);
 Api::DoneLook groupUnlisted(QString email, qint64 chatId);
-// A group of that title in the user's list, changed at `sentAt` or after; `found` gets its id.
-Api::DoneLook groupCreated(QString email, QString title, qint64 sentAt, std::shared_ptr<qint64> found);
+// A group of that title in the user's list other than those listed in `before` (the ids of the groups the
+// user had when it was sent); `found` gets its id.
+Api::DoneLook groupCreated(QString email, QString title, QSet<qint64> before, std::shared_ptr<qint64> found);
 // The person among the user's contacts with a direct chat; `found` gets its id. Opened again, the server
 // answers the chat the two already have, so a read that shows one tells the opening done.
 Api::DoneLook directChatOpened(QString email, QString peerEmail, std::shared_ptr<qint64> found);

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void avatarVersion_data();
     void avatarVersion();
     void groupAvatarUrl();
+    void groupCreatedIsTheNewOne_data();
+    void groupCreatedIsTheNewOne();
 
 private:
     TestEnv env{400ms};
@@ -444,6 +446,36 @@ void TestChatListApi::groupAvatarUrl()
     QCOMPARE(ApiClient::groupAvatarUrl(3, 4), env.server.baseUrl() + u"/chats/3/avatar?v=4"_s);
     QCOMPARE(ApiClient::groupAvatarUrl(3, -1), env.server.baseUrl() + u"/chats/3/avatar?v=-1"_s);
     QVERIFY(env.server.requests().isEmpty());
+}
+
+void TestChatListApi::groupCreatedIsTheNewOne_data()
+{
+    QTest::addColumn<QJsonArray>("groups");
+    QTest::addColumn<qint64>("found");
+    const auto group = [](qint64 id, const QString &title, qint64 updatedAt) {
+        return QJsonObject{
+            {u"id"_s, id}, {u"kind"_s, u"group"_s}, {u"title"_s, title}, {u"updatedAt"_s, updatedAt}};
+    };
+    // The server dates a group by its last message: one just made has none.
+    QTest::newRow("made, no message yet")
+        << QJsonArray{group(3, u"Склад"_s, 5), group(9, u"Бригада"_s, 0)} << qint64(9);
+    QTest::newRow("only the one there before")
+        << QJsonArray{group(4, u"Бригада"_s, 1'800'000'000'000)} << qint64(0);
+    QTest::newRow("the one before and a new one")
+        << QJsonArray{group(4, u"Бригада"_s, 1'800'000'000'000), group(9, u"Бригада"_s, 0)} << qint64(9);
+    QTest::newRow("another title") << QJsonArray{group(9, u"Бригада 2"_s, 0)} << qint64(0);
+}
+
+void TestChatListApi::groupCreatedIsTheNewOne()
+{
+    QFETCH(QJsonArray, groups);
+    QFETCH(qint64, found);
+    env.server.on("GET", u"/chats"_s, Answer::json(QJsonObject{{u"chats"_s, groups}}));
+    const auto id = std::make_shared<qint64>(0);
+    const Api::Result<bool> shows = await(ApiClient::groupCreated(kMe, u"Бригада"_s, {4}, id)());
+    QVERIFY(shows);
+    QCOMPARE(*shows, found > 0);
+    QCOMPARE(*id, found);
 }
 
 QTEST_GUILESS_MAIN(TestChatListApi)
