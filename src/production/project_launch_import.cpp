@@ -102,16 +102,19 @@ QCoro::Task<> ProjectLaunchScreen::upload(ProdParsedProject project, ProjectImpo
     const QString pdfLabel = u"PDF"_s;
     const ProdSendCounts dxfCounts = co_await sendFiles(self, actor, dxfs, projectId, dxfLabel);
     const ProdSendCounts pdfCounts = co_await sendFiles(self, actor, pdfs, projectId, pdfLabel);
-    bool finished = false;
+    ProdImportClose close = ProdImportClose::NotDone;
     const Api::ActionKey finishKey = LaunchActions::finishKey(projectId);
     if (std::optional<Api::Flight> closing = co_await takeFlight(self, finishKey)) {
         const Api::Result<> closed = co_await ApiClient::prodFinish(*closing, projectId);
-        finished = closed.has_value();
-        if (!closed) {
-            // No read shows an import closed: the summary says it is not, and the register remembers it may
-            // be.
+        if (closed) {
+            close = ProdImportClose::Done;
+        } else {
+            // No read shows an import closed: one left without an answer is said as possibly done, and the
+            // register remembers it may be.
             const Api::DoneLook none;
-            co_await closing->settle(self, closed.error(), none);
+            const Api::Outcome outcome = co_await closing->settle(self, closed.error(), none);
+            if (outcome == Api::Outcome::Unknown)
+                close = ProdImportClose::Unknown;
         }
     }
     if (!self)
@@ -123,8 +126,8 @@ QCoro::Task<> ProjectLaunchScreen::upload(ProdParsedProject project, ProjectImpo
     if (!self)
         co_return;
     // Several figures to read and compare with the folder: the summary stays until it is closed.
-    snack(prodImportSummary(project, dxfCounts, pdfCounts, finished),
-          finished ? Theme::kBorder : Theme::kAccent, MessageTime::kUntilClosed);
+    snack(prodImportSummary(project, dxfCounts, pdfCounts, close),
+          close == ProdImportClose::Done ? Theme::kBorder : Theme::kAccent, MessageTime::kUntilClosed);
 }
 
 // Reaches the screen only through a guarded pointer: the batch runs on after the screen is gone.

@@ -601,24 +601,39 @@ void TestProjectLaunchScreen::import_data()
     QTest::addColumn<int>("missing");
     QTest::addColumn<Answer>("finish");
     QTest::addColumn<QString>("summary");
+    // The import's project: a close left unknown stays in the register for that project, so it has one of its
+    // own.
+    QTest::addColumn<qint64>("projectId");
     const QString head = u"Таблица «499.2 Рама <b>сварная</b>» легла в узел 499.2.\n"_s;
     const QString counts = u"Подузлов: 1, деталей: 3.\nНа резку: 0.\n"_s;
     const QString tail = u"Без пары в таблице осталось 2 чертежей — они не загружались.\n"_s;
     const QString inWork = u"Узел переведён в статус «В работе».\n"_s;
     QTest::newRow("3 drawings") << 3 << 0 << okAnswer()
                                 << head + inWork + counts +
-                                       u"Чертежей отправлено: 3, прицепилось к деталям: 2.\n"_s + tail;
+                                       u"Чертежей отправлено: 3, прицепилось к деталям: 2.\n"_s + tail
+                                << qint64(88);
     QTest::newRow("12 drawings, finish silent about ok")
         << 12 << 0 << Answer::json(QJsonObject{})
-        << head + inWork + counts + u"Чертежей отправлено: 12, прицепилось к деталям: 3.\n"_s + tail;
-    QTest::newRow("none") << 0 << 0 << okAnswer() << head + inWork + counts + tail;
+        << head + inWork + counts + u"Чертежей отправлено: 12, прицепилось к деталям: 3.\n"_s + tail
+        << qint64(88);
+    QTest::newRow("none") << 0 << 0 << okAnswer() << head + inWork + counts + tail << qint64(88);
     QTest::newRow("all unreadable") << 0 << 3 << okAnswer()
                                     << head + inWork + counts +
-                                           u"Чертежей отправлено: 0, прицепилось к деталям: 0.\n"_s + tail;
+                                           u"Чертежей отправлено: 0, прицепилось к деталям: 0.\n"_s + tail
+                                    << qint64(88);
     QTest::newRow("finish refused")
         << 3 << 0 << refusal(u"oops"_s)
         << head + u"Узел не переведён в статус «В работе»: сервер не подтвердил загрузку.\n"_s + counts +
-               u"Чертежей отправлено: 3, прицепилось к деталям: 2.\n"_s + tail;
+               u"Чертежей отправлено: 3, прицепилось к деталям: 2.\n"_s + tail
+        << qint64(88);
+    // The server may have put the node in work: never said as not in work.
+    QTest::newRow("finish unanswered")
+        << 3 << 0 << Answer::cutShort({})
+        << head +
+               u"Ответ сервера не пришёл, и проверить это нельзя: возможно, всё записано. Посмотрите в "
+               u"списке запущенных проектов, ушёл ли узел в работу, прежде чем повторять.\n"_s +
+               counts + u"Чертежей отправлено: 3, прицепилось к деталям: 2.\n"_s + tail
+        << qint64(89);
 }
 
 // The table goes up, then the drawings with the overlay counting them, then the close; the summary reads
@@ -629,7 +644,8 @@ void TestProjectLaunchScreen::import()
     QFETCH(int, missing);
     QFETCH(Answer, finish);
     QFETCH(QString, summary);
-    env.server.on("POST", u"/prod/import"_s, okAnswer({{u"projectId"_s, 88}}));
+    QFETCH(qint64, projectId);
+    env.server.on("POST", u"/prod/import"_s, okAnswer({{u"projectId"_s, projectId}}));
     QStringList overlay;
     env.server.on("POST", u"/prod/attach-dxf"_s, [&](const LocalServer::Request &request) {
         overlay << screen->busyText();
@@ -655,7 +671,8 @@ void TestProjectLaunchScreen::import()
              QDateTime(QDate::currentDate().addDays(20), QTime(0, 0)).toMSecsSinceEpoch());
     QCOMPARE(env.server.requestsTo(u"/prod/attach-dxf"_s).size(), readable);
     QCOMPARE(env.server.requestsTo(u"/prod/finish"_s).size(), 1);
-    QCOMPARE(env.server.requestsTo(u"/prod/finish"_s).first().body, R"({"projectId":88})"_ba);
+    QCOMPARE(env.server.requestsTo(u"/prod/finish"_s).first().body,
+             u"{\"projectId\":%1}"_s.arg(projectId).toUtf8());
     for (const QString &text : std::as_const(overlay))
         QVERIFY2(text == u"Отправляю таблицу…"_s || text.startsWith(u"Чертежи: "_s), qPrintable(text));
     // Past the first five, each drawing leaves while the overlay counts those already done.
