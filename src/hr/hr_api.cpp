@@ -6,7 +6,9 @@ namespace HrApi {
 
 QString errorText(const QString &code)
 {
-    static const Api::RefusalWording words = Api::wordedByCode(
+    // A code this table does not know is never shown as it came: the server said no for a reason no screen
+    // words.
+    static const Api::RefusalWording words = Api::wordedBy(
         {
             {u"only_superadmin"_s,
              u"Заводить и править сотрудников может только супер-админ. Остальные добавляют "

@@ -133,7 +133,7 @@ QCoro::Task<Api::Result<>> del(Api::Flight &flight, QString actor, qint64 id)
 
 QString errorText(const QString &code)
 {
-    static const Api::RefusalWording words = Api::wordedByCode(
+    static const Api::RefusalWording words = Api::wordedBy(
         {
             {u"forbidden"_s, u"Нет права менять план отпусков этого участка."_s},
             {u"bad_dates"_s, u"Даты заданы неверно."_s},

@@ -24,7 +24,9 @@ const Api::ReadRule kRule{.refusal = Api::wordedWith(errorText), .failure = Api:
 // exchange says so before its own words ("no connection" only when no answer came).
 QString dayErrorText(const QString &code)
 {
-    return code.isEmpty() ? u"Не удалось загрузить маршрут на день."_s : errorText(code);
+    // A code the table does not know says no more than no code: the day did not load.
+    const QString words = errorText(code);
+    return code.isEmpty() || words == errorText({}) ? u"Не удалось загрузить маршрут на день."_s : words;
 }
 
 QString dayFailure(const Api::Reply &reply)
@@ -274,7 +276,7 @@ QString errorText(const QString &code)
         {u"too_many"_s, u"Слишком много точек в одном маршруте (больше 60)."_s},
         {u"geo_unavailable"_s, u"Реестр адресов ещё не установлен (install_geo.sh)."_s},
     };
-    static const Api::RefusalWording words = Api::wordedByCode(texts, u"Не получилось."_s, u"Ошибка: "_s);
+    static const Api::RefusalWording words = Api::wordedBy(texts, u"Не получилось."_s);
     return words(code, 0);
 }
 

@@ -54,7 +54,7 @@ const Api::RefusalTexts &refusalTexts()
 }
 
 // An unknown code is shown as it came; an exchange without an answer reads as no connection.
-const Api::ReadRule kRule{.refusal = Api::wordedByCode(refusalTexts(), u"Не получилось."_s),
+const Api::ReadRule kRule{.refusal = Api::wordedBy(refusalTexts(), u"Не получилось."_s),
                           .failure = Api::noAnswerText};
 
 // A client whose machines are not a list is never shown with fewer of them.

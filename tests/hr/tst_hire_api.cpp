@@ -138,10 +138,10 @@ void TestHireApi::errorTexts_data()
     QTest::newRow("first of the table") << u"already_approved"_s << u"Согласование уже произвели."_s;
     QTest::newRow("falls back to the staff table")
         << u"not_found"_s << u"Запись не найдена — возможно, её удалили только что."_s;
-    QTest::newRow("unknown stays") << u"strange_code"_s << u"strange_code"_s;
-    QTest::newRow("placeholder stays") << u"error"_s << u"error"_s;
+    QTest::newRow("unknown never shown") << u"strange_code"_s << u"Не удалось выполнить операцию."_s;
+    QTest::newRow("placeholder never shown") << u"error"_s << u"Не удалось выполнить операцию."_s;
     QTest::newRow("empty") << QString() << u"Не удалось выполнить операцию."_s;
-    QTest::newRow("case matters") << u"Wrong_Stage"_s << u"Wrong_Stage"_s;
+    QTest::newRow("case matters") << u"Wrong_Stage"_s << u"Не удалось выполнить операцию."_s;
 }
 
 void TestHireApi::errorTexts()
@@ -264,7 +264,8 @@ void TestHireApi::listFails()
     env.server.on("GET", u"/hr/hire/list"_s, answer);
     const Api::Result<QList<HireRequest>> result = await(HireApi::list(kActor, false));
     QVERIFY(!result);
-    QCOMPARE(result.error().words, HireApi::errorText(error));
+    // A refusal is worded by its code; an answer that did not read, or none, by what became of it.
+    QCOMPARE(result.error().words, result.error().refused() ? HireApi::errorText(error) : error);
 }
 
 void TestHireApi::cardReads()
@@ -308,7 +309,7 @@ void TestHireApi::cardFails()
     env.server.on("GET", u"/hr/hire/15"_s, answer);
     const Api::Result<HireCard> card = await(HireApi::card(kActor, 15));
     QVERIFY(!card);
-    QCOMPARE(card.error().words, HireApi::errorText(error));
+    QCOMPARE(card.error().words, card.error().refused() ? HireApi::errorText(error) : error);
 }
 
 QTEST_MAIN(TestHireApi)

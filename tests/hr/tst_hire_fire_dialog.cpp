@@ -120,7 +120,8 @@ void TestFireDialog::refusalKeepsInput_data()
     QTest::newRow("hiring text") << refusal(u"no_permission"_s) << u"Нет права на это действие."_s;
     QTest::newRow("no code") << Answer::json(QJsonObject{{u"ok"_s, false}})
                              << u"Не удалось выполнить операцию."_s;
-    QTest::newRow("unknown code") << refusal(u"strange"_s) << u"strange"_s;
+    QTest::newRow("unknown code, never shown")
+        << refusal(u"strange"_s) << u"Не удалось выполнить операцию."_s;
 }
 
 void TestFireDialog::refusalKeepsInput()

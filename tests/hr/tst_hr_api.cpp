@@ -81,9 +81,9 @@ void TestHrApi::errorTexts_data()
     QTest::newRow("bad year") << u"bad_year"_s << u"Неверно указан месяц или год."_s;
     QTest::newRow("bad month, same text") << u"bad_month"_s << u"Неверно указан месяц или год."_s;
     QTest::newRow("last") << u"bad_days"_s << u"Рабочих дней в месяце не может быть больше 31."_s;
-    QTest::newRow("no case folding") << u"BAD_FIO"_s << u"BAD_FIO"_s;
-    QTest::newRow("unknown unchanged") << u"strange_code"_s << u"strange_code"_s;
-    QTest::newRow("literal error") << u"error"_s << u"error"_s;
+    QTest::newRow("no case folding") << u"BAD_FIO"_s << u"Не удалось выполнить операцию."_s;
+    QTest::newRow("unknown never shown") << u"strange_code"_s << u"Не удалось выполнить операцию."_s;
+    QTest::newRow("literal error") << u"error"_s << u"Не удалось выполнить операцию."_s;
     QTest::newRow("empty") << QString() << u"Не удалось выполнить операцию."_s;
 }
 
@@ -219,7 +219,8 @@ void TestHrApi::employeesFails()
     env.server.on("GET", u"/hr/employees"_s, answer);
     const Api::Result<HrStaff> result = await(HrApi::employees(kActor));
     QVERIFY(!result);
-    QCOMPARE(result.error().words, HrApi::errorText(error));
+    // A refusal is worded by its code; an answer that did not read, or none, by what became of it.
+    QCOMPARE(result.error().words, result.error().refused() ? HrApi::errorText(error) : error);
 }
 
 void TestHrApi::employeeCard_data()
@@ -248,7 +249,8 @@ void TestHrApi::employeeCard()
         QCOMPARE(result->employee.id, 9);
         QVERIFY(result->canEdit);
     } else {
-        QCOMPARE(result.error().words, HrApi::errorText(error));
+        // A refusal is worded by its code; an answer that did not read, or none, by what became of it.
+        QCOMPARE(result.error().words, result.error().refused() ? HrApi::errorText(error) : error);
     }
     QCOMPARE(env.server.lastRequest(u"/hr/employee/9"_s)->queryValue(u"actor"_s), kActor);
 }

@@ -265,8 +265,9 @@ void TestHrEmployeesScreen::failedLoadShowsRedText_data()
                              << u"Нет права на раздел «Кадры»."_s;
     QTest::newRow("refusal without a code")
         << Answer::json(QJsonObject{{u"ok"_s, false}}) << u"Не удалось выполнить операцию."_s;
-    QTest::newRow("unknown code with markup, shown as written")
-        << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, markupText()}}) << markupText();
+    QTest::newRow("unknown code with markup, never shown")
+        << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, markupText()}})
+        << u"Не удалось выполнить операцию."_s;
     QTest::newRow("html with 500") << Answer::raw("<html>500</html>", "text/html", 500)
                                    << u"Сервер прислал ответ, который не удалось прочитать."_s;
 }

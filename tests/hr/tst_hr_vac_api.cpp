@@ -348,9 +348,9 @@ void TestHrVacApi::postAnswers()
         QVERIFY(!answer);
         QVERIFY(!answer.error().refused());
         QVERIFY(answer.error().code.isEmpty());
-        // The failure's own words reach the user: they are no code of the table.
+        // The failure's own words reach the user, not the table's general sentence.
         QVERIFY(!answer.error().words.isEmpty());
-        QCOMPARE(VacApi::errorText(answer.error().words), answer.error().words);
+        QVERIFY(answer.error().words != VacApi::errorText({}));
     }
     // Any status with a JSON object is read as the answer.
     const QJsonObject refused{{u"ok"_s, false}, {u"error"_s, u"no_plan"_s}, {u"extra"_s, 1}};
@@ -375,9 +375,9 @@ void TestHrVacApi::errorTexts_data()
                              << u"Эти даты пересекаются с уже намеченным отпуском этого человека."_s;
     QTest::newRow("past") << u"past"_s
                           << u"Нельзя планировать отпуск на прошедшие даты — только с сегодняшнего дня."_s;
-    QTest::newRow("capitals are another code") << u"Overlap"_s << u"Overlap"_s;
-    QTest::newRow("blanks are kept") << u" overlap"_s << u" overlap"_s;
-    QTest::newRow("a staff code is not ours") << u"not_found"_s << u"not_found"_s;
+    QTest::newRow("capitals are another code") << u"Overlap"_s << u"Не получилось."_s;
+    QTest::newRow("blanks make another code") << u" overlap"_s << u"Не получилось."_s;
+    QTest::newRow("a staff code is not ours") << u"not_found"_s << u"Не получилось."_s;
     QTest::newRow("empty") << QString() << u"Не получилось."_s;
 }
 

@@ -156,7 +156,7 @@ void TestLogiApi::dayAnswers_data()
     QTest::newRow("refused with status")
         << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}}, 403) << false
         << u"Нет доступа."_s;
-    QTest::newRow("unknown code") << refusal(u"boom"_s) << false << u"Ошибка: boom"_s;
+    QTest::newRow("unknown code") << refusal(u"boom"_s) << false << notLoaded;
     QTest::newRow("pool an object") << okAnswer({{u"pool"_s, QJsonObject{}}}) << false << unreadable;
     QTest::newRow("route a number") << okAnswer({{u"route"_s, 3}}) << false << unreadable;
     QTest::newRow("base an array") << okAnswer({{u"base"_s, QJsonArray{}}}) << false << unreadable;
@@ -354,7 +354,7 @@ void TestLogiApi::errorTexts_data()
                               << u"Заявка уже в маршруте — отозвать её может только логист."_s;
     QTest::newRow("too long") << u"dept_too_long"_s << u"Слишком длинное значение в одном из полей."_s;
     QTest::newRow("too_many") << u"too_many"_s << u"Слишком много точек в одном маршруте (больше 60)."_s;
-    QTest::newRow("net is not a code") << u"net"_s << u"Ошибка: net"_s;
+    QTest::newRow("net is not a code") << u"net"_s << u"Не получилось."_s;
 }
 
 void TestLogiApi::errorTexts()

@@ -152,7 +152,8 @@ void TestServiceApi::saveAnswers_data()
         << u"Клиент с таким ИНН уже существует: «Бета»."_s << false << 0;
     QTest::newRow("inn duplicate without name")
         << refusal(u"inn_duplicate"_s) << false << u"Клиент с таким ИНН уже существует."_s << false << 0;
-    QTest::newRow("unknown code") << refusal(u"weird_code"_s) << false << u"weird_code"_s << false << 0;
+    QTest::newRow("unknown code, never shown")
+        << refusal(u"weird_code"_s) << false << u"Не получилось."_s << false << 0;
     QTest::newRow("html") << Answer::raw("<html/>", "text/html", 500) << false
                           << u"Сервер прислал ответ, который не удалось прочитать."_s << false << 0;
 }

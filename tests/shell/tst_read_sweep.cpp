@@ -135,12 +135,6 @@ const QList<KnownGap> kKnownGaps{
      u"the title «Задача» a task not read keeps reads to the sweep as drawn from the read"_s},
     {u"bell task comment → printRegistry"_s, u"/desk/task/1"_s,
      u"the title «Задача» a task not read keeps reads to the sweep as drawn from the read"_s},
-    {u"КАДРЫ → Приём/увольнение сотрудников"_s, u"/hr/hire/list"_s,
-     u"a refusal code no table of the staff area knows is shown as the code itself, as that area words it"_s},
-    {u"КАДРЫ → Табель"_s, u"/hr/tab/month"_s,
-     u"a refusal code no table of the staff area knows is shown as the code itself, as that area words it"_s},
-    {u"НАСТРОЙКИ → Справочники → Уровни должностей"_s, u"/hr/positions/levels"_s,
-     u"a refusal code no table of the staff area knows is shown as the code itself, as that area words it"_s},
     {u"НАСТРОЙКИ → Логи"_s, u"/logs/actors"_s,
      u"the journal logs each opening of itself, so its newest entry and its count differ between openings: "
      u"taken for texts drawn from the failed read"_s},
