@@ -44,6 +44,15 @@ Api::Result<TabDepts> tabDeptsRead(Api::Result<QList<HrDept>> all, Api::Result<Q
     return TabDepts{.all = std::move(*all), .ticked = std::move(*ticked)};
 }
 
+// The words of a list that never read: a refusal for want of the right is this screen's own, any other
+// failure says what became of the read (no answer, an error, an answer that did not read).
+QString usersFailedText(const Api::Failure &failure)
+{
+    if (failure.status == 403 || failure.code == u"no_permission")
+        return u"Нет права на настройку доступов."_s;
+    return failedListText(failure.kind);
+}
+
 } // namespace
 
 QString AccessScreen::loadFailedText()
@@ -115,12 +124,14 @@ AccessScreen::AccessScreen(const QString &email, bool isSuper, QWidget *parent)
     m_pages = new LoadStatePage(m_content,
                                 {.line = LoadStatePage::Line{.color = Theme::kTextSecondary},
                                  .failedIcon = adminIcon(AdminIcon::Lock, Theme::kAccent, 40).pixmap(40),
-                                 .iconGap = 12},
+                                 .iconGap = 12,
+                                 .retryText = u"Повторить"_s},
                                 this);
     layout->addWidget(m_pages, 1);
 
     connect(m_search, &QLineEdit::textChanged, this, [this] { renderList(); });
     connect(refresh, &QPushButton::clicked, this, [this] { sync(); });
+    connect(m_pages, &LoadStatePage::retryRequested, this, [this] { load(); });
     connect(m_list, &QListView::doubleClicked, this,
             [this](const QModelIndex &index) { select(m_model->user(index.row())); });
     // A name, password or deletion started from a screen closed since holds the user's blocks until it is
@@ -163,7 +174,7 @@ QCoro::Task<> AccessScreen::load()
             userChanged(*open);
     } else if (m_state.read.hasValue()) {
         // The users shown stay, with their panel: what changes on them is the server's, not this read's.
-        showRefreshFailed(this, users.error().answered());
+        showRefreshFailed(this, users.error().kind);
     }
     render();
 }
@@ -176,7 +187,7 @@ void AccessScreen::sync()
 void AccessScreen::render()
 {
     if (m_state.read.stage() == ReadStatus::Stage::FailedFirst) {
-        m_pages->showFailed(loadFailedText());
+        m_pages->showFailed(usersFailedText(m_state.read.failure()));
         return;
     }
     m_pages->showRead(m_state.read);

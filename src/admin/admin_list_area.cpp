@@ -58,6 +58,6 @@ bool AdminListArea::showReadState(const ReadStatus &read)
     if (read.underWay())
         showProgress();
     else if (!read.hasValue())
-        showFailed(failedListText(read.failure().answered()));
+        showFailed(failedListText(read.failure().kind));
     return !read.underWay() && read.hasValue();
 }

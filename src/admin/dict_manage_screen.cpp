@@ -142,7 +142,7 @@ QCoro::Task<bool> DictManageScreen::load()
     if (!self || !m_loads.isLatest(ticket))
         co_return true;
     if (m_state.read.noteRead(entries) == ReadStatus::Stage::FailedRefresh) {
-        snack(failedRefreshText(m_state.read.failure().answered()), false);
+        snack(failedRefreshText(m_state.read.failure().kind), false);
     } else if (entries) {
         m_state.entries = *entries;
         m_index = DictSearch(m_state.entries);

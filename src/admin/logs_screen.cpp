@@ -184,7 +184,7 @@ QCoro::Task<> LogsScreen::load(bool more)
     // them; with none it is said in the list's place.
     if (!read) {
         if (!m_model->entries().isEmpty())
-            showRefreshFailed(this, read.error().answered());
+            showRefreshFailed(this, read.error().kind);
         refresh();
         co_return;
     }

@@ -238,11 +238,11 @@ QCoro::Task<bool> ProektManageScreen::load(bool silent)
     if (m_state.read.noteRead(entries) == ReadStatus::Stage::FailedRefresh) {
         // A reload after a change elsewhere says its failure too, in the passing line that replaces any
         // other.
-        const bool answered = m_state.read.failure().answered();
+        const Api::FailureKind kind = m_state.read.failure().kind;
         if (!silent)
-            QToast::err(this, failedRefreshText(answered));
+            QToast::err(this, failedRefreshText(kind));
         else
-            showRefreshFailed(this, answered);
+            showRefreshFailed(this, kind);
     } else if (entries) {
         m_state.entries = *entries;
         m_index = ProektSearch(m_state.entries);

@@ -96,7 +96,7 @@ QCoro::Task<> ServerStorageScreen::load()
         m_scroll->setWidget(buildPage(m_state.summary.value()));
         break;
     case ReadStatus::Stage::FailedRefresh:
-        showRefreshFailed(this, m_state.summary.failure().answered());
+        showRefreshFailed(this, m_state.summary.failure().kind);
         break;
     case ReadStatus::Stage::Reading:
     case ReadStatus::Stage::FailedFirst:
@@ -119,9 +119,10 @@ void ServerStorageScreen::refresh()
         m_clean->setText(cleaning() ? u"УБИРАЮ…"_s : u"УБРАТЬ"_s);
     }
     if (summary.stage() == ReadStatus::Stage::FailedFirst) {
-        m_body->showFailed(summary.failure().refused()
-                               ? u"Не удалось получить сводку.\nНужны права супер-администратора."_s
-                               : u"Не удалось получить сводку.\nНет связи с сервером."_s);
+        const Api::Failure &failure = summary.failure();
+        m_body->showFailed(u"Не удалось получить сводку.\n"_s + (failure.code == u"no_permission"
+                                                                     ? u"Нужны права супер-администратора."_s
+                                                                     : failedReadTitle(failure.kind) + u'.'));
         return;
     }
     m_body->showRead(summary);

@@ -43,8 +43,9 @@ bool readEntries(const QJsonObject &answer, QLatin1StringView key, QList<Storage
     return true;
 }
 
-// A missing right must not read as an outage, nor an outage as a missing right.
-const Api::ReadRule kStorageSummaryRule{.statusFirst = Api::StatusFirst::Unreadable,
+// A missing right must not read as an outage, nor an outage as a missing right; an error status is the
+// server's refusal whatever its body says.
+const Api::ReadRule kStorageSummaryRule{.statusFirst = Api::StatusFirst::Refusal,
                                         .forbiddenIsNoPermission = true};
 
 const Api::ReadRule kStorageCleanupRule{

@@ -172,7 +172,7 @@ QCoro::Task<> CashSheetScreen::load()
     if (m_read.take(read) == ReadStatus::Stage::Shown)
         rebuildCards();
     if (refreshFailed)
-        showRefreshFailed(this, m_read.failure().answered());
+        showRefreshFailed(this, m_read.failure().kind);
     // A failed staff read keeps the people of the last good one for the payout dialog.
     if (staff) {
         m_employees = staff->items;

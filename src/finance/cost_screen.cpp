@@ -84,7 +84,7 @@ void CostScreen::applyList(Api::Result<QList<CostProject>> projects)
         m_projects = std::move(*projects);
         return;
     case ReadStatus::Stage::FailedRefresh:
-        showRefreshFailed(this, m_read.failure().answered());
+        showRefreshFailed(this, m_read.failure().kind);
         return;
     case ReadStatus::Stage::Reading:
     case ReadStatus::Stage::FailedFirst:
@@ -123,9 +123,8 @@ void CostScreen::showList()
     list->setUpdatesEnabled(true);
 
     const bool empty = m_projects.isEmpty();
-    m_empty->setText(m_read.stage() == ReadStatus::Stage::FailedFirst
-                         ? failedListText(m_read.failure().answered())
-                         : u"Загруженных проектов пока нет."_s);
+    m_empty->setText(m_read.stage() == ReadStatus::Stage::FailedFirst ? failedListText(m_read.failure().kind)
+                                                                      : u"Загруженных проектов пока нет."_s);
     m_empty->setVisible(empty);
     m_scroll->setVisible(!empty);
 }
@@ -231,7 +230,7 @@ void CostScreen::applyDetails(qint64 projectId, Api::Result<CostDetails> details
     if (details)
         read.take(CostHeldDetails::index(std::move(*details)));
     else if (read.take(Api::fail(details.error())) == ReadStatus::Stage::FailedRefresh)
-        showRefreshFailed(this, details.error().answered());
+        showRefreshFailed(this, details.error().kind);
 }
 
 void CostScreen::toggleKey(const QString &key)

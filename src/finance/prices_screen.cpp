@@ -243,7 +243,7 @@ QCoro::Task<> PricesScreen::_load(bool silent)
         m_items = std::move(*read);
         break;
     case ReadStatus::Stage::FailedRefresh:
-        showRefreshFailed(this, m_read.failure().answered());
+        showRefreshFailed(this, m_read.failure().kind);
         break;
     case ReadStatus::Stage::Reading:
     case ReadStatus::Stage::FailedFirst:
@@ -285,7 +285,7 @@ void PricesScreen::renderRows()
     if (!rows.isEmpty())
         m_content->showContent();
     else if (m_read.stage() == ReadStatus::Stage::FailedFirst)
-        m_content->showFailed(failedListText(m_read.failure().answered()));
+        m_content->showFailed(failedListText(m_read.failure().kind));
     else if (m_items.isEmpty())
         m_content->showEmpty(
             u"Материалов пока нет.\nОни появятся сами, когда загрузите проект с тех.картой,\nили "

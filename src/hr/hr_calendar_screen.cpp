@@ -94,7 +94,7 @@ QCoro::Task<> HrCalendarScreen::load()
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     if (m_months.take(months) == ReadStatus::Stage::FailedRefresh)
-        showRefreshFailed(this, m_months.failure().answered());
+        showRefreshFailed(this, m_months.failure().kind);
     refresh();
 }
 

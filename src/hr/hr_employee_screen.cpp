@@ -161,7 +161,7 @@ QCoro::Task<> HrEmployeeScreen::load()
         m_canEdit = m_read->canEdit;
     }
     if (refreshFailed)
-        showRefreshFailed(this, m_read.failure().answered());
+        showRefreshFailed(this, m_read.failure().kind);
     refresh();
 }
 

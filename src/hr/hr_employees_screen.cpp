@@ -221,7 +221,7 @@ QCoro::Task<> HrEmployeesScreen::load()
     const bool refreshFailed = !result && m_staff.hasValue();
     m_staff.take(result);
     if (refreshFailed)
-        showRefreshFailed(this, m_staff.failure().answered());
+        showRefreshFailed(this, m_staff.failure().kind);
     // A failed read tells nothing of the rows nor of the user's rights: those of the last good one stay.
     if (result) {
         m_records = result->items;

@@ -105,7 +105,7 @@ QCoro::Task<> HrHireCardScreen::load()
     const bool refreshFailed = !card && m_card.hasValue();
     m_card.take(std::move(card));
     if (refreshFailed)
-        showRefreshFailed(this, m_card.failure().answered());
+        showRefreshFailed(this, m_card.failure().kind);
     refresh();
 }
 

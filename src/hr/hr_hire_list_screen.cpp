@@ -136,7 +136,7 @@ QCoro::Task<> HrHireListScreen::load()
     const bool refreshFailed = !result && m_requests.hasValue();
     m_requests.take(result);
     if (refreshFailed)
-        showRefreshFailed(this, m_requests.failure().answered());
+        showRefreshFailed(this, m_requests.failure().kind);
     const int scroll = m_list->verticalScrollBar()->value();
     m_model->setRequests(hireSorted(requests()));
     m_list->doItemsLayout();

@@ -155,7 +155,7 @@ QCoro::Task<> HrMemoScreen::load()
         if (staff)
             m_employees = staff->items;
         else if (shownBefore)
-            showRefreshFailed(this, staff.error().answered());
+            showRefreshFailed(this, staff.error().kind);
         m_form->setMessage({});
         break;
     case ReadStatus::Stage::FailedRefresh:

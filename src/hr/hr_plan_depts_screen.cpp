@@ -97,7 +97,7 @@ QCoro::Task<> HrPlanDeptsScreen::load()
         break;
     case ReadStatus::Stage::FailedRefresh:
         // The marks shown stay over a read that failed, which is said.
-        showRefreshFailed(this, m_read.failure().answered());
+        showRefreshFailed(this, m_read.failure().kind);
         break;
     default:
         break;

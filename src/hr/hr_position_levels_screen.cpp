@@ -126,7 +126,7 @@ QCoro::Task<> HrPositionLevelsScreen::load()
         break;
     case ReadStatus::Stage::FailedRefresh:
         // The levels shown stay over a read that failed, which is said.
-        showRefreshFailed(this, m_read.failure().answered());
+        showRefreshFailed(this, m_read.failure().kind);
         break;
     default:
         break;

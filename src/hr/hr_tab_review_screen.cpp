@@ -124,7 +124,7 @@ QCoro::Task<> HrTabReviewScreen::load(bool silent)
     const bool refreshFailed = !answer && m_data.hasValue();
     m_data.take(answer);
     if (refreshFailed)
-        showRefreshFailed(this, m_data.failure().answered());
+        showRefreshFailed(this, m_data.failure().kind);
     refresh();
 }
 
@@ -186,7 +186,8 @@ QWidget *HrTabReviewScreen::body()
                 ? u"Раздел вам не открыт.\n\nДоступ даёт право «Табели на проверке» либо любое из трёх "
                   "прав подписи табеля. Обратитесь к администратору."_s
             : m_data.failure().answered()
-                ? u"Список не загрузился.\n\nСервер ответил ошибкой. Нажмите «Обновить» вверху справа."_s
+                ? u"Список не загрузился.\n\n"_s + failedReadTitle(m_data.failure().kind) +
+                      u". Нажмите «Обновить» вверху справа."_s
                 : u"Список не загрузился.\n\nПроверьте связь и нажмите «Обновить» вверху справа."_s);
     if (m_data->items.isEmpty())
         return center(

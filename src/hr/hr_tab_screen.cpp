@@ -368,7 +368,7 @@ QCoro::Task<> HrTabScreen::load(bool silent)
     if (!self || !m_loads.isLatest(ticket))
         co_return;
     if (m_sheet.take(month) == ReadStatus::Stage::FailedRefresh)
-        showRefreshFailed(this, m_sheet.failure().answered());
+        showRefreshFailed(this, m_sheet.failure().kind);
     refresh();
 }
 

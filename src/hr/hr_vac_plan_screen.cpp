@@ -8,6 +8,7 @@
 #include "core/ui/first_show.h"
 #include "core/ui/flow_layout.h"
 #include "core/ui/label_style.h"
+#include "core/ui/read_failed_line.h"
 #include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
@@ -41,7 +42,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const auto kNoPlan = u"Нет доступа к плану отпусков либо сервер не ответил."_s;
+// Why the plan did not show: a refusal for want of the right is said as such, any other failure as what
+// became of the read (no answer, an error, an answer that did not read).
+QString planFailedText(const Api::Failure &failure)
+{
+    if (failure.status == 403 || failure.code == u"forbidden" || failure.code == u"no_permission")
+        return u"Нет доступа к плану отпусков."_s;
+    return u"План отпусков не загрузился: "_s + failedListNote(failure.kind) + u'.';
+}
 
 QPushButton *barButton(const QString &text, const QString &name, QWidget *parent)
 {
@@ -102,8 +110,8 @@ HrVacPlanScreen::HrVacPlanScreen(const QString &actor, QWidget *parent)
     auto *messages = new QWidget(this);
     auto *column = new QVBoxLayout(messages);
     column->setContentsMargins(20, 6, 20, 6);
-    m_errorLabel = styledLabel({}, VacColors::red(), 14, false, messages, u"error"_s);
-    m_errorLabel->setWordWrap(true);
+    m_failed = new ReadFailedLine(messages, u"error"_s);
+    connect(m_failed, &ReadFailedLine::retryRequested, this, [this] { _load(); });
     m_hint =
         styledLabel(u"Здесь никого нет. В план попадают только работающие сейчас сотрудники с графиком 5/2 "
                     u"или 3/3: приходящим отпуск не начисляется."_s,
@@ -123,7 +131,7 @@ HrVacPlanScreen::HrVacPlanScreen(const QString &actor, QWidget *parent)
         Theme::kAmber, 13, false, m_notice, u"noticeText"_s);
     noticeText->setWordWrap(true);
     noticeRow->addWidget(noticeText);
-    column->addWidget(m_errorLabel);
+    column->addWidget(m_failed);
     column->addWidget(m_hint);
     column->addWidget(m_notice);
     layout->addWidget(messages);
@@ -251,7 +259,7 @@ QCoro::Task<> HrVacPlanScreen::_load(bool quiet)
         co_return;
     // A failed refresh keeps the plan shown and says so; only with no plan shown is the failure all there is.
     if (m_plan.take(plan) == ReadStatus::Stage::FailedRefresh)
-        showRefreshFailed(this, m_plan.failure().answered());
+        showRefreshFailed(this, m_plan.failure().kind);
     ++m_version;
     refresh();
 }
@@ -471,8 +479,10 @@ void HrVacPlanScreen::refresh()
 
     m_progress->setVisible(busy);
     const bool failed = m_plan.stage() == ReadStatus::Stage::FailedFirst;
-    m_errorLabel->setText(failed ? kNoPlan : QString());
-    m_errorLabel->setVisible(failed);
+    if (failed)
+        m_failed->say(planFailedText(m_plan.failure()));
+    else
+        m_failed->hide();
     m_hint->setVisible(m_plan.hasValue() && visible.isEmpty() && !busy);
     m_notice->setVisible(m_plan.hasValue() && !visible.isEmpty() && !m_plan->canEdit);
     m_content->setVisible(m_plan.hasValue() && !visible.isEmpty());

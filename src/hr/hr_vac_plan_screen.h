@@ -14,6 +14,7 @@ class DelayedReload;
 class QComboBox;
 class QFrame;
 class QLabel;
+class ReadFailedLine;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -88,7 +89,7 @@ private:
     QLabel *m_count = nullptr;
     QWidget *m_viewOnly = nullptr;
     QProgressBar *m_progress = nullptr;
-    QLabel *m_errorLabel = nullptr;
+    ReadFailedLine *m_failed = nullptr;
     QLabel *m_hint = nullptr;
     QFrame *m_notice = nullptr;
     QStackedWidget *m_content = nullptr;

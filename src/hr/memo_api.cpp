@@ -90,6 +90,9 @@ namespace {
 
 // The memo screens word a failed exchange as any failure: the table's general sentence.
 const Api::ReadRule kRule{.refusal = Api::wordedWith(errorText), .failure = Api::saying(errorText({}))};
+// The list's read says what became of it, as every read does: no answer is no connection, and an answer that
+// did not read is said so; only a refusal takes the table's words.
+const Api::ReadRule kListRule{.refusal = Api::wordedWith(errorText)};
 
 Api::JsonBody draftBody(const QString &actor, std::optional<qint64> id, const HrMemoDraft &d)
 {
@@ -116,7 +119,7 @@ QCoro::Task<Api::Result<HrMemoList>> list(QString actor)
     const Api::Reply reply = co_await Api::get(Api::withQuery(path, query), HrApi::kTimeout);
     // The memos are read straight from the answer's bytes; a list of another shape fails whole rather than
     // showing a part of the memos.
-    co_return readLongList<HrMemo>(reply, "memos"_L1, kRule).map([](LongAnswer<QList<HrMemo>> read) {
+    co_return readLongList<HrMemo>(reply, "memos"_L1, kListRule).map([](LongAnswer<QList<HrMemo>> read) {
         const QJsonObject &answer = read.answer;
         return HrMemoList{std::move(read.payload), Api::asFlag(answer.value(u"canCreate")),
                           Api::asFlag(answer.value(u"canSign")), Api::asFlag(answer.value(u"canDelete"))};

@@ -115,7 +115,7 @@ void LogiTaskBlock::rebuild()
     // with «Повторить».
     const bool refreshFailed = m_info.stage() == ReadStatus::Stage::FailedRefresh;
     if (refreshFailed)
-        m_failed->say(failedRefreshText(m_info.failure().answered()));
+        m_failed->say(failedRefreshText(m_info.failure().kind));
     else
         m_failed->hide();
     const bool hasItem = m_info.hasValue() && m_info->item;

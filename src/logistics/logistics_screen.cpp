@@ -438,7 +438,7 @@ QCoro::Task<> LogisticsScreen::_load(DayLoad kind)
     } else {
         if (s._day)
             showRefreshFailed(this,
-                              s._read.failure().answered()); // the day shown stays, and is said to be old
+                              s._read.failure().kind); // the day shown stays, and is said to be old
         // The lists still show the day received last; the header must name that day, not the one that
         // failed to load, or an action would save that route under the other day.
         if (s._day)

@@ -203,7 +203,7 @@ QCoro::Task<> ChatPane::load(bool silent)
     } else {
         // The messages shown stay, and are said not to be fresh.
         if (m_content)
-            showRefreshFailed(this, m_read.failure().answered());
+            showRefreshFailed(this, m_read.failure().kind);
         showContent();
     }
     refreshHeader();
@@ -335,6 +335,10 @@ void ChatPane::showContent()
     if (!m_content) {
         if (m_read.stage() == ReadStatus::Stage::Reading)
             m_page->showLoading();
+        else if (m_read.failed())
+            // Why it did not read, in the words of every read: no connection, an error, an unreadable answer.
+            m_page->showFailed(u"Не удалось загрузить переписку: "_s + failedListNote(m_read.failure().kind) +
+                               u'.');
         else
             m_page->showFailed();
     } else if (m_content->messages.isEmpty()) {

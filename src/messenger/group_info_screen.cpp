@@ -205,10 +205,11 @@ QCoro::Task<> GroupInfoScreen::load()
         co_return;
     switch (m_info.take(std::move(read))) {
     case ReadStatus::Stage::FailedFirst:
-        m_failed->say(m_info.failure().words);
+        m_failed->say(u"Не удалось загрузить данные группы: "_s + failedListNote(m_info.failure().kind) +
+                      u'.');
         break;
     case ReadStatus::Stage::FailedRefresh:
-        showRefreshFailed(this, m_info.failure().answered());
+        showRefreshFailed(this, m_info.failure().kind);
         break;
     default:
         break;

@@ -327,7 +327,7 @@ void MessengerScreen::showRight()
 void MessengerScreen::showList()
 {
     if (m_read.stage() == ReadStatus::Stage::FailedFirst)
-        m_listPage->showFailed(failedListText(m_read.failure().answered()));
+        m_listPage->showFailed(failedListText(m_read.failure().kind));
     else
         m_listPage->showRead(m_read, m_model->rows().isEmpty());
 }
@@ -367,7 +367,7 @@ QCoro::Task<> MessengerScreen::load()
     // until a load brings it.
     if (m_read.noteRead(answer) != ReadStatus::Stage::Shown) {
         if (m_read.stage() == ReadStatus::Stage::FailedRefresh)
-            showRefreshFailed(this, answer.error().answered());
+            showRefreshFailed(this, answer.error().kind);
         showList();
         co_return;
     }

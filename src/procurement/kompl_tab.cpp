@@ -157,7 +157,7 @@ QCoro::Task<> KomplTab::_loadKompl()
     if (d->countChanged)
         d->countChanged(d->tasks.hasValue() ? int(d->tasks->size()) : -1);
     if (failed && d->tasks.hasValue())
-        showRefreshFailed(this, d->tasks.failure().answered());
+        showRefreshFailed(this, d->tasks.failure().kind);
     _internalView();
 }
 

@@ -120,7 +120,7 @@ QCoro::Task<> PotStatementScreen::_loadDetail()
     if (!self || !d->loads.isLatest(ticket))
         co_return;
     if (d->detail.take(std::move(result)) == ReadStatus::Stage::FailedRefresh)
-        showRefreshFailed(this, d->detail.failure().answered());
+        showRefreshFailed(this, d->detail.failure().kind);
     _detailView();
 }
 

@@ -593,7 +593,7 @@ QCoro::Task<> ReportsScreen::_loadAll(bool force)
     if (result)
         d->allModel.setTasks(std::move(*result));
     if (refreshFailed)
-        showRefreshFailed(this, d->allRead.failure().answered());
+        showRefreshFailed(this, d->allRead.failure().kind);
     refreshAll();
 }
 

@@ -60,7 +60,8 @@ SupplierPotsScreen::SupplierPotsScreen(const QString &email, bool canManage, QWi
     auto *bar = new ScreenTitleBar(u"Балансы поставщиков"_s, this);
     column->addWidget(bar);
     // A reload that failed keeps the balances and says so, as the other lists of the supply do.
-    d->offline = iconNote(listPixmap(ListIcon::cloudOff, Theme::kTextSecondary, 14), failedListNote(false));
+    d->offline = iconNote(listPixmap(ListIcon::cloudOff, Theme::kTextSecondary, 14),
+                          failedListNote(Api::FailureKind::NoAnswer));
     d->offline->setObjectName(u"staleNote"_s);
     bar->addControl(d->offline);
     if (canManage) {
@@ -123,12 +124,12 @@ void SupplierPotsScreen::refresh()
     if (reading())
         d->body->showLoading();
     else if (stage == ReadStatus::Stage::FailedFirst)
-        d->body->showFailed(u"Нет связи с сервером."_s);
+        d->body->showFailed(failedListText(d->read.failure().kind));
     else
         d->body->showContent();
     d->offline->setVisible(stage == ReadStatus::Stage::FailedRefresh);
     if (stage == ReadStatus::Stage::FailedRefresh)
-        d->offline->findChildren<QLabel *>().last()->setText(failedListNote(d->read.failure().answered()));
+        d->offline->findChildren<QLabel *>().last()->setText(failedListNote(d->read.failure().kind));
     if (d->zeroAll)
         d->zeroAll->setVisible(d->read.hasValue() && !d->pots.isEmpty());
     if (!d->read.hasValue())

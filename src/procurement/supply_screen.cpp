@@ -402,7 +402,7 @@ QCoro::Task<> SupplyScreen::load()
         return SupplyData{list.taskCount, std::move(list.items)};
     }));
     if (refreshFailed)
-        showRefreshFailed(this, s->data.failure().answered());
+        showRefreshFailed(this, s->data.failure().kind);
     else if (!s->data.failed())
         showData();
     refreshChrome();
@@ -420,7 +420,7 @@ QCoro::Task<> SupplyScreen::loadReport()
     const bool refreshFailed = !result && s->report.hasValue();
     s->report.take(std::move(result));
     if (refreshFailed)
-        showRefreshFailed(this, s->report.failure().answered());
+        showRefreshFailed(this, s->report.failure().kind);
     rebuildSidePanel();
 }
 
@@ -436,7 +436,7 @@ QCoro::Task<> SupplyScreen::loadArrived()
     const bool refreshFailed = !result && s->arrived.hasValue();
     s->arrived.take(std::move(result));
     if (refreshFailed)
-        showRefreshFailed(this, s->arrived.failure().answered());
+        showRefreshFailed(this, s->arrived.failure().kind);
     refreshBanner();
     if (s->panel == Panel::arrived)
         rebuildSidePanel();

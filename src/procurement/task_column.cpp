@@ -50,7 +50,8 @@ TaskColumn::TaskColumn(Options options, const TaskSearchState &search, TaskListF
         Theme::css(Theme::kText), Theme::css(Theme::kBorder)));
     head->addWidget(m_count);
     head->addStretch(1);
-    m_offline = iconNote(listPixmap(ListIcon::cloudOff, Theme::kTextSecondary, 14), failedListNote(false));
+    m_offline = iconNote(listPixmap(ListIcon::cloudOff, Theme::kTextSecondary, 14),
+                         failedListNote(Api::FailureKind::NoAnswer));
     m_offline->setObjectName(u"offline"_s);
     m_offlineText = m_offline->findChildren<QLabel *>().last();
     m_offline->hide();
@@ -130,12 +131,12 @@ void TaskColumn::refreshHead()
     m_offline->setVisible(m_read.failed());
     if (m_retry)
         m_retry->setVisible(m_read.failed());
-    const bool answered = m_read.failed() && m_read.failure().answered();
-    m_offlineText->setText(failedListNote(answered));
+    const Api::FailureKind kind = m_read.failed() ? m_read.failure().kind : Api::FailureKind::NoAnswer;
+    m_offlineText->setText(failedListNote(kind));
     const int held = int(m_model.tasks().size());
     // Only a list that never read says its failure in the list's place; one shown keeps its hint.
     m_list->setEmptyText(m_read.stage() == ReadStatus::Stage::FailedFirst && held == 0
-                             ? failedListText(answered)
+                             ? failedListText(kind)
                              : m_options.emptyText(held));
     for (qsizetype i = 0; i < m_chips.size(); ++i) {
         const bool on = i == m_chip;

@@ -79,7 +79,7 @@ QCoro::Task<> AssemblyAreaScreen::load()
                                         : !projects ? m_read.noteRead(projects)
                                                     : m_read.noteRead(tasks);
         if (stage == ReadStatus::Stage::FailedRefresh)
-            showMessage(this, failedRefreshText(m_read.failure().answered()), kMessageLook);
+            showMessage(this, failedRefreshText(m_read.failure().kind), kMessageLook);
         rebuild();
         co_return;
     }
@@ -259,7 +259,7 @@ void AssemblyAreaScreen::rebuild(bool sameData)
     if (cards.isEmpty())
         hint =
             m_read.stage() == ReadStatus::Stage::FailedFirst
-                ? new ProdEmptyHint(ProdIcon::Wrench, prodLoadFailedTitle(m_read.failure().answered()),
+                ? new ProdEmptyHint(ProdIcon::Wrench, failedReadTitle(m_read.failure().kind),
                                     u"Данные не загрузились. Нажмите «Обновить», чтобы попробовать снова."_s)
             : searching
                 ? new ProdEmptyHint(ProdIcon::Wrench, u"Ничего не найдено"_s, u"Попробуйте другой запрос."_s)

@@ -230,7 +230,7 @@ QCoro::Task<> ProdAreaScreen::load()
     }
     if (!items || !tasks) {
         if ((!items ? m_read.noteRead(items) : m_read.noteRead(tasks)) == ReadStatus::Stage::FailedRefresh)
-            snack(failedRefreshText(m_read.failure().answered()));
+            snack(failedRefreshText(m_read.failure().kind));
         rebuild();
         co_return;
     }
@@ -301,7 +301,7 @@ QList<ProdTaskCard *> ProdAreaScreen::cards() const
 QWidget *ProdAreaScreen::emptyHint() const
 {
     if (m_read.stage() == ReadStatus::Stage::FailedFirst)
-        return new ProdEmptyHint(m_icon, prodLoadFailedTitle(m_read.failure().answered()),
+        return new ProdEmptyHint(m_icon, failedReadTitle(m_read.failure().kind),
                                  u"Данные не загрузились. Нажмите «Обновить», чтобы попробовать снова."_s);
     const QString advice =
         u"Запустите проект — задача появится на первом этапе. Дальше её переводят кнопкой."_s;
@@ -683,7 +683,7 @@ QCoro::Task<> ProdAreaScreen::downloadPack(QString title, QList<qint64> itemIds,
     // A listing that failed is not a project without drawings.
     if (!listing) {
         setBusy(false);
-        snack(prodLoadFailedTitle(listing.error().answered()));
+        snack(failedReadTitle(listing.error().kind));
         co_return;
     }
     QList<ProdFileRef> files;

@@ -60,7 +60,7 @@ QCoro::Task<> ProdReportScreen::load()
         // An outage must not read as a plant with nothing in work: what was shown stays.
         if ((!projects ? m_read.noteRead(projects) : m_read.noteRead(nodes)) ==
             ReadStatus::Stage::FailedRefresh)
-            showRefreshFailed(this, m_read.failure().answered());
+            showRefreshFailed(this, m_read.failure().kind);
         rebuild();
         co_return;
     }
@@ -122,7 +122,7 @@ void ProdReportScreen::rebuild()
     if (cards.isEmpty())
         hint =
             m_read.stage() == ReadStatus::Stage::FailedFirst
-                ? new ProdEmptyHint(ProdIcon::Checklist, prodLoadFailedTitle(m_read.failure().answered()),
+                ? new ProdEmptyHint(ProdIcon::Checklist, failedReadTitle(m_read.failure().kind),
                                     u"Данные не загрузились. Нажмите «Обновить», чтобы попробовать снова."_s)
             : search
                 ? new ProdEmptyHint(ProdIcon::Checklist, u"Ничего не найдено"_s,

@@ -69,11 +69,6 @@ private:
 
 } // namespace
 
-QString prodLoadFailedTitle(bool answered)
-{
-    return answered ? u"Сервер ответил ошибкой"_s : u"Нет связи с сервером"_s;
-}
-
 QLabel *prodIconLabel(ProdIcon icon, const QColor &color, int size, QWidget *parent)
 {
     auto *label = new QLabel(parent);

@@ -30,10 +30,6 @@ private:
     QLabel *m_text;
 };
 
-// The title of the hint a first load that failed shows (a reload that failed says failedRefreshText). "No
-// connection" only when no answer came: a server that answered with an error was reached.
-QString prodLoadFailedTitle(bool answered);
-
 // An action button: icon and caps label in a rounded box; filled red or outlined (the ink defaults to the
 // accent). Painted, not styled: a card heading holds several and a long list hundreds.
 class ProdActionBtn : public QPushButton

@@ -139,7 +139,7 @@ QCoro::Task<> ProductionHubScreen::load()
     // A failed summary keeps what the last good one said: coming back from an area during a short outage
     // would otherwise read "пусто" on every tile. Before any success no tile counts anything.
     if (m_summary.take(summary) == ReadStatus::Stage::FailedRefresh)
-        showRefreshFailed(this, m_summary.failure().answered());
+        showRefreshFailed(this, m_summary.failure().kind);
     showCounts();
 }
 

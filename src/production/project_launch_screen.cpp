@@ -93,7 +93,7 @@ ProjectLaunchScreen::ProjectLaunchScreen(const QString &actorEmail, Rights right
                  auto *column = new QVBoxLayout(page);
                  column->addStretch(1);
                  m_failedHint = new ProdEmptyHint(
-                     ProdIcon::Inbox, u"Нет связи с сервером"_s,
+                     ProdIcon::Inbox, failedReadTitle(Api::FailureKind::NoAnswer),
                      u"Данные не загрузились. Список обновится сам, когда связь вернётся."_s, page);
                  column->addWidget(m_failedHint);
                  // Or at once, without waiting for the next change in production.
@@ -161,8 +161,8 @@ QCoro::Task<> ProjectLaunchScreen::load()
         // An outage must not read as no projects: what was shown stays.
         if ((!projects ? m_read.noteRead(projects) : m_read.noteRead(nodes)) ==
             ReadStatus::Stage::FailedRefresh)
-            err(failedRefreshText(m_read.failure().answered()));
-        m_failedHint->setTitle(prodLoadFailedTitle(m_read.failure().answered()));
+            err(failedRefreshText(m_read.failure().kind));
+        m_failedHint->setTitle(failedReadTitle(m_read.failure().kind));
         rebuild();
         co_return;
     }

@@ -170,7 +170,7 @@ QCoro::Task<> ServiceClientsScreen::load(bool silent)
         co_return;
     // A failed read keeps the register shown and says so; with none shown its words stand in its place.
     if (m_clients.take(clients) == ReadStatus::Stage::FailedRefresh)
-        showRefreshFailed(this, m_clients.failure().answered());
+        showRefreshFailed(this, m_clients.failure().kind);
     else if (clients)
         m_model->setClients(m_clients.value());
     rebuild();

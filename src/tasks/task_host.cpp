@@ -130,7 +130,7 @@ QCoro::Task<> TaskHost::load(bool silent)
         if (!silent)
             QToast::err(this, u"Не удалось обновить задачу. "_s + read.error().words);
         else
-            showRefreshFailed(this, read.error().answered());
+            showRefreshFailed(this, read.error().kind);
         co_return;
     }
     if (wasReading)

@@ -6,6 +6,7 @@
 #include "core/net/action.h"
 #include "core/records/app_user.h"
 #include "core/session/app_session.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/theme.h"
 #include "support/answers_taken.h"
@@ -241,22 +242,40 @@ RightsPanel *TestAccessScreen::select(AccessScreen *screen, const QString &email
 void TestAccessScreen::listFailures_data()
 {
     QTest::addColumn<Answer>("answer");
-    QTest::newRow("403") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"users"_s, QJsonArray{}}}, 403);
-    QTest::newRow("ok false") << Answer::json(QJsonObject{{u"ok"_s, false}});
-    QTest::newRow("a bad entry") << Answer::json(
-        QJsonObject{{u"ok"_s, true}, {u"users"_s, QJsonArray{user(u"1"_s, u"a@q"_s, u"A"_s, true), 5}}});
-    QTest::newRow("not an array") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"users"_s, u"all"_s}});
+    QTest::addColumn<QString>("said");
+    // Each failure says what became of the read, with «Повторить»; only a refusal for want of the right is
+    // said as such.
+    QTest::newRow("403") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"users"_s, QJsonArray{}}}, 403)
+                         << u"Нет права на настройку доступов."_s;
+    QTest::newRow("ok false") << Answer::json(QJsonObject{{u"ok"_s, false}})
+                              << failedListText(Api::FailureKind::Refused);
+    QTest::newRow("a bad entry") << Answer::json(QJsonObject{
+                                        {u"ok"_s, true},
+                                        {u"users"_s, QJsonArray{user(u"1"_s, u"a@q"_s, u"A"_s, true), 5}}})
+                                 << failedListText(Api::FailureKind::Unreadable);
+    QTest::newRow("not an array") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"users"_s, u"all"_s}})
+                                  << failedListText(Api::FailureKind::Unreadable);
+    QTest::newRow("no answer") << Answer::cutShort({}) << failedListText(Api::FailureKind::NoAnswer);
 }
 
 void TestAccessScreen::listFailures()
 {
     QFETCH(Answer, answer);
+    QFETCH(QString, said);
     env.server.on("POST", u"/access/users"_s, answer);
     AccessScreen *screen = open();
     auto *error = screen->findChild<QLabel *>(u"error"_s);
     QTRY_VERIFY(error->isVisible());
-    QCOMPARE(error->text(), u"Нет доступа или сервер недоступен."_s);
+    QCOMPARE(error->text(), said);
     QVERIFY(!screen->findChild<QListView *>(u"users"_s)->isVisible());
+    // «Повторить» reads the list again, and shows it once it reads.
+    env.server.on("POST", u"/access/users"_s,
+                  Answer::json(QJsonObject{{u"ok"_s, true},
+                                           {u"users"_s, QJsonArray{user(u"1"_s, u"a@q"_s, u"A"_s, true)}}}));
+    auto *retry = screen->findChild<QPushButton *>(u"retry"_s);
+    QVERIFY(retry && retry->isVisible());
+    retry->click();
+    QTRY_VERIFY(screen->findChild<QListView *>(u"users"_s)->isVisible());
 }
 
 void TestAccessScreen::failedRefreshKeepsTheUsers_data()

@@ -359,7 +359,9 @@ void TestDictManageScreen::failedFirstLoadIsNotAnEmptyDictionary()
     env.server.failNext(u"/dict/payer"_s);
     open(u"payer"_s, u"плательщика"_s);
     auto *message = m_screen->findChild<QLabel *>(u"message"_s);
-    QTRY_COMPARE(message->text(), u"Не удалось загрузить список.\nСервер ответил ошибкой."_s);
+    // The error page is an answer that did not read: said so, not as a refusal.
+    QTRY_COMPARE(message->text(),
+                 u"Не удалось загрузить список.\nСервер прислал ответ, который не удалось прочитать."_s);
     QVERIFY(message->isVisible());
     QCOMPARE(m_screen->findChild<QLabel *>(u"count"_s)->text(), QString());
 }
@@ -372,7 +374,7 @@ void TestDictManageScreen::failedReloadKeepsTheEntries()
     auto *name = m_screen->findChild<QLineEdit *>(u"name"_s);
     name->setText(u"Важный"_s);
     QTest::keyClick(name, Qt::Key_Return);
-    QTRY_COMPARE(toastText(m_screen), u"Не удалось обновить: сервер ответил ошибкой."_s);
+    QTRY_COMPARE(toastText(m_screen), u"Не удалось обновить: ответ сервера не удалось прочитать."_s);
     QCOMPARE(m_screen->findChild<QLabel *>(u"count"_s)->text(), u"Всего: 3"_s);
     QVERIFY(m_screen->findChild<QListView *>(u"entries"_s)->isVisible());
 }

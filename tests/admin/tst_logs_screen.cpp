@@ -320,10 +320,10 @@ void TestLogsScreen::failedMoreKeepsEntries()
     auto *list = m_screen->findChild<QListView *>(u"entries"_s);
     list->scrollToBottom();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(model()->index(300)).center());
-    // The entries shown stay, and the failure passes over them.
+    // The entries shown stay, and the failure passes over them: an error page is an answer that did not read.
     QTRY_VERIFY(MessageBars::of(m_screen).current());
     QCOMPARE(MessageBars::of(m_screen).current()->message(),
-             u"Не удалось обновить: сервер ответил ошибкой."_s);
+             u"Не удалось обновить: ответ сервера не удалось прочитать."_s);
     QCOMPARE(listMessage(), QString());
     QCOMPARE(model()->entries().size(), 300);
     QVERIFY(m_screen->findChild<QLabel *>(u"shown"_s)->isVisible());

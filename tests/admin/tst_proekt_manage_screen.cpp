@@ -16,8 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -356,8 +356,8 @@ void TestProektManageScreen::failedSilentReloadKeepsTheRows()
     QTRY_COMPARE(env.server.requestsTo(u"/proekt/list"_s).size(), reads + 1);
     QTRY_VERIFY2(failed.count() == 1, "the failed reload never came back");
     QCOMPARE(shownRows(), 3);
-    // The rows are kept, and said not to be fresh.
-    QTRY_COMPARE(toastText(m_screen), u"Не удалось обновить: сервер ответил ошибкой."_s);
+    // The rows are kept, and said not to be fresh: the error page is an answer that did not read.
+    QTRY_COMPARE(toastText(m_screen), u"Не удалось обновить: ответ сервера не удалось прочитать."_s);
 }
 
 void TestProektManageScreen::lateAnswerIsDropped()

@@ -96,8 +96,13 @@ void TestServerStorageScreen::failureTexts_data()
     QTest::newRow("refused") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}},
                                              403)
                              << u"Не удалось получить сводку.\nНужны права супер-администратора."_s;
-    QTest::newRow("outage") << Answer::raw("Internal Server Error", "text/plain", 500)
-                            << u"Не удалось получить сводку.\nНет связи с сервером."_s;
+    QTest::newRow("error status") << Answer::raw("Internal Server Error", "text/plain", 500)
+                                  << u"Не удалось получить сводку.\nСервер ответил ошибкой."_s;
+    QTest::newRow("refused, code unknown") << Answer::json(QJsonObject{{u"ok"_s, false}})
+                                           << u"Не удалось получить сводку.\nСервер ответил ошибкой."_s;
+    QTest::newRow("not JSON") << Answer::raw("<html/>", "text/html", 200)
+                              << u"Не удалось получить сводку.\nОтвет сервера не удалось прочитать."_s;
+    QTest::newRow("no answer") << Answer::none() << u"Не удалось получить сводку.\nНет связи с сервером."_s;
 }
 
 void TestServerStorageScreen::failureTexts()

@@ -82,7 +82,7 @@ void TestStorageApi::summaryRead()
 void TestStorageApi::summaryFailures_data()
 {
     QTest::addColumn<Answer>("answer");
-    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("noRight");
     QTest::newRow("403") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}}, 403)
                          << true;
     QTest::newRow("ok false") << refusal(u"no_permission"_s) << true;
@@ -97,11 +97,11 @@ void TestStorageApi::summaryFailures_data()
 void TestStorageApi::summaryFailures()
 {
     QFETCH(Answer, answer);
-    QFETCH(bool, refused);
+    QFETCH(bool, noRight);
     env.server.on("GET", u"/storage/summary"_s, answer);
     const Api::Result<StorageSummary> got = await(ApiClient::storageSummary(u"me@q"_s));
     QVERIFY(!got);
-    QCOMPARE(got.error().refused(), refused);
+    QCOMPARE(got.error().code == u"no_permission", noRight);
 }
 
 void TestStorageApi::bars()

@@ -475,9 +475,9 @@ void TestHrEmployeeDialog::deptReadFailureSaid_data()
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("said");
     QTest::newRow("500") << Answer::raw("<html>oops</html>", "text/html", 500)
-                         << QString::fromUtf8(Api::kUnreadable);
+                         << failedChoicesText(Api::FailureKind::Unreadable);
     QTest::newRow("refused") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"no_permission"_s}})
-                             << HrApi::errorText(u"no_permission"_s);
+                             << failedChoicesText(Api::FailureKind::Refused);
 }
 
 void TestHrEmployeeDialog::deptReadFailureSaid()
@@ -489,10 +489,9 @@ void TestHrEmployeeDialog::deptReadFailureSaid()
     dialog.show();
     // Said on the line of the lists to choose from, with «Повторить», never as an empty dictionary; both
     // failures came with an answer.
-    Q_UNUSED(said);
     auto *line = dialog.findChild<ChoicesFailedLine *>();
     QTRY_VERIFY(line->isVisible());
-    QCOMPARE(line->words(), failedChoicesText(true));
+    QCOMPARE(line->words(), said);
     QVERIFY(line->findChild<QPushButton *>(u"choicesRetry"_s)->isVisible());
 }
 

@@ -194,8 +194,8 @@ void TestHrHireDialog::deptReadFailureSaid_data()
     QTest::addColumn<LocalServer::Answer>("answer");
     QTest::addColumn<QString>("said");
     QTest::newRow("500") << LocalServer::Answer::raw("<html>oops</html>", "text/html", 500)
-                         << QString::fromUtf8(Api::kUnreadable);
-    QTest::newRow("refused") << refusal(u"no_permission"_s) << HrApi::errorText(u"no_permission"_s);
+                         << failedChoicesText(Api::FailureKind::Unreadable);
+    QTest::newRow("refused") << refusal(u"no_permission"_s) << failedChoicesText(Api::FailureKind::Refused);
 }
 
 void TestHrHireDialog::deptReadFailureSaid()
@@ -206,10 +206,9 @@ void TestHrHireDialog::deptReadFailureSaid()
     HrHireDialog dialog(kActor);
     dialog.show();
     // Said on the line of the lists to choose from, with «Повторить», never as an empty dictionary.
-    Q_UNUSED(said);
     auto *line = dialog.findChild<ChoicesFailedLine *>();
     QTRY_VERIFY(line->isVisible());
-    QCOMPARE(line->words(), failedChoicesText(true));
+    QCOMPARE(line->words(), said);
     QVERIFY(line->findChild<QPushButton *>(u"choicesRetry"_s)->isVisible());
 }
 

@@ -1,4 +1,5 @@
 #include "core/net/action.h"
+#include "core/net/reply_failure.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/navigator.h"
 #include "hr/hr_memo_screen.h"
@@ -406,8 +407,9 @@ void TestHrMemoScreen::failedFirstLoad()
     // again.
     auto *message = screen->findChild<QLabel *>(u"error"_s);
     QVERIFY(message->isVisible());
-    QCOMPARE(message->text(), u"Не удалось выполнить действие."_s);
-    QCOMPARE(HrMemoScreen::TestSeam::loadError(*screen), u"Не удалось выполнить действие."_s);
+    // An answer that does not read is said so, not as the memos' general refusal.
+    QCOMPARE(message->text(), QString::fromUtf8(Api::kUnreadable));
+    QCOMPARE(HrMemoScreen::TestSeam::loadError(*screen), QString::fromUtf8(Api::kUnreadable));
     QVERIFY(!screen->findChild<QLabel *>(u"noRight"_s)->isVisible());
     env.server.on("GET", kList, listOf({memo(1, u"premium"_s, u"approval"_s)}));
     screen->findChild<QPushButton *>(u"retry"_s)->click();
@@ -425,7 +427,7 @@ void TestHrMemoScreen::failedReloadKeepsList()
     screen->findChild<QPlainTextEdit *>(u"reason"_s)->setPlainText(u"пишу"_s);
     env.server.on("GET", kList, okAnswer({{u"memos"_s, QJsonObject{}}}).after(10ms));
     Realtime::hrRev.bump();
-    QTRY_COMPARE(formMessage(screen), u"Не удалось выполнить действие."_s);
+    QTRY_COMPARE(formMessage(screen), QString::fromUtf8(Api::kUnreadable));
     QCOMPARE(screen->model()->rowCount(), 1);
     QVERIFY(HrMemoScreen::TestSeam::memoList(*screen).canSign);
     QVERIFY(screen->findChild<QPushButton *>(u"send"_s)->isVisible());

@@ -46,6 +46,8 @@ const auto kNoPermission =
 const auto kNotLoaded = u"Список не загрузился.\n\nПроверьте связь и нажмите «Обновить» вверху справа."_s;
 const auto kAnsweredError =
     u"Список не загрузился.\n\nСервер ответил ошибкой. Нажмите «Обновить» вверху справа."_s;
+const auto kUnreadableAnswer =
+    u"Список не загрузился.\n\nОтвет сервера не удалось прочитать. Нажмите «Обновить» вверху справа."_s;
 
 QJsonObject sheet(qint64 id, const QString &status, int year, int month, QJsonObject extra = {})
 {
@@ -174,8 +176,8 @@ void TestHrTabReviewScreen::bodyTexts_data()
         << Answer::json(QJsonObject{{u"ok"_s, true}}, 403) << kNoPermission;
     QTest::newRow("no_permission refusal") << refusal(u"no_permission"_s) << kNoPermission;
     QTest::newRow("500") << Answer::json(QJsonObject{{u"ok"_s, false}}, 500) << kAnsweredError;
-    QTest::newRow("html page") << Answer::raw("<html>502</html>", "text/html", 502) << kAnsweredError;
-    QTest::newRow("sheets an object") << okAnswer({{u"sheets"_s, QJsonObject{}}}) << kAnsweredError;
+    QTest::newRow("html page") << Answer::raw("<html>502</html>", "text/html", 502) << kUnreadableAnswer;
+    QTest::newRow("sheets an object") << okAnswer({{u"sheets"_s, QJsonObject{}}}) << kUnreadableAnswer;
     QTest::newRow("connection dropped") << Answer::cutShort({}) << kNotLoaded;
     QTest::newRow("no sheets") << pendingOf({}) << empty;
     QTest::newRow("only foreign statuses") << pendingOf({sheet(1, u"draft"_s, 2026, 3)}) << QString();

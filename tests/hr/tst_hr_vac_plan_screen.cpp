@@ -1,6 +1,7 @@
 #include "core/net/action.h"
 #include "core/realtime/realtime.h"
 #include "core/ui/message_bars.h"
+#include "core/ui/read_failed_line.h"
 #include "core/ui/theme.h"
 #include "hr/hr_vac_calendars_view.h"
 #include "hr/hr_vac_plan_screen.h"
@@ -37,7 +38,7 @@ struct HrVacPlanScreen::TestSeam
     }
     static QString errorText(const HrVacPlanScreen &screen)
     {
-        return screen.m_errorLabel->isHidden() ? QString() : screen.m_errorLabel->text();
+        return screen.m_failed->isHidden() ? QString() : screen.m_failed->words();
     }
     static QString filter(const HrVacPlanScreen &screen) { return screen.m_filter; }
     static Mode mode(const HrVacPlanScreen &screen) { return screen.m_mode; }
@@ -116,6 +117,8 @@ private Q_SLOTS:
     void readOnlyPlan();
     void emptyExport();
     void failedLoads();
+    void failedFirstLoad_data();
+    void failedFirstLoad();
     void olderAnswerDropped();
     void removeFromList();
     void updatedUnderDialog();
@@ -263,6 +266,36 @@ void TestHrVacPlanScreen::failedLoads()
     screen->findChild<QToolButton *>(u"refresh"_s)->click();
     QTRY_VERIFY(!Seam::isBusy(*screen));
     QVERIFY(Seam::plan(*screen));
+}
+
+// A plan that never read says what became of its read, with «Повторить»; only a refusal says there is no
+// access.
+void TestHrVacPlanScreen::failedFirstLoad_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("error") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"boom"_s}}, 500)
+                           << u"План отпусков не загрузился: сервер ответил ошибкой."_s;
+    QTest::newRow("not JSON") << Answer::raw("<html>502</html>", "text/html", 200)
+                              << u"План отпусков не загрузился: ответ сервера не удалось прочитать."_s;
+    QTest::newRow("no answer") << Answer::cutShort({})
+                               << u"План отпусков не загрузился: нет связи с сервером."_s;
+    QTest::newRow("no right") << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u"forbidden"_s}})
+                              << u"Нет доступа к плану отпусков."_s;
+}
+
+void TestHrVacPlanScreen::failedFirstLoad()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QString, said);
+    env.server.on("GET", kPlanPath, answer);
+    HrVacPlanScreen *screen = open();
+    QCOMPARE(Seam::errorText(*screen), said);
+    QVERIFY(!Seam::plan(*screen));
+    serve(plan(kNow, {row(1, u"Антонов"_s, u"Цех"_s)}));
+    screen->findChild<QPushButton *>(u"retry"_s)->click();
+    QTRY_VERIFY(Seam::plan(*screen));
+    QVERIFY(Seam::errorText(*screen).isEmpty());
 }
 
 void TestHrVacPlanScreen::olderAnswerDropped()

@@ -110,7 +110,9 @@ void TestChatPane::failedFirstLoad()
     env.server.on("GET", u"/chats/5/messages"_s, Answer::raw(body, "application/json"));
     ChatPane *p = shown();
     QVERIFY(!PaneSeam::content(*p));
-    QCOMPARE(PaneSeam::areaText(*p), u"Не удалось загрузить переписку"_s);
+    // The answer came and did not read: said so, not as a lost connection.
+    QCOMPARE(PaneSeam::areaText(*p),
+             u"Не удалось загрузить переписку: ответ сервера не удалось прочитать."_s);
     QCOMPARE(PaneSeam::list(*p)->rowCount(), 0);
     // Nothing is written to a chat that never showed: neither typed nor sent.
     QPlainTextEdit *input = PaneSeam::input(*p);

@@ -379,7 +379,8 @@ void TestGroupChats::failedLoad()
     QVERIFY(!screen->info());
     bool shown = false;
     for (QLabel *label : screen->findChildren<QLabel *>())
-        shown = shown || (label->isVisible() && label->text() == u"Не удалось загрузить данные группы");
+        shown = shown || (label->isVisible() &&
+                          label->text() == u"Не удалось загрузить данные группы: сервер ответил ошибкой.");
     QVERIFY(shown);
 }
 

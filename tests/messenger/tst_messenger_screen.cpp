@@ -464,7 +464,8 @@ void TestMessengerScreen::failedFirstLoadLoadsAgain_data()
     QTest::addColumn<bool>("byEvent"); // loaded again by the server's event, else by the retry button
     const auto answered = u"Не удалось загрузить список.\nСервер ответил ошибкой."_s;
     QTest::newRow("error page, retried")
-        << Answer::raw("<html>502</html>", "text/html", 502) << answered << false;
+        << Answer::raw("<html>502</html>", "text/html", 502)
+        << u"Не удалось загрузить список.\nСервер прислал ответ, который не удалось прочитать."_s << false;
     QTest::newRow("refused, pushed") << Answer::json(QJsonObject{{u"ok"_s, false}}) << answered << true;
     QTest::newRow("connection dropped, retried")
         << Answer::cutShort({}) << u"Не удалось загрузить список.\nПроверьте связь с сервером."_s << false;

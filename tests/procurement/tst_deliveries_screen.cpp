@@ -246,7 +246,7 @@ void TestDeliveriesScreen::emptyAndFailedLists()
     screen = open();
     QVERIFY(screen->isFailed());
     // The server answered: a refusal is not a lost connection.
-    QCOMPARE(screen->column(DTab::external)->list()->emptyText(), failedListText(true));
+    QCOMPARE(screen->column(DTab::external)->list()->emptyText(), failedListText(Api::FailureKind::Refused));
 
     // A later failure keeps the tasks shown and marks the head.
     init();
@@ -257,7 +257,7 @@ void TestDeliveriesScreen::emptyAndFailedLists()
     QCOMPARE(shownIn(screen, DTab::external).size(), 3);
     const QWidget *offline = screen->column(DTab::external)->findChild<QWidget *>(u"offline"_s);
     QVERIFY(offline->isVisibleTo(screen));
-    QCOMPARE(offline->findChildren<QLabel *>().last()->text(), failedListNote(true));
+    QCOMPARE(offline->findChildren<QLabel *>().last()->text(), failedListNote(Api::FailureKind::Unreadable));
     m_tasks[0] = QJsonObject{{u"id"_s, 1}, {u"status"_s, u"in_work"_s}};
     m_env->server.on("GET", u"/supply/deliveries"_s, okAnswer(QJsonObject{{u"tasks"_s, QJsonObject{}}}));
     AnswersTaken reloaded(u"/supply/deliveries"_s);

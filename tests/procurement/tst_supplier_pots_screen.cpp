@@ -204,8 +204,8 @@ void TestSupplierPotsScreen::failedLoads()
     QVERIFY(!screen->findChild<QLabel *>(u"offline"_s)->isVisibleTo(screen));
     QWidget *stale = screen->findChild<QWidget *>(u"staleNote"_s);
     QVERIFY(stale->isVisibleTo(screen));
-    // The server answered: an error, not a lost connection.
-    QCOMPARE(stale->findChildren<QLabel *>().last()->text(), u"сервер ответил ошибкой"_s);
+    // The server answered with a page that does not read, not a lost connection.
+    QCOMPARE(stale->findChildren<QLabel *>().last()->text(), u"ответ сервера не удалось прочитать"_s);
     {
         FailingServer down(m_env->server, "GET", u"/supply/pots"_s, Failure::Refused);
         reloadByServer();

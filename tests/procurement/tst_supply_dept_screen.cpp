@@ -327,12 +327,13 @@ void TestSupplyDeptScreen::failedLoads()
     TaskColumn *mine = screen->column(u"assignee"_s);
     QVERIFY(mine->isFailed());
     QVERIFY(mine->findChild<QWidget *>(u"offline"_s)->isVisibleTo(mine));
-    // The server answered with an error page: that is said, not a lost connection.
+    // The server answered with an error page, which does not read: that is said, not a lost connection.
     const auto note = [mine] {
         return mine->findChild<QWidget *>(u"offline"_s)->findChildren<QLabel *>().last()->text();
     };
-    QCOMPARE(note(), u"сервер ответил ошибкой"_s);
-    QCOMPARE(emptyText(mine), u"Не удалось загрузить список.\nСервер ответил ошибкой."_s);
+    QCOMPARE(note(), u"ответ сервера не удалось прочитать"_s);
+    QCOMPARE(emptyText(mine),
+             u"Не удалось загрузить список.\nСервер прислал ответ, который не удалось прочитать."_s);
     {
         FailingServer down(m_env->server, "GET", u"/supply-dept/tasks"_s, Failure::Refused);
         AnswersTaken both(u"/supply-dept/tasks"_s);

@@ -234,7 +234,7 @@ void TestProdAreaScreen::failedReloadKeepsBlocks_data()
 {
     QTest::addColumn<bool>("connected"); // the server answers, with an error page
     QTest::addColumn<QString>("message");
-    QTest::newRow("error page") << true << u"Не удалось обновить: сервер ответил ошибкой."_s;
+    QTest::newRow("error page") << true << u"Не удалось обновить: ответ сервера не удалось прочитать."_s;
     QTest::newRow("no connection") << false << u"Не удалось обновить: нет связи с сервером."_s;
 }
 
@@ -258,7 +258,7 @@ void TestProdAreaScreen::failedFirstLoadSaysSo_data()
 {
     QTest::addColumn<bool>("connected");
     QTest::addColumn<QString>("title");
-    QTest::newRow("an answer that does not read") << true << u"Сервер ответил ошибкой"_s;
+    QTest::newRow("an answer that does not read") << true << u"Ответ сервера не удалось прочитать"_s;
     QTest::newRow("no answer") << false << u"Нет связи с сервером"_s;
 }
 

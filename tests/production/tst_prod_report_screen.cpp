@@ -1,5 +1,6 @@
 #include "core/net/api_base.h"
 #include "core/realtime/realtime.h"
+#include "core/ui/failed_list_text.h"
 #include "core/ui/navigator.h"
 #include "core/ui/painted_rows_seam.h"
 #include "production/prod_card_list.h"
@@ -251,32 +252,32 @@ void TestProdReportScreen::failedReloadKeepsProjects_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<Answer>("answer");
-    QTest::addColumn<bool>("answered");
+    QTest::addColumn<Api::FailureKind>("kind");
     QTest::newRow("error page") << u"/prod/nodes"_s << Answer::raw("<html>502</html>", "text/html", 502)
-                                << true;
+                                << Api::FailureKind::Unreadable;
     QTest::newRow("refusal") << u"/prod/projects"_s
-                             << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u""_s}}) << true;
-    QTest::newRow("no answer") << u"/prod/nodes"_s << Answer::none() << false;
+                             << Answer::json(QJsonObject{{u"ok"_s, false}, {u"error"_s, u""_s}})
+                             << Api::FailureKind::Refused;
+    QTest::newRow("no answer") << u"/prod/nodes"_s << Answer::none() << Api::FailureKind::TimedOut;
 }
 
 void TestProdReportScreen::failedReloadKeepsProjects()
 {
     QFETCH(QString, path);
     QFETCH(Answer, answer);
-    QFETCH(bool, answered);
+    QFETCH(Api::FailureKind, kind);
     auto screen = loaded();
     env.server.on("GET", path, answer);
     await(screen->load());
     QCOMPARE(Seam::shownProjects(*screen).size(), 2);
     QCOMPARE(screen->toolBar()->counts(), u"проектов 2   ·   узлов 3"_s);
-    QCOMPARE(shownToast(screen.get()), answered ? u"Не удалось обновить: сервер ответил ошибкой."_s
-                                                : u"Не удалось обновить: нет связи с сервером."_s);
+    QCOMPARE(shownToast(screen.get()), failedRefreshText(kind));
 
     auto fresh = loaded();
     QVERIFY(Seam::shownProjects(*fresh).isEmpty());
     auto *hint = fresh->findChild<ProdEmptyHint *>();
     QVERIFY(hint);
-    QCOMPARE(hint->title(), answered ? u"Сервер ответил ошибкой"_s : u"Нет связи с сервером"_s);
+    QCOMPARE(hint->title(), failedReadTitle(kind));
     QCOMPARE(fresh->toolBar()->counts(), QString());
 }
 

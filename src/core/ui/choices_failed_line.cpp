@@ -15,9 +15,10 @@ ChoicesFailedLine::ChoicesFailedLine(QWidget *parent)
 void ChoicesFailedLine::failed(const Api::Failure &failure, std::function<void()> readAgain)
 {
     // Several lists can fail at once: "no connection" as soon as one brought no answer.
-    m_answered = (m_again.isEmpty() || m_answered) && failure.answered();
+    if (m_again.isEmpty() || !failure.answered())
+        m_kind = failure.kind;
     m_again << std::move(readAgain);
-    say(failedChoicesText(m_answered));
+    say(failedChoicesText(m_kind));
 }
 
 void ChoicesFailedLine::retry()

@@ -55,5 +55,7 @@ private:
     void retry();
 
     QList<std::function<void()>> m_again;
-    bool m_answered = false; // every failure noted came back as the server's answer
+    // What the failures noted came to: no connection as soon as one brought no answer, else what the first
+    // said.
+    Api::FailureKind m_kind = Api::FailureKind::NoAnswer;
 };

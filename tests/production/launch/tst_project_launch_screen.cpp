@@ -351,15 +351,15 @@ void TestProjectLaunchScreen::burstOfEventsOneReload()
     QCOMPARE(env.server.requestsTo(u"/prod/projects"_s).size(), 2);
 }
 
-// A failed first load says the server answered with an error, not that there are no projects; a failed
-// reload keeps the rows and says so in red.
+// A failed first load says what became of the read (here a page that does not read), not that there are no
+// projects; a failed reload keeps the rows and says so in red.
 void TestProjectLaunchScreen::outageKeepsTheList()
 {
     {
         FailingServer down(env.server, "GET", u"/prod/projects"_s, Failure::HtmlPage);
         open();
         QVERIFY(screen->emptyHint());
-        QCOMPARE(screen->emptyHint()->title(), u"Сервер ответил ошибкой"_s);
+        QCOMPARE(screen->emptyHint()->title(), u"Ответ сервера не удалось прочитать"_s);
         QCOMPARE(screen->emptyHint()->text(),
                  u"Данные не загрузились. Список обновится сам, когда связь вернётся."_s);
         QVERIFY(lastBar(screen.get()).isEmpty());
