@@ -49,17 +49,25 @@ HrDictCombo::HrDictCombo(Options options, QWidget *parent) : QComboBox(parent), 
 
 void HrDictCombo::setChoicesUnread(const QString &current)
 {
-    setChoices({}, current);
+    fill({}, current, false);
     setPlaceholderText(m_options.hint);
 }
 
 void HrDictCombo::setChoices(const QStringList &values, const QString &current)
 {
+    fill(values, current, true);
+}
+
+void HrDictCombo::fill(const QStringList &values, const QString &current, bool read)
+{
     m_values = values;
     clear();
     if (!m_options.noneItem.isEmpty())
         addItem(m_options.noneItem, QString());
-    if (!current.isEmpty() && !values.contains(current)) {
+    // Only a dictionary that read can say it lacks the value; one that did not read offers it as it is.
+    if (!current.isEmpty() && !values.contains(current) && !read)
+        addItem(current, current);
+    else if (!current.isEmpty() && !values.contains(current)) {
         addItem(current + m_options.missingMarker, current);
         setItemData(count() - 1, Theme::kAmber, Qt::ForegroundRole);
     }
@@ -324,13 +332,18 @@ void HrChiefChoice::setValues(const QString &position, const QString &chiefPosit
 void HrChiefChoice::setPositions(const QStringList &positions)
 {
     m_positions = positions;
-    m_position->setChoices(m_positions, m_position->value());
+    m_position->setChoices(positions, m_position->value());
     offer();
 }
 
 void HrChiefChoice::offer()
 {
-    m_chief->setChoices(hrChiefChoices(m_positions, m_position->value()), m_chiefPosition);
+    // Before the dictionary reads (or when its read failed) the chief's position is offered as it is: the
+    // dictionary is not known to be empty, nor to lack it.
+    if (!m_positions)
+        m_chief->setChoicesUnread(m_chiefPosition);
+    else
+        m_chief->setChoices(hrChiefChoices(*m_positions, m_position->value()), m_chiefPosition);
 }
 
 QCoro::Task<Api::Result<QStringList>> hrPositionNames()

@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -56,6 +57,7 @@ Q_SIGNALS:
     void valueChosen(const QString &value);
 
 private:
+    void fill(const QStringList &values, const QString &current, bool read);
     void restyle();
     bool isMarkedRed() const { return m_options.redWhenEmpty && value().isEmpty(); }
 
@@ -176,7 +178,7 @@ private:
 
     HrDictCombo *m_position;
     HrDictCombo *m_chief;
-    QStringList m_positions;
+    std::optional<QStringList> m_positions; // none until the dictionary reads
     QString m_chiefPosition;
 };
 // The names in the dictionary of positions, in its order, or the failure of its read.

@@ -493,6 +493,15 @@ void TestHrEmployeeDialog::deptReadFailureSaid()
     QTRY_VERIFY(line->isVisible());
     QCOMPARE(line->words(), said);
     QVERIFY(line->findChild<QPushButton *>(u"choicesRetry"_s)->isVisible());
+
+    // A card whose departments did not read offers its own department as it is: whether the dictionary
+    // lists it is not known, so it is not marked as missing from it.
+    HrEmployeeDialog card(kActor, stored(), true);
+    card.show();
+    auto *dept = card.findChild<HrDictCombo *>(u"dept"_s);
+    QTRY_VERIFY(card.findChild<ChoicesFailedLine *>()->isVisible());
+    QCOMPARE(itemsOf(dept), QStringList{u"Старый цех"_s});
+    QCOMPARE(dept->currentText(), u"Старый цех"_s);
 }
 
 QTEST_MAIN(TestHrEmployeeDialog)

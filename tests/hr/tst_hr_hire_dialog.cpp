@@ -210,6 +210,9 @@ void TestHrHireDialog::deptReadFailureSaid()
     QTRY_VERIFY(line->isVisible());
     QCOMPARE(line->words(), said);
     QVERIFY(line->findChild<QPushButton *>(u"choicesRetry"_s)->isVisible());
+    // The chief's positions did not read either: never said to be an empty dictionary.
+    auto *chief = dialog.findChild<HrDictCombo *>(u"chief"_s);
+    QCOMPARE(chief->placeholderText(), u"Не указан"_s);
 }
 
 QTEST_MAIN(TestHrHireDialog)
