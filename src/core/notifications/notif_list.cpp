@@ -39,6 +39,9 @@ NotifList::NotifList(int spinnerSize, QWidget *parent) : QWidget(parent), m_scro
                                      [this](QWidget *parent) {
                                          QLabel *hint = emptyHint({}, parent);
                                          hint->setFont(Theme::bodyFont(kEmptyPixels));
+                                         // The list is narrow: a failure's sentence breaks into lines
+                                         // instead of being cut at both ends.
+                                         hint->setWordWrap(true);
                                          // The empty page also takes wheel turns and drags, so an empty
                                          // list can be pulled as well.
                                          hint->installEventFilter(this);

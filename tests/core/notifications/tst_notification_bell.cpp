@@ -474,7 +474,15 @@ void TestNotificationBell::badListSaysSo()
     QTRY_VERIFY(!ListSeam::showsSpinner(*list));
     initTestCase(); // the usual routes again
     QVERIFY(!ListSeam::showsEmpty(*list));
-    QCOMPARE(ListSeam::failure(*list), u"Сервер прислал ответ, который не удалось прочитать."_s);
+    const QString said = u"Сервер прислал ответ, который не удалось прочитать."_s;
+    QCOMPARE(ListSeam::failure(*list), said);
+    // The whole sentence is there to read in the narrow list: broken into lines, never cut at both ends.
+    QLabel *failure = nullptr;
+    for (QLabel *label : list->findChildren<QLabel *>())
+        if (label->text() == said && label->isVisible())
+            failure = label;
+    QVERIFY(failure);
+    QVERIFY(failure->wordWrap() || failure->fontMetrics().horizontalAdvance(said) <= failure->width());
     QCOMPARE(Seam::unreadCount(*bell), 0);
 }
 
