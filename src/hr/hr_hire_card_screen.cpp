@@ -79,9 +79,14 @@ HrHireCardScreen::HrHireCardScreen(const QString &email, qint64 requestId, QWidg
 
     refresh();
     // A step out on this request, from this card or another one, holds its buttons.
+    // The step may have been started by a card left since, which reloads nothing when it ends: the news held
+    // back meanwhile is read here then.
     connect(&Api::Flights::instance(), &Api::Flights::changed, this, [this](const Api::ActionKey &key) {
-        if (key.record == QString::number(this->requestId))
-            refresh();
+        if (key.record != QString::number(this->requestId))
+            return;
+        refresh();
+        if (m_pushHeld && !isBusy())
+            load();
     });
     // While a step is on its way an event is not acted on: the reload after the answer brings the card up to
     // date.
@@ -90,6 +95,8 @@ HrHireCardScreen::HrHireCardScreen(const QString &email, qint64 requestId, QWidg
         [this]() -> QCoro::Task<> {
             if (!isBusy())
                 co_await load();
+            else
+                m_pushHeld = true;
         },
         [this] { load(); });
 }
@@ -97,6 +104,7 @@ HrHireCardScreen::HrHireCardScreen(const QString &email, qint64 requestId, QWidg
 QCoro::Task<> HrHireCardScreen::load()
 {
     QPointer self(this);
+    m_pushHeld = false;
     const auto ticket = m_loads.take();
     ++m_loadsStarted;
     Api::Result<HireCard> card = co_await HireApi::card(email, requestId);

@@ -67,6 +67,8 @@ private:
     // The request as last read: a refresh that fails keeps it shown.
     ReadState<HireCard> m_card;
     int m_loadsStarted = 0;
+    // The server's news came while a step was out: read when it ends, unless read since.
+    bool m_pushHeld = false;
     LoadGeneration m_loads;
 
     ScreenTitleBar *m_title = nullptr;

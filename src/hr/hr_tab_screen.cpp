@@ -168,8 +168,15 @@ HrTabScreen::HrTabScreen(const QString &email, qint64 sheetId, QWidget *parent)
     layout->addWidget(page, 1);
 
     // An action about this sheet out from a screen closed since shows here until it is over.
+    // The action may have been started by a screen left since, which reloads nothing when it ends: the news
+    // held back meanwhile is read here then.
     followFlights(
-        this, [this](const Api::ActionKey &key) { return ofThisSheet(key); }, [this] { refresh(); });
+        this, [this](const Api::ActionKey &key) { return ofThisSheet(key); },
+        [this] {
+            refresh();
+            if (m_pushHeld && !isBusy())
+                load();
+        });
     refresh();
     hrLoadAndFollow(
         this,
@@ -177,6 +184,8 @@ HrTabScreen::HrTabScreen(const QString &email, qint64 sheetId, QWidget *parent)
             // Held back during an action: the action reloads itself when its answer is in.
             if (!isBusy())
                 co_await load();
+            else
+                m_pushHeld = true;
         },
         [this] { boot(); });
 }
@@ -347,6 +356,7 @@ QCoro::Task<> HrTabScreen::boot()
 
 QCoro::Task<> HrTabScreen::load(bool silent)
 {
+    m_pushHeld = false;
     // Without the departments, or the place of the sheet asked for, there is no sheet to ask for: a load (a
     // month arrow, the server's event, «Повторить») reads them again first.
     if (m_place.failed()) {

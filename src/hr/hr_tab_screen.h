@@ -120,6 +120,8 @@ private:
     bool m_exporting = false; // a PDF or a workbook built on this machine: no action
     int m_day = 1;
     bool m_grid = false; // the month grid instead of the day view
+    // The server's news came while an action on the sheet was out: read when it ends, unless read since.
+    bool m_pushHeld = false;
     // The days (employee, date) whose write is on its way or being looked for: not written again meanwhile.
     HrTabWriteQueue *m_queue = nullptr;
     LoadGeneration m_loads;

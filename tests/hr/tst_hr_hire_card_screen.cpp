@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
@@ -100,6 +102,7 @@ private Q_SLOTS:
     void eventWhileBusyWaits();
     void stepStoredThenDropped();
     void stepOutOnce();
+    void stepOfALeftCardReadWhenItEnds();
     void titleActionsAndWithdrawal();
     void loadFailureIsRed();
 
@@ -506,6 +509,30 @@ void TestHrHireCardScreen::stepOutOnce()
     QTRY_VERIFY(!again->isBusy());
     QCOMPARE(env.server.requestsTo(u"/hr/hire/approve"_s).size(), 1);
     QTRY_COMPARE(loads(), 3); // the two openings and the step's own reload
+}
+
+// A step from a card left since ends with no one there to read it: a card opened again meanwhile held the
+// server's news back while the step was out, and reads it when the step ends.
+void TestHrHireCardScreen::stepOfALeftCardReadWhenItEnds()
+{
+    auto stored = std::make_shared<bool>(false);
+    env.server.on("GET", kPath, [stored](const LocalServer::Request &) {
+        return cardOf({{u"status"_s, *stored ? u"skud"_s : u"gen"_s}});
+    });
+    env.server.on("POST", u"/hr/hire/approve"_s, okAnswer().held(u"approve"_s));
+    auto first = std::make_unique<Navigator>();
+    open(*first)->findChild<QPushButton *>(u"step"_s)->click();
+    QTRY_COMPARE(env.server.heldCount(u"approve"_s), 1);
+    Navigator other;
+    auto *again = open(other);
+    // The server stores the step and says so while its answer is still on the way.
+    *stored = true;
+    Realtime::hrRev.bump();
+    QTRY_VERIFY(!DelayedReload::TestSeam::isPending(*again->findChild<DelayedReload *>()));
+    first.reset();
+    QCOMPARE(env.server.release(u"approve"_s), 1);
+    QTRY_COMPARE(again->request()->status, u"skud"_s);
+    QCOMPARE(env.server.requestsTo(u"/hr/hire/approve"_s).size(), 1);
 }
 
 void TestHrHireCardScreen::titleActionsAndWithdrawal()

@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
@@ -103,6 +105,7 @@ private Q_SLOTS:
     void stepStoredWithoutAnswer_data();
     void stepStoredWithoutAnswer();
     void signOutOnAReopenedScreen();
+    void stepOfALeftScreenReadWhenItEnds();
     void planMissingListsPeople();
     void pushDuringSignWaits();
     void olderAnswerDropped();
@@ -421,6 +424,33 @@ void TestHrTabScreen::signOutOnAReopenedScreen()
     QTRY_COMPARE(snack(again), QString::fromUtf8(Api::kActionUnderWay));
     env.server.release(u"sign"_s);
     QTRY_COMPARE(snack(screen), u"Подписано. Табель ушёл дальше по маршруту."_s);
+    QCOMPARE(env.server.requestsTo(u"/hr/tab/sign"_s).size(), 1);
+}
+
+// The sheet opened again while a signing from a screen left since was out held the server's news back; the
+// left screen reads nothing when the signing ends, so the one open does, and offers no signing already made.
+void TestHrTabScreen::stepOfALeftScreenReadWhenItEnds()
+{
+    auto signedNow = std::make_shared<bool>(false);
+    env.server.on("GET", u"/hr/tab/month"_s, [signedNow](const LocalServer::Request &) {
+        return Answer::json(*signedNow ? monthOf(41, u"dir"_s)
+                                       : monthOf(41, u"prod"_s, {{u"canSign"_s, true}}));
+    });
+    env.server.on("POST", u"/hr/tab/sign"_s, okAnswer({{u"status"_s, u"dir"_s}}).held(u"sign"_s));
+    auto first = std::make_unique<Navigator>();
+    auto *screen = open(*first);
+    screen->findChild<QPushButton *>(u"sign"_s)->click();
+    QTRY_COMPARE(env.server.heldCount(u"sign"_s), 1);
+    Navigator second;
+    auto *again = open(second);
+    // The server stores the signing and says so while its answer is still on the way.
+    *signedNow = true;
+    Realtime::hrRev.bump();
+    QTRY_VERIFY(!DelayedReload::TestSeam::isPending(*again->findChild<DelayedReload *>()));
+    first.reset();
+    env.server.release(u"sign"_s);
+    auto *sign = again->findChild<QPushButton *>(u"sign"_s);
+    QTRY_VERIFY(!sign->isVisible());
     QCOMPARE(env.server.requestsTo(u"/hr/tab/sign"_s).size(), 1);
 }
 
