@@ -1,5 +1,6 @@
 #include "hr/hr_employee_screen.h"
 
+#include "core/net/action.h"
 #include "core/session/app_session.h"
 #include "core/ui/confirm_delete.h"
 #include "core/ui/dialog_wait.h"
@@ -8,6 +9,7 @@
 #include "core/ui/run_action.h"
 #include "core/ui/screen_message.h"
 #include "core/ui/screen_title_bar.h"
+#include "core/ui/under_way.h"
 #include "hr/hire_api.h"
 #include "hr/hr_api.h"
 #include "hr/hr_card_body.h"
@@ -111,6 +113,10 @@ QWidget *payBlock(const HrEmployee &e, QWidget *parent)
     return panel;
 }
 
+// What the card starts about its person, and the saves of the person's form: one out holds every other.
+const QStringList kPersonActions{u"hr.employee.update"_s, u"hr.employee.fire"_s, u"hr.employee.restore"_s,
+                                 u"hr.employee.delete"_s, u"hr.hire.oform-create"_s};
+
 } // namespace
 
 HrEmployeeScreen::HrEmployeeScreen(const QString &actorEmail, qint64 employeeId, QWidget *parent)
@@ -143,8 +149,30 @@ HrEmployeeScreen::HrEmployeeScreen(const QString &actorEmail, qint64 employeeId,
         load();
     });
     layout->addWidget(m_body, 1);
+    followFlights(
+        this,
+        [this](const Api::ActionKey &key) {
+            return key.record == QString::number(this->employeeId) && kPersonActions.contains(key.action);
+        },
+        [this] { refresh(); });
     refresh();
     hrLoadAndFollow(this, [this] { return load(); });
+}
+
+bool HrEmployeeScreen::actionOut() const
+{
+    const QString record = QString::number(employeeId);
+    return Api::Flights::instance().anyUnderWay([&record](const Api::ActionKey &key) {
+        return key.record == record && kPersonActions.contains(key.action);
+    });
+}
+
+bool HrEmployeeScreen::heldBack()
+{
+    if (!actionOut())
+        return false;
+    snack(QString::fromUtf8(Api::kActionUnderWay));
+    return true;
 }
 
 QCoro::Task<> HrEmployeeScreen::load()
@@ -176,6 +204,9 @@ void HrEmployeeScreen::refresh()
     m_restore->setVisible(actions && fired);
     m_fire->setVisible(actions && !fired);
     m_delete->setVisible(actions);
+    const bool out = actionOut();
+    for (QToolButton *button : {m_edit, m_oform, m_restore, m_fire, m_delete})
+        showUnderWay(button, out);
     if (m_employee)
         m_body->setContent(buildBody());
     else
@@ -219,6 +250,9 @@ void HrEmployeeScreen::snack(const QString &text)
 
 QCoro::Task<> HrEmployeeScreen::act(Api::ActionKey key, ActionSend send, Api::DoneLook look)
 {
+    // Another may have gone out while the date was being picked.
+    if (heldBack())
+        co_return;
     QPointer self(this);
     const ActionTold told = [self](const QString &words) {
         if (self)
@@ -235,7 +269,7 @@ QCoro::Task<> HrEmployeeScreen::act(Api::ActionKey key, ActionSend send, Api::Do
 
 QCoro::Task<> HrEmployeeScreen::edit()
 {
-    if (!m_employee)
+    if (!m_employee || heldBack())
         co_return;
     QPointer self(this);
     auto *dialog = new HrEmployeeDialog(actorEmail, m_employee, m_canSeePay, this);
@@ -248,7 +282,7 @@ QCoro::Task<> HrEmployeeScreen::edit()
 
 QCoro::Task<> HrEmployeeScreen::fire()
 {
-    if (!m_employee)
+    if (!m_employee || heldBack())
         co_return;
     QPointer self(this);
     const QDateTime now = QDateTime::currentDateTime();
@@ -271,6 +305,8 @@ QCoro::Task<> HrEmployeeScreen::fire()
 
 QCoro::Task<> HrEmployeeScreen::restore()
 {
+    if (heldBack())
+        co_return;
     const QString actor = actorEmail;
     const qint64 id = employeeId;
     const Api::ActionKey key{u"hr.employee.restore"_s, QString::number(id)};
@@ -281,7 +317,7 @@ QCoro::Task<> HrEmployeeScreen::restore()
 
 QCoro::Task<> HrEmployeeScreen::remove()
 {
-    if (!m_employee)
+    if (!m_employee || heldBack())
         co_return;
     QPointer self(this);
     ConfirmDeleteOptions options;
@@ -318,7 +354,7 @@ QCoro::Task<> HrEmployeeScreen::remove()
 
 QCoro::Task<> HrEmployeeScreen::oform()
 {
-    if (!m_employee)
+    if (!m_employee || heldBack())
         co_return;
     QPointer self(this);
     const auto note = co_await HrOformDialog::ask(this, *m_employee);

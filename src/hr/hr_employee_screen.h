@@ -41,6 +41,11 @@ private:
     QCoro::Task<> oform();
     // Sends an action; ok reloads, a refusal shows its sentence.
     QCoro::Task<> act(Api::ActionKey key, ActionSend send, Api::DoneLook look);
+    // An action about this person is out, from this card or one left since: the card starts no other for
+    // them meanwhile, whatever its icons showed when pressed.
+    bool actionOut() const;
+    // Says so when one is out: nothing is to be started.
+    bool heldBack();
     void refresh();
     QWidget *buildBody();
     void snack(const QString &text);

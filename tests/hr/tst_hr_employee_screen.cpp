@@ -1,3 +1,4 @@
+#include "core/net/action.h"
 #include "core/net/api_base.h"
 #include "core/realtime/realtime.h"
 #include "core/session/app_session.h"
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void actionsByRights_data();
     void actionsByRights();
     void fireAndRestore();
+    void anActionOutHoldsTheOthers();
     void deleteClosesTheCard();
     void oformFlow();
     void olderAnswerDropped();
@@ -260,6 +262,40 @@ void TestHrEmployeeScreen::fireAndRestore()
     screen->findChild<QToolButton *>(u"restore"_s)->click();
     QTRY_VERIFY(env.server.lastRequest(u"/hr/employee/restore"_s));
     QTRY_COMPARE(env.server.requestsTo(kPath).size(), 3);
+}
+
+// A dismissal out, its answer not in: the card shows the person dismissed once the server says so, and
+// neither it nor one opened again starts a return or a deletion meanwhile.
+void TestHrEmployeeScreen::anActionOutHoldsTheOthers()
+{
+    env.server.on("GET", kPath, cardOf({}));
+    env.server.on("POST", u"/hr/employee/fire"_s, okAnswer().held(u"fire"_s));
+    env.server.on("POST", u"/hr/employee/restore"_s, okAnswer());
+    env.server.on("POST", u"/hr/employee/delete"_s, okAnswer());
+    Navigator navigator;
+    auto *screen = open(navigator);
+    screen->findChild<QToolButton *>(u"fire"_s)->click();
+    QVERIFY(answerDatePicker(QDate(2026, 3, 31)));
+    QTRY_COMPARE(env.server.heldCount(u"fire"_s), 1);
+    env.server.on("GET", kPath, cardOf({{u"status"_s, u"fired"_s}}));
+    Realtime::hrRev.bump();
+    Navigator other;
+    auto *again = open(other);
+    for (HrEmployeeScreen *card : {screen, again}) {
+        QTRY_VERIFY(visible(card, u"restore"_s));
+        for (const QString &name : {u"restore"_s, u"delete"_s, u"edit"_s}) {
+            auto *button = card->findChild<QToolButton *>(name);
+            QTRY_VERIFY(!button->isEnabled());
+            QCOMPARE(button->toolTip(), QString::fromUtf8(Api::kActionUnderWay));
+        }
+        emit card->findChild<QToolButton *>(u"restore"_s)->clicked(); // past the held icon too
+        QTRY_COMPARE(snack(card), QString::fromUtf8(Api::kActionUnderWay));
+    }
+    QCOMPARE(env.server.release(u"fire"_s), 1);
+    QTRY_VERIFY(again->findChild<QToolButton *>(u"restore"_s)->isEnabled());
+    QVERIFY(env.server.requestsTo(u"/hr/employee/restore"_s).isEmpty());
+    QVERIFY(env.server.requestsTo(u"/hr/employee/delete"_s).isEmpty());
+    QCOMPARE(env.server.requestsTo(u"/hr/employee/fire"_s).size(), 1);
 }
 
 void TestHrEmployeeScreen::deleteClosesTheCard()
