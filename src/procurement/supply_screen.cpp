@@ -961,7 +961,9 @@ void SupplyScreen::refreshChrome()
         m_body->showLoading();
         break;
     case ReadStatus::Stage::FailedFirst:
-        m_body->showFailed(kLoadFailed);
+        // The grids' own words, and under them what became of the read: no answer, an error, an answer that
+        // did not read.
+        m_body->showFailed(kLoadFailed + u'\n' + failedReadTitle(s->data.failure().kind) + u'.');
         break;
     case ReadStatus::Stage::Shown:
     case ReadStatus::Stage::FailedRefresh:

@@ -175,8 +175,8 @@ void TestFiguresOfARead::failedRead_data()
     QTest::newRow("cost, first read")
         << Kind::Cost << false << QString() << u"Не удалось загрузить список.\nСервер ответил ошибкой."_s;
     QTest::newRow("cost, refresh") << Kind::Cost << true << u"540,00 ₽"_s << refreshFailed;
-    QTest::newRow("payment plan, first read")
-        << Kind::PlanSummary << false << QString() << u"Не удалось загрузить данные."_s;
+    QTest::newRow("payment plan, first read") << Kind::PlanSummary << false << QString()
+                                              << u"Не удалось загрузить данные.\nСервер ответил ошибкой."_s;
     QTest::newRow("payment plan, refresh") << Kind::PlanSummary << true << u"150,00 ₽"_s << refreshFailed;
     // A desk that never read draws no figure at all; a refresh keeps its figures.
     QTest::newRow("cash desk, first read")
