@@ -188,9 +188,19 @@ QCoro::Task<> HrEmployeeScreen::load()
         m_canSeePay = m_read->canSeePay;
         m_canEdit = m_read->canEdit;
     }
-    if (refreshFailed)
+    // A read that fails while the person's deletion is out finds the record gone: the deletion says what
+    // became of it, and the card closes when it is done.
+    if (refreshFailed && !deletionOut())
         showRefreshFailed(this, m_read.failure().kind);
     refresh();
+}
+
+bool HrEmployeeScreen::deletionOut() const
+{
+    const QString record = QString::number(employeeId);
+    return Api::Flights::instance().anyUnderWay([&record](const Api::ActionKey &key) {
+        return key.record == record && key.action == u"hr.employee.delete"_s;
+    });
 }
 
 void HrEmployeeScreen::refresh()

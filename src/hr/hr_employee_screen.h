@@ -44,6 +44,7 @@ private:
     // An action about this person is out, from this card or one left since: the card starts no other for
     // them meanwhile, whatever its icons showed when pressed.
     bool actionOut() const;
+    bool deletionOut() const;
     // Says so when one is out: nothing is to be started.
     bool heldBack();
     void refresh();

@@ -87,6 +87,7 @@ private Q_SLOTS:
     void fireAndRestore();
     void anActionOutHoldsTheOthers();
     void deleteClosesTheCard();
+    void readOfADeletionOutSaysNothing();
     void oformFlow();
     void olderAnswerDropped();
     void loadFailure();
@@ -314,6 +315,29 @@ void TestHrEmployeeScreen::deleteClosesTheCard()
     QTRY_VERIFY(navigator.top() != screen);
     QCOMPARE(env.server.lastRequest(u"/hr/employee/delete"_s)->body,
              QByteArray(R"({"id":21,"actorEmail":"admin@quilmo.local"})"));
+}
+
+// The deletion stored and its answer still out: the card read again on the server's news finds the person
+// gone, and says no failed refresh beside a deletion that went through; it closes when the answer comes.
+void TestHrEmployeeScreen::readOfADeletionOutSaysNothing()
+{
+    env.server.on("GET", kPath, cardOf({}));
+    env.server.on("POST", u"/hr/employee/delete"_s, okAnswer().held(u"delete"_s));
+    Navigator navigator;
+    navigator.push(new QWidget);
+    auto *screen = open(navigator);
+    screen->findChild<QToolButton *>(u"delete"_s)->click();
+    QDialog *question = nullptr;
+    QTRY_VERIFY((question = shownDialog()));
+    QVERIFY(pressDialogButton(question, u"Удалить"_s));
+    QTRY_COMPARE(env.server.heldCount(u"delete"_s), 1);
+    env.server.on("GET", kPath, refusal(u"not_found"_s));
+    Realtime::hrRev.bump();
+    QTRY_COMPARE(env.server.requestsTo(kPath).size(), 2);
+    QTRY_VERIFY(!HrEmployeeScreen::TestSeam::isLoading(*screen));
+    QVERIFY2(!snack(screen).startsWith(u"Не удалось обновить"_s), qPrintable(snack(screen)));
+    env.server.release(u"delete"_s);
+    QTRY_VERIFY(navigator.top() != screen);
 }
 
 void TestHrEmployeeScreen::oformFlow()
