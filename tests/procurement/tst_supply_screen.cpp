@@ -242,7 +242,7 @@ void TestSupplyScreen::olderAnswerDropped()
 }
 
 // A failed reload, a refusal among them, keeps the grid and its sums that were read and says that the refresh
-// failed, by whether the server answered; it never reads as an empty column.
+// failed, by what became of it; it never reads as an empty column.
 void TestSupplyScreen::failedReloadKeepsTheGrid_data()
 {
     QTest::addColumn<Answer>("answer");
@@ -251,7 +251,7 @@ void TestSupplyScreen::failedReloadKeepsTheGrid_data()
     QTest::newRow("status 500") << Answer::json(QJsonObject{}, 500) << answered;
     QTest::newRow("refused") << Answer::json(QJsonObject{{u"ok"_s, false}}) << answered;
     QTest::newRow("rows not a list") << Answer::json(QJsonObject{{u"ok"_s, true}, {u"rows"_s, u"—"_s}})
-                                     << answered;
+                                     << u"Не удалось обновить: ответ сервера не удалось прочитать."_s;
     QTest::newRow("connection dropped")
         << Answer::cutShort({}) << u"Не удалось обновить: нет связи с сервером."_s;
 }
@@ -529,7 +529,8 @@ void TestSupplyScreen::reportPanel()
     env.server.on("GET", u"/supply/plan-report"_s, Answer::raw("nope", "text/plain"));
     Seam::loadReport(*screen);
     QTRY_VERIFY(MessageBars::of(screen).current());
-    QCOMPARE(MessageBars::of(screen).current()->message(), u"Не удалось обновить: сервер ответил ошибкой."_s);
+    QCOMPARE(MessageBars::of(screen).current()->message(),
+             u"Не удалось обновить: ответ сервера не удалось прочитать."_s);
     QVERIFY(card(u"vPlane"_s));
     QVERIFY(!screen->findChild<QLabel *>(u"panelError"_s));
 
