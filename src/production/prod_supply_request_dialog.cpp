@@ -566,15 +566,23 @@ QCoro::Task<> ProdSupplyRequestDialog::submit()
         refresh();
         co_return;
     }
-    const Api::Result<CreatedTask> created = co_await ApiClient::createSupplyTask(*flight, email, task);
+    // The author's requests of this title before the send: one beside them after a send with no answer is
+    // this one. Without this read none tells, and the person is told it may have been created.
+    const Api::Result<QSet<qint64>> before = co_await ApiClient::authoredTaskIds(email, task.title);
     if (!self)
         co_return;
-    // No read tells this request from another of the same title: without an answer it may have been created.
-    const Api::DoneLook none;
+    Api::Result<CreatedTask> created = co_await ApiClient::createSupplyTask(*flight, email, task);
+    if (!self)
+        co_return;
+    const auto found = std::make_shared<std::optional<CreatedTask>>();
+    const Api::DoneLook look =
+        before ? ApiClient::createdTaskLook(email, task.title, *before, found) : Api::DoneLook{};
     const Api::Result<> sent = created.map([](const CreatedTask &) {});
-    const Api::Result<> ran = co_await settleAction(this, *flight, sent, none);
+    const Api::Result<> ran = co_await settleAction(this, *flight, sent, look);
     if (!self)
         co_return;
+    if (ran && found->has_value())
+        created = **found;
     if (!created || created->savedId <= 0) {
         flight.reset();
         d->error = created ? u"Не удалось создать заявку."_s : ran.error().words;

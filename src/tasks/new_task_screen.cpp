@@ -209,7 +209,7 @@ struct InlinePicker
 };
 
 // The error dialog: a tap beside it closes it; nobody waits for it.
-void showError(QWidget *context, const QString &text)
+void showError(QWidget *context, const QString &heading, const QString &text)
 {
     auto *dialog = new CardDialog(context ? context->window() : nullptr, {.radius = 18});
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -224,7 +224,7 @@ void showError(QWidget *context, const QString &text)
     cross->setPixmap(taskPixmap(TaskIcon::close, Theme::kAccent, 30));
     cross->setStyleSheet(u"background: %1; border-radius: 32px;"_s.arg(Theme::css(QColor(0xFF3A1E1E))));
     layout->addWidget(cross, 0, Qt::AlignHCenter);
-    auto *title = namedLabel(u"Не удалось создать"_s, dialog, u"errorTitle"_s);
+    auto *title = namedLabel(heading, dialog, u"errorTitle"_s);
     title->setFont(Theme::bodyFont(19, QFont::Bold));
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
@@ -242,6 +242,13 @@ void showError(QWidget *context, const QString &text)
     QObject::connect(understood, &QPushButton::clicked, dialog, &QDialog::accept);
     layout->addWidget(understood);
     openAsPopup(dialog, context);
+}
+
+// Not created only when the server refused or a read showed the task missing; otherwise it may have been.
+QString failureHeading(const Api::Failure &failure)
+{
+    const bool notCreated = failure.refused() || failure.code == QLatin1String(kActionNotDoneCode);
+    return notCreated ? u"Не удалось создать"_s : u"Возможно, задача создана"_s;
 }
 
 } // namespace
@@ -772,22 +779,31 @@ QCoro::Task<> Submission::run(QPointer<NewTaskScreen> screen, Submission submiss
         if (screen)
             screen->finishSending();
         if (screen && Api::Flights::instance().underWay(key))
-            showError(screen, QString::fromUtf8(Api::kActionUnderWay));
+            showError(screen, u"Задача уже отправлена"_s, QString::fromUtf8(Api::kActionUnderWay));
         co_return;
     }
-    const Api::Result<CreatedTask> created =
+    // The author's tasks of this title before the send: one beside them after a send with no answer is this
+    // one. Without this read none tells, and the person is told it may have been created and where to look.
+    const Api::Result<QSet<qint64>> before =
+        co_await ApiClient::authoredTaskIds(submission.actorEmail, submission.task.title);
+    Api::Result<CreatedTask> created =
         co_await ApiClient::createSupplyTask(*flight, submission.actorEmail, submission.task);
     if (!created) {
-        // No read tells this task from another of the same title: without an answer it may have been
-        // created, and the person is told so and where to look.
-        const Api::DoneLook none;
+        const auto found = std::make_shared<std::optional<CreatedTask>>();
+        const Api::DoneLook look =
+            before ? ApiClient::createdTaskLook(submission.actorEmail, submission.task.title, *before, found)
+                   : Api::DoneLook{};
         const Api::Result<> sent = Api::fail(created.error());
-        const Api::Result<> ran = co_await settleAction(window, *flight, sent, none);
-        if (screen)
-            screen->finishSending();
-        if (QWidget *over = screen ? screen.data() : window.data())
-            showError(over, ran.error().words);
-        co_return;
+        const Api::Result<> ran = co_await settleAction(window, *flight, sent, look);
+        if (!ran || !found->has_value()) {
+            if (screen)
+                screen->finishSending();
+            QWidget *over = screen ? screen.data() : window.data();
+            if (over && saysSomething(ran))
+                showError(over, failureHeading(ran.error()), ran.error().words);
+            co_return;
+        }
+        created = **found;
     }
     const int total = int(submission.files.size());
     int failed = 0;

@@ -1004,6 +1004,12 @@ QJsonObject staffItem(qint64 id, const QString &fio)
     return QJsonObject{{u"id"_s, id}, {u"fio"_s, fio}};
 }
 
+// A task of the supply department's list.
+QJsonObject deskTaskItem(qint64 id, const QString &title)
+{
+    return QJsonObject{{u"id"_s, id}, {u"quilmoNum"_s, 1200 + id}, {u"title"_s, title}};
+}
+
 // The vacation plan of 2026 as its read answers it: person 12's segments.
 QJsonObject vacPlan(const QJsonArray &segments)
 {
@@ -1277,12 +1283,21 @@ const QList<Entry> &table()
          u"/account/set-password"_s,
          {},
          {}},
+        // A new task: the author's list, where one of its title shows up beside those he had.
         {{u"task.create"_s, u"Табличная задача|"_s + kActor},
          taskCreate,
-         {},
+         [] {
+             return ApiClient::createdTaskLook(kActor, u"Табличная задача"_s, {3},
+                                               std::make_shared<std::optional<CreatedTask>>());
+         },
          u"/supply/create-task"_s,
-         {},
-         {}},
+         u"/supply-dept/tasks"_s,
+         [](bool stored) {
+             QJsonArray tasks{deskTaskItem(3, u"Табличная задача"_s), deskTaskItem(9, u"Другая задача"_s)};
+             if (stored)
+                 tasks << deskTaskItem(14, u"Табличная задача"_s);
+             return okWith(u"tasks"_s, tasks);
+         }},
         {{u"task.attach"_s, u"7|a.txt"_s}, taskAttach, {}, u"/supply/attach-file"_s, {}, {}},
         // Where no read can tell: one receipt, and the person told it may have been stored.
         {{u"hr.hire.oform-create"_s, u"12"_s}, hireOform, {}, u"/hr/hire/oform-create"_s, {}, {}},

@@ -130,6 +130,7 @@ private Q_SLOTS:
     void failedChoicesSaySoAndReadAgain();
     void droppedCreationAsksBeforeASecond();
     void creationOutOnAFormOpenedAgain();
+    void droppedCreationFoundInTheList();
 
 private:
     void serveLists();
@@ -612,9 +613,9 @@ void TestNewTaskScreen::keyboardAloneSends()
     QTRY_VERIFY(shown<QSuccessDialog>());
 }
 
-// The server stores the task and the connection drops before its answer: no read tells this task from
-// another of its title, so the form says it may have been created and where to look, and a second press, on
-// this form or on one opened again, asks before it sends.
+// The server stores the task and the connection drops before its answer, and the author's list did not read
+// before the send: no read tells this task from another of its title, so the form says it may have been
+// created and where to look, and a second press, on this form or on one opened again, asks before it sends.
 void TestNewTaskScreen::droppedCreationAsksBeforeASecond()
 {
     env.server.on("POST", u"/supply/create-task"_s, Answer::cutShort({}));
@@ -623,6 +624,7 @@ void TestNewTaskScreen::droppedCreationAsksBeforeASecond()
     QTest::mouseClick(screen->findChild<QPushButton *>(u"send"_s), Qt::LeftButton);
     QWidget *error = nullptr;
     QTRY_VERIFY((error = shownNamed(u"createError"_s)));
+    QCOMPARE(error->findChild<QLabel *>(u"errorTitle"_s)->text(), u"Возможно, задача создана"_s);
     QVERIFY2(error->findChild<QLabel *>(u"errorText"_s)->text().contains(u"в списке задач снабжения"_s),
              qPrintable(error->findChild<QLabel *>(u"errorText"_s)->text()));
     QTRY_VERIFY(screen->findChild<QPushButton *>(u"send"_s)->isEnabled());
@@ -676,6 +678,45 @@ void TestNewTaskScreen::creationOutOnAFormOpenedAgain()
     QTRY_VERIFY(shown<QSuccessDialog>());
     QTRY_COMPARE(send->toolTip(), QString());
     QCOMPARE(env.server.requestsTo(u"/supply/create-task"_s).size(), 1);
+}
+
+// The server stores the task and the connection drops before its answer: the author's list, read before the
+// send and again after it, shows a task of this title beside those he had. The form says it was created, with
+// its number, and its files go to it; nothing is sent twice.
+void TestNewTaskScreen::droppedCreationFoundInTheList()
+{
+    const auto stored = std::make_shared<bool>(false);
+    env.server.on("GET", u"/supply-dept/tasks"_s, [stored](const LocalServer::Request &request) {
+        if (request.queryValue(u"role"_s) != u"author"_s)
+            return Answer::json(QJsonObject{{u"ok"_s, true}, {u"tasks"_s, QJsonArray{}}});
+        QJsonArray tasks{QJsonObject{{u"id"_s, 5}, {u"quilmoNum"_s, 1205}, {u"title"_s, u"Труба 40×40"_s}},
+                         QJsonObject{{u"id"_s, 6}, {u"quilmoNum"_s, 1206}, {u"title"_s, u"Уголок"_s}}};
+        if (*stored)
+            tasks << QJsonObject{{u"id"_s, 41}, {u"quilmoNum"_s, 1241}, {u"title"_s, u"Труба 40×40"_s}};
+        return Answer::json(QJsonObject{{u"ok"_s, true}, {u"tasks"_s, tasks}});
+    });
+    env.server.on("POST", u"/supply/create-task"_s, [stored](const LocalServer::Request &) {
+        *stored = true;
+        return Answer::cutShort({});
+    });
+    NewTaskScreen *screen = openScreen();
+    fill();
+    addFiles({u"a.pdf"_s});
+    QTRY_COMPARE(visible<QLabel>(screen, u"fileSize"_s).size(), 1);
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"send"_s), Qt::LeftButton);
+    QSuccessDialog *success = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((success = shown<QSuccessDialog>()), TestTime::ceilingMs());
+    QVERIFY(!shownNamed(u"createError"_s));
+    QStringList lines;
+    for (const QLabel *label : success->findChildren<QLabel *>())
+        lines << label->text();
+    QVERIFY2(lines.contains(u"Задача № 1241"_s), qPrintable(lines.join(u" | "_s)));
+    QCOMPARE(env.server.requestsTo(u"/supply/create-task"_s).size(), 1);
+    const auto attached = env.server.requestsTo(u"/supply/attach-file"_s);
+    QCOMPARE(attached.size(), 1);
+    QCOMPARE(attached.first().json().value(u"savedId").toString(), u"41"_s);
+    success->findChild<QPushButton *>()->click();
+    QTRY_VERIFY(outcome->has_value());
 }
 
 QTEST_MAIN(TestNewTaskScreen)

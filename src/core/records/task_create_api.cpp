@@ -2,6 +2,8 @@
 
 #include "core/net/answer_reader.h"
 #include "core/net/api_base.h"
+#include "core/records/desk_task.h"
+#include "core/records/list_answer.h"
 
 #include <QJsonArray>
 
@@ -12,6 +14,7 @@ namespace {
 
 constexpr auto kCreateTaskTimeout = std::chrono::seconds(40);
 constexpr auto kAttachFileTimeout = std::chrono::seconds(120);
+constexpr auto kAuthoredTimeout = std::chrono::seconds(20);
 
 const auto kMissingFields = u"missing_fields"_s;
 
@@ -49,6 +52,19 @@ QString missingFieldsText(const QJsonObject &answer)
     return u"Заполните поля: "_s + Api::asTexts(answer.value(u"fields")).join(u", "_s);
 }
 
+// The author's tasks titled `title`, as the department's list shows them to him.
+QCoro::Task<Api::Result<QList<DeskTask>>> authoredTasks(QString actorEmail, QString title)
+{
+    const QString path = u"/supply-dept/tasks?email="_s + Api::uriComponent(actorEmail) + u"&role=author"_s;
+    const Api::Reply reply = co_await Api::get(path, kAuthoredTimeout);
+    co_return readLongList<DeskTask>(reply, "tasks"_L1, Api::kOkStatus200)
+        .map([&title](LongAnswer<QList<DeskTask>> read) {
+            QList<DeskTask> named = std::move(read.payload);
+            named.removeIf([&title](const DeskTask &task) { return task.title.trimmed() != title; });
+            return named;
+        });
+}
+
 } // namespace
 
 QCoro::Task<Api::Result<CreatedTask>> createSupplyTask(Api::Flight &flight, QString actorEmail,
@@ -81,6 +97,35 @@ QCoro::Task<Api::Result<CreatedTask>> createSupplyTask(Api::Flight &flight, QStr
         .yougileId = Api::asText(answer->value(u"yougileId")),
         .savedId = Api::asInt(answer->value(u"savedId")),
         .quilmoNum = Api::asInt(answer->value(u"quilmoNum")),
+    };
+}
+
+QCoro::Task<Api::Result<QSet<qint64>>> authoredTaskIds(QString actorEmail, QString title)
+{
+    const Api::Result<QList<DeskTask>> tasks =
+        co_await authoredTasks(std::move(actorEmail), std::move(title));
+    co_return tasks.map([](const QList<DeskTask> &named) {
+        QSet<qint64> ids;
+        for (const DeskTask &task : named)
+            ids.insert(task.id);
+        return ids;
+    });
+}
+
+Api::DoneLook createdTaskLook(QString actorEmail, QString title, QSet<qint64> known,
+                              std::shared_ptr<std::optional<CreatedTask>> found)
+{
+    return [actorEmail, title, known, found]() -> QCoro::Task<Api::Result<bool>> {
+        const Api::Result<QList<DeskTask>> tasks = co_await authoredTasks(actorEmail, title);
+        co_return tasks.map([&known, &found](const QList<DeskTask> &named) {
+            for (const DeskTask &task : named) {
+                if (task.id >= 1 && !known.contains(task.id)) {
+                    *found = CreatedTask{.yougileId = {}, .savedId = task.id, .quilmoNum = task.quilmoNum};
+                    return true;
+                }
+            }
+            return false;
+        });
     };
 }
 
