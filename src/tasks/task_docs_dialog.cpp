@@ -632,6 +632,8 @@ QCoro::Task<std::optional<Api::Result<DocsState>>> TaskDocsDialog::sendOnce(QStr
         co_return std::nullopt;
     if (!ran)
         co_return Api::fail(ran.error());
+    // Done: the words of the check are over.
+    d->error.clear();
     // The answer that never came carried the documents' state: they are read once more for it.
     Api::Result<DocsState> read = co_await ApiClient::taskDocs(taskId);
     if (!self || !isVisible())

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Answer = LocalServer::Answer;
@@ -92,6 +94,7 @@ private Q_SLOTS:
     void tolerance();
     void editSendsOnlyAfterConfirmation();
     void closingDuringAnOperationCountsAsChange();
+    void droppedAdditionEndsTheCheckWords();
 
 private:
     TaskDocsDialog *open(bool canEdit = true);
@@ -443,6 +446,41 @@ void TestTaskDocsDialog::closingDuringAnOperationCountsAsChange()
     QTest::mouseClick(scrim, Qt::LeftButton, {}, QPoint(5, 5));
     QTRY_VERIFY(result.has_value());
     QCOMPARE(*result, false);
+}
+
+// The server stores the document and the connection drops before its answer: the documents read again show
+// it, and from then on the dialog no longer says it is checking.
+void TestTaskDocsDialog::droppedAdditionEndsTheCheckWords()
+{
+    const auto stored = std::make_shared<bool>(false);
+    env.server.on("GET", u"/supply/task/7/docs"_s, [stored](const LocalServer::Request &) {
+        QJsonObject answer = state(10000, 0, 0);
+        if (*stored) {
+            const qint64 day = QDateTime(QDate(2025, 3, 7), QTime(0, 0)).toMSecsSinceEpoch();
+            answer.insert(u"docs"_s, QJsonArray{QJsonObject{{u"id"_s, 1},
+                                                            {u"kind"_s, u"upd"_s},
+                                                            {u"number"_s, u"ТН-9"_s},
+                                                            {u"summa"_s, 500},
+                                                            {u"docDate"_s, day}}});
+            answer.insert(u"docsSum"_s, 500);
+            answer.insert(u"docsPercent"_s, 5);
+        }
+        return Answer::json(answer);
+    });
+    env.server.on("POST", u"/supply/task/7/doc"_s, [stored](const LocalServer::Request &) {
+        *stored = true;
+        return Answer::cutShort({});
+    });
+    TaskDocsDialog *dialog = open();
+    QTRY_VERIFY(dialog->findChild<QWidget *>(u"form"_s)->isVisible());
+    auto *kind = dialog->findChild<QComboBox *>(u"kind"_s);
+    kind->setCurrentIndex(kind->findData(u"upd"_s));
+    typeDocument(dialog, u"ТН-9"_s, u"500"_s);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(u"add"_s), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(figure(dialog, u"docsSum"_s), u"500,00"_s, TestTime::ceilingMs());
+    QVERIFY2(dialog->findChild<QLabel *>(u"error"_s)->isHidden(),
+             qPrintable(dialog->findChild<QLabel *>(u"error"_s)->text()));
+    QCOMPARE(env.server.requestsTo(u"/supply/task/7/doc"_s).size(), 1);
 }
 
 QTEST_MAIN(TestTaskDocsDialog)
