@@ -387,8 +387,8 @@ QCoro::Task<> DeliveriesScreen::_setPercent(DeskTask task, int percent)
     const Api::Result<> marked = co_await runAction(this, key, send, look, told);
     if (!self)
         co_return;
-    if (!marked && !marked.error().refused()) {
-        // No answer: what the check came to; nothing when the screen is going.
+    if (!marked && (!marked.error().refused() || marked.error().code == QLatin1String(kActionUnderWayCode))) {
+        // No answer: what the check came to; one still out: that it is; nothing when the screen is going.
         if (!marked.error().words.isEmpty())
             QToast::err(this, marked.error().words);
         co_return;

@@ -121,6 +121,7 @@ private Q_SLOTS:
     void percentAnswers();
     void percentStoredThenDropped();
     void unchangedPercentSendsNothing();
+    void percentWhileOneIsOut();
     void arrivalKeepsTheListInPlace();
     void keyboardWalksTheCards();
 
@@ -459,6 +460,29 @@ void TestDeliveriesScreen::percentStoredThenDropped()
     QTest::keyClick(dialog->input(), Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen), u"Приход по заявке: 40%"_s, TestTime::ceilingMs());
     QTRY_VERIFY(!TestEnv::requestsUnderWay());
+    QCOMPARE(m_env->server.requestsTo(u"/supply/set-delivery"_s).size(), 1);
+}
+
+// A second percent for a task whose first is still out sends nothing and says the first is out, not that it
+// failed.
+void TestDeliveriesScreen::percentWhileOneIsOut()
+{
+    m_env->server.on("POST", u"/supply/set-delivery"_s, okAnswer().held(u"mark"_s));
+    DeliveriesScreen *screen = open();
+    m_env->server.clearRequests();
+    for (const QString &typed : {u"40"_s, u"60"_s}) {
+        screen->select(1);
+        markButton(screen)->click();
+        DeliveryPercentDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = shownDialog<DeliveryPercentDialog>()));
+        dialog->input()->setText(typed);
+        QTest::keyClick(dialog->input(), Qt::Key_Return);
+        QTRY_VERIFY(!shownDialog<DeliveryPercentDialog>());
+        QTRY_COMPARE(m_env->server.heldCount(u"mark"_s), 1);
+    }
+    QTRY_COMPARE(shownToast(screen), QString::fromUtf8(Api::kActionUnderWay));
+    QCOMPARE(m_env->server.release(u"mark"_s), 1);
+    QTRY_COMPARE(shownToast(screen), u"Приход по заявке: 40%"_s);
     QCOMPARE(m_env->server.requestsTo(u"/supply/set-delivery"_s).size(), 1);
 }
 
