@@ -75,7 +75,8 @@ struct WriteoffDialog::State
     QList<WriteOff> records;
     Context context;
     QString error;
-    QString booked; // what the last booking took in, until the next one is tried
+    QString booked;      // what the last booking took in, until the next one is tried
+    bool sawOut = false; // an action on these records was out since they were last read
 
     QWidget *totals = nullptr;
     QLabel *warning = nullptr;
@@ -180,9 +181,18 @@ WriteoffDialog::WriteoffDialog(const DeskTask &task, QList<WriteOff> records, Co
     actions->addWidget(close);
     column->addLayout(actions);
 
-    // An addition or a removal out from a dialog closed since shows here until it is over.
+    // An addition or a removal out from a dialog closed since shows here until it is over; then the records
+    // are read again, since what it came to is not in the ones this dialog opened with.
+    d->sawOut = isBusy();
     followFlights(
-        this, [this](const Api::ActionKey &key) { return isOwnAction(key); }, [this] { rebuild(); });
+        this, [this](const Api::ActionKey &key) { return isOwnAction(key); },
+        [this] {
+            const bool busy = isBusy();
+            if (!busy && std::exchange(d->sawOut, false))
+                reread();
+            d->sawOut = d->sawOut || busy;
+            rebuild();
+        });
     rebuild();
     d->amount->setFocus();
 }
@@ -447,6 +457,17 @@ QCoro::Task<> WriteoffDialog::remove(qint64 writeoffId)
         d->records = std::move(*removal);
     else
         d->error = removal.error().words;
+    rebuild();
+}
+
+QCoro::Task<> WriteoffDialog::reread()
+{
+    QPointer self(this);
+    const Api::Result<QList<WriteOff>> fresh = co_await ApiClient::writeoffs(d->task.id);
+    // A list that did not read keeps the one shown, which the next read replaces.
+    if (!self || !fresh || isBusy())
+        co_return;
+    d->records = *fresh;
     rebuild();
 }
 

@@ -52,6 +52,8 @@ private:
     // "" below 1, else the local day and month as "dd.MM".
     static QString _shortDate(qint64 ms);
     void rebuild();
+    // The records as the server holds them now.
+    QCoro::Task<> reread();
     QCoro::Task<> openDocs();
     // An addition to this task, or a removal of one of its records.
     bool isOwnAction(const Api::ActionKey &key) const;

@@ -102,6 +102,7 @@ private Q_SLOTS:
     void removeAsksNothing();
     void removalWithoutAnAnswer();
     void closingWhileBusy();
+    void openedWhileOutShowsWhatItCameTo();
     void failedFetchOpensNothing_data();
     void failedFetchOpensNothing();
 
@@ -404,6 +405,41 @@ void TestWriteoffDialog::closingWhileBusy()
     QTRY_VERIFY(answered);
     QTest::qWait(0);
     QCOMPARE(m_added, 0);
+}
+
+// A dialog opened while an addition from one closed before it is out shows it out; once it is over, it shows
+// the records as the server holds them, not the ones read when it opened.
+void TestWriteoffDialog::openedWhileOutShowsWhatItCameTo()
+{
+    // A task of its own: an addition closed while out on task 7 stays out past the server's window.
+    DeskTask other = task(100);
+    other.id = 8;
+    const auto list = u"/supply/task/8/writeoffs"_s;
+    const auto add = u"/supply/task/8/writeoff"_s;
+    QJsonArray held{record(1, 10)};
+    m_env->server.on("GET", list, [&held](const LocalServer::Request &) {
+        return okAnswer({{u"writeoffs"_s, held}});
+    });
+    m_env->server.on("POST", add, [&held](const LocalServer::Request &) {
+        held.append(record(2, 20));
+        return okAnswer({{u"writeoffs"_s, held}}).held(u"add"_s);
+    });
+    QPointer<WriteoffDialog> first = open(other, held);
+    amountField(first)->setText(u"20"_s);
+    first->addButton()->click();
+    QTRY_COMPARE(m_env->server.heldCount(u"add"_s), 1);
+    first->reject();
+    QTRY_VERIFY(!first);
+
+    QPointer<WriteoffDialog> again = open(other, QJsonArray{record(1, 10)});
+    QVERIFY(again->isBusy());
+    QVERIFY(!again->addButton()->isEnabled());
+    QCOMPARE(m_env->server.release(u"add"_s), 1);
+    QTRY_COMPARE(again->records().size(), 2);
+    QVERIFY(!again->isBusy());
+    QVERIFY2(statTexts(again).contains(u"30"_s), qPrintable(statTexts(again)));
+    QCOMPARE(m_env->server.requestsTo(add).size(), 1);
+    again->reject();
 }
 
 void TestWriteoffDialog::failedFetchOpensNothing_data()
