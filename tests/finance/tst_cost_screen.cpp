@@ -1,5 +1,6 @@
 #include "cash_fixture.h"
 #include "core/net/api_json.h"
+#include "core/net/reply_failure.h"
 #include "core/ui/message_bars.h"
 #include "core/ui/theme.h"
 #include "cost_fixture.h"
@@ -181,7 +182,7 @@ void TestCostScreen::failedLoads()
     env.server.on("GET", u"/cost/projects"_s, Answer::json(QJsonObject{{u"projects"_s, QJsonObject{}}}));
     auto *screen = open();
     auto *empty = screen->findChild<QLabel *>(u"empty"_s);
-    QTRY_COMPARE(empty->text(), u"Не удалось загрузить список.\nСервер ответил ошибкой."_s);
+    QTRY_COMPARE(empty->text(), u"Не удалось загрузить список.\n"_s + QString::fromUtf8(Api::kUnreadable));
     QVERIFY(empty->isVisibleTo(screen));
 
     const QJsonArray two{project(1, 100.1, 0, 2), project(2, 200.2, 50)};

@@ -158,11 +158,13 @@ void TestHrTabApi::monthReads()
 void TestHrTabApi::monthFails_data()
 {
     QTest::addColumn<Answer>("answer");
-    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("words");
+    // What became of the read, said as such; a refusal in the words of its code, or the area's general ones.
     const QString unreadable = QString::fromUtf8(Api::kUnreadable);
     QTest::newRow("500 html") << Answer::raw("<html>oops</html>", "text/html", 500) << unreadable;
-    QTest::newRow("refusal") << refusal(u"no_permission"_s) << u"no_permission"_s;
-    QTest::newRow("not ok, no error") << Answer::json(QJsonObject{{u"ok"_s, false}}) << QString();
+    QTest::newRow("refusal") << refusal(u"no_permission"_s) << HrApi::errorText(u"no_permission"_s);
+    QTest::newRow("not ok, no error")
+        << Answer::json(QJsonObject{{u"ok"_s, false}}) << HrApi::errorText(QString());
     QTest::newRow("days an object") << okAnswer({{u"days"_s, QJsonObject{}}}) << unreadable;
     QTest::newRow("a number among employees")
         << okAnswer({{u"employees"_s, QJsonArray{QJsonObject{{u"id"_s, 1}}, 2}}}) << unreadable;
@@ -172,12 +174,12 @@ void TestHrTabApi::monthFails_data()
 void TestHrTabApi::monthFails()
 {
     QFETCH(Answer, answer);
-    QFETCH(QString, error);
+    QFETCH(QString, words);
     env.server.on("GET", u"/hr/tab/month"_s, answer);
     // Never half a sheet: the month or its failure.
     const Api::Result<HrTabMonth> month = await(TabApi::month(kActor, u"УТО"_s, 2026, 3));
     QVERIFY(!month);
-    QCOMPARE(month.error().words, HrApi::errorText(error));
+    QCOMPARE(month.error().words, words);
 }
 
 void TestHrTabApi::byIdUnchanged()

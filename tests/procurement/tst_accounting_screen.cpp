@@ -1,3 +1,4 @@
+#include "core/net/reply_failure.h"
 #include "core/session/app_session.h"
 #include "core/ui/navigator.h"
 #include "procurement/accounting_screen.h"
@@ -147,8 +148,9 @@ void TestAccountingScreen::failures()
     TaskColumn *column = screen->column();
     QVERIFY(screen->isFailed());
     QVERIFY(column->findChild<QWidget *>(u"offline"_s)->isVisibleTo(column));
-    // An error page came from the server: no lost connection.
-    QCOMPARE(column->list()->emptyText(), u"Не удалось загрузить список.\nСервер ответил ошибкой."_s);
+    // An error page came from the server: no lost connection, and an answer that does not read.
+    QCOMPARE(column->list()->emptyText(),
+             u"Не удалось загрузить список.\n"_s + QString::fromUtf8(Api::kUnreadable));
     QCOMPARE(column->findChild<QLabel *>(u"count"_s)->text(), u"0"_s);
 
     init();
