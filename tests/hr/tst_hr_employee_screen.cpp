@@ -10,6 +10,7 @@
 #include "support/failure_modes.h"
 #include "support/shown_dialogs.h"
 #include "support/test_env.h"
+#include "support/test_time.h"
 
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -101,6 +102,15 @@ private:
         navigator.show();
         [&] { QTRY_VERIFY(!HrEmployeeScreen::TestSeam::isLoading(*screen)); }();
         return screen;
+    }
+
+    // Presses the bin: the question it asks, or none.
+    static QDialog *askToDelete(HrEmployeeScreen *screen)
+    {
+        screen->findChild<QToolButton *>(u"delete"_s)->click();
+        QDialog *question = nullptr;
+        QTest::qWaitFor([&question] { return (question = shownDialog()) != nullptr; }, TestTime::ceilingMs());
+        return question;
     }
 
     TestEnv env{1500ms};
@@ -306,9 +316,8 @@ void TestHrEmployeeScreen::deleteClosesTheCard()
     Navigator navigator;
     navigator.push(new QWidget);
     auto *screen = open(navigator);
-    screen->findChild<QToolButton *>(u"delete"_s)->click();
-    QDialog *question = nullptr;
-    QTRY_VERIFY((question = shownDialog()));
+    QDialog *question = askToDelete(screen);
+    QVERIFY(question);
     QVERIFY(questionText(question).startsWith(
         u"Удалить сотрудника насовсем?\nКарточка «Орлов Илья» и вся история оплаты труда будут стёрты."_s));
     QVERIFY(pressDialogButton(question, u"Удалить"_s));
@@ -326,10 +335,8 @@ void TestHrEmployeeScreen::readOfADeletionOutSaysNothing()
     Navigator navigator;
     navigator.push(new QWidget);
     auto *screen = open(navigator);
-    screen->findChild<QToolButton *>(u"delete"_s)->click();
-    QDialog *question = nullptr;
-    QTRY_VERIFY((question = shownDialog()));
-    QVERIFY(pressDialogButton(question, u"Удалить"_s));
+    QDialog *question = askToDelete(screen);
+    QVERIFY(question && pressDialogButton(question, u"Удалить"_s));
     QTRY_COMPARE(env.server.heldCount(u"delete"_s), 1);
     env.server.on("GET", kPath, refusal(u"not_found"_s));
     Realtime::hrRev.bump();

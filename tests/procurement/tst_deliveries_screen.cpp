@@ -78,6 +78,20 @@ QPushButton *markButton(DeliveriesScreen *screen)
     return screen->findChild<QPushButton *>(u"markArrival"_s);
 }
 
+// Marks the row's arrival through the percent dialog, typed and taken with Enter; false when it never asked.
+bool typePercent(DeliveriesScreen *screen, int row, const QString &typed)
+{
+    screen->select(row);
+    markButton(screen)->click();
+    DeliveryPercentDialog *dialog = nullptr;
+    if (!QTest::qWaitFor([&dialog] { return (dialog = shownDialog<DeliveryPercentDialog>()) != nullptr; },
+                         TestTime::ceilingMs()))
+        return false;
+    dialog->input()->setText(typed);
+    QTest::keyClick(dialog->input(), Qt::Key_Return);
+    return true;
+}
+
 // The tab button that carries the tab's caption.
 QPushButton *tabButton(DeliveriesScreen *screen, DTab tab)
 {
@@ -427,14 +441,9 @@ void TestDeliveriesScreen::percentAnswers()
     QFETCH(bool, reloads);
     m_env->server.on("POST", u"/supply/set-delivery"_s, answer);
     DeliveriesScreen *screen = open();
-    screen->select(1);
     const auto before = m_env->server.requestsTo(u"/supply/deliveries"_s).size();
     // Task 1 has no invoice sum: the mark button asks for the percent.
-    markButton(screen)->click();
-    DeliveryPercentDialog *dialog = nullptr;
-    QTRY_VERIFY((dialog = shownDialog<DeliveryPercentDialog>()));
-    dialog->input()->setText(u"40"_s);
-    QTest::keyClick(dialog->input(), Qt::Key_Return);
+    QVERIFY(typePercent(screen, 1, u"40"_s));
     QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen), toast, TestTime::ceilingMs());
     QCOMPARE(Seam::panelGeneration(*screen), reloads ? 1 : 0);
     const QJsonObject body = m_env->server.lastRequest(u"/supply/set-delivery"_s)->json();
@@ -452,12 +461,7 @@ void TestDeliveriesScreen::percentStoredThenDropped()
         return Answer::cutShort({});
     });
     DeliveriesScreen *screen = open();
-    screen->select(1);
-    markButton(screen)->click();
-    DeliveryPercentDialog *dialog = nullptr;
-    QTRY_VERIFY((dialog = shownDialog<DeliveryPercentDialog>()));
-    dialog->input()->setText(u"40"_s);
-    QTest::keyClick(dialog->input(), Qt::Key_Return);
+    QVERIFY(typePercent(screen, 1, u"40"_s));
     QTRY_COMPARE_WITH_TIMEOUT(shownToast(screen), u"Приход по заявке: 40%"_s, TestTime::ceilingMs());
     QTRY_VERIFY(!TestEnv::requestsUnderWay());
     QCOMPARE(m_env->server.requestsTo(u"/supply/set-delivery"_s).size(), 1);
@@ -471,12 +475,7 @@ void TestDeliveriesScreen::percentWhileOneIsOut()
     DeliveriesScreen *screen = open();
     m_env->server.clearRequests();
     for (const QString &typed : {u"40"_s, u"60"_s}) {
-        screen->select(1);
-        markButton(screen)->click();
-        DeliveryPercentDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = shownDialog<DeliveryPercentDialog>()));
-        dialog->input()->setText(typed);
-        QTest::keyClick(dialog->input(), Qt::Key_Return);
+        QVERIFY(typePercent(screen, 1, typed));
         QTRY_VERIFY(!shownDialog<DeliveryPercentDialog>());
         QTRY_COMPARE(m_env->server.heldCount(u"mark"_s), 1);
     }
@@ -492,12 +491,7 @@ void TestDeliveriesScreen::unchangedPercentSendsNothing()
     DeliveriesScreen *screen = open();
     m_env->server.clearRequests();
     for (const QString &typed : {u"40"_s, u"12.5"_s, u"150"_s}) {
-        screen->select(2); // at 40 %
-        markButton(screen)->click();
-        DeliveryPercentDialog *dialog = nullptr;
-        QTRY_VERIFY((dialog = shownDialog<DeliveryPercentDialog>()));
-        dialog->input()->setText(typed);
-        QTest::keyClick(dialog->input(), Qt::Key_Return);
+        QVERIFY(typePercent(screen, 2, typed)); // at 40 %
         QTRY_VERIFY(!shownDialog<DeliveryPercentDialog>());
     }
     // "40" and "12.5" keep the percent; only "150" sends, as 100.
