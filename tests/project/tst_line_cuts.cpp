@@ -1,7 +1,6 @@
+#include "support/source_lines.h"
 #include "support/test_data.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -16,22 +15,12 @@ const auto kLineCutter = u"core/ui/plain_text.cpp"_s;
 QStringList ownCuts(const QString &srcDir)
 {
     QStringList found;
-    QDirIterator it(srcDir, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(srcDir).relativeFilePath(path);
-        if (relative == kLineCutter)
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        int number = 0;
-        while (!file.atEnd()) {
-            ++number;
-            if (file.readLine().contains(".elidedText("))
+    forEachSourceLine(
+        srcDir, [](const QString &relative) { return relative == kLineCutter; },
+        [&found](const QString &relative, int number, const QByteArray &line) {
+            if (line.contains(".elidedText("))
                 found << u"%1:%2"_s.arg(relative).arg(number);
-        }
-    }
+        });
     found.sort();
     return found;
 }

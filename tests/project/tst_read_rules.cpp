@@ -1,7 +1,6 @@
+#include "support/source_lines.h"
 #include "support/test_data.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -27,22 +26,12 @@ const QList<QRegularExpression> &otherShapes()
 QStringList rulesOfOtherShapes(const QString &srcDir)
 {
     QStringList found;
-    QDirIterator it(srcDir, {u"*.h"_s, u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        int number = 0;
-        while (!file.atEnd()) {
-            ++number;
-            const QString line = QString::fromUtf8(file.readLine());
-            if (std::any_of(
-                    otherShapes().cbegin(), otherShapes().cend(),
-                    [&line](const QRegularExpression &shape) { return shape.match(line).hasMatch(); }))
-                found << u"%1:%2"_s.arg(QDir(srcDir).relativeFilePath(path)).arg(number);
-        }
-    }
+    forEachSourceLine(srcDir, {}, [&found](const QString &relative, int number, const QByteArray &read) {
+        const QString line = QString::fromUtf8(read);
+        if (std::any_of(otherShapes().cbegin(), otherShapes().cend(),
+                        [&line](const QRegularExpression &shape) { return shape.match(line).hasMatch(); }))
+            found << u"%1:%2"_s.arg(relative).arg(number);
+    });
     found.sort();
     return found;
 }

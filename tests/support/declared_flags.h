@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+#include "support/source_lines.h"
+
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -34,24 +33,11 @@ inline QList<DeclaredFlag> declaredFlags(const QString &srcDir, const QRegularEx
                                          const std::function<bool(const QString &relative)> &skipped)
 {
     QList<DeclaredFlag> found;
-    QDirIterator it(srcDir, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(srcDir).relativeFilePath(path);
-        if (skipped(relative))
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        int number = 0;
-        while (!file.atEnd()) {
-            ++number;
-            const QRegularExpressionMatch match = declaration.match(QString::fromUtf8(file.readLine()));
-            if (match.hasMatch() && isFlag(match))
-                found.append({relative, match.captured(1), QStringLiteral("line %1").arg(number)});
-        }
-    }
+    forEachSourceLine(srcDir, skipped, [&](const QString &relative, int number, const QByteArray &line) {
+        const QRegularExpressionMatch match = declaration.match(QString::fromUtf8(line));
+        if (match.hasMatch() && isFlag(match))
+            found.append({relative, match.captured(1), QStringLiteral("line %1").arg(number)});
+    });
     return found;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "support/source_lines.h"
+
 #include <QByteArray>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QString>
@@ -24,28 +23,18 @@ inline QStringList callsOutside(const QString &srcDir, const QByteArray &call,
                                 const QList<AllowedSource> &allowed)
 {
     QStringList found;
-    QDirIterator it(srcDir, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(srcDir).relativeFilePath(path);
-        if (std::any_of(allowed.cbegin(), allowed.cend(),
-                        [&](const AllowedSource &source) { return source.path == relative; }))
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        int number = 0;
-        while (!file.atEnd()) {
-            ++number;
-            const QByteArray line = file.readLine().trimmed();
-            if (line.startsWith("//"))
-                continue;
-            const qsizetype at = line.indexOf(call);
-            if (at >= 0 && line.left(at).indexOf("//") < 0)
-                found << QStringLiteral("%1:%2").arg(relative).arg(number);
-        }
-    }
+    const auto isAllowed = [&allowed](const QString &relative) {
+        return std::any_of(allowed.cbegin(), allowed.cend(),
+                           [&](const AllowedSource &source) { return source.path == relative; });
+    };
+    forEachSourceLine(srcDir, isAllowed, [&](const QString &relative, int number, const QByteArray &read) {
+        const QByteArray line = read.trimmed();
+        if (line.startsWith("//"))
+            return;
+        const qsizetype at = line.indexOf(call);
+        if (at >= 0 && line.left(at).indexOf("//") < 0)
+            found << QStringLiteral("%1:%2").arg(relative).arg(number);
+    });
     found.sort();
     return found;
 }
